@@ -1,0 +1,62 @@
+#include "engine/Engine.h"
+
+#include <QMutex>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringDecoder>
+
+namespace Engine {
+
+namespace {
+
+QMutex toolFolderLock;
+QString toolFolder;
+
+QString searchPath()
+{
+    QMutexLocker locker(&toolFolderLock);
+    const QString fixed = QString::fromLatin1(toolSearchPath);
+    return toolFolder.isEmpty() ? fixed : toolFolder + QLatin1Char(':') + fixed;
+}
+
+} // namespace
+
+void setToolFolderForTesting(const QString& folder)
+{
+    QMutexLocker locker(&toolFolderLock);
+    toolFolder = folder;
+}
+
+ToolOutput runBytes(const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), searchPath());
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    // A GUI has no terminal: a tool that asks a question must see end of input, not hang.
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(QStringLiteral("/usr/bin/env"), arguments);
+    if (!process.waitForStarted(-1))
+        return {127, process.errorString().toUtf8()};
+    QByteArray output;
+    while (process.waitForReadyRead(-1))
+        output += process.readAll();
+    process.waitForFinished(-1);
+    output += process.readAll();
+    // A tool killed by a signal has no exit code; it must still read as a failure.
+    const int status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return {status, output};
+}
+
+ToolResult run(const QStringList& arguments)
+{
+    ToolOutput raw = runBytes(arguments);
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder.decode(raw.bytes);
+    if (decoder.hasError())
+        text.clear();
+    return {raw.status, text};
+}
+
+} // namespace Engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <optional>
+
+// The user defaults store: one settings file in the user's config folder whose values keep
+// their types (a double stays a double, a date a date, a string inside a dictionary a string).
+// Reads of a missing key give 0, false or nothing, as the callers expect.
+namespace Defaults {
+
+// Numbers (and numeric strings) as a double; 0 when absent or not a number.
+double doubleValue(const QString& key);
+// Numbers as a whole number (fraction dropped); 0 when absent, not a number or out of range.
+qint64 integerValue(const QString& key);
+// The stored boolean, or `fallback` when the key is absent or holds no boolean or number.
+bool boolValue(const QString& key, bool fallback = false);
+std::optional<QString> string(const QString& key);
+std::optional<QVariantMap> dictionary(const QString& key);
+std::optional<QDateTime> date(const QString& key);
+std::optional<QVariant> object(const QString& key);
+
+void set(const QString& key, const QVariant& value);
+void remove(const QString& key);
+
+// Where the store lives; follows $XDG_CONFIG_HOME at every call.
+QString filePath();
+
+} // namespace Defaults

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace Platform {
+
+// The user's home folder as the system reports it now (follows $HOME).
+QString homeFolder();
+
+// The freedesktop home Trash ($XDG_DATA_HOME/Trash): where moves to the Trash land and the
+// folder the catalog empties.
+QString trashFolder();
+
+} // namespace Platform

@@ -1,0 +1,93 @@
+#include "ui/Symbols.h"
+
+#include "ui/Fonts.h"
+
+#include <QHash>
+
+namespace Symbols {
+
+namespace {
+
+struct Entry {
+    const char* name;
+    char16_t codepoint; // Material Icons code point; the comment names the glyph
+};
+
+// Grouped by the part of the program that first uses each name.
+constexpr Entry kTable[] = {
+    // Screens list
+    {"square.grid.2x2", 0xe9b0},      // grid_view
+    {"chart.pie", 0xe6c4},            // pie_chart
+    {"sparkles", 0xe65f},             // auto_awesome
+    {"doc.text", 0xe873},             // description
+    {"macwindow", 0xe069},            // web_asset
+    {"hammer", 0xea59},               // hardware
+    {"brain", 0xea4a},                // psychology
+    {"waveform.path.ecg", 0xeaa2},    // monitor_heart
+    {"doc.on.doc", 0xe14d},           // content_copy
+    {"gearshape", 0xe8b8},            // settings
+    {"text.alignleft", 0xe236},       // format_align_left
+    // Cleanup catalog
+    {"gearshape.2.fill", 0xf10c},                      // miscellaneous_services
+    {"hammer.fill", 0xea59},                           // hardware
+    {"wrench.and.screwdriver.fill", 0xf10b},           // handyman
+    {"shippingbox.fill", 0xe1a1},                      // inventory_2
+    {"folder.fill.badge.gearshape", 0xf1c7},           // snippet_folder
+    {"cube.box.fill", 0xe9fe},                         // view_in_ar
+    {"mug.fill", 0xefef},                              // coffee
+    {"swift", 0xea0b},                                 // bolt
+    {"arrow.down.circle.fill", 0xf181},                // arrow_circle_down
+    {"trash.fill", 0xe872},                            // delete
+    {"globe", 0xe80b},                                 // public
+    {"bubble.left.and.bubble.right.fill", 0xe0bf},     // forum
+    {"chevron.left.forwardslash.chevron.right", 0xe86f}, // code
+    {"brain.head.profile", 0xea4a},                    // psychology
+    {"atom", 0xea4b},                                  // science
+    {"iphone.gen3", 0xe325},                           // phone_iphone
+    {"archivebox.fill", 0xe149},                       // archive
+    {"iphone.slash", 0xe201},                          // mobile_off
+    {"terminal.fill", 0xeb8e},                         // terminal
+    {"bird.fill", 0xe00b},                             // flutter_dash
+    {"cube.transparent.fill", 0xe9fe},                 // view_in_ar
+    {"cpu.fill", 0xe322},                              // memory
+    {"exclamationmark.triangle.fill", 0xe002},         // warning
+};
+
+const QHash<QString, QChar>& table()
+{
+    static const QHash<QString, QChar> map = [] {
+        QHash<QString, QChar> result;
+        for (const Entry& entry : kTable)
+            result.insert(QString::fromLatin1(entry.name), QChar(entry.codepoint));
+        return result;
+    }();
+    return map;
+}
+
+} // namespace
+
+std::optional<QChar> glyph(const QString& name)
+{
+    const auto it = table().constFind(name);
+    if (it == table().constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+QStringList names()
+{
+    QStringList result;
+    for (const Entry& entry : kTable)
+        result.append(QString::fromLatin1(entry.name));
+    return result;
+}
+
+QFont font(qreal pointSize)
+{
+    Fonts::registerBundled();
+    QFont symbolFont(Fonts::symbolFamily());
+    symbolFont.setPointSizeF(pointSize);
+    return symbolFont;
+}
+
+} // namespace Symbols

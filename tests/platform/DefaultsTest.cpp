@@ -1,0 +1,83 @@
+#include "platform/Defaults.h"
+#include "support/FakeHome.h"
+
+#include <QFile>
+
+#include <cmath>
+#include <limits>
+
+class DefaultsTest : public FakeHome {};
+
+TEST_F(DefaultsTest, MissingKeysReadAsZeroFalseOrAbsent)
+{
+    EXPECT_EQ(Defaults::doubleValue("nothing"), 0.0);
+    EXPECT_EQ(Defaults::integerValue("nothing"), 0);
+    EXPECT_FALSE(Defaults::boolValue("nothing"));
+    EXPECT_TRUE(Defaults::boolValue("nothing", true));
+    EXPECT_FALSE(Defaults::dictionary("nothing"));
+    EXPECT_FALSE(Defaults::date("nothing"));
+    EXPECT_FALSE(Defaults::object("nothing"));
+    EXPECT_FALSE(Defaults::string("nothing"));
+}
+
+TEST_F(DefaultsTest, TypesRoundTripThroughTheFile)
+{
+    const QDateTime when = QDateTime::fromString("2026-12-16T10:11:12.345Z", Qt::ISODateWithMs);
+    Defaults::set("double", 2.9e9);
+    Defaults::set("integer", qint64(9'007'199'254'740'993)); // not representable as a double
+    Defaults::set("flag", false);
+    Defaults::set("when", when);
+    Defaults::set("name", QStringLiteral("Brimwick"));
+    Defaults::set("sizes", QVariantMap{{"trash", 1.5e9}, {"odd", QStringLiteral("12")}, {"n", qint64(3)}});
+    Defaults::set("infinite", std::numeric_limits<double>::infinity());
+
+    ASSERT_TRUE(QFile::exists(Defaults::filePath()));
+    EXPECT_TRUE(Defaults::filePath().startsWith(home()));
+
+    EXPECT_EQ(Defaults::doubleValue("double"), 2.9e9);
+    EXPECT_EQ(Defaults::integerValue("integer"), 9'007'199'254'740'993);
+    EXPECT_FALSE(Defaults::boolValue("flag", true));
+    EXPECT_EQ(Defaults::date("when"), when);
+    EXPECT_EQ(Defaults::string("name"), "Brimwick");
+    EXPECT_TRUE(std::isinf(Defaults::doubleValue("infinite")));
+
+    const auto sizes = Defaults::dictionary("sizes");
+    ASSERT_TRUE(sizes);
+    EXPECT_EQ(sizes->value("trash").typeId(), QMetaType::Double);
+    EXPECT_EQ(sizes->value("trash").toDouble(), 1.5e9);
+    EXPECT_EQ(sizes->value("odd").typeId(), QMetaType::QString);
+    EXPECT_EQ(sizes->value("n").typeId(), QMetaType::LongLong);
+
+    // A date is not a dictionary, a dictionary is not a date.
+    EXPECT_FALSE(Defaults::dictionary("when"));
+    EXPECT_FALSE(Defaults::date("sizes"));
+}
+
+TEST_F(DefaultsTest, NumbersConvertLikeTheCallersExpect)
+{
+    const std::pair<QVariant, qint64> cases[] = {
+        {2.5, 2}, {-2.5, -2}, {2.9e9, 2'900'000'000}, {1e30, 0},
+        {std::numeric_limits<double>::infinity(), 0}, {std::nan(""), 0}, {true, 1}, {QStringLiteral("7"), 7},
+        {QStringLiteral("seven"), 0},
+    };
+    for (const auto& [stored, expected] : cases) {
+        Defaults::set("n", stored);
+        EXPECT_EQ(Defaults::integerValue("n"), expected) << stored.toString().toStdString();
+    }
+}
+
+TEST_F(DefaultsTest, RemoveForgetsTheKey)
+{
+    Defaults::set("cleanUps", 3);
+    EXPECT_EQ(Defaults::integerValue("cleanUps"), 3);
+    Defaults::remove("cleanUps");
+    EXPECT_FALSE(Defaults::object("cleanUps"));
+}
+
+TEST_F(DefaultsTest, AnUnreadableFileReadsAsEmpty)
+{
+    const QString file = Defaults::filePath();
+    makeFile(file.mid(home().size() + 1), QByteArray("{not json"));
+    EXPECT_FALSE(Defaults::object("anything"));
+    EXPECT_EQ(Defaults::integerValue("anything"), 0);
+}

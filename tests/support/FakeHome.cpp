@@ -1,0 +1,85 @@
+#include "FakeHome.h"
+
+#include "engine/Engine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+const char* const kEnvNames[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"};
+}
+
+void FakeHome::SetUp()
+{
+    ASSERT_TRUE(root_.isValid());
+    home_ = root_.path() + QStringLiteral("/home");
+    ASSERT_TRUE(QDir().mkpath(home_));
+    for (const char* name : kEnvNames) {
+        savedEnv_[name] = qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+    }
+    qputenv("HOME", home_.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home_ + "/.config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home_ + "/.local/share").toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (home_ + "/.cache").toLocal8Bit());
+}
+
+void FakeHome::TearDown()
+{
+    Engine::setToolFolderForTesting(QString());
+    for (const auto& [name, value] : savedEnv_) {
+        if (value)
+            qputenv(name.constData(), *value);
+        else
+            qunsetenv(name.constData());
+    }
+}
+
+QString FakeHome::path(const QString& relative) const
+{
+    return relative.isEmpty() ? home_ : home_ + '/' + relative;
+}
+
+QString FakeHome::makeDir(const QString& relative) const
+{
+    const QString full = path(relative);
+    EXPECT_TRUE(QDir().mkpath(full)) << full.toStdString();
+    return full;
+}
+
+QString FakeHome::makeFile(const QString& relative, qint64 bytes) const
+{
+    return makeFile(relative, QByteArray(bytes, 'x'));
+}
+
+QString FakeHome::makeFile(const QString& relative, const QByteArray& contents) const
+{
+    const QString full = path(relative);
+    QDir().mkpath(QFileInfo(full).absolutePath());
+    QFile file(full);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << full.toStdString();
+    file.write(contents);
+    return full;
+}
+
+QString FakeHome::toolsDir()
+{
+    if (tools_.isEmpty()) {
+        tools_ = root_.path() + QStringLiteral("/tools");
+        QDir().mkpath(tools_);
+        Engine::setToolFolderForTesting(tools_);
+    }
+    return tools_;
+}
+
+QString FakeHome::addTool(const QString& name, const QString& scriptBody)
+{
+    const QString full = toolsDir() + '/' + name;
+    QFile file(full);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("#!/bin/sh\n" + scriptBody.toUtf8() + "\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    return full;
+}

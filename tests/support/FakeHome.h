@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+
+// Gives each test a fresh, empty home folder in a temporary folder and points HOME and the
+// XDG folders into it, so no test can read or write the real home. The XDG folders are only
+// named, not created: code under test must cope with them missing, as on a new account.
+class FakeHome : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString home() const { return home_; }
+    // The absolute path of `relative` inside the fake home.
+    QString path(const QString& relative) const;
+    // Creates the folder (and its parents) and returns its absolute path.
+    QString makeDir(const QString& relative) const;
+    // Creates a file of exactly `bytes` bytes of real data, so its allocated size matches.
+    QString makeFile(const QString& relative, qint64 bytes = 0) const;
+    QString makeFile(const QString& relative, const QByteArray& contents) const;
+
+    // A folder of fake tools that the tool runner searches before its own search path.
+    QString toolsDir();
+    // Writes an executable shell script named `name` into the tools folder.
+    QString addTool(const QString& name, const QString& scriptBody);
+
+private:
+    QTemporaryDir root_;
+    QString home_;
+    QString tools_;
+    std::map<QByteArray, std::optional<QByteArray>> savedEnv_;
+};

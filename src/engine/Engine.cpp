@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include "platform/Home.h"
+
 #include <QMutex>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -20,6 +22,28 @@ QString searchPath()
 }
 
 } // namespace
+
+QString displayPath(const QString& path)
+{
+    QString home = Platform::homeFolder();
+    while (home.size() > 1 && home.endsWith(QLatin1Char('/')))
+        home.chop(1);
+    if (home.isEmpty() || home == QLatin1String("/"))
+        return path;
+    QString result;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = path.indexOf(home, from);
+        if (at < 0)
+            break;
+        const qsizetype end = at + home.size();
+        const bool boundary = end == path.size() || path.at(end) == QLatin1Char('/');
+        result += path.mid(from, at - from);
+        result += boundary ? QStringLiteral("~") : home;
+        from = end;
+    }
+    return result + path.mid(from);
+}
 
 void setToolFolderForTesting(const QString& folder)
 {

@@ -27,6 +27,10 @@ struct ToolResult {
 ToolOutput runBytes(const QStringList& arguments);
 ToolResult run(const QStringList& arguments);
 
+// The path as shown to the user: the home folder replaced by "~" wherever it stands as whole
+// path components ("/home/al" never turns "/home/alice" into "~ice").
+QString displayPath(const QString& path);
+
 // Tests put a folder of fake tools before the search path; an empty path removes it.
 void setToolFolderForTesting(const QString& folder);
 

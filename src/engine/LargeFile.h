@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <optional>
+
+// One file above the large-file threshold, identified by its path.
+struct LargeFile {
+    QString path;
+    qint64 bytes = 0;
+    QDateTime modified;
+
+    bool operator==(const LargeFile& other) const { return path == other.path; }
+
+    // Exactly the keys "path", "bytes" and "modified"; the date is written as seconds since
+    // 1 January 2001 UTC, the encoding of the documents that hold these records.
+    QJsonObject toJson() const;
+    // Needs all three keys with their JSON types (other keys are ignored); nothing otherwise.
+    static std::optional<LargeFile> fromJson(const QJsonValue& value);
+};
+
+// Seconds since 1 January 2001 00:00:00 UTC, the date encoding of the JSON caches.
+double referenceSeconds(const QDateTime& date);
+QDateTime fromReferenceSeconds(double seconds);

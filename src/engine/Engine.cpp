@@ -21,6 +21,31 @@ QString searchPath()
     return toolFolder.isEmpty() ? fixed : toolFolder + QLatin1Char(':') + fixed;
 }
 
+ToolOutput start(const QStringList& arguments, bool joinErrors)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), searchPath());
+    process.setProcessEnvironment(environment);
+    if (joinErrors)
+        process.setProcessChannelMode(QProcess::MergedChannels);
+    else
+        process.setStandardErrorFile(QProcess::nullDevice());
+    // A GUI has no terminal: a tool that asks a question must see end of input, not hang.
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(QStringLiteral("/usr/bin/env"), arguments);
+    if (!process.waitForStarted(-1))
+        return {127, process.errorString().toUtf8()};
+    QByteArray output;
+    while (process.waitForReadyRead(-1))
+        output += process.readAll();
+    process.waitForFinished(-1);
+    output += process.readAll();
+    // A tool killed by a signal has no exit code; it must still read as a failure.
+    const int status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return {status, output};
+}
+
 } // namespace
 
 QString displayPath(const QString& path)
@@ -53,24 +78,12 @@ void setToolFolderForTesting(const QString& folder)
 
 ToolOutput runBytes(const QStringList& arguments)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PATH"), searchPath());
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    // A GUI has no terminal: a tool that asks a question must see end of input, not hang.
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(QStringLiteral("/usr/bin/env"), arguments);
-    if (!process.waitForStarted(-1))
-        return {127, process.errorString().toUtf8()};
-    QByteArray output;
-    while (process.waitForReadyRead(-1))
-        output += process.readAll();
-    process.waitForFinished(-1);
-    output += process.readAll();
-    // A tool killed by a signal has no exit code; it must still read as a failure.
-    const int status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return {status, output};
+    return start(arguments, true);
+}
+
+ToolOutput runStandardOutput(const QStringList& arguments)
+{
+    return start(arguments, false);
 }
 
 ToolResult run(const QStringList& arguments)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/CleanupTask.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -26,6 +28,9 @@ struct ToolResult {
 // start error as output when the tool cannot be started.
 ToolOutput runBytes(const QStringList& arguments);
 ToolResult run(const QStringList& arguments);
+// The same, but only standard output is kept: for tools whose output is parsed record by
+// record, where a message written in between could split a record.
+ToolOutput runStandardOutput(const QStringList& arguments);
 
 // The path as shown to the user: the home folder replaced by "~" wherever it stands as whole
 // path components ("/home/al" never turns "/home/alice" into "~ice").
@@ -33,5 +38,33 @@ QString displayPath(const QString& path);
 
 // Tests put a folder of fake tools before the search path; an empty path removes it.
 void setToolFolderForTesting(const QString& folder);
+
+// Disk usage in bytes of the paths that exist, from one `du -sk`; 0 without running anything
+// when none exists.
+qint64 size(const QStringList& paths);
+// The folders named like one of `dirNames` (find patterns) below `root`, not looking inside a
+// match, in the order `find` gives. Only exact paths strictly inside `root` are returned;
+// the user's Gradle home (~/.gradle) never is.
+QStringList findDirectories(const QString& root, const QStringList& dirNames);
+// The same for several roots (none inside another) with one `find`: the folders of each
+// existing root in turn, as separate searches would give them.
+QStringList findDirectories(const QStringList& roots, const QStringList& dirNames);
+// For each entry of `root` not named in `exclude`, each `root/entry/subpath` that is a folder.
+QStringList sweepTargets(const QString& root, const QStringList& subpaths, const QStringList& exclude);
+// Every entry of `parent` but its newest version: the folder with the highest name in numeric
+// order. Empty when `parent` has fewer than two entries or no folder.
+QStringList allButNewestDirs(const QString& parent);
+// The bytes a catalog task would free now.
+qint64 scanSize(const CleanupTask& task);
+// Capacity of the volume holding the home folder; 0 when it cannot be read.
+qint64 freeDiskSpace();
+qint64 totalDiskSpace();
+
+// Cleans one catalog task and returns the lines for the activity log.
+QStringList clean(const CleanupTask& task);
+// Deletes every entry of `folder` (the folder stays); always exactly one line.
+QString removeContents(const QString& folder);
+// Deletes the path whole; a "[done] " or "[fail] " line.
+QString remove(const QString& path);
 
 } // namespace Engine

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace Platform {
+
+struct FolderEntry {
+    QString name;
+    bool isFolder = false; // a real folder; a symbolic link to one is not
+};
+
+// The entries of a folder, hidden ones included, sorted by name so that every file system
+// gives the same order. Nothing when the folder cannot be read. A name that is not valid
+// UTF-8 has no exact text form and is left out: a path built from a guessed spelling could
+// name another file.
+std::optional<QList<FolderEntry>> folderEntries(const QString& folder);
+
+// The exact text of a file name or path as the system returned it; nothing when the bytes are
+// not valid UTF-8.
+std::optional<QString> decodeFileName(QByteArrayView bytes);
+
+} // namespace Platform

@@ -1,0 +1,44 @@
+#include "platform/FolderEntries.h"
+
+#include "platform/linux/Posix.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Platform {
+
+std::optional<QString> decodeFileName(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+std::optional<QList<FolderEntry>> folderEntries(const QString& folder)
+{
+    const int fd = open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    const auto names = Posix::readNames(fd);
+    QList<FolderEntry> entries;
+    if (names) {
+        for (const Posix::Name& name : *names) {
+            if (const auto text = decodeFileName(name.bytes))
+                entries.append({*text, Posix::isFolderAt(fd, name)});
+        }
+    }
+    close(fd);
+    if (!names)
+        return std::nullopt;
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+} // namespace Platform

@@ -1,0 +1,113 @@
+#include "platform/Trash.h"
+
+#include "platform/Home.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The home Trash of the freedesktop.org Trash specification: "files/" holds what was
+// trashed, "info/" one "<name>.trashinfo" record per item with its original path and date.
+namespace Platform {
+
+namespace {
+
+// Creates the folder and its missing parents, private to the user as the data folders are.
+// 0 or the error that stopped it.
+int makeFolders(const QByteArray& path)
+{
+    for (qsizetype at = 1; at <= path.size(); ++at) {
+        if (at < path.size() && path.at(at) != '/')
+            continue;
+        if (mkdir(path.left(at).constData(), 0700) != 0 && errno != EEXIST)
+            return errno;
+    }
+    struct stat status;
+    if (stat(path.constData(), &status) != 0)
+        return errno;
+    return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
+}
+
+QByteArray trashInfo(const QByteArray& originalPath)
+{
+    return "[Trash Info]\nPath=" + QUrl::toPercentEncoding(originalPath, "/") + "\nDeletionDate="
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + "\n";
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = write(fd, bytes.constData() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+} // namespace
+
+QString moveToTrash(const QString& path)
+{
+    const QByteArray source = QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    struct stat status;
+    if (lstat(source.constData(), &status) != 0)
+        return qt_error_string(errno);
+    const QByteArray trash = QFile::encodeName(trashFolder());
+    const QByteArray files = trash + "/files";
+    const QByteArray info = trash + "/info";
+    int error = makeFolders(files);
+    if (!error)
+        error = makeFolders(info);
+    if (error)
+        return qt_error_string(error);
+
+    const QByteArray baseName = source.mid(source.lastIndexOf('/') + 1);
+    for (int attempt = 1;; ++attempt) {
+        const QByteArray name = attempt == 1 ? baseName : baseName + '.' + QByteArray::number(attempt);
+        // Creating the record exclusively claims the name, even against another program
+        // trashing at the same moment.
+        const QByteArray infoPath = info + '/' + name + ".trashinfo";
+        const int fd = open(infoPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return qt_error_string(errno);
+        }
+        const QByteArray target = files + '/' + name;
+        struct stat existing;
+        if (lstat(target.constData(), &existing) == 0) { // an item left without its record
+            close(fd);
+            unlink(infoPath.constData());
+            continue;
+        }
+        const bool written = writeAll(fd, trashInfo(source));
+        const int writeError = errno;
+        close(fd);
+        if (!written) {
+            unlink(infoPath.constData());
+            return qt_error_string(writeError);
+        }
+        if (rename(source.constData(), target.constData()) == 0)
+            return {};
+        const int moveError = errno;
+        unlink(infoPath.constData());
+        // Copying a tree across file systems can stop half-way and leave two partial copies;
+        // the item stays where it is instead.
+        if (moveError == EXDEV)
+            return QStringLiteral("The Trash is on another file system; nothing was moved");
+        return qt_error_string(moveError);
+    }
+}
+
+} // namespace Platform

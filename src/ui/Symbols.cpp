@@ -51,6 +51,10 @@ constexpr Entry kTable[] = {
     {"cube.transparent.fill", 0xe9fe},                 // view_in_ar
     {"cpu.fill", 0xe322},                              // memory
     {"exclamationmark.triangle.fill", 0xe002},         // warning
+    // Component kit
+    {"checkmark", 0xe5ca},     // check
+    {"minus", 0xe15b},         // remove
+    {"chevron.right", 0xe5cc}, // chevron_right
 };
 
 const QHash<QString, QChar>& table()

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+// A small coloured tag: upper-case text (and an optional symbol) on a tinted capsule. It always
+// keeps its natural size.
+class Badge : public QWidget {
+    Q_OBJECT
+public:
+    Badge(const QString& text, const QColor& color, const QString& icon = {},
+          QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    void setColor(const QColor& color);
+    QString shownText() const { return m_text; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_text;
+    QColor m_color;
+    QString m_icon;
+    QFont m_font;
+};

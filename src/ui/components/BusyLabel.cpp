@@ -1,0 +1,79 @@
+#include "ui/components/BusyLabel.h"
+
+#include "ui/Theme.h"
+#include "ui/components/KitText.h"
+#include "ui/components/Transition.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVariantAnimation>
+
+
+namespace {
+
+constexpr int kSide = 16;
+constexpr int kSpokes = 12;
+constexpr int kTurnMs = 1000;
+
+} // namespace
+
+Spinner::Spinner(QWidget* parent)
+    : QWidget(parent)
+    , m_turn(new QVariantAnimation(this))
+{
+    setFixedSize(kSide, kSide);
+    // Whole spokes per step, as the platform's spinner ticks rather than glides.
+    m_turn->setStartValue(0);
+    m_turn->setEndValue(kSpokes);
+    m_turn->setDuration(kTurnMs);
+    m_turn->setLoopCount(-1);
+    connect(m_turn, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+void Spinner::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (Kit::animationsEnabled())
+        m_turn->start();
+}
+
+void Spinner::hideEvent(QHideEvent* event)
+{
+    m_turn->stop();
+    QWidget::hideEvent(event);
+}
+
+void Spinner::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(kSide / 2.0, kSide / 2.0);
+    const int lead = m_turn->state() == QAbstractAnimation::Running ? m_turn->currentValue().toInt() % kSpokes : 0;
+    for (int i = 0; i < kSpokes; ++i) {
+        // The leading spoke is brightest; those behind it fade.
+        const int behind = (lead - i + kSpokes) % kSpokes;
+        const qreal opacity = 0.85 - 0.6 * behind / (kSpokes - 1);
+        painter.save();
+        painter.rotate(360.0 * i / kSpokes);
+        painter.setPen(QPen(Theme::at(Qt::white, opacity), 1.6, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(0, -3.6), QPointF(0, -7));
+        painter.restore();
+    }
+}
+
+BusyLabel::BusyLabel(const QString& text, QWidget* parent)
+    : QWidget(parent)
+    , m_text(new KitText(text, Font::system(13), Theme::textSecondary))
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(new Spinner);
+    row->addWidget(m_text);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void BusyLabel::setText(const QString& text)
+{
+    m_text->setText(text);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+
+// An 18-point tick box that only shows a state; the row or header around it takes the click
+// and decides the new mark.
+class CheckBox : public QWidget {
+    Q_OBJECT
+public:
+    enum class Mark { off, on, mixed };
+    Q_ENUM(Mark)
+
+    explicit CheckBox(Mark mark = Mark::off, QWidget* parent = nullptr);
+
+    Mark mark() const { return m_mark; }
+    void setMark(Mark mark);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Mark m_mark;
+};

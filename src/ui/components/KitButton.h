@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ui/components/HoverButton.h"
+
+#include <QFont>
+#include <QString>
+
+// The app's filled button, 34 points high. Its whole rectangle takes clicks (`clicked()`);
+// a disabled one is drawn at 0.45 opacity and ignores them.
+class KitButton : public HoverButton {
+    Q_OBJECT
+public:
+    enum class Kind { primary, secondary, gold, danger };
+    Q_ENUM(Kind)
+
+    // With `fill` the button stretches to the width offered and centres its content.
+    KitButton(const QString& title, const QString& icon, Kind kind, bool fill = false,
+              QWidget* parent = nullptr);
+
+    void setTitle(const QString& title);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    qreal contentWidth() const;
+
+    QString m_icon;
+    Kind m_kind;
+    QFont m_titleFont;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+// A painted text in one font and colour. One line by default: too long a line first shrinks
+// down to the minimum scale, then is cut with an ellipsis. With wrapping it breaks into lines
+// (at most `maxLines`, the last cut with an ellipsis) and reports the height they need.
+class KitText : public QWidget {
+    Q_OBJECT
+public:
+    KitText(const QString& text, const QFont& font, const QColor& color,
+            QWidget* parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString& text);
+    void setColor(const QColor& color);
+    // 0 means as many lines as the text needs.
+    void setWrapping(int maxLines = 0);
+    void setCentered(bool centered);
+    // The smallest fraction of its size a one-line text may shrink to before it is cut.
+    void setMinimumScale(qreal scale);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QStringList wrappedLines(qreal width) const;
+    qreal naturalWidth() const;
+    void updateSizePolicy();
+
+    QString m_text;
+    QColor m_color;
+    bool m_wrapping = false;
+    int m_maxLines = 0;
+    bool m_centered = false;
+    qreal m_minimumScale = 1.0;
+};

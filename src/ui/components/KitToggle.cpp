@@ -1,0 +1,60 @@
+#include "ui/components/KitToggle.h"
+
+#include "ui/Theme.h"
+#include "ui/components/KitPaint.h"
+#include "ui/components/Transition.h"
+
+#include <QPainter>
+
+namespace {
+
+// The platform switch at its regular size.
+constexpr qreal kWidth = 38;
+constexpr qreal kHeight = 22;
+constexpr qreal kKnobInset = 1.5;
+
+} // namespace
+
+KitToggle::KitToggle(bool on, QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setCheckable(true);
+    setChecked(on);
+    // Made after the first state is set, so that state shows as it is, not eased into.
+    m_transition = new Transition(200, this);
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(int(kWidth), int(kHeight));
+}
+
+QSize KitToggle::sizeHint() const
+{
+    return QSize(int(kWidth), int(kHeight));
+}
+
+void KitToggle::checkStateSet()
+{
+    if (m_transition)
+        m_transition->start();
+}
+
+void KitToggle::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        painter.setOpacity(0.45);
+
+    // 0 is off, 1 is on; the knob and the tint ease between them.
+    const qreal t = m_transition->progress();
+    const qreal on = isChecked() ? t : 1.0 - t;
+    const QRectF track(0, 0, kWidth, kHeight);
+    painter.fillPath(Kit::capsule(track), Theme::at(Qt::white, 0.16));
+    painter.fillPath(Kit::capsule(track), Theme::at(Theme::accent, on));
+
+    const qreal knob = kHeight - 2 * kKnobInset;
+    const qreal left = kKnobInset + on * (kWidth - knob - 2 * kKnobInset);
+    const QRectF knobRect(left, kKnobInset, knob, knob);
+    painter.setPen(QPen(Theme::at(Qt::black, 0.25), 0.5));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(knobRect);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+// A colour swatch, a label and its value: the key to one part of a stacked bar. Always at its
+// natural size.
+class LegendItem : public QWidget {
+    Q_OBJECT
+public:
+    LegendItem(const QColor& color, const QString& label, const QString& value,
+               QWidget* parent = nullptr);
+
+    void setValue(const QString& value);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_color;
+    QString m_label;
+    QString m_value;
+    QFont m_labelFont;
+    QFont m_valueFont;
+};

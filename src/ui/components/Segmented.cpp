@@ -1,0 +1,169 @@
+#include "ui/components/Segmented.h"
+
+#include "ui/Theme.h"
+#include "ui/components/KitPaint.h"
+#include "ui/components/Transition.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr qreal kPadding = 3;
+constexpr qreal kSpacing = 2;
+constexpr qreal kOptionHeight = 28;
+constexpr qreal kOptionPaddingX = 12;
+constexpr qreal kOptionRadius = 6;
+constexpr qreal kContentSpacing = 6;
+constexpr qreal kIconSize = 12;
+constexpr qreal kCountPaddingX = 6;
+constexpr qreal kCountPaddingY = 1.5;
+
+QColor mix(const QColor& from, const QColor& to, qreal t)
+{
+    auto lerp = [t](float a, float b) { return a + (b - a) * float(t); };
+    return QColor::fromRgbF(lerp(from.redF(), to.redF()), lerp(from.greenF(), to.greenF()),
+                            lerp(from.blueF(), to.blueF()), lerp(from.alphaF(), to.alphaF()));
+}
+
+} // namespace
+
+Segmented::Segmented(const QList<Option>& options, const QVariant& selection, QWidget* parent)
+    : QWidget(parent)
+    , m_options(options)
+    , m_selection(selection)
+    , m_transition(new Transition(150, this))
+    , m_labelFont(Font::system(13, QFont::DemiBold))
+    , m_countFont(Font::system(11, QFont::Bold))
+{
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void Segmented::setSelection(const QVariant& value)
+{
+    if (value == m_selection)
+        return;
+    m_previousIndex = indexOf(m_selection);
+    m_selection = value;
+    m_transition->start();
+    emit selectionChanged(value);
+}
+
+void Segmented::setOptions(const QList<Option>& options)
+{
+    m_options = options;
+    m_previousIndex = -1;
+    updateGeometry();
+    update();
+}
+
+qsizetype Segmented::indexOf(const QVariant& value) const
+{
+    for (qsizetype i = 0; i < m_options.size(); ++i) {
+        if (m_options[i].value == value)
+            return i;
+    }
+    return -1;
+}
+
+qreal Segmented::optionWidth(const Option& option) const
+{
+    qreal width = Kit::textWidth(m_labelFont, option.label);
+    if (!option.icon.isEmpty())
+        width += Kit::symbolWidth(kIconSize) + kContentSpacing;
+    if (option.count)
+        width += kContentSpacing + Kit::textWidth(m_countFont, QString::number(*option.count))
+            + 2 * kCountPaddingX;
+    return width + 2 * kOptionPaddingX;
+}
+
+QList<QRectF> Segmented::optionRects() const
+{
+    QList<QRectF> rects;
+    qreal x = kPadding;
+    for (const Option& option : m_options) {
+        const qreal width = optionWidth(option);
+        rects.append(QRectF(x, kPadding, width, kOptionHeight));
+        x += width + kSpacing;
+    }
+    return rects;
+}
+
+QSize Segmented::sizeHint() const
+{
+    const QList<QRectF> rects = optionRects();
+    const qreal width = rects.isEmpty() ? 2 * kPadding : rects.back().right() + kPadding;
+    return QSize(int(std::ceil(width)), int(kOptionHeight + 2 * kPadding));
+}
+
+qsizetype Segmented::optionAt(QPointF position) const
+{
+    const QList<QRectF> rects = optionRects();
+    for (qsizetype i = 0; i < rects.size(); ++i) {
+        if (rects[i].contains(position))
+            return i;
+    }
+    return -1;
+}
+
+void Segmented::mousePressEvent(QMouseEvent* event)
+{
+    m_pressedIndex = event->button() == Qt::LeftButton ? optionAt(event->position()) : -1;
+}
+
+void Segmented::mouseReleaseEvent(QMouseEvent* event)
+{
+    const qsizetype pressed = std::exchange(m_pressedIndex, -1);
+    if (event->button() == Qt::LeftButton && pressed >= 0 && optionAt(event->position()) == pressed)
+        setSelection(m_options[pressed].value);
+}
+
+void Segmented::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds(rect());
+    const PanelStyle track{9, Theme::raised};
+    track.paintFill(painter, bounds);
+
+    const qsizetype selected = indexOf(m_selection);
+    const qreal t = m_transition->progress();
+    const QList<QRectF> rects = optionRects();
+    for (qsizetype i = 0; i < m_options.size(); ++i) {
+        const Option& option = m_options[i];
+        const QRectF& box = rects[i];
+        // How selected the option looks: the new one fades in as the old one fades out.
+        const qreal level = (i == selected ? t : 0.0) + (i == m_previousIndex ? 1.0 - t : 0.0);
+        if (level > 0)
+            painter.fillPath(Kit::roundedRect(box, kOptionRadius), Theme::at(Theme::selected, level));
+        const QColor color = mix(Theme::textSecondary, Theme::textPrimary, level);
+
+        qreal x = box.left() + kOptionPaddingX;
+        const qreal middle = box.center().y();
+        if (!option.icon.isEmpty()) {
+            Kit::drawSymbol(painter, option.icon, QPointF(x + kIconSize / 2, middle), kIconSize,
+                            QFont::Medium, color);
+            x += Kit::symbolWidth(kIconSize) + kContentSpacing;
+        }
+        const qreal labelWidth = Kit::textWidth(m_labelFont, option.label);
+        painter.setFont(m_labelFont);
+        painter.setPen(color);
+        painter.drawText(QRectF(x, box.top(), labelWidth + 1, box.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, option.label);
+        x += labelWidth + kContentSpacing;
+        if (option.count) {
+            const QString count = QString::number(*option.count);
+            const qreal height = Kit::lineHeight(m_countFont) + 2 * kCountPaddingY;
+            const QRectF badge(x, middle - height / 2,
+                               Kit::textWidth(m_countFont, count) + 2 * kCountPaddingX, height);
+            painter.fillPath(Kit::capsule(badge), Theme::at(Qt::white, 0.12));
+            painter.setFont(m_countFont);
+            painter.drawText(badge, Qt::AlignCenter | Qt::TextSingleLine, count);
+        }
+    }
+    track.paintBorder(painter, bounds);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <optional>
+
+class Transition;
+
+// A row of mutually exclusive options on a raised track. Clicking an option makes its value
+// the selection (easing the highlight over 0.15 s) and emits `selectionChanged`; a selection
+// that matches no option highlights none.
+class Segmented : public QWidget {
+    Q_OBJECT
+public:
+    struct Option {
+        QVariant value; // stored by selecting the option; identifies it
+        QString label;
+        QString icon = {};
+        std::optional<int> count = std::nullopt; // shown as a small badge
+    };
+
+    Segmented(const QList<Option>& options, const QVariant& selection, QWidget* parent = nullptr);
+
+    QVariant selection() const { return m_selection; }
+    void setSelection(const QVariant& value);
+    // Replaces the options (for new counts, say); the selection stays.
+    void setOptions(const QList<Option>& options);
+
+    QSize sizeHint() const override;
+
+signals:
+    void selectionChanged(const QVariant& value);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    qsizetype indexOf(const QVariant& value) const;
+    qsizetype optionAt(QPointF position) const;
+    QList<QRectF> optionRects() const;
+    qreal optionWidth(const Option& option) const;
+
+    QList<Option> m_options;
+    QVariant m_selection;
+    qsizetype m_previousIndex = -1;
+    qsizetype m_pressedIndex = -1;
+    Transition* m_transition;
+    QFont m_labelFont;
+    QFont m_countFont;
+};

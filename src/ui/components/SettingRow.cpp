@@ -1,0 +1,44 @@
+#include "ui/components/SettingRow.h"
+
+#include "ui/Theme.h"
+#include "ui/components/KitText.h"
+#include "ui/components/SymbolView.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kSpacing = 12;
+constexpr int kMinimumGap = 12;
+
+} // namespace
+
+SettingRow::SettingRow(const QString& icon, const QColor& color, const QString& title,
+                       const QString& detail, QWidget* control, QWidget* parent)
+    : QWidget(parent)
+    , m_detail(new KitText(detail, Font::system(12.5), Theme::textSecondary))
+{
+    m_detail->setWrapping();
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* titleText = new KitText(title, Font::system(15, QFont::Medium), Theme::textPrimary);
+    titleText->setWrapping();
+    texts->addWidget(titleText);
+    texts->addWidget(m_detail);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(18, 12, 18, 12);
+    row->setSpacing(kSpacing);
+    row->addWidget(new SymbolView(icon, 16, QFont::Medium, color, 22));
+    row->addLayout(texts, 1);
+    if (control) {
+        row->addSpacing(kMinimumGap + kSpacing);
+        row->addWidget(control);
+    }
+}
+
+void SettingRow::setDetail(const QString& detail)
+{
+    m_detail->setText(detail);
+}

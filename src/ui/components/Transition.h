@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+
+class QVariantAnimation;
+class QWidget;
+
+namespace Kit {
+
+// One switch for every kit animation: tests and screenshots turn it off so each change shows
+// its final look at once.
+void setAnimationsEnabled(bool enabled);
+bool animationsEnabled();
+
+} // namespace Kit
+
+// A progress from 0 to 1 on the platform's ease-out curve that repaints its widget on every
+// step. With animations off it is always at 1.
+class Transition : public QObject {
+    Q_OBJECT
+public:
+    Transition(int durationMs, QWidget* target);
+
+    // Restarts from 0; the widget reads progress() while painting.
+    void start();
+    qreal progress() const;
+
+private:
+    QWidget* m_target;
+    QVariantAnimation* m_animation;
+};

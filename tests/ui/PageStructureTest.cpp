@@ -1,0 +1,75 @@
+#include "ui/Theme.h"
+#include "ui/components/KitText.h"
+#include "ui/components/LabeledPanel.h"
+#include "ui/components/Page.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QWidget* fixedBlock(int height)
+{
+    auto* block = new QWidget;
+    block->setFixedHeight(height);
+    return block;
+}
+
+} // namespace
+
+// Without `fill` a panel is its 50-point header, the rule and its content, also when the
+// content wraps to more lines at the width it is given.
+TEST(PageStructure, LabeledPanelTakesItsNaturalHeightWithoutFill)
+{
+    auto* wrapped = new KitText(QStringLiteral("A detail long enough to wrap onto a few lines in a narrow panel"),
+                                Font::system(13), Theme::textSecondary);
+    wrapped->setWrapping();
+    struct Case {
+        const char* name;
+        QWidget* content;
+        bool fill;
+    };
+    const Case cases[] = {
+        {"fixed content", fixedBlock(40), false},
+        {"wrapping content", wrapped, false},
+        {"filling", fixedBlock(40), true},
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* panel = new LabeledPanel("Caption", "gearshape", c.fill, c.content);
+        column->addWidget(panel);
+        if (!c.fill)
+            column->addStretch(1);
+        window.resize(260, 500);
+        window.show();
+        QApplication::processEvents();
+
+        const int contentHeight = c.content->hasHeightForWidth() ? c.content->heightForWidth(260)
+                                                                 : c.content->height();
+        EXPECT_EQ(c.content->y(), 51) << c.name;
+        if (c.fill)
+            EXPECT_EQ(panel->height(), 500) << c.name;
+        else
+            EXPECT_EQ(panel->height(), 51 + contentHeight) << c.name;
+        // The wrapped detail really takes two lines or more here.
+        EXPECT_GE(contentHeight, c.content->hasHeightForWidth() ? 2 * 15 : 40) << c.name;
+    }
+}
+
+// A short content leaves the header at the top-left, under the 24-point padding.
+TEST(PageStructure, PageKeepsItsColumnAtTheTopLeft)
+{
+    auto* content = fixedBlock(30);
+    Page page("square.grid.2x2", "Overview", "Everything at a glance", nullptr, content);
+    page.resize(800, 600);
+    page.show();
+    QApplication::processEvents();
+    EXPECT_EQ(page.header()->pos(), QPoint(24, 24));
+    EXPECT_EQ(page.header()->width(), 800 - 48);
+    EXPECT_EQ(content->y(), 24 + page.header()->height() + 20);
+    EXPECT_EQ(content->x(), 24);
+}

@@ -11,8 +11,9 @@
 class Transition;
 
 // A row of mutually exclusive options on a raised track. Clicking an option makes its value
-// the selection (easing the highlight over 0.15 s) and emits `selectionChanged`; a selection
-// that matches no option highlights none.
+// the selection, easing the highlight over 0.15 s; `selectionChanged` follows every change of
+// the selection, by click or by setSelection. A selection that matches no option highlights
+// none.
 class Segmented : public QWidget {
     Q_OBJECT
 public:

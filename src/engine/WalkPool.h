@@ -1,0 +1,94 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// The threads of one disk walk: the calling thread and `threads - 1` helpers run each job
+// together. Made for one walk and dropped after it, so nothing else ever waits on it.
+class WalkPool {
+public:
+    explicit WalkPool(int threads);
+    ~WalkPool();
+    WalkPool(const WalkPool&) = delete;
+    WalkPool& operator=(const WalkPool&) = delete;
+
+    int size() const { return static_cast<int>(helpers_.size()) + 1; }
+
+    // Runs job(worker) once on every worker (the caller is worker 0); returns when all are done.
+    void runOnAll(const std::function<void(int worker)>& job);
+    // Runs item(i, worker) for every i below count, each on whichever worker is free first.
+    void forEach(std::size_t count, const std::function<void(std::size_t i, int worker)>& item);
+
+private:
+    void helperLoop(int worker);
+
+    std::vector<std::thread> helpers_;
+    std::mutex lock_;
+    std::condition_variable start_;
+    std::condition_variable finish_;
+    const std::function<void(int)>* job_ = nullptr;
+    unsigned generation_ = 0;
+    int running_ = 0;
+    bool stopping_ = false;
+};
+
+// Work items that may add more items while they run, shared by the workers of a pool until
+// every item has finished. Items are owned elsewhere; the queue holds pointers.
+template <typename Item>
+class TaskQueue {
+public:
+    void push(Item* item)
+    {
+        {
+            std::lock_guard guard(lock_);
+            items_.push_back(item);
+            ++unfinished_;
+            queued_.store(items_.size(), std::memory_order_relaxed);
+        }
+        ready_.notify_one();
+    }
+
+    // True while a worker waits with nothing queued for it: the moment to hand work over.
+    bool hungry() const { return idle_.load(std::memory_order_relaxed) > queued_.load(std::memory_order_relaxed); }
+
+    // The next item, waiting for one while others still run; nullptr once all have finished.
+    Item* take()
+    {
+        std::unique_lock guard(lock_);
+        for (;;) {
+            if (!items_.empty()) {
+                Item* item = items_.front();
+                items_.pop_front();
+                queued_.store(items_.size(), std::memory_order_relaxed);
+                return item;
+            }
+            if (unfinished_ == 0)
+                return nullptr;
+            idle_.fetch_add(1, std::memory_order_relaxed);
+            ready_.wait(guard);
+            idle_.fetch_sub(1, std::memory_order_relaxed);
+        }
+    }
+
+    // Marks one taken item finished.
+    void finished()
+    {
+        std::lock_guard guard(lock_);
+        if (--unfinished_ == 0)
+            ready_.notify_all();
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable ready_;
+    std::deque<Item*> items_;
+    std::size_t unfinished_ = 0;
+    std::atomic<std::size_t> queued_{0};
+    std::atomic<std::size_t> idle_{0};
+};

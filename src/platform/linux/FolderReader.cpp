@@ -1,0 +1,132 @@
+#include "platform/FolderReader.h"
+
+#include <QFile>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Platform {
+
+namespace {
+
+// Big enough that most folders come back in one read.
+constexpr long bufferBytes = 128 * 1024;
+
+std::atomic<bool> refusalsOn{false};
+std::mutex refusalsLock;
+std::set<std::string> refusals;
+
+bool refusedForTesting(const char* path)
+{
+    if (!refusalsOn.load(std::memory_order_relaxed))
+        return false;
+    std::lock_guard lock(refusalsLock);
+    return refusals.count(path) > 0;
+}
+
+} // namespace
+
+void setRefusedFoldersForTesting(const QStringList& paths)
+{
+    std::lock_guard lock(refusalsLock);
+    refusals.clear();
+    for (const QString& path : paths)
+        refusals.insert(QFile::encodeName(path).toStdString());
+    refusalsOn.store(!refusals.empty());
+}
+
+FolderReader::FolderReader()
+    : buffer_(new char[bufferBytes])
+{
+}
+
+FolderReader::~FolderReader()
+{
+    close();
+}
+
+FolderReader::Opened FolderReader::open(const char* path)
+{
+    close();
+    if (refusedForTesting(path))
+        return Opened::refused;
+    fd_ = ::open(path, O_RDONLY | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0)
+        return errno == EPERM || errno == EACCES ? Opened::refused : Opened::failed;
+    filled_ = offset_ = 0;
+    exhausted_ = false;
+    return Opened::yes;
+}
+
+std::optional<FileIdentity> FolderReader::identity() const
+{
+    struct stat info;
+    if (fd_ < 0 || ::fstat(fd_, &info) != 0)
+        return std::nullopt;
+    return FileIdentity{info.st_dev, info.st_ino};
+}
+
+bool FolderReader::next(Entry& entry)
+{
+    if (fd_ < 0)
+        return false;
+    for (;;) {
+        if (offset_ >= filled_) {
+            if (exhausted_)
+                return false;
+            filled_ = ::getdents64(fd_, buffer_.get(), bufferBytes);
+            offset_ = 0;
+            if (filled_ <= 0) {
+                exhausted_ = true;
+                return false;
+            }
+        }
+        const auto* record = reinterpret_cast<const struct dirent64*>(buffer_.get() + offset_);
+        offset_ += record->d_reclen;
+        const char* name = record->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            continue;
+        entry.name = std::string_view(name, std::strlen(name));
+        // The listing tells folders apart by itself; only files (and file systems that do not
+        // give the type) cost a look at the entry.
+        if (record->d_type == DT_DIR) {
+            entry.isFolder = true;
+            return true;
+        }
+        if (record->d_type != DT_REG && record->d_type != DT_UNKNOWN)
+            continue;
+        struct stat info;
+        if (::fstatat(fd_, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(info.st_mode)) {
+            entry.isFolder = true;
+            return true;
+        }
+        if (!S_ISREG(info.st_mode))
+            continue;
+        entry.isFolder = false;
+        entry.allocatedBytes = static_cast<qint64>(info.st_blocks) * 512;
+        entry.links = info.st_nlink;
+        entry.identity = FileIdentity{info.st_dev, info.st_ino};
+        entry.modifiedSeconds = info.st_mtim.tv_sec;
+        return true;
+    }
+}
+
+void FolderReader::close()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+} // namespace Platform

@@ -323,6 +323,13 @@ TEST_F(DiskWalkerTest, OneTwoAndEightThreadsGiveTheSameIndex)
         }
     }
     allocate("Movies/big.mov", justLarge);
+    // One folder below the breadth-first levels with many sub-folders: idle workers take some
+    // of them over, and the big files must still come out in the order of a walk on one thread.
+    for (int sub = 0; sub < 12; ++sub) {
+        allocate(QStringLiteral("Documents/fan/a/b/c%1/d/f.txt").arg(sub), block);
+        if (sub % 3 == 0)
+            allocate(QStringLiteral("Documents/fan/a/b/c%1/d/big.mov").arg(sub), justLarge);
+    }
 
     const QByteArray one = comparable(walker(1).measure());
     EXPECT_EQ(comparable(walker(2).measure()), one);

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <numeric>
 #include <string_view>
 #include <thread>
 
@@ -155,6 +154,15 @@ struct DiskWalker::DeepTask {
         into.append(large.mid(from));
         return sum;
     }
+};
+
+// A folder of the first levels, kept with what was read from it until the walk is put together.
+struct DiskWalker::Visit {
+    Folder folder;
+    std::vector<Platform::FileIdentity> ancestors;
+    QList<LargeFile> large;
+    std::vector<std::unique_ptr<Visit>> children; // in listing order
+    std::unique_ptr<DeepTask> deep;               // for a folder just below the first levels
 };
 
 void DiskWalker::Accum::merge(const Accum& other)
@@ -353,7 +361,34 @@ DiskWalker::Scan DiskWalker::scan(const Folder& folder, Worker& worker, QList<La
     return result;
 }
 
-void DiskWalker::deep(DeepTask& task, const Folder& folder, Worker& worker, TaskQueue<DeepTask>& queue,
+void DiskWalker::read(Visit& visit, Worker& worker, TaskQueue<Job>& queue, int treeDepth,
+                      const std::unordered_set<std::string>& exclude) const
+{
+    worker.ancestors = visit.ancestors;
+    Scan result = scan(visit.folder, worker, visit.large, visit.folder.depth < treeDepth, exclude);
+    visit.folder.totals = result.own;
+    visit.folder.files = std::move(result.files);
+    std::vector<Platform::FileIdentity> chain = visit.ancestors;
+    chain.push_back(result.identity);
+    for (Folder& folder : result.children) {
+        auto child = std::make_unique<Visit>();
+        child->folder = std::move(folder);
+        Job job;
+        if (child->folder.depth < breadthFirstLevels) {
+            child->ancestors = chain;
+            job.visit = child.get();
+        } else {
+            child->deep = std::make_unique<DeepTask>();
+            child->deep->folder = child->folder;
+            child->deep->ancestors = chain;
+            job.task = child->deep.get();
+        }
+        visit.children.push_back(std::move(child));
+        queue.push(job);
+    }
+}
+
+void DiskWalker::deep(DeepTask& task, const Folder& folder, Worker& worker, TaskQueue<Job>& queue,
                       const std::unordered_set<std::string>& exclude) const
 {
     Scan result = scan(folder, worker, task.large, false, exclude);
@@ -366,9 +401,10 @@ void DiskWalker::deep(DeepTask& task, const Folder& folder, Worker& worker, Task
             auto split = std::make_unique<DeepTask>();
             split->folder = std::move(child);
             split->ancestors = worker.ancestors;
-            DeepTask* handed = split.get();
+            Job job;
+            job.task = split.get();
             task.splits.push_back({task.large.size(), std::move(split)});
-            queue.push(handed);
+            queue.push(job);
         } else {
             deep(task, child, worker, queue, exclude);
         }
@@ -376,73 +412,65 @@ void DiskWalker::deep(DeepTask& task, const Folder& folder, Worker& worker, Task
     worker.ancestors.pop_back();
 }
 
-DiskWalker::Walk DiskWalker::run(std::vector<Folder> folders, int treeDepth,
+DiskWalker::Walk DiskWalker::run(std::vector<Folder> roots, int treeDepth,
                                  const std::unordered_set<std::string>& exclude)
 {
+    // Every folder of the first levels is read as soon as its parent has been, whatever level
+    // the other workers are at; the folder list is put in level order afterwards, so the
+    // results are those of reading one level after the other.
+    TaskQueue<Job> queue;
+    std::vector<std::unique_ptr<Visit>> visits;
+    for (Folder& root : roots) {
+        visits.push_back(std::make_unique<Visit>());
+        visits.back()->folder = std::move(root);
+        Job job;
+        job.visit = visits.back().get();
+        queue.push(job);
+    }
     WalkPool pool(threads_);
     std::vector<Worker> workers(pool.size());
-    const qsizetype rootCount = static_cast<qsizetype>(folders.size());
-    std::vector<Platform::FileIdentity> identities(folders.size());
-    Walk walk;
-    const auto ancestorsOf = [&](qsizetype index) {
-        std::vector<Platform::FileIdentity> chain;
-        for (qsizetype up = folders[index].parent; up != -1; up = folders[up].parent)
-            chain.push_back(identities[up]);
-        return chain;
-    };
-
-    std::vector<qsizetype> frontier(folders.size());
-    std::iota(frontier.begin(), frontier.end(), 0);
-    for (int level = 0; level < breadthFirstLevels && !frontier.empty(); ++level) {
-        std::vector<Scan> scans(frontier.size());
-        std::vector<QList<LargeFile>> large(frontier.size());
-        pool.forEach(frontier.size(), [&](std::size_t p, int w) {
-            const Folder& folder = folders[frontier[p]];
-            workers[w].ancestors = ancestorsOf(frontier[p]);
-            scans[p] = scan(folder, workers[w], large[p], folder.depth < treeDepth, exclude);
-        });
-        std::vector<qsizetype> next;
-        for (std::size_t p = 0; p < frontier.size(); ++p) {
-            const qsizetype index = frontier[p];
-            walk.total.large.append(large[p]);
-            folders[index].totals = scans[p].own;
-            folders[index].files = std::move(scans[p].files);
-            identities[index] = scans[p].identity;
-            for (Folder& child : scans[p].children) {
-                child.parent = index;
-                next.push_back(static_cast<qsizetype>(folders.size()));
-                folders.push_back(std::move(child));
+    pool.runOnAll([&](int w) {
+        while (const std::optional<Job> job = queue.take()) {
+            if (job->visit) {
+                read(*job->visit, workers[w], queue, treeDepth, exclude);
+            } else {
+                workers[w].ancestors = job->task->ancestors;
+                deep(*job->task, job->task->folder, workers[w], queue, exclude);
             }
+            queue.finished();
         }
-        identities.resize(folders.size());
-        frontier = std::move(next);
-    }
+    });
 
-    // Below the breadth-first levels only totals travel up; no folder is kept.
-    TaskQueue<DeepTask> queue;
-    std::vector<std::unique_ptr<DeepTask>> tasks;
-    for (qsizetype index : frontier) {
-        auto task = std::make_unique<DeepTask>();
-        task->folder = folders[index];
-        task->ancestors = ancestorsOf(index);
-        queue.push(task.get());
-        tasks.push_back(std::move(task));
+    Walk walk;
+    std::vector<Visit*> order;
+    std::vector<qsizetype> parents;
+    for (const auto& root : visits) {
+        order.push_back(root.get());
+        parents.push_back(-1);
     }
-    if (!tasks.empty()) {
-        pool.runOnAll([&](int w) {
-            while (DeepTask* task = queue.take()) {
-                workers[w].ancestors = task->ancestors;
-                deep(*task, task->folder, workers[w], queue, exclude);
-                queue.finished();
-            }
-        });
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        for (const auto& child : order[i]->children) {
+            order.push_back(child.get());
+            parents.push_back(static_cast<qsizetype>(i));
+        }
     }
-    for (std::size_t p = 0; p < frontier.size(); ++p)
-        folders[frontier[p]].totals = tasks[p]->collect(walk.total.large);
-    QList<LargeFile> large = std::move(walk.total.large);
+    // Large files in the order the levels were read: each kept folder's own, then each deep
+    // subtree's in depth-first order.
+    std::vector<Folder> folders;
+    folders.reserve(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        Visit& visit = *order[i];
+        if (visit.deep)
+            visit.folder.totals = visit.deep->collect(walk.total.large);
+        else
+            walk.total.large.append(visit.large);
+        visit.folder.parent = parents[i];
+        folders.push_back(std::move(visit.folder));
+    }
+    visits.clear();
+    // The workers' own accumulators hold sums and refusals only: no order to keep.
     for (const Worker& worker : workers)
         walk.total.merge(worker.accum);
-    walk.total.large = std::move(large);
 
     // Every folder stands after its parent, so going backwards completes each total before it
     // is added upwards.
@@ -470,7 +498,7 @@ DiskWalker::Walk DiskWalker::run(std::vector<Folder> folders, int treeDepth,
         }
         return result;
     };
-    for (qsizetype root = 0; root < rootCount; ++root)
+    for (qsizetype root = 0; root < static_cast<qsizetype>(roots.size()); ++root)
         walk.nodes.append(node(root));
     return walk;
 }

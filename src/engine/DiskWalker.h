@@ -122,6 +122,12 @@ public:
 private:
     struct Worker;
     struct DeepTask;
+    struct Visit;
+    // One unit of work of a walk: a folder of the first levels, or a subtree below them.
+    struct Job {
+        Visit* visit = nullptr;
+        DeepTask* task = nullptr;
+    };
     struct Walk {
         QList<FolderNode> nodes; // one per root, in root order
         Accum total;
@@ -131,8 +137,11 @@ private:
     Walk run(std::vector<Folder> roots, int treeDepth, const std::unordered_set<std::string>& exclude);
     Scan scan(const Folder& folder, Worker& worker, QList<LargeFile>& large, bool keepFiles,
               const std::unordered_set<std::string>& exclude) const;
+    // Reads a folder of the first levels and queues its sub-folders.
+    void read(Visit& visit, Worker& worker, TaskQueue<Job>& queue, int treeDepth,
+              const std::unordered_set<std::string>& exclude) const;
     // Adds the subtree of `folder` to `task`, handing sub-folders to idle workers through `queue`.
-    void deep(DeepTask& task, const Folder& folder, Worker& worker, TaskQueue<DeepTask>& queue,
+    void deep(DeepTask& task, const Folder& folder, Worker& worker, TaskQueue<Job>& queue,
               const std::unordered_set<std::string>& exclude) const;
 
     std::string home_;

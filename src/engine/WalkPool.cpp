@@ -34,15 +34,6 @@ void WalkPool::runOnAll(const std::function<void(int)>& job)
     job_ = nullptr;
 }
 
-void WalkPool::forEach(std::size_t count, const std::function<void(std::size_t, int)>& item)
-{
-    std::atomic<std::size_t> nextIndex{0};
-    runOnAll([&](int worker) {
-        for (std::size_t i = nextIndex.fetch_add(1); i < count; i = nextIndex.fetch_add(1))
-            item(i, worker);
-    });
-}
-
 void WalkPool::helperLoop(int worker)
 {
     unsigned seen = 0;

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -22,8 +23,6 @@ public:
 
     // Runs job(worker) once on every worker (the caller is worker 0); returns when all are done.
     void runOnAll(const std::function<void(int worker)>& job);
-    // Runs item(i, worker) for every i below count, each on whichever worker is free first.
-    void forEach(std::size_t count, const std::function<void(std::size_t i, int worker)>& item);
 
 private:
     void helperLoop(int worker);
@@ -39,11 +38,11 @@ private:
 };
 
 // Work items that may add more items while they run, shared by the workers of a pool until
-// every item has finished. Items are owned elsewhere; the queue holds pointers.
+// every item has finished.
 template <typename Item>
 class TaskQueue {
 public:
-    void push(Item* item)
+    void push(const Item& item)
     {
         {
             std::lock_guard guard(lock_);
@@ -57,19 +56,19 @@ public:
     // True while a worker waits with nothing queued for it: the moment to hand work over.
     bool hungry() const { return idle_.load(std::memory_order_relaxed) > queued_.load(std::memory_order_relaxed); }
 
-    // The next item, waiting for one while others still run; nullptr once all have finished.
-    Item* take()
+    // The next item, waiting for one while others still run; nothing once all have finished.
+    std::optional<Item> take()
     {
         std::unique_lock guard(lock_);
         for (;;) {
             if (!items_.empty()) {
-                Item* item = items_.front();
+                Item item = items_.front();
                 items_.pop_front();
                 queued_.store(items_.size(), std::memory_order_relaxed);
                 return item;
             }
             if (unfinished_ == 0)
-                return nullptr;
+                return std::nullopt;
             idle_.fetch_add(1, std::memory_order_relaxed);
             ready_.wait(guard);
             idle_.fetch_sub(1, std::memory_order_relaxed);
@@ -87,7 +86,7 @@ public:
 private:
     std::mutex lock_;
     std::condition_variable ready_;
-    std::deque<Item*> items_;
+    std::deque<Item> items_;
     std::size_t unfinished_ = 0;
     std::atomic<std::size_t> queued_{0};
     std::atomic<std::size_t> idle_{0};

@@ -20,21 +20,22 @@ namespace {
 
 // Files that make the folder holding them a developer project.
 constexpr std::string_view projectFiles[] = {
-    "package.json"sv, "pubspec.yaml"sv,  "Cargo.toml"sv,         "go.mod"sv,          "Package.swift"sv,
-    "Podfile"sv,      "build.gradle"sv,  "build.gradle.kts"sv,   "settings.gradle"sv, "settings.gradle.kts"sv,
-    "pyproject.toml"sv, "Gemfile"sv,     "composer.json"sv,      "CMakeLists.txt"sv,
+    "package.json"sv,    "pubspec.yaml"sv,        "Cargo.toml"sv,     "go.mod"sv,
+    "Package.swift"sv,   "Podfile"sv,             "build.gradle"sv,   "build.gradle.kts"sv,
+    "settings.gradle"sv, "settings.gradle.kts"sv, "pyproject.toml"sv, "Gemfile"sv,
+    "composer.json"sv,   "CMakeLists.txt"sv,
 };
 // Folder endings that make the folder holding them a project (as does a ".git" folder).
 constexpr std::string_view projectDirSuffixes[] = {".xcodeproj"sv, ".xcworkspace"sv};
 // Sub-folders that hold developer data, and in which large files are not collected.
 constexpr std::string_view developerDirs[] = {
-    "node_modules"sv, ".git"sv, "Pods"sv,     "DerivedData"sv,   ".dart_tool"sv, ".gradle"sv,
-    ".venv"sv,        "venv"sv, "__pycache__"sv, "site-packages"sv, ".next"sv,                ".turbo"sv,
+    "node_modules"sv, ".git"sv,        "Pods"sv,          "DerivedData"sv, ".dart_tool"sv, ".gradle"sv,
+    ".venv"sv,        "venv"sv,        "__pycache__"sv,   "site-packages"sv, ".next"sv,    ".turbo"sv,
 };
 // Packages inside which large files are not collected: their contents are not the user's to pick.
 constexpr std::string_view opaqueSuffixes[] = {
-    ".app"sv,           ".photoslibrary"sv, ".musiclibrary"sv, ".tvlibrary"sv, ".fcpbundle"sv, ".imovielibrary"sv,
-    ".logicx"sv,        ".band"sv,          ".xcarchive"sv,    ".framework"sv, ".sparsebundle"sv,
+    ".app"sv,    ".photoslibrary"sv, ".musiclibrary"sv, ".tvlibrary"sv,  ".fcpbundle"sv,   ".imovielibrary"sv,
+    ".logicx"sv, ".band"sv,          ".xcarchive"sv,    ".framework"sv, ".sparsebundle"sv,
 };
 
 template <std::size_t N>
@@ -318,14 +319,12 @@ DiskWalker::Scan DiskWalker::scan(const Folder& folder, Worker& worker, QList<La
 
         if (detectProject && !project)
             project = listed(projectFiles, name);
-        if (folder.large && size >= largeFileMinimum) {
-            const std::string path = folder.path + '/' + std::string(name);
-            large.append(LargeFile{decoded(path), size, QDateTime::fromSecsSinceEpoch(entry.modifiedSeconds, Qt::UTC)});
-        }
-        if (keepFiles && size >= fileNodeMinimum) {
-            const std::string path = folder.path + '/' + std::string(name);
-            result.files.append(FolderNode{decoded(path), decoded(name), size, 1, false, std::nullopt});
-        }
+        // Files always join with "/", also below the root folder.
+        const auto filePath = [&] { return decoded(folder.path + '/' + std::string(name)); };
+        if (folder.large && size >= largeFileMinimum)
+            large.append(LargeFile{filePath(), size, QDateTime::fromSecsSinceEpoch(entry.modifiedSeconds, Qt::UTC)});
+        if (keepFiles && size >= fileNodeMinimum)
+            result.files.append(FolderNode{filePath(), decoded(name), size, 1, false, std::nullopt});
     }
     reader.close();
 

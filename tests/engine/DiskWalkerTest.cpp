@@ -1,4 +1,6 @@
+#include "engine/DiskReport.h"
 #include "engine/DiskWalker.h"
+#include "engine/Engine.h"
 #include "platform/FolderReader.h"
 #include "support/FakeHome.h"
 
@@ -124,6 +126,18 @@ TEST_F(DiskWalkerTest, ExtensionsAreLowerCasedAndOnlyAfterARealDot)
     EXPECT_EQ(index.groups[toRaw(FileGroup::archives)], (DiskIndex::Stat{block, 1}));
     EXPECT_EQ(index.groups[toRaw(FileGroup::images)], (DiskIndex::Stat{block, 1}));
     EXPECT_EQ(index.groups[toRaw(FileGroup::other)], (DiskIndex::Stat{6 * block, 6}));
+}
+
+TEST_F(DiskWalkerTest, TheIndexKeepsThe400ExtensionsWithTheMostBytesButGroupsCountThemAll)
+{
+    for (int i = 0; i < 400; ++i)
+        allocate(QStringLiteral("many/f.x%1").arg(i), block);
+    for (int i = 0; i < 5; ++i)
+        allocate(QStringLiteral("many/empty.y%1").arg(i), 0);
+    const DiskIndex index = walker().measure();
+    EXPECT_EQ(index.extensions.size(), 400);
+    EXPECT_FALSE(index.extensions.contains("y0"));
+    EXPECT_EQ(index.groups[toRaw(FileGroup::other)], (DiskIndex::Stat{400 * block, 405}));
 }
 
 TEST_F(DiskWalkerTest, HardLinksCountTheirBytesOnceAndEveryLinkAsAFile)
@@ -386,6 +400,23 @@ TEST_F(DiskWalkerTest, AMountedVolumeAndAFolderMountedInsideItselfAddNothing)
     const QList<FolderNode> listing = walker().listing(path("b"));
     ASSERT_EQ(listing.size(), 1);
     EXPECT_EQ(listing[0].bytes, 0);
+}
+
+TEST_F(DiskWalkerTest, ListingReportOfAFixtureFolder)
+{
+    allocate("Downloads/installer.iso", 245 * block);
+    allocate("Downloads/notes.txt", block); // below 1 MB: counted in the folder, not listed
+    for (int i = 0; i < 3; ++i)
+        allocate(QStringLiteral("Downloads/photos/p%1.jpg").arg(i), block);
+    allocate("Downloads/photos/2019/old.jpg", 2 * block);
+    makeDir("Downloads/empty");
+
+    const QString expected = R"(~/Downloads in 0.42 s
+  installer.iso                     1 MB        1 files
+  photos                            20 KB       4 files
+  empty                             0 KB        0 files)";
+    const QList<FolderNode> listing = walker().listing(path("Downloads"));
+    EXPECT_EQ(DiskReport::listingLines(Engine::displayPath(path("Downloads")), 0.42, listing).join('\n'), expected);
 }
 
 TEST_F(DiskWalkerTest, StandardSeedsStartAtTheHomeFolder)

@@ -12,7 +12,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 3) {
-        std::fprintf(stderr, "usage: bench_disk_total FOLDER THREADS...\n");
+        std::fprintf(stderr, "usage: disk_total FOLDER THREADS...\n");
         return 2;
     }
     const QString folder = arguments.at(1);

@@ -1,29 +1,39 @@
+#include "app/gui/BrimwickApp.h"
 #include "engine/DiskReport.h"
-#include "ui/Fonts.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QWidget>
 
+#include <cstdio>
 #include <cstring>
+
+namespace {
+bool hasArgument(int argc, char** argv, const char* flag)
+{
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], flag) == 0)
+            return true;
+    }
+    return false;
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
-    // Command-line modes end the process before any window exists, so they need no display.
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--measure") == 0) {
-            QCoreApplication app(argc, argv);
-            DiskReport::printAndExit();
-        }
+    // The command-line modes end the process before any window or central state exists, so
+    // they need no display.
+    if (hasArgument(argc, argv, "--scan-notify")) {
+        QCoreApplication app(argc, argv);
+        std::fprintf(stderr, "brimwick: --scan-notify is not available in this version\n");
+        return 2;
+    }
+    if (hasArgument(argc, argv, "--measure")) {
+        QCoreApplication app(argc, argv);
+        DiskReport::printAndExit();
     }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brimwick"));
-    Fonts::registerBundled();
-
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Brimwick"));
-    window.resize(1180, 780);
-    window.show();
-    return QApplication::exec();
+    BrimwickApp brimwick;
+    return brimwick.run();
 }

@@ -83,3 +83,10 @@ QString FakeHome::addTool(const QString& name, const QString& scriptBody)
                         | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
     return full;
 }
+
+void FakeHome::onlyFakeToolsAreInstalled()
+{
+    addTool(QStringLiteral("which"),
+            QStringLiteral("[ \"$1\" != which ] && [ -x \"%1/$1\" ] && { echo \"%1/$1\"; exit 0; }\nexit 1")
+                .arg(toolsDir()));
+}

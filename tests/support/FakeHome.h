@@ -30,6 +30,9 @@ protected:
     QString toolsDir();
     // Writes an executable shell script named `name` into the tools folder.
     QString addTool(const QString& name, const QString& scriptBody);
+    // Makes `which` answer only for the fake tools, so tools installed on the machine running
+    // the tests (npm, docker, ...) do not change what the program finds.
+    void onlyFakeToolsAreInstalled();
 
 private:
     QTemporaryDir root_;

@@ -1,0 +1,274 @@
+#include "app/AppState.h"
+
+#include "engine/ActivityLog.h"
+#include "engine/Engine.h"
+#include "engine/Support.h"
+#include "engine/UsageStats.h"
+#include "models/Catalog.h"
+#include "platform/Defaults.h"
+#include "platform/Home.h"
+#include "stores/AIStore.h"
+#include "stores/AppsStore.h"
+#include "stores/DiskStore.h"
+#include "stores/MonitorStore.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace {
+
+const QString kCleanedAllTime = QStringLiteral("cleanedAllTimeBytes");
+const QString kCleanUps = QStringLiteral("cleanUps");
+const QString kLastScanSizes = QStringLiteral("lastScanSizes");
+const QString kLastScanDate = QStringLiteral("lastScanDate");
+
+// Byte counts are stored as doubles; one that is not finite or does not fit 64 bits is unusable.
+std::optional<qint64> wholeBytes(double value)
+{
+    if (!std::isfinite(value) || value >= 9223372036854775808.0 || value < -9223372036854775808.0)
+        return std::nullopt;
+    return static_cast<qint64>(value);
+}
+
+bool isNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool: return true;
+    default: return false;
+    }
+}
+
+QString weeklyScanAgentPath()
+{
+    return Platform::homeFolder() + QStringLiteral("/Library/LaunchAgents/com.vantrell.brimwick.weeklyscan.plist");
+}
+
+} // namespace
+
+AppState::AppState(QObject* parent)
+    : QObject(parent),
+      tasks_(Catalog::build()),
+      disk_(new DiskStore(this)),
+      apps_(new AppsStore(this)),
+      ai_(new AIStore(this)),
+      monitor_(new MonitorStore(this)),
+      cleanedAllTime_(wholeBytes(Defaults::doubleValue(kCleanedAllTime)).value_or(0)),
+      cleanUps_(Defaults::integerValue(kCleanUps)),
+      freeSpace_(Engine::freeDiskSpace()),
+      totalSpace_(Engine::totalDiskSpace()),
+      cloudDestinations_(Engine::cloudDestinations()),
+      weeklyScanEnabled_(QFileInfo::exists(weeklyScanAgentPath()))
+{
+    freeSpaceTimer_ = new QTimer(this);
+    freeSpaceTimer_->setInterval(5000);
+    // Whole-second accuracy lets the system coalesce the wake-ups.
+    freeSpaceTimer_->setTimerType(Qt::VeryCoarseTimer);
+    connect(freeSpaceTimer_, &QTimer::timeout, this, &AppState::refreshFreeSpace);
+    freeSpaceTimer_->start();
+
+    restoreLastScan();
+    UsageStats::opened();
+    UsageStats::screen(toRaw(tab_));
+    connect(&FreedNotifier::shared(), &FreedNotifier::brimwickFreed, this,
+            [this](qint64 bytes) { recordFreed(bytes, true); });
+}
+
+AppState::~AppState() = default;
+
+void AppState::setTab(AppTab tab)
+{
+    assign(tab_, tab);
+    UsageStats::screen(toRaw(tab));
+}
+
+qint64 AppState::size(const CleanupTask& task) const
+{
+    return sizes_.value(task.id, 0);
+}
+
+QList<CleanupTask> AppState::tasks(RiskTier tier) const
+{
+    QList<CleanupTask> result;
+    for (const CleanupTask& task : tasks_) {
+        if (task.tier == tier)
+            result.append(task);
+    }
+    return result;
+}
+
+qint64 AppState::totalJunk(std::optional<RiskTier> tier) const
+{
+    qint64 total = 0;
+    for (const CleanupTask& task : tasks_) {
+        if (!tier || task.tier == *tier)
+            total += size(task);
+    }
+    return total;
+}
+
+qint64 AppState::selectedJunk() const
+{
+    qint64 total = 0;
+    for (const CleanupTask& task : tasks_) {
+        if (selected_.contains(task.id))
+            total += size(task);
+    }
+    return total;
+}
+
+void AppState::leaveDone()
+{
+    if (phase_ != AppPhase::done)
+        return;
+    runStatus_.clear();
+    assign(phase_, hasScanned_ ? AppPhase::review : AppPhase::idle);
+}
+
+void AppState::selectTier(RiskTier tier)
+{
+    if (isBusy())
+        return;
+    QSet<QString> ids;
+    for (const CleanupTask& task : tasks(tier)) {
+        if (sizes_.contains(task.id) && sizes_.value(task.id) > 0)
+            ids.insert(task.id);
+    }
+    assign(selected_, ids);
+    leaveDone();
+}
+
+void AppState::toggle(const CleanupTask& task)
+{
+    if (isBusy() || size(task) <= 0)
+        return;
+    leaveDone();
+    if (selected_.contains(task.id))
+        selected_.remove(task.id);
+    else
+        selected_.insert(task.id);
+    emit changed();
+}
+
+void AppState::toggle(RiskTier tier)
+{
+    if (isBusy())
+        return;
+    leaveDone();
+    QSet<QString> candidates;
+    for (const CleanupTask& task : tasks(tier)) {
+        if (size(task) > 0)
+            candidates.insert(task.id);
+    }
+    if (selected_.contains(candidates))
+        selected_.subtract(candidates);
+    else
+        selected_.unite(candidates);
+    emit changed();
+}
+
+void AppState::dismissDone()
+{
+    runStatus_.clear();
+    assign(phase_, hasScanned_ ? AppPhase::review : AppPhase::idle);
+}
+
+void AppState::resetCleanedCounter()
+{
+    cleanedAllTime_ = 0;
+    cleanUps_ = 0;
+    emit changed();
+    Defaults::remove(kCleanedAllTime);
+    Defaults::remove(kCleanUps);
+}
+
+void AppState::forgetSavedScan()
+{
+    if (isBusy())
+        return;
+    sizes_.clear();
+    selected_.clear();
+    runStatus_.clear();
+    hasScanned_ = false;
+    lastScan_.reset();
+    phase_ = AppPhase::idle;
+    emit changed();
+    Defaults::remove(kLastScanSizes);
+    Defaults::remove(kLastScanDate);
+    disk_->forget();
+}
+
+void AppState::refreshFreeSpace()
+{
+    const qint64 free = Engine::freeDiskSpace();
+    if (free != freeSpace_)
+        assign(freeSpace_, free);
+}
+
+void AppState::recordFreed(qint64 bytes, bool countsAsCleanUp)
+{
+    refreshFreeSpace();
+    if (bytes < 1)
+        return;
+    cleanedAllTime_ += bytes;
+    if (countsAsCleanUp) {
+        cleanUps_ += 1;
+        UsageStats::cleanCompleted(bytes);
+    }
+    emit changed();
+    Defaults::set(kCleanedAllTime, static_cast<double>(cleanedAllTime_));
+    Defaults::set(kCleanUps, cleanUps_);
+}
+
+void AppState::persistScan()
+{
+    QVariantMap stored;
+    for (auto it = sizes_.cbegin(); it != sizes_.cend(); ++it)
+        stored.insert(it.key(), static_cast<double>(it.value()));
+    Defaults::set(kLastScanSizes, stored);
+    if (lastScan_)
+        Defaults::set(kLastScanDate, *lastScan_);
+    else
+        Defaults::remove(kLastScanDate);
+}
+
+void AppState::restoreLastScan()
+{
+    const auto stored = Defaults::dictionary(kLastScanSizes);
+    if (!stored)
+        return;
+    for (const QVariant& value : *stored) {
+        if (!isNumber(value))
+            return;
+    }
+    const auto date = Defaults::date(kLastScanDate);
+    if (!date)
+        return;
+    QHash<QString, qint64> restored;
+    for (auto it = stored->cbegin(); it != stored->cend(); ++it) {
+        const auto bytes = wholeBytes(it.value().toDouble());
+        if (!bytes)
+            return;
+        restored.insert(it.key(), *bytes);
+    }
+    sizes_ = restored;
+    lastScan_ = date;
+    hasScanned_ = true;
+    phase_ = AppPhase::review;
+    emit changed();
+}
+
+void AppState::setWeeklyScan(bool on)
+{
+    Q_UNUSED(on);
+    ActivityLog::shared().add(QStringLiteral("[skip] Scheduling the weekly scan is not available in this version"));
+    const bool exists = QFileInfo::exists(weeklyScanAgentPath());
+    if (exists != weeklyScanEnabled_)
+        assign(weeklyScanEnabled_, exists);
+}

@@ -1,0 +1,95 @@
+#include "app/AppState.h"
+
+#include "engine/ActivityLog.h"
+#include "engine/Background.h"
+#include "engine/Engine.h"
+#include "engine/ProjectScan.h"
+
+#include <QCoro/QCoroFuture>
+
+void AppState::toggleDup(const QString& path)
+{
+    if (selectedDups_.contains(path))
+        selectedDups_.remove(path);
+    else
+        selectedDups_.insert(path);
+    emit changed();
+}
+
+qint64 AppState::selectedDupBytes() const
+{
+    qint64 total = 0;
+    for (const DuplicateGroup& group : dupGroups_) {
+        for (const LargeFile& file : group.files) {
+            if (selectedDups_.contains(file.path))
+                total += file.bytes;
+        }
+    }
+    return total;
+}
+
+void AppState::scanDuplicates()
+{
+    if (dupScanning_)
+        return;
+    assign(dupScanning_, true);
+    runDuplicateSearch();
+}
+
+QCoro::Task<> AppState::runDuplicateSearch()
+{
+    const QList<DuplicateGroup> groups =
+        co_await Background::run([] { return Engine::findDuplicateGroups(Engine::duplicateMinBytes); });
+    QSet<QString> copies;
+    for (const DuplicateGroup& group : groups) {
+        for (qsizetype i = 1; i < group.files.size(); ++i)
+            copies.insert(group.files.at(i).path);
+    }
+    dupGroups_ = groups;
+    selectedDups_ = copies;
+    dupScanning_ = false;
+    dupScanned_ = true;
+    emit changed();
+}
+
+void AppState::trashSelectedDups()
+{
+    QList<LargeFile> chosen;
+    for (const DuplicateGroup& group : dupGroups_) {
+        for (const LargeFile& file : group.files) {
+            if (selectedDups_.contains(file.path))
+                chosen.append(file);
+        }
+    }
+    if (chosen.isEmpty())
+        return;
+    ActivityLog::shared().add(QStringLiteral("\u2014 Moving %1 duplicates to Trash \u2014").arg(chosen.size()));
+    runDuplicateTrash(chosen);
+}
+
+QCoro::Task<> AppState::runDuplicateTrash(QList<LargeFile> files)
+{
+    QSet<QString> moved;
+    for (const LargeFile& file : files) {
+        const QString path = file.path;
+        const QString line = co_await Background::run([path] { return Engine::trashFile(path); });
+        ActivityLog::shared().add(QStringLiteral("    ") + line);
+        if (line.startsWith(QLatin1String("[trash]")))
+            moved.insert(path);
+    }
+
+    QList<DuplicateGroup> remaining;
+    for (const DuplicateGroup& group : dupGroups_) {
+        DuplicateGroup kept{group.id, {}};
+        for (const LargeFile& file : group.files) {
+            if (!moved.contains(file.path))
+                kept.files.append(file);
+        }
+        if (kept.files.size() >= 2)
+            remaining.append(kept);
+    }
+    dupGroups_ = remaining;
+    selectedDups_.subtract(moved);
+    emit changed();
+    refreshFreeSpace();
+}

@@ -1,0 +1,124 @@
+#include "app/AppState.h"
+
+#include "engine/ActivityLog.h"
+#include "engine/Background.h"
+#include "engine/Engine.h"
+#include "engine/Format.h"
+#include "engine/UsageStats.h"
+
+#include <QCoro/QCoroFuture>
+
+namespace {
+
+void log(const QString& line)
+{
+    ActivityLog::shared().add(line);
+}
+
+// A clean that produced only failure lines failed; its first line says why.
+std::optional<QString> failureOf(const QStringList& lines)
+{
+    static const QString tag = QStringLiteral("[fail] ");
+    if (lines.isEmpty())
+        return std::nullopt;
+    for (const QString& line : lines) {
+        if (!line.startsWith(tag))
+            return std::nullopt;
+    }
+    return lines.first().mid(tag.size());
+}
+
+} // namespace
+
+void AppState::startScan()
+{
+    if (isBusy())
+        return;
+    phase_ = AppPhase::scanning;
+    sizes_.clear();
+    selected_.clear();
+    runStatus_.clear();
+    scannedCount_ = 0;
+    emit changed();
+    log(QStringLiteral("\u2014 Scan started \u2014"));
+    runScan(QDateTime::currentDateTimeUtc());
+}
+
+QCoro::Task<> AppState::runScan(QDateTime started)
+{
+    assign(scanningTaskName_, QStringLiteral("Finding projects\u2026"));
+    const QStringList roots = co_await Background::run([] { return Engine::discoverProjectRoots(true); });
+    log(QStringLiteral("[scan] discovered %1 projects").arg(roots.size()));
+
+    const QList<CleanupTask> catalog = tasks_;
+    for (const CleanupTask& task : catalog) {
+        assign(scanningTaskName_, task.name);
+        const qint64 bytes = co_await Background::run([task] { return Engine::scanSize(task); });
+        sizes_.insert(task.id, bytes);
+        scannedCount_ += 1;
+        emit changed();
+        log(QStringLiteral("[scan] ") + task.name + QStringLiteral(": ") + Format::bytes(bytes));
+    }
+
+    const QDateTime finished = QDateTime::currentDateTimeUtc();
+    hasScanned_ = true;
+    lastScan_ = finished;
+    emit changed();
+    persistScan();
+    UsageStats::scanCompleted(static_cast<double>(started.msecsTo(finished)) / 1000.0, totalJunk());
+    log(QStringLiteral("\u2014 Scan finished: ") + Format::bytes(totalJunk()) + QStringLiteral(" of junk found \u2014"));
+    assign(phase_, AppPhase::review);
+}
+
+void AppState::startClean(std::optional<QSet<QString>> taskIDs)
+{
+    if (isBusy())
+        return;
+    if (taskIDs)
+        assign(selected_, *taskIDs);
+    if (selected_.isEmpty())
+        return;
+    QHash<QString, TaskRunStatus> statuses;
+    for (const CleanupTask& task : tasks_) {
+        if (selected_.contains(task.id))
+            statuses.insert(task.id, TaskRunStatus::pending());
+    }
+    runStatus_ = statuses;
+    freedTotal_ = 0;
+    emit changed();
+    log(QStringLiteral("\u2014 Cleanup started \u2014"));
+    assign(phase_, AppPhase::cleaning);
+    runClean();
+}
+
+QCoro::Task<> AppState::runClean()
+{
+    const QList<CleanupTask> catalog = tasks_;
+    for (const CleanupTask& task : catalog) {
+        if (!selected_.contains(task.id))
+            continue;
+        runStatus_.insert(task.id, TaskRunStatus::running());
+        emit changed();
+        const qint64 before = size(task);
+        const QStringList lines = co_await Background::run([task] { return Engine::clean(task); });
+        const qint64 after = co_await Background::run([task] { return Engine::scanSize(task); });
+        const qint64 freed = std::max<qint64>(0, before - after);
+
+        log(QStringLiteral("[clean] ") + task.name + QLatin1Char(':'));
+        for (const QString& line : lines)
+            log(QStringLiteral("    ") + line);
+
+        sizes_.insert(task.id, after);
+        const auto failure = failureOf(lines);
+        runStatus_.insert(task.id, failure ? TaskRunStatus::failed(*failure) : TaskRunStatus::done(freed));
+        freedTotal_ += freed;
+        emit changed();
+    }
+
+    recordFreed(freedTotal_, true);
+    assign(selected_, {});
+    persistScan();
+    log(QStringLiteral("\u2014 Cleanup finished: ") + Format::bytes(freedTotal_) + QStringLiteral(" freed \u00b7 ")
+        + Format::bytes(freeSpace_) + QStringLiteral(" now free \u2014"));
+    assign(phase_, AppPhase::done);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/QuitPolicy.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QSocketNotifier;
+class QWidget;
+
+// Carries out the quit policy for the main window: closing it or the user's quit hides the
+// program to its tray icon; the tray's Quit, the end of the session and SIGTERM end it.
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    AppDelegate(QWidget* mainWindow, bool trayAvailable, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // Set by the tray panel's Quit item and by screenshot mode: the next quit really ends.
+    static bool allowTermination;
+
+    void requestQuit(QuitRequest request);
+    // Brings the main window back (tray "Open", a second launch).
+    void reopen();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void installTerminationSignal();
+
+    QPointer<QWidget> window_;
+    bool trayAvailable_;
+    QSocketNotifier* signalNotifier_ = nullptr;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace Platform {
+
+// A regular file opened for reading without following a symbolic link, so a file swapped for
+// a link after it was listed is never read through the link.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const QString& path);
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    bool seek(qint64 offset);
+    // Reads up to `wanted` bytes into `buffer` (resized to what was read; 0 at the end);
+    // nothing on a read error.
+    std::optional<qsizetype> read(QByteArray& buffer, qsizetype wanted);
+
+private:
+    int fd_ = -1;
+};
+
+// Tests name files that refuse to open, as an unreadable file would: permission bits do not
+// stop root, which runs the tests in CI. An empty list ends it.
+void setUnreadableForTesting(const QStringList& paths);
+
+} // namespace Platform

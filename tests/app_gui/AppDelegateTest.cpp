@@ -1,0 +1,67 @@
+#include "app/gui/AppDelegate.h"
+#include "support/FakeHome.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QTimer>
+#include <QWidget>
+
+TEST(AppDelegate, AUserQuitHidesTheWindowAndTheProcessStays)
+{
+    QWidget window;
+    AppDelegate delegate(&window, /*trayAvailable=*/true);
+    window.show();
+    bool hiddenAfterQuit = false;
+    bool hiddenAfterClose = false;
+    QTimer::singleShot(0, [&] {
+        delegate.requestQuit(QuitRequest::userQuit);
+        hiddenAfterQuit = !window.isVisible();
+        window.show();
+        window.close();
+        hiddenAfterClose = !window.isVisible();
+        // Still running: this timer's exit status is what the loop returns.
+        QTimer::singleShot(50, [] { QApplication::exit(7); });
+    });
+    EXPECT_EQ(QApplication::exec(), 7);
+    EXPECT_TRUE(hiddenAfterQuit);
+    EXPECT_TRUE(hiddenAfterClose);
+}
+
+TEST(AppDelegate, AllowedTerminationEndsTheLoop)
+{
+    QWidget window;
+    AppDelegate delegate(&window, true);
+    AppDelegate::allowTermination = true;
+    QTimer::singleShot(0, [&] { delegate.requestQuit(QuitRequest::userQuit); });
+    QTimer::singleShot(5000, [] { QApplication::exit(7); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    AppDelegate::allowTermination = false;
+}
+
+class ProgramTest : public FakeHome {};
+
+TEST_F(ProgramTest, SigtermEndsTheProgramWithStatusZero)
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(BRIMWICK_BINARY), {});
+    ASSERT_TRUE(program.waitForStarted());
+    // The process is up once its window exists; give it time to get there.
+    EXPECT_FALSE(program.waitForFinished(2000)) << program.readAll().toStdString();
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+TEST_F(ProgramTest, CommandLineModesEndBeforeAnyWindow)
+{
+    for (const char* flag : {"--scan-notify", "--measure"}) {
+        QProcess program;
+        program.start(QStringLiteral(BRIMWICK_BINARY), {QString::fromLatin1(flag), "--measure"});
+        ASSERT_TRUE(program.waitForFinished(20000)) << flag;
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    }
+}

@@ -11,4 +11,8 @@ QString homeFolder();
 // folder the catalog empties.
 QString trashFolder();
 
+// Where the program keeps its own files between launches (the disk index, the applications
+// history): $XDG_DATA_HOME/Brimwick. Not created here.
+QString applicationSupportFolder();
+
 } // namespace Platform

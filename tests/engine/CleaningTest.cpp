@@ -20,9 +20,6 @@ protected:
     {
         return CleanupTask{"t", "T", "", "", TaskCategory::devCaches, RiskTier::safe, std::move(kind)};
     }
-
-    // `which` answers only for the fake tools, so the machine's own tools never leak in.
-    void onlyFakeTools() { addTool("which", "test -x '" + toolsDir() + "/'\"$1\""); }
 };
 
 TEST_F(Cleaning, EmptyingAFolderCountsWhatWentAndWhatStayed)
@@ -86,7 +83,7 @@ TEST_F(Cleaning, RemovingReportsEachPathByItsLine)
 
 TEST_F(Cleaning, CommandsReportEachCommandLine)
 {
-    onlyFakeTools();
+    onlyFakeToolsAreInstalled();
     const QString pruned = toolsDir() + "/docker-pruned";
     addTool("pnpm", R"(printf 'a\n\nb\nc\n')");
     addTool("yarn", "true");

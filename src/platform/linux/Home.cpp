@@ -9,12 +9,24 @@ QString homeFolder()
     return QDir::homePath();
 }
 
+namespace {
+QString dataFolder()
+{
+    const QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (data.isEmpty() || !QDir::isAbsolutePath(data))
+        return homeFolder() + QStringLiteral("/.local/share");
+    return data;
+}
+} // namespace
+
 QString trashFolder()
 {
-    QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.isEmpty() || !QDir::isAbsolutePath(data))
-        data = homeFolder() + QStringLiteral("/.local/share");
-    return data + QStringLiteral("/Trash");
+    return dataFolder() + QStringLiteral("/Trash");
+}
+
+QString applicationSupportFolder()
+{
+    return dataFolder() + QStringLiteral("/Brimwick");
 }
 
 } // namespace Platform

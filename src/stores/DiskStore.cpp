@@ -1,0 +1,241 @@
+#include "stores/DiskStore.h"
+
+#include "engine/ActivityLog.h"
+#include "engine/Background.h"
+#include "engine/CacheWriter.h"
+#include "engine/DiskWalker.h"
+#include "engine/Format.h"
+#include "engine/ProjectScan.h"
+#include "engine/Support.h"
+#include "platform/Defaults.h"
+#include "platform/Home.h"
+
+#include <QCoro/QCoroFuture>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+
+#include <cmath>
+
+namespace {
+
+const QString kThresholdKey = QStringLiteral("largeFileThreshold");
+
+void log(const QString& line)
+{
+    ActivityLog::shared().add(line);
+}
+
+std::optional<DiskIndex> readCache(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return DiskIndex::fromJson(document.object());
+}
+
+} // namespace
+
+DiskStore::DiskStore(QObject* parent)
+    : QObject(parent), largeThreshold_(savedThreshold()), cache_(std::make_unique<CacheWriter>(cachePath()))
+{
+    QDir().mkpath(Platform::applicationSupportFolder());
+    index_ = readCache(cache_->path());
+}
+
+DiskStore::~DiskStore() = default;
+
+QString DiskStore::cachePath()
+{
+    return Platform::applicationSupportFolder() + QStringLiteral("/disk-index.json");
+}
+
+qint64 DiskStore::savedThreshold()
+{
+    const double stored = Defaults::doubleValue(kThresholdKey);
+    if (!std::isfinite(stored) || stored >= 9223372036854775808.0 || stored < -9223372036854775808.0)
+        return defaultThreshold;
+    const auto bytes = static_cast<qint64>(stored);
+    return std::find(thresholdSteps.begin(), thresholdSteps.end(), bytes) != thresholdSteps.end() ? bytes
+                                                                                                : defaultThreshold;
+}
+
+void DiskStore::setLargeThreshold(qint64 bytes)
+{
+    largeThreshold_ = bytes;
+    Defaults::set(kThresholdKey, static_cast<double>(bytes));
+    QSet<QString> listed;
+    for (const LargeFile& file : largeFiles())
+        listed.insert(file.path);
+    selectedFiles_.intersect(listed);
+    emit changed();
+}
+
+void DiskStore::toggleFile(const QString& path)
+{
+    if (selectedFiles_.contains(path))
+        selectedFiles_.remove(path);
+    else
+        selectedFiles_.insert(path);
+    emit changed();
+}
+
+void DiskStore::setSelectedFiles(const QSet<QString>& paths)
+{
+    selectedFiles_ = paths;
+    emit changed();
+}
+
+QList<LargeFile> DiskStore::largeFiles() const
+{
+    QList<LargeFile> result;
+    if (!index_)
+        return result;
+    for (const LargeFile& file : index_->largeFiles) {
+        if (file.bytes >= largeThreshold_)
+            result.append(file);
+    }
+    return result;
+}
+
+qint64 DiskStore::largeFilesBytes() const
+{
+    qint64 total = 0;
+    for (const LargeFile& file : largeFiles())
+        total += file.bytes;
+    return total;
+}
+
+qint64 DiskStore::selectedBytes() const
+{
+    qint64 total = 0;
+    for (const LargeFile& file : largeFiles()) {
+        if (selectedFiles_.contains(file.path))
+            total += file.bytes;
+    }
+    return total;
+}
+
+void DiskStore::measure()
+{
+    if (measuring_)
+        return;
+    measuring_ = true;
+    emit changed();
+    log(QStringLiteral("\u2014 Measuring the disk \u2014"));
+    runMeasure();
+}
+
+QCoro::Task<> DiskStore::runMeasure()
+{
+    // Access is asked again for every measurement, so access granted since the last one counts.
+    DiskIndex measured = co_await Background::run([] { return DiskWalker(Engine::hasFullDiskAccess()).measure(); });
+    DiskIndex::Stat total;
+    for (const DiskIndex::Stat& kind : measured.kinds)
+        total += kind;
+    const double duration = measured.duration;
+    index_ = std::move(measured);
+    listings_.clear();
+    selectedFiles_.clear();
+    measuring_ = false;
+    emit changed();
+    log(QStringLiteral("[disk] ") + Format::bytes(total.bytes) + QStringLiteral(" in ") + Format::count(total.files)
+        + QStringLiteral(" files, ") + QString::asprintf("%.1f", duration) + QStringLiteral(" s"));
+    save();
+}
+
+void DiskStore::forget()
+{
+    if (measuring_)
+        return;
+    index_.reset();
+    listings_.clear();
+    selectedFiles_.clear();
+    emit changed();
+    cache_->remove();
+}
+
+std::optional<QList<FolderNode>> DiskStore::children(const FolderNode& node) const
+{
+    if (node.children)
+        return node.children;
+    const auto listed = listings_.constFind(node.path);
+    if (listed != listings_.constEnd())
+        return *listed;
+    return std::nullopt;
+}
+
+void DiskStore::loadChildren(const FolderNode& node)
+{
+    if (!node.isDirectory || node.children)
+        return;
+    if (listings_.contains(node.path) || loadingListings_.contains(node.path))
+        return;
+    loadingListings_.insert(node.path);
+    emit changed();
+    runListing(node.path);
+}
+
+QCoro::Task<> DiskStore::runListing(QString path)
+{
+    QList<FolderNode> listing =
+        co_await Background::run([path] { return DiskWalker(Engine::hasFullDiskAccess()).listing(path); });
+    listings_.insert(path, listing);
+    loadingListings_.remove(path);
+    emit changed();
+}
+
+void DiskStore::trashSelected()
+{
+    QList<LargeFile> chosen;
+    for (const LargeFile& file : largeFiles()) {
+        if (selectedFiles_.contains(file.path))
+            chosen.append(file);
+    }
+    if (chosen.isEmpty())
+        return;
+    log(QStringLiteral("\u2014 Moving %1 large files to Trash \u2014").arg(chosen.size()));
+    runTrash(chosen);
+}
+
+QCoro::Task<> DiskStore::runTrash(QList<LargeFile> files)
+{
+    QSet<QString> moved;
+    qint64 movedBytes = 0;
+    for (const LargeFile& file : files) {
+        const QString path = file.path;
+        const QString line = co_await Background::run([path] { return Engine::trashFile(path); });
+        log(QStringLiteral("    ") + line);
+        if (line.startsWith(QLatin1String("[trash]"))) {
+            moved.insert(path);
+            movedBytes += file.bytes;
+        }
+    }
+    if (index_) {
+        index_->largeFiles.removeIf([&](const LargeFile& file) { return moved.contains(file.path); });
+    }
+    selectedFiles_.subtract(moved);
+    emit changed();
+    // The bytes are in the Trash, not freed: the notice only makes the free space be read again.
+    Engine::reportFreed(0);
+    log(QStringLiteral("\u2014 ") + Format::bytes(movedBytes)
+        + QStringLiteral(" moved to Trash; empty it to get the space back \u2014"));
+    save();
+}
+
+void DiskStore::save()
+{
+    if (!index_)
+        return;
+    const DiskIndex copy = *index_;
+    cache_->write([copy] { return QJsonDocument(copy.toJson()).toJson(QJsonDocument::Compact); });
+}
+
+void DiskStore::waitForCacheWrites()
+{
+    cache_->waitForIdle();
+}

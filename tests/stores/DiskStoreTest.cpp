@@ -1,0 +1,170 @@
+#include "engine/ActivityLog.h"
+#include "engine/CacheWriter.h"
+#include "platform/Defaults.h"
+#include "stores/DiskStore.h"
+#include "support/EventLoop.h"
+#include "support/FakeHome.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QThread>
+
+#include <limits>
+
+class DiskStoreTest : public FakeHome {
+protected:
+    // A cached index listing the given files as large files, largest first.
+    void writeCache(const QList<LargeFile>& large)
+    {
+        DiskIndex index;
+        index.largeFiles = large;
+        makeFile(DiskStore::cachePath().mid(home().size() + 1), QJsonDocument(index.toJson()).toJson());
+    }
+
+    LargeFile largeFile(const QString& relative, qint64 bytes, bool create = true)
+    {
+        const QString full = create ? makeFile(relative, QByteArray("content")) : path(relative);
+        return {full, bytes, QDateTime::currentDateTimeUtc()};
+    }
+
+    static QStringList logSince(qsizetype start) { return ActivityLog::shared().lines().mid(start); }
+};
+
+TEST_F(DiskStoreTest, ThresholdComesFromTheStepsOrFallsBack)
+{
+    const std::pair<std::optional<double>, qint64> cases[] = {
+        {std::nullopt, 500'000'000},
+        {750'000'000.0, 750'000'000},
+        {123.0, 500'000'000},
+        {100'000'000.5, 100'000'000},
+        {std::numeric_limits<double>::infinity(), 500'000'000},
+    };
+    for (const auto& [stored, expected] : cases) {
+        if (stored)
+            Defaults::set("largeFileThreshold", *stored);
+        else
+            Defaults::remove("largeFileThreshold");
+        EXPECT_EQ(DiskStore::savedThreshold(), expected) << (stored ? *stored : -1);
+    }
+}
+
+TEST_F(DiskStoreTest, AnUnreadableCacheGivesNoIndex)
+{
+    for (const QByteArray& contents : {QByteArray("{\"date\": 1"), QByteArray("{}"), QByteArray("[]")}) {
+        makeFile(DiskStore::cachePath().mid(home().size() + 1), contents);
+        DiskStore store;
+        EXPECT_FALSE(store.index()) << contents.toStdString();
+    }
+    QFile::remove(DiskStore::cachePath());
+    DiskStore store;
+    EXPECT_FALSE(store.index());
+    EXPECT_TRUE(store.largeFiles().isEmpty());
+}
+
+TEST_F(DiskStoreTest, ThresholdFiltersAndUnticks)
+{
+    writeCache({largeFile("a.mov", 900'000'000), largeFile("b.iso", 500'000'000), largeFile("c.zip", 499'999'999)});
+    DiskStore store;
+    ASSERT_TRUE(store.index());
+    EXPECT_EQ(store.largeFiles().size(), 2) << "exactly the threshold is listed, one byte less is not";
+    EXPECT_EQ(store.largeFilesBytes(), 1'400'000'000);
+
+    store.setSelectedFiles({path("a.mov"), path("b.iso")});
+    store.setLargeThreshold(750'000'000);
+    EXPECT_EQ(store.selectedFiles(), QSet<QString>{path("a.mov")});
+    EXPECT_EQ(Defaults::doubleValue("largeFileThreshold"), 750'000'000.0);
+    store.setLargeThreshold(500'000'000);
+    EXPECT_EQ(store.selectedFiles(), QSet<QString>{path("a.mov")}) << "lowering never ticks";
+    EXPECT_EQ(store.selectedBytes(), 900'000'000);
+}
+
+TEST_F(DiskStoreTest, TrashingMovesWhatItCanAndKeepsFailuresTicked)
+{
+    const LargeFile a = largeFile("Movies/a.mov", 900'000'000);
+    const LargeFile gone = largeFile("Movies/gone.mov", 800'000'000, /*create=*/false);
+    const LargeFile c = largeFile("Movies/c.mov", 700'000'000);
+    writeCache({a, gone, c});
+    DiskStore store;
+    store.setSelectedFiles({a.path, gone.path, c.path});
+    const qsizetype start = ActivityLog::shared().lines().size();
+
+    store.trashSelected();
+    ASSERT_TRUE(runEventsUntil([&] { return store.selectedFiles().size() == 1; }));
+    store.waitForCacheWrites();
+
+    const QStringList lines = logSince(start);
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], QStringLiteral("\u2014 Moving 3 large files to Trash \u2014"));
+    EXPECT_TRUE(lines[1].startsWith("    [trash] ~/Movies/a.mov"));
+    EXPECT_TRUE(lines[2].startsWith("    [fail] ~/Movies/gone.mov"));
+    EXPECT_TRUE(lines[3].startsWith("    [trash] ~/Movies/c.mov"));
+    EXPECT_EQ(lines[4], QStringLiteral("\u2014 1.6 GB moved to Trash; empty it to get the space back \u2014"));
+
+    EXPECT_EQ(store.selectedFiles(), QSet<QString>{gone.path});
+    ASSERT_EQ(store.largeFiles().size(), 1);
+    EXPECT_EQ(store.largeFiles().first().path, gone.path);
+    DiskStore reloaded;
+    ASSERT_TRUE(reloaded.index());
+    EXPECT_EQ(reloaded.index()->largeFiles.size(), 1) << "the cache no longer lists moved files";
+}
+
+TEST_F(DiskStoreTest, TrashingNothingLogsNothing)
+{
+    writeCache({largeFile("a.mov", 900'000'000)});
+    DiskStore store;
+    const qsizetype start = ActivityLog::shared().lines().size();
+    store.trashSelected();
+    EXPECT_TRUE(logSince(start).isEmpty());
+}
+
+TEST_F(DiskStoreTest, ForgetDeletesTheCacheAndNothingComesBack)
+{
+    writeCache({largeFile("a.mov", 900'000'000), largeFile("b.mov", 800'000'000)});
+    DiskStore store;
+    store.setSelectedFiles({path("a.mov")});
+    store.trashSelected();
+    ASSERT_TRUE(runEventsUntil([&] { return store.selectedFiles().isEmpty(); }));
+    store.forget();
+    store.waitForCacheWrites();
+    EXPECT_FALSE(store.index());
+    EXPECT_FALSE(QFile::exists(DiskStore::cachePath()));
+}
+
+TEST_F(DiskStoreTest, ChildrenAreAbsentUntilLoaded)
+{
+    DiskStore store;
+    FolderNode folder{path("Documents"), "Documents", 0, 0, true, std::nullopt};
+    EXPECT_FALSE(store.children(folder));
+    FolderNode file{path("a.bin"), "a.bin", 10, 1, false, std::nullopt};
+    store.loadChildren(file);
+    EXPECT_TRUE(store.loadingListings().isEmpty());
+    folder.children = QList<FolderNode>{};
+    store.loadChildren(folder);
+    EXPECT_TRUE(store.loadingListings().isEmpty());
+    ASSERT_TRUE(store.children(folder));
+    EXPECT_TRUE(store.children(folder)->isEmpty());
+}
+
+class CacheWriterTest : public FakeHome {};
+
+TEST_F(CacheWriterTest, TheLastRequestWins)
+{
+    CacheWriter writer(path("cache/file.json"));
+    writer.write([] {
+        QThread::msleep(200);
+        return QByteArray("old");
+    });
+    writer.write([] { return QByteArray("new"); });
+    writer.waitForIdle();
+    QFile file(writer.path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "new");
+
+    writer.write([] {
+        QThread::msleep(200);
+        return QByteArray("late");
+    });
+    writer.remove();
+    writer.waitForIdle();
+    EXPECT_FALSE(QFile::exists(writer.path()));
+}

@@ -117,6 +117,11 @@ QStringList findDirectories(const QStringList& roots, const QStringList& dirName
         return {};
     QStringList arguments{QStringLiteral("find")};
     arguments += searched;
+    // Installed dependencies hold build folders of their own (compiled add-ons among them);
+    // deleting those breaks the packages, so they are searched only when asked for by name.
+    const QString dependencies = QStringLiteral("node_modules");
+    if (!dirNames.contains(dependencies))
+        arguments += {QStringLiteral("-name"), dependencies, QStringLiteral("-prune"), QStringLiteral("-o")};
     arguments += {QStringLiteral("-type"), QStringLiteral("d"), QStringLiteral("(")};
     for (qsizetype i = 0; i < dirNames.size(); ++i) {
         if (i > 0)

@@ -63,6 +63,14 @@ TEST_F(FolderSearch, StopsAtTheFirstMatchAndSkipsAMissingRoot)
     EXPECT_TRUE(Engine::findDirectories(path("missing"), {"build"}).isEmpty());
 }
 
+TEST_F(FolderSearch, LeavesInstalledDependenciesAloneUnlessTheyAreAskedFor)
+{
+    makeFile("app/node_modules/addon/build/Release/addon.node", 10);
+    makeDir("app/build");
+    EXPECT_EQ(Engine::findDirectories(path("app"), {"build", ".dart_tool"}), QStringList{path("app/build")});
+    EXPECT_EQ(Engine::findDirectories(path("app"), {"node_modules"}), QStringList{path("app/node_modules")});
+}
+
 TEST_F(FolderSearch, NeverReturnsTheGradleHome)
 {
     makeDir(".gradle");

@@ -7,6 +7,22 @@
 
 #include <QCoro/QCoroFuture>
 
+namespace {
+
+// Started outside the coroutines and awaited as named futures: g++ 12 mishandles lambdas and
+// temporaries inside co_await expressions.
+QFuture<QList<DuplicateGroup>> searchLater()
+{
+    return Background::run([] { return Engine::findDuplicateGroups(Engine::duplicateMinBytes); });
+}
+
+QFuture<QString> trashLater(const QString& path)
+{
+    return Background::run([path] { return Engine::trashFile(path); });
+}
+
+} // namespace
+
 void AppState::toggleDup(const QString& path)
 {
     if (selectedDups_.contains(path))
@@ -38,8 +54,8 @@ void AppState::scanDuplicates()
 
 QCoro::Task<> AppState::runDuplicateSearch()
 {
-    const QList<DuplicateGroup> groups =
-        co_await Background::run([] { return Engine::findDuplicateGroups(Engine::duplicateMinBytes); });
+    QFuture<QList<DuplicateGroup>> searching = searchLater();
+    const QList<DuplicateGroup> groups = co_await searching;
     QSet<QString> copies;
     for (const DuplicateGroup& group : groups) {
         for (qsizetype i = 1; i < group.files.size(); ++i)
@@ -70,9 +86,10 @@ void AppState::trashSelectedDups()
 QCoro::Task<> AppState::runDuplicateTrash(QList<LargeFile> files)
 {
     QSet<QString> moved;
-    for (const LargeFile& file : files) {
-        const QString path = file.path;
-        const QString line = co_await Background::run([path] { return Engine::trashFile(path); });
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString path = files.at(i).path;
+        QFuture<QString> moving = trashLater(path);
+        const QString line = co_await moving;
         ActivityLog::shared().add(QStringLiteral("    ") + line);
         if (line.startsWith(QLatin1String("[trash]")))
             moved.insert(path);

@@ -28,6 +28,23 @@ std::optional<QString> failureOf(const QStringList& lines)
     return lines.first().mid(tag.size());
 }
 
+// The background steps of the flows. Each is started outside the coroutine and awaited as a
+// named future: g++ 12 mishandles lambdas and temporaries inside co_await expressions.
+QFuture<QStringList> discoverLater()
+{
+    return Background::run([] { return Engine::discoverProjectRoots(true); });
+}
+
+QFuture<qint64> measureLater(const CleanupTask& task)
+{
+    return Background::run([task] { return Engine::scanSize(task); });
+}
+
+QFuture<QStringList> cleanLater(const CleanupTask& task)
+{
+    return Background::run([task] { return Engine::clean(task); });
+}
+
 } // namespace
 
 void AppState::startScan()
@@ -47,13 +64,16 @@ void AppState::startScan()
 QCoro::Task<> AppState::runScan(QDateTime started)
 {
     assign(scanningTaskName_, QStringLiteral("Finding projects\u2026"));
-    const QStringList roots = co_await Background::run([] { return Engine::discoverProjectRoots(true); });
+    QFuture<QStringList> discovering = discoverLater();
+    const QStringList roots = co_await discovering;
     log(QStringLiteral("[scan] discovered %1 projects").arg(roots.size()));
 
     const QList<CleanupTask> catalog = tasks_;
-    for (const CleanupTask& task : catalog) {
+    for (qsizetype i = 0; i < catalog.size(); ++i) {
+        const CleanupTask task = catalog.at(i);
         assign(scanningTaskName_, task.name);
-        const qint64 bytes = co_await Background::run([task] { return Engine::scanSize(task); });
+        QFuture<qint64> measuring = measureLater(task);
+        const qint64 bytes = co_await measuring;
         sizes_.insert(task.id, bytes);
         scannedCount_ += 1;
         emit changed();
@@ -94,14 +114,17 @@ void AppState::startClean(std::optional<QSet<QString>> taskIDs)
 QCoro::Task<> AppState::runClean()
 {
     const QList<CleanupTask> catalog = tasks_;
-    for (const CleanupTask& task : catalog) {
+    for (qsizetype i = 0; i < catalog.size(); ++i) {
+        const CleanupTask task = catalog.at(i);
         if (!selected_.contains(task.id))
             continue;
         runStatus_.insert(task.id, TaskRunStatus::running());
         emit changed();
         const qint64 before = size(task);
-        const QStringList lines = co_await Background::run([task] { return Engine::clean(task); });
-        const qint64 after = co_await Background::run([task] { return Engine::scanSize(task); });
+        QFuture<QStringList> cleaning = cleanLater(task);
+        const QStringList lines = co_await cleaning;
+        QFuture<qint64> measuring = measureLater(task);
+        const qint64 after = co_await measuring;
         const qint64 freed = std::max<qint64>(0, before - after);
 
         log(QStringLiteral("[clean] ") + task.name + QLatin1Char(':'));

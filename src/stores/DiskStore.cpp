@@ -38,6 +38,24 @@ std::optional<DiskIndex> readCache(const QString& path)
     return DiskIndex::fromJson(document.object());
 }
 
+// Started outside the coroutines and awaited as named futures: g++ 12 mishandles lambdas and
+// temporaries inside co_await expressions. Access is asked again each time, so access granted
+// since the last walk counts.
+QFuture<DiskIndex> measureLater()
+{
+    return Background::run([] { return DiskWalker(Engine::hasFullDiskAccess()).measure(); });
+}
+
+QFuture<QList<FolderNode>> listLater(const QString& path)
+{
+    return Background::run([path] { return DiskWalker(Engine::hasFullDiskAccess()).listing(path); });
+}
+
+QFuture<QString> trashLater(const QString& path)
+{
+    return Background::run([path] { return Engine::trashFile(path); });
+}
+
 } // namespace
 
 DiskStore::DiskStore(QObject* parent)
@@ -132,8 +150,8 @@ void DiskStore::measure()
 
 QCoro::Task<> DiskStore::runMeasure()
 {
-    // Access is asked again for every measurement, so access granted since the last one counts.
-    DiskIndex measured = co_await Background::run([] { return DiskWalker(Engine::hasFullDiskAccess()).measure(); });
+    QFuture<DiskIndex> measuring = measureLater();
+    DiskIndex measured = co_await measuring;
     DiskIndex::Stat total;
     for (const DiskIndex::Stat& kind : measured.kinds)
         total += kind;
@@ -182,9 +200,9 @@ void DiskStore::loadChildren(const FolderNode& node)
 
 QCoro::Task<> DiskStore::runListing(QString path)
 {
-    QList<FolderNode> listing =
-        co_await Background::run([path] { return DiskWalker(Engine::hasFullDiskAccess()).listing(path); });
-    listings_.insert(path, listing);
+    QFuture<QList<FolderNode>> listing = listLater(path);
+    const QList<FolderNode> children = co_await listing;
+    listings_.insert(path, children);
     loadingListings_.remove(path);
     emit changed();
 }
@@ -206,12 +224,13 @@ QCoro::Task<> DiskStore::runTrash(QList<LargeFile> files)
 {
     QSet<QString> moved;
     qint64 movedBytes = 0;
-    for (const LargeFile& file : files) {
-        const QString path = file.path;
-        const QString line = co_await Background::run([path] { return Engine::trashFile(path); });
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const LargeFile file = files.at(i);
+        QFuture<QString> moving = trashLater(file.path);
+        const QString line = co_await moving;
         log(QStringLiteral("    ") + line);
         if (line.startsWith(QLatin1String("[trash]"))) {
-            moved.insert(path);
+            moved.insert(file.path);
             movedBytes += file.bytes;
         }
     }

@@ -92,25 +92,60 @@ QList<LargeFile> candidatesIn(const QString& folder, qint64 minBytes)
     return found;
 }
 
-// Splits `files` into lists that share a key, computed in parallel; files without a key (they
-// could not be read) drop out. Order within a list is the order of `files`.
+// Lists of files that may hold the same content.
+using Classes = std::vector<QList<LargeFile>>;
+
+// Splits every class of two or more files by a key computed in parallel over all their files
+// at once (so small classes still keep every core busy). Files without a key (they could not be
+// read) drop out, and so do classes left with a single file. Order is kept throughout.
 template <typename Key, typename KeyOf>
-std::vector<std::pair<Key, QList<LargeFile>>> partition(const QList<LargeFile>& files, KeyOf keyOf)
+Classes refine(const Classes& classes, KeyOf keyOf)
 {
+    QList<LargeFile> files;
+    QList<size_t> owners;
+    for (size_t owner = 0; owner < classes.size(); ++owner) {
+        if (classes[owner].size() < 2)
+            continue;
+        for (const LargeFile& file : classes[owner]) {
+            files.append(file);
+            owners.append(owner);
+        }
+    }
     const QList<std::optional<Key>> keys = QtConcurrent::blockingMapped(files, keyOf);
-    std::vector<std::pair<Key, QList<LargeFile>>> lists;
-    QHash<Key, size_t> slot;
+    Classes refined;
+    QHash<std::pair<size_t, Key>, size_t> slot;
     for (qsizetype i = 0; i < files.size(); ++i) {
         if (!keys[i])
             continue;
-        auto it = slot.constFind(*keys[i]);
+        const std::pair<size_t, Key> key{owners[i], *keys[i]};
+        auto it = slot.constFind(key);
         if (it == slot.constEnd()) {
-            it = slot.insert(*keys[i], lists.size());
-            lists.emplace_back(*keys[i], QList<LargeFile>{});
+            it = slot.insert(key, refined.size());
+            refined.emplace_back();
         }
-        lists[*it].second.append(files[i]);
+        refined[*it].append(files[i]);
     }
-    return lists;
+    std::erase_if(refined, [](const QList<LargeFile>& c) { return c.size() < 2; });
+    return refined;
+}
+
+// A fast hash of the whole content: equal content always gives equal hashes, so it only ever
+// separates files; the bytes themselves decide what groups.
+std::optional<size_t> contentHash(const LargeFile& file)
+{
+    Platform::ReadOnlyFile open(file.path);
+    if (!open.isOpen())
+        return std::nullopt;
+    QByteArray chunk;
+    size_t hash = 0;
+    for (;;) {
+        const auto got = open.read(chunk, kChunk);
+        if (!got)
+            return std::nullopt;
+        if (*got == 0)
+            return hash;
+        hash = qHashBits(chunk.constData(), static_cast<size_t>(*got), hash);
+    }
 }
 
 // Classes of byte-identical files among files that share a digest.
@@ -149,27 +184,35 @@ QList<DuplicateGroup> findDuplicateGroups(qint64 minBytes)
     std::map<qint64, QList<LargeFile>> bySize;
     for (const LargeFile& file : candidates)
         bySize[file.bytes].append(file);
+    Classes classes;
+    for (auto& [size, sameSize] : bySize)
+        classes.push_back(std::move(sameSize));
+
+    // Cheap tests first: a file's last bytes, then a fast hash of all of it; only files that
+    // pass both are compared byte for byte.
+    classes = refine<QByteArray>(classes, tailOf);
+    classes = refine<size_t>(classes, contentHash);
+    Classes identical;
+    for (const Classes& split : QtConcurrent::blockingMapped(classes, identicalClasses)) {
+        for (const QList<LargeFile>& c : split) {
+            if (c.size() >= 2)
+                identical.push_back(c);
+        }
+    }
+    // The digest names a group; the content was just compared, so one member's digest is all
+    // the group's.
+    const auto digests = QtConcurrent::blockingMapped(
+        identical, [](const QList<LargeFile>& files) { return md5Of(files.first().path); });
 
     QList<DuplicateGroup> groups;
-    for (const auto& [size, sameSize] : bySize) {
-        if (sameSize.size() < 2)
+    for (size_t i = 0; i < identical.size(); ++i) {
+        const std::optional<QString>& digest = digests[i];
+        if (!digest)
             continue;
-        for (const auto& [tail, sameTail] : partition<QByteArray>(sameSize, tailOf)) {
-            if (sameTail.size() < 2)
-                continue;
-            for (const auto& [digest, sameDigest] :
-                 partition<QString>(sameTail, [](const LargeFile& f) { return md5Of(f.path); })) {
-                if (sameDigest.size() < 2)
-                    continue;
-                for (QList<LargeFile> identical : identicalClasses(sameDigest)) {
-                    if (identical.size() < 2)
-                        continue;
-                    std::stable_sort(identical.begin(), identical.end(),
-                                     [](const LargeFile& a, const LargeFile& b) { return a.modified > b.modified; });
-                    groups.append({digest, identical});
-                }
-            }
-        }
+        QList<LargeFile>& files = identical[i];
+        std::stable_sort(files.begin(), files.end(),
+                         [](const LargeFile& a, const LargeFile& b) { return a.modified > b.modified; });
+        groups.append({*digest, files});
     }
     std::stable_sort(groups.begin(), groups.end(),
                      [](const DuplicateGroup& a, const DuplicateGroup& b) { return a.wastedBytes() > b.wastedBytes(); });

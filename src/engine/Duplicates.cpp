@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QHash>
+#include <QMutex>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -32,12 +33,19 @@ std::optional<QByteArray> tailOf(const LargeFile& file)
     return bytes;
 }
 
-std::optional<QString> md5Of(const QString& path)
+// What one read of a whole file tells: a fast hash of its content and, when asked for, its MD5.
+struct Fingerprint {
+    size_t hash = 0;
+    std::optional<QString> digest;
+};
+
+std::optional<Fingerprint> readWhole(const QString& path, bool withDigest)
 {
     Platform::ReadOnlyFile file(path);
     if (!file.isOpen())
         return std::nullopt;
-    QCryptographicHash hash(QCryptographicHash::Md5);
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    Fingerprint print;
     QByteArray chunk;
     for (;;) {
         const auto got = file.read(chunk, kChunk);
@@ -45,9 +53,14 @@ std::optional<QString> md5Of(const QString& path)
             return std::nullopt;
         if (*got == 0)
             break;
-        hash.addData(chunk);
+        // Equal content always hashes equal, so the fast hash only ever separates files.
+        print.hash = qHashBits(chunk.constData(), static_cast<size_t>(*got), print.hash);
+        if (withDigest)
+            md5.addData(chunk);
     }
-    return QString::fromLatin1(hash.result().toHex());
+    if (withDigest)
+        print.digest = QString::fromLatin1(md5.result().toHex());
+    return print;
 }
 
 // Whether two files hold the same bytes; a read error counts as different.
@@ -96,22 +109,24 @@ QList<LargeFile> candidatesIn(const QString& folder, qint64 minBytes)
 using Classes = std::vector<QList<LargeFile>>;
 
 // Splits every class of two or more files by a key computed in parallel over all their files
-// at once (so small classes still keep every core busy). Files without a key (they could not be
-// read) drop out, and so do classes left with a single file. Order is kept throughout.
+// at once (so small classes still keep every core busy). `keyOf` is told which file comes first
+// in its class. Files without a key (they could not be read) drop out, and so do classes left
+// with a single file. Order is kept throughout.
 template <typename Key, typename KeyOf>
 Classes refine(const Classes& classes, KeyOf keyOf)
 {
-    QList<LargeFile> files;
+    QList<std::pair<LargeFile, bool>> files;
     QList<size_t> owners;
     for (size_t owner = 0; owner < classes.size(); ++owner) {
         if (classes[owner].size() < 2)
             continue;
-        for (const LargeFile& file : classes[owner]) {
-            files.append(file);
+        for (qsizetype i = 0; i < classes[owner].size(); ++i) {
+            files.append({classes[owner][i], i == 0});
             owners.append(owner);
         }
     }
-    const QList<std::optional<Key>> keys = QtConcurrent::blockingMapped(files, keyOf);
+    const QList<std::optional<Key>> keys = QtConcurrent::blockingMapped(
+        files, [&keyOf](const std::pair<LargeFile, bool>& entry) { return keyOf(entry.first, entry.second); });
     Classes refined;
     QHash<std::pair<size_t, Key>, size_t> slot;
     for (qsizetype i = 0; i < files.size(); ++i) {
@@ -123,29 +138,10 @@ Classes refine(const Classes& classes, KeyOf keyOf)
             it = slot.insert(key, refined.size());
             refined.emplace_back();
         }
-        refined[*it].append(files[i]);
+        refined[*it].append(files[i].first);
     }
     std::erase_if(refined, [](const QList<LargeFile>& c) { return c.size() < 2; });
     return refined;
-}
-
-// A fast hash of the whole content: equal content always gives equal hashes, so it only ever
-// separates files; the bytes themselves decide what groups.
-std::optional<size_t> contentHash(const LargeFile& file)
-{
-    Platform::ReadOnlyFile open(file.path);
-    if (!open.isOpen())
-        return std::nullopt;
-    QByteArray chunk;
-    size_t hash = 0;
-    for (;;) {
-        const auto got = open.read(chunk, kChunk);
-        if (!got)
-            return std::nullopt;
-        if (*got == 0)
-            return hash;
-        hash = qHashBits(chunk.constData(), static_cast<size_t>(*got), hash);
-    }
 }
 
 // Classes of byte-identical files among files that share a digest.
@@ -189,9 +185,21 @@ QList<DuplicateGroup> findDuplicateGroups(qint64 minBytes)
         classes.push_back(std::move(sameSize));
 
     // Cheap tests first: a file's last bytes, then a fast hash of all of it; only files that
-    // pass both are compared byte for byte.
-    classes = refine<QByteArray>(classes, tailOf);
-    classes = refine<size_t>(classes, contentHash);
+    // pass both are compared byte for byte. The first file of each class, which will most
+    // likely name its group, has its digest taken in the same read.
+    classes = refine<QByteArray>(classes, [](const LargeFile& file, bool) { return tailOf(file); });
+    QMutex digestsLock;
+    QHash<QString, QString> digests;
+    classes = refine<size_t>(classes, [&](const LargeFile& file, bool first) -> std::optional<size_t> {
+        const auto print = readWhole(file.path, first);
+        if (!print)
+            return std::nullopt;
+        if (print->digest) {
+            QMutexLocker locker(&digestsLock);
+            digests.insert(file.path, *print->digest);
+        }
+        return print->hash;
+    });
     Classes identical;
     for (const Classes& split : QtConcurrent::blockingMapped(classes, identicalClasses)) {
         for (const QList<LargeFile>& c : split) {
@@ -199,14 +207,18 @@ QList<DuplicateGroup> findDuplicateGroups(qint64 minBytes)
                 identical.push_back(c);
         }
     }
-    // The digest names a group; the content was just compared, so one member's digest is all
-    // the group's.
-    const auto digests = QtConcurrent::blockingMapped(
-        identical, [](const QList<LargeFile>& files) { return md5Of(files.first().path); });
+    // The content was just compared, so one member's digest is the whole group's.
+    const auto groupDigests = QtConcurrent::blockingMapped(identical, [&](const QList<LargeFile>& files) {
+        const QString known = digests.value(files.first().path);
+        if (!known.isEmpty())
+            return std::optional<QString>(known);
+        const auto print = readWhole(files.first().path, true);
+        return print ? print->digest : std::nullopt;
+    });
 
     QList<DuplicateGroup> groups;
     for (size_t i = 0; i < identical.size(); ++i) {
-        const std::optional<QString>& digest = digests[i];
+        const std::optional<QString>& digest = groupDigests[i];
         if (!digest)
             continue;
         QList<LargeFile>& files = identical[i];

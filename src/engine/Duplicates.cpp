@@ -1,5 +1,6 @@
 #include "engine/Duplicates.h"
 
+#include "platform/FolderEntries.h"
 #include "platform/Home.h"
 #include "platform/ReadOnlyFile.h"
 
@@ -98,7 +99,11 @@ QList<LargeFile> candidatesIn(const QString& folder, qint64 minBytes)
         if (info.st_size < minBytes)
             continue;
         const qint64 msecs = static_cast<qint64>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000;
-        found.append({folder + QLatin1Char('/') + QFile::decodeName(entry->d_name), static_cast<qint64>(info.st_size),
+        // A name without an exact text form could not be moved to the Trash by its path.
+        const auto name = Platform::decodeFileName(entry->d_name);
+        if (!name)
+            continue;
+        found.append({folder + QLatin1Char('/') + *name, static_cast<qint64>(info.st_size),
                       QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC)});
     }
     ::closedir(dir);

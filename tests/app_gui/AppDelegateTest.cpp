@@ -56,12 +56,31 @@ TEST_F(ProgramTest, SigtermEndsTheProgramWithStatusZero)
     EXPECT_EQ(program.exitCode(), 0);
 }
 
-TEST_F(ProgramTest, CommandLineModesEndBeforeAnyWindow)
+TEST_F(ProgramTest, CommandLineModesRunWithoutADisplayOrWindow)
 {
-    for (const char* flag : {"--scan-notify", "--measure"}) {
+    makeFile("folder/data.bin", 2'000'000);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.remove("QT_QPA_PLATFORM");
+    struct Case {
+        QStringList arguments;
+        int status;
+        const char* output;
+    };
+    const Case cases[] = {
+        {{"--measure", path("folder")}, 0, "data.bin"},
+        {{"--scan-notify"}, 2, "--scan-notify"},
+        {{"--measure", path("folder"), "--scan-notify"}, 2, "--scan-notify"},
+    };
+    for (const Case& c : cases) {
         QProcess program;
-        program.start(QStringLiteral(BRIMWICK_BINARY), {QString::fromLatin1(flag), "--measure"});
-        ASSERT_TRUE(program.waitForFinished(20000)) << flag;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(BRIMWICK_BINARY), c.arguments);
+        ASSERT_TRUE(program.waitForFinished(30000)) << c.arguments.join(' ').toStdString();
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), c.status) << c.arguments.join(' ').toStdString();
+        const QByteArray output = program.readAllStandardOutput() + program.readAllStandardError();
+        EXPECT_TRUE(output.contains(c.output)) << output.toStdString();
     }
 }

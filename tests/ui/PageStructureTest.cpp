@@ -1,4 +1,5 @@
 #include "ui/Theme.h"
+#include "ui/components/EmptyState.h"
 #include "ui/components/KitText.h"
 #include "ui/components/LabeledPanel.h"
 #include "ui/components/Page.h"
@@ -72,4 +73,24 @@ TEST(PageStructure, PageKeepsItsColumnAtTheTopLeft)
     EXPECT_EQ(page.header()->width(), 800 - 48);
     EXPECT_EQ(content->y(), 24 + page.header()->height() + 20);
     EXPECT_EQ(content->x(), 24);
+}
+
+// The empty state's message is at most 380 points wide: in a wide card it still gets the lines
+// it wraps into there, not the single line it would take at the card's width.
+TEST(PageStructure, CappedWrappedTextGetsTheLinesItNeedsAtItsCap)
+{
+    const QString message = QStringLiteral("A scan only measures. Nothing is removed until you tick it and press Clean.");
+    EmptyState state("sparkles", "Nothing scanned yet", message);
+    state.resize(1100, 600);
+    state.show();
+    QApplication::processEvents();
+    KitText* shown = nullptr;
+    for (KitText* text : state.findChildren<KitText*>()) {
+        if (text->text() == message)
+            shown = text;
+    }
+    ASSERT_TRUE(shown);
+    EXPECT_LE(shown->width(), 380);
+    EXPECT_GE(shown->height(), shown->heightForWidth(shown->width()));
+    EXPECT_GT(shown->heightForWidth(shown->width()), QFontMetrics(shown->font()).height() * 3 / 2);
 }

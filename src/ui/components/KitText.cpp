@@ -124,7 +124,9 @@ int KitText::heightForWidth(int width) const
     if (!m_wrapping)
         return QWidget::heightForWidth(width);
     const qreal lineHeight = QFontMetricsF(font()).height();
-    const qsizetype count = qMax<qsizetype>(1, wrappedLines(qMax(width, 1)).size());
+    // Layouts ask with the width they have, even when the text may not grow that wide.
+    const int shown = qBound(1, width, maximumWidth());
+    const qsizetype count = qMax<qsizetype>(1, wrappedLines(shown).size());
     return int(std::ceil(lineHeight * count));
 }
 

@@ -55,6 +55,14 @@ constexpr Entry kTable[] = {
     {"checkmark", 0xe5ca},     // check
     {"minus", 0xe15b},         // remove
     {"chevron.right", 0xe5cc}, // chevron_right
+    // Clean screen
+    {"checkmark.shield", 0xe8e8},         // verified_user
+    {"eye", 0xe8f4},                      // visibility
+    {"exclamationmark.triangle", 0xf083}, // warning_amber
+    {"bolt", 0xea0b},                     // bolt
+    {"arrow.counterclockwise", 0xe042},   // replay
+    {"checkmark.circle.fill", 0xe86c},    // check_circle
+    {"xmark", 0xe5cd},                    // close
 };
 
 const QHash<QString, QChar>& table()

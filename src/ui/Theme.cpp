@@ -69,6 +69,15 @@ QFont system(qreal size, QFont::Weight weight, bool expanded)
     return font;
 }
 
+QFont monospaced(qreal size, QFont::Weight weight)
+{
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setStyleHint(QFont::Monospace);
+    font.setPointSizeF(toQtPoints(size));
+    font.setWeight(weight);
+    return font;
+}
+
 const QFont& label()
 {
     static const QFont font = system(11.5, QFont::DemiBold);

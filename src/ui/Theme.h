@@ -54,6 +54,8 @@ namespace Font {
 QFont system(qreal size, QFont::Weight weight = QFont::Normal, bool expanded = false);
 // The Qt point size that renders `size` logical pixels high.
 qreal toQtPoints(qreal size);
+// The monospaced face at `size` logical pixels, for text read as typed (log lines, paths).
+QFont monospaced(qreal size, QFont::Weight weight = QFont::Normal);
 // The caption font of section headings: 11.5, semibold.
 const QFont& label();
 

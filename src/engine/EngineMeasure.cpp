@@ -6,10 +6,13 @@
 #include "platform/Home.h"
 #include "platform/Volume.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
+
+#include <sys/stat.h>
 
 // Measuring: sizes with `du`, folder searches with `find`, and the folder choices of the
 // catalog's task kinds.
@@ -96,6 +99,20 @@ qint64 size(const QStringList& paths)
             blocks += *count;
     }
     return blocks * 1024;
+}
+
+// What emptying the folders would free: their size less the folders' own blocks, which stay
+// behind (an empty folder takes a block on most Linux file systems and would otherwise always
+// show as something to clean).
+qint64 contentsSize(const QStringList& folders)
+{
+    qint64 own = 0;
+    for (const QString& folder : folders) {
+        struct stat info {};
+        if (::lstat(QFile::encodeName(folder).constData(), &info) == 0 && S_ISDIR(info.st_mode))
+            own += static_cast<qint64>(info.st_blocks) * 512;
+    }
+    return std::max<qint64>(0, size(folders) - own);
 }
 
 QStringList findDirectories(const QString& root, const QStringList& dirNames)
@@ -192,7 +209,7 @@ qint64 scanSize(const CleanupTask& task)
         [](const auto& kind) -> qint64 {
             using Kind = std::decay_t<decltype(kind)>;
             if constexpr (std::is_same_v<Kind, TaskKind::DirectoryContents>)
-                return size(kind.paths);
+                return contentsSize(kind.paths);
             else if constexpr (std::is_same_v<Kind, TaskKind::FindAndRemove>)
                 return size(findDirectories(kind.root, kind.dirNames));
             else if constexpr (std::is_same_v<Kind, TaskKind::Commands>)
@@ -202,7 +219,7 @@ qint64 scanSize(const CleanupTask& task)
             else if constexpr (std::is_same_v<Kind, TaskKind::ProjectSweep>)
                 return size(findDirectories(discoverProjectRoots(false), kind.dirNames));
             else
-                return size(sweepTargets(kind.root, kind.subpaths, kind.exclude));
+                return contentsSize(sweepTargets(kind.root, kind.subpaths, kind.exclude));
         },
         task.kind);
 }

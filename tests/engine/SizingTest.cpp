@@ -164,7 +164,11 @@ TEST_F(Sweeps, ScanSizeMeasuresWhatEachKindWouldClean)
     const auto task = [](TaskKindValue kind) {
         return CleanupTask{"t", "T", "", "", TaskCategory::devCaches, RiskTier::safe, std::move(kind)};
     };
-    EXPECT_EQ(Engine::scanSize(task(TaskKind::DirectoryContents{{path("cache")}})), Engine::size({path("cache")}));
+    const qint64 cache = Engine::scanSize(task(TaskKind::DirectoryContents{{path("cache")}}));
+    EXPECT_GE(cache, Engine::size({path("cache/a")}));
+    EXPECT_LE(cache, Engine::size({path("cache")})) << "the folder itself stays and is not counted";
+    makeDir("empty");
+    EXPECT_EQ(Engine::scanSize(task(TaskKind::DirectoryContents{{path("empty")}})), 0);
     EXPECT_EQ(Engine::scanSize(task(TaskKind::Commands{{path("missing")}, {{"true"}}})), 0);
     EXPECT_EQ(Engine::scanSize(task(TaskKind::ProjectSweep{{"node_modules"}})),
               Engine::size({path("proj/node_modules")}));

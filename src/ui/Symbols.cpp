@@ -63,6 +63,11 @@ constexpr Entry kTable[] = {
     {"arrow.counterclockwise", 0xe042},   // replay
     {"checkmark.circle.fill", 0xe86c},    // check_circle
     {"xmark", 0xe5cd},                    // close
+    // Main window, window controls and menu-bar panel
+    {"bubbles.and.sparkles.fill", 0xe6dd}, // bubble_chart
+    {"trash", 0xe92e},                     // delete_outline
+    {"power", 0xe8ac},                     // power_settings_new
+    {"plus", 0xe145},                      // add
 };
 
 const QHash<QString, QChar>& table()

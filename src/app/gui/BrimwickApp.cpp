@@ -3,53 +3,58 @@
 #include "app/AppState.h"
 #include "app/gui/AppDelegate.h"
 #include "platform/SingleInstance.h"
-#include "ui/Fonts.h"
+#include "ui/ContentView.h"
+#include "ui/Logo.h"
+#include "ui/MenuBarLabel.h"
+#include "ui/MenuBarPanel.h"
+#include "ui/Snapshot.h"
+#include "ui/Theme.h"
 
 #include <QApplication>
-#include <QMenu>
 #include <QSystemTrayIcon>
-#include <QWidget>
 
 BrimwickApp::BrimwickApp()
 {
-    Fonts::registerBundled();
+    Theme::install(*qApp);
+    QApplication::setWindowIcon(Logo::icon());
     state_ = std::make_unique<AppState>();
-    window_ = std::make_unique<QWidget>();
-    window_->setWindowTitle(QStringLiteral("Brimwick"));
+    window_ = std::make_unique<ContentView>(*state_);
     window_->resize(1180, 780);
     const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
     delegate_ = new AppDelegate(window_.get(), trayAvailable, this);
-    if (trayAvailable)
-        createTray();
+    if (trayAvailable) {
+        label_ = new MenuBarLabel(*state_, this);
+        connect(label_, &MenuBarLabel::activated, this, &BrimwickApp::togglePanel);
+        label_->tray().show();
+    }
 }
 
-BrimwickApp::~BrimwickApp() = default;
-
-void BrimwickApp::createTray()
+BrimwickApp::~BrimwickApp()
 {
-    tray_ = new QSystemTrayIcon(QApplication::windowIcon(), this);
-    auto* menu = new QMenu(window_.get());
-    menu->addAction(QStringLiteral("Open Brimwick"), this, [this] { delegate_->reopen(); });
-    menu->addSeparator();
-    menu->addAction(QStringLiteral("Quit Brimwick"), this, [this] {
-        AppDelegate::allowTermination = true;
-        delegate_->requestQuit(QuitRequest::userQuit);
-    });
-    tray_->setContextMenu(menu);
-    tray_->setToolTip(QStringLiteral("Brimwick"));
-    connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
-            delegate_->reopen();
-    });
-    tray_->show();
+    delete panel_;
+}
+
+void BrimwickApp::togglePanel(const QRect& anchor)
+{
+    if (panel_) {
+        panel_->close();
+        return;
+    }
+    panel_ = new MenuBarPanel(*state_, [this] { delegate_->reopen(); });
+    panel_->setAttribute(Qt::WA_DeleteOnClose);
+    panel_->popUp(anchor);
 }
 
 int BrimwickApp::run()
 {
-    auto* instance = new SingleInstance(this);
-    if (!instance->claim())
-        return 0;
-    connect(instance, &SingleInstance::activationRequested, delegate_, &AppDelegate::reopen);
+    // A screenshot run drives its own window and ends itself: it neither hands over to a running
+    // instance nor stands in for one.
+    if (!Snapshot::request(QCoreApplication::arguments())) {
+        auto* instance = new SingleInstance(this);
+        if (!instance->claim())
+            return 0;
+        connect(instance, &SingleInstance::activationRequested, delegate_, &AppDelegate::reopen);
+    }
     window_->show();
     return QApplication::exec();
 }

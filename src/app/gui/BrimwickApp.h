@@ -1,15 +1,18 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QRect>
 
 #include <memory>
 
 class AppDelegate;
 class AppState;
-class QSystemTrayIcon;
-class QWidget;
+class ContentView;
+class MenuBarLabel;
+class MenuBarPanel;
 
-// The interactive program: one central state, the main window and the tray icon.
+// The interactive program: one central state, the main window and the tray item with its panel.
 class BrimwickApp : public QObject {
     Q_OBJECT
 public:
@@ -20,14 +23,15 @@ public:
     int run();
 
     AppState& state() const { return *state_; }
-    QWidget& window() const { return *window_; }
+    ContentView& window() const { return *window_; }
     AppDelegate& delegate() const { return *delegate_; }
 
 private:
-    void createTray();
+    void togglePanel(const QRect& anchor);
 
     std::unique_ptr<AppState> state_;
-    std::unique_ptr<QWidget> window_;
+    std::unique_ptr<ContentView> window_;
     AppDelegate* delegate_ = nullptr;
-    QSystemTrayIcon* tray_ = nullptr;
+    MenuBarLabel* label_ = nullptr;
+    QPointer<MenuBarPanel> panel_;
 };

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "models/AppTab.h"
+
+#include <QSize>
+#include <QWidget>
+
+class AppState;
+class QVBoxLayout;
+class TopBar;
+class WindowChrome;
+
+// The main window: the top bar over the one screen that `AppState::tab()` selects, on the dark
+// backdrop, in a frame of our own (see WindowChrome). Each time the tab changes, the screen is
+// created afresh, so leaving a screen discards its view-local state. Each time the window is
+// shown it starts screenshot mode, which does nothing unless the command line asks for it.
+class ContentView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QSize minimumContentSize{1040, 700};
+
+    explicit ContentView(AppState& state, QWidget* parent = nullptr);
+
+    TopBar* topBar() const { return topBar_; }
+    WindowChrome* chrome() const { return chrome_; }
+    // The screen shown now.
+    QWidget* screen() const { return screen_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void followTab();
+
+    AppState& state_;
+    TopBar* topBar_;
+    WindowChrome* chrome_;
+    QVBoxLayout* column_;
+    QWidget* screen_ = nullptr;
+    AppTab shownTab_;
+};

@@ -1,0 +1,87 @@
+#include "support/FakeHome.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+
+// Runs the program itself in screenshot mode, without a display.
+class ScreenshotModeTest : public FakeHome {
+protected:
+    struct Run {
+        int status = -1;
+        QString out;
+        QString err;
+    };
+
+    Run shot(const QStringList& arguments)
+    {
+        QProcess program;
+        program.setProcessEnvironment(environment());
+        program.setWorkingDirectory(home());
+        program.start(QStringLiteral(BRIMWICK_BINARY), arguments);
+        EXPECT_TRUE(program.waitForFinished(60000)) << arguments.join(' ').toStdString();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        return {program.exitCode(), QString::fromUtf8(program.readAllStandardOutput()),
+                QString::fromUtf8(program.readAllStandardError())};
+    }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_RUNTIME_DIR", path("run"));
+        return env;
+    }
+
+    void SetUp() override
+    {
+        FakeHome::SetUp();
+        // The runtime folder holds the single-instance socket; Qt wants it private.
+        makeDir("run");
+        QFile::setPermissions(path("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+};
+
+TEST_F(ScreenshotModeTest, WritesTheWindowAndNamesTheTabButtonUnderTheProbe)
+{
+    const Run run = shot({"--shot", "clean", "c.png", "0.5"});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "hit-test in top bar: TabButton\n");
+    const QImage picture(path("c.png"));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), QSize(1180, 780));
+}
+
+TEST_F(ScreenshotModeTest, APathInAMissingFolderEndsWithStatusOneAfterTheProbeLine)
+{
+    const Run run = shot({"--shot", "clean", "missing/c.png", "0"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "hit-test in top bar: TabButton\n");
+    EXPECT_TRUE(run.err.contains("missing/c.png")) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("missing")));
+}
+
+// The scans run and are waited for; the size follows "--size".
+TEST_F(ScreenshotModeTest, ScansAndSizes)
+{
+    const Run run = shot({"--shot", "overview", "o.png", "0", "--scan", "--size", "1100x720"});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(QImage(path("o.png")).size(), QSize(1100, 720));
+}
+
+// An instance already running does not swallow a screenshot run.
+TEST_F(ScreenshotModeTest, RunsBesideARunningInstance)
+{
+    QProcess running;
+    running.setProcessEnvironment(environment());
+    running.start(QStringLiteral(BRIMWICK_BINARY), {});
+    ASSERT_TRUE(running.waitForStarted());
+    EXPECT_FALSE(running.waitForFinished(1500));
+
+    const Run run = shot({"--shot", "log", "l.png", "0"});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(QFile::exists(path("l.png")));
+
+    running.terminate();
+    EXPECT_TRUE(running.waitForFinished(10000));
+}

@@ -184,7 +184,12 @@ std::optional<Request> request(const QStringList& arguments)
 
 QCoro::Task<> runIfRequested(AppState& state)
 {
-    const std::optional<Request> shot = request(QCoreApplication::arguments());
+    return runIfRequested(state, QCoreApplication::arguments());
+}
+
+QCoro::Task<> runIfRequested(AppState& state, QStringList arguments)
+{
+    const std::optional<Request> shot = request(arguments);
     if (!shot || alreadyRun)
         co_return;
     alreadyRun = true;

@@ -45,5 +45,7 @@ QSize windowSize(const std::optional<QString>& sizeValue);
 // a point of the top bar and ends the process. Without one it returns at once; it also returns
 // at once after its first run in this process.
 QCoro::Task<> runIfRequested(AppState& state);
+// The same with the argument list given instead of the process's.
+QCoro::Task<> runIfRequested(AppState& state, QStringList arguments);
 
 } // namespace Snapshot

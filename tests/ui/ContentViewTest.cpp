@@ -2,7 +2,9 @@
 
 #include "app/AppState.h"
 #include "app/gui/AppDelegate.h"
+#include "support/EventLoop.h"
 #include "ui/ContentView.h"
+#include "ui/Snapshot.h"
 #include "ui/TabButton.h"
 #include "ui/TopBar.h"
 #include "ui/WindowChrome.h"
@@ -108,4 +110,26 @@ TEST_F(ContentViewTest, TheCloseControlGoesThroughTheQuitPolicy)
     EXPECT_FALSE(view.isVisible());
     delegate.reopen();
     EXPECT_TRUE(view.isVisible());
+}
+
+// Screenshot mode drives the window once per process: a second start, even one made while the
+// first is still waiting, returns at once and changes nothing.
+TEST_F(ContentViewTest, ScreenshotModeRunsOncePerProcess)
+{
+    AppState state;
+    ContentView view(state);
+    view.show();
+    const QString program = QCoreApplication::applicationFilePath();
+    QCoro::Task<> first = Snapshot::runIfRequested(state, {program, "--shot", "log", path("first.png"), "0.3"});
+    EXPECT_EQ(state.tab(), AppTab::log);
+
+    state.setTab(AppTab::overview);
+    QCoro::Task<> second = Snapshot::runIfRequested(state, {program, "--shot", "disk", path("second.png"), "0"});
+    EXPECT_TRUE(second.isReady());
+    EXPECT_EQ(state.tab(), AppTab::overview);
+
+    ASSERT_TRUE(runEventsUntil([&] { return first.isReady(); }, 10000));
+    EXPECT_TRUE(QFile::exists(path("first.png")));
+    EXPECT_FALSE(QFile::exists(path("second.png")));
+    AppDelegate::allowTermination = false;
 }

@@ -10,6 +10,8 @@
 #include "ui/WindowChrome.h"
 #include "ui/WindowControls.h"
 #include "ui/components/KitText.h"
+#include "ui/screens/CleanView.h"
+#include "ui/screens/LogView.h"
 
 #include <QPointer>
 #include <QTest>
@@ -40,9 +42,16 @@ TEST_F(ContentViewTest, EachTabShowsItsScreenAndScreensNotBuiltSaySo)
     ContentView view(state);
     for (AppTab tab : AppTabs::allCases) {
         state.setTab(tab);
-        const QStringList texts = textsIn(view.screen());
-        EXPECT_TRUE(texts.contains(AppTabs::title(tab))) << toRaw(tab).toStdString();
-        EXPECT_TRUE(texts.contains("Not available yet")) << toRaw(tab).toStdString();
+        const std::string name = toRaw(tab).toStdString();
+        if (tab == AppTab::clean) {
+            EXPECT_TRUE(qobject_cast<CleanView*>(view.screen())) << name;
+        } else if (tab == AppTab::log) {
+            EXPECT_TRUE(qobject_cast<LogView*>(view.screen())) << name;
+        } else {
+            const QStringList texts = textsIn(view.screen());
+            EXPECT_TRUE(texts.contains(AppTabs::title(tab))) << name;
+            EXPECT_TRUE(texts.contains("Not available yet")) << name;
+        }
     }
 }
 

@@ -1,7 +1,10 @@
 #include "ui/screens/ScreenFactory.h"
 
 #include "app/AppState.h"
+#include "engine/ActivityLog.h"
 #include "ui/components/Page.h"
+#include "ui/screens/CleanView.h"
+#include "ui/screens/LogView.h"
 
 namespace {
 
@@ -14,14 +17,15 @@ QWidget* notAvailableYet(AppTab tab, QWidget* parent)
 
 } // namespace
 
-QWidget* makeScreen(AppTab tab, [[maybe_unused]] AppState& state, QWidget* parent)
+QWidget* makeScreen(AppTab tab, AppState& state, QWidget* parent)
 {
-    // Every tab is listed, so that a tab added later cannot be forgotten here; a screen that
-    // exists returns from its own case.
+    // Every tab is listed, so that a tab added later cannot be forgotten here: the screens that
+    // exist first, then those that do not yet.
     switch (tab) {
+    case AppTab::clean: return new CleanView(state, parent);
+    case AppTab::log: return new LogView(ActivityLog::shared(), parent);
     case AppTab::overview:
     case AppTab::disk:
-    case AppTab::clean:
     case AppTab::largeFiles:
     case AppTab::apps:
     case AppTab::projects:
@@ -29,7 +33,6 @@ QWidget* makeScreen(AppTab tab, [[maybe_unused]] AppState& state, QWidget* paren
     case AppTab::monitor:
     case AppTab::duplicates:
     case AppTab::settings:
-    case AppTab::log:
         break;
     }
     return notAvailableYet(tab, parent);

@@ -101,9 +101,9 @@ qint64 size(const QStringList& paths)
     return blocks * 1024;
 }
 
-// What emptying the folders would free: their size less the folders' own blocks, which stay
-// behind (an empty folder takes a block on most Linux file systems and would otherwise always
-// show as something to clean).
+// What a clean would free from these folders: their size less the folders' own blocks, which
+// stay behind (an empty folder takes a block on most Linux file systems and would otherwise
+// always show as something to clean).
 qint64 contentsSize(const QStringList& folders)
 {
     qint64 own = 0;
@@ -213,7 +213,7 @@ qint64 scanSize(const CleanupTask& task)
             else if constexpr (std::is_same_v<Kind, TaskKind::FindAndRemove>)
                 return size(findDirectories(kind.root, kind.dirNames));
             else if constexpr (std::is_same_v<Kind, TaskKind::Commands>)
-                return size(kind.scanPaths);
+                return contentsSize(kind.scanPaths);
             else if constexpr (std::is_same_v<Kind, TaskKind::AllButNewest>)
                 return size(allButNewestDirs(kind.parent));
             else if constexpr (std::is_same_v<Kind, TaskKind::ProjectSweep>)

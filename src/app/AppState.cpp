@@ -2,6 +2,7 @@
 
 #include "engine/ActivityLog.h"
 #include "engine/Engine.h"
+#include "engine/Numbers.h"
 #include "engine/Support.h"
 #include "engine/UsageStats.h"
 #include "models/Catalog.h"
@@ -14,7 +15,6 @@
 
 #include <QFileInfo>
 
-#include <cmath>
 
 namespace {
 
@@ -22,28 +22,6 @@ const QString kCleanedAllTime = QStringLiteral("cleanedAllTimeBytes");
 const QString kCleanUps = QStringLiteral("cleanUps");
 const QString kLastScanSizes = QStringLiteral("lastScanSizes");
 const QString kLastScanDate = QStringLiteral("lastScanDate");
-
-// Byte counts are stored as doubles; one that is not finite or does not fit 64 bits is unusable.
-std::optional<qint64> wholeBytes(double value)
-{
-    if (!std::isfinite(value) || value >= 9223372036854775808.0 || value < -9223372036854775808.0)
-        return std::nullopt;
-    return static_cast<qint64>(value);
-}
-
-bool isNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Bool: return true;
-    default: return false;
-    }
-}
 
 QString weeklyScanAgentPath()
 {
@@ -59,7 +37,7 @@ AppState::AppState(QObject* parent)
       apps_(new AppsStore(this)),
       ai_(new AIStore(this)),
       monitor_(new MonitorStore(this)),
-      cleanedAllTime_(wholeBytes(Defaults::doubleValue(kCleanedAllTime)).value_or(0)),
+      cleanedAllTime_(Numbers::truncated(Defaults::doubleValue(kCleanedAllTime)).value_or(0)),
       cleanUps_(Defaults::integerValue(kCleanUps)),
       freeSpace_(Engine::freeDiskSpace()),
       totalSpace_(Engine::totalDiskSpace()),
@@ -244,7 +222,7 @@ void AppState::restoreLastScan()
     if (!stored)
         return;
     for (const QVariant& value : *stored) {
-        if (!isNumber(value))
+        if (!Defaults::isNumber(value))
             return;
     }
     const auto date = Defaults::date(kLastScanDate);
@@ -252,7 +230,7 @@ void AppState::restoreLastScan()
         return;
     QHash<QString, qint64> restored;
     for (auto it = stored->cbegin(); it != stored->cend(); ++it) {
-        const auto bytes = wholeBytes(it.value().toDouble());
+        const auto bytes = Numbers::truncated(it.value().toDouble());
         if (!bytes)
             return;
         restored.insert(it.key(), *bytes);

@@ -1,22 +1,13 @@
 #include "engine/DiskIndex.h"
 
+#include "engine/Numbers.h"
+
 #include <QJsonArray>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-// A JSON integer that fits in 64 bits; fractions and non-numbers are not counts.
-std::optional<qint64> integer(const QJsonValue& value)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    const double number = value.toDouble();
-    if (!std::isfinite(number) || number != std::trunc(number) || std::fabs(number) > 9.0e18)
-        return std::nullopt;
-    return value.toInteger();
-}
 
 std::optional<double> finiteNumber(const QJsonValue& value)
 {
@@ -92,8 +83,8 @@ std::optional<FolderNode> FolderNode::fromJson(const QJsonValue& value)
     const QJsonObject object = value.toObject();
     const QJsonValue path = object.value(QStringLiteral("path"));
     const QJsonValue name = object.value(QStringLiteral("name"));
-    const auto bytes = integer(object.value(QStringLiteral("bytes")));
-    const auto files = integer(object.value(QStringLiteral("files")));
+    const auto bytes = Numbers::jsonInteger(object.value(QStringLiteral("bytes")));
+    const auto files = Numbers::jsonInteger(object.value(QStringLiteral("files")));
     const QJsonValue isDirectory = object.value(QStringLiteral("isDirectory"));
     if (!path.isString() || !name.isString() || !bytes || !files || !isDirectory.isBool())
         return std::nullopt;
@@ -117,8 +108,8 @@ std::optional<DiskIndex::Stat> DiskIndex::Stat::fromJson(const QJsonValue& value
     if (!value.isObject())
         return std::nullopt;
     const QJsonObject object = value.toObject();
-    const auto bytes = integer(object.value(QStringLiteral("bytes")));
-    const auto files = integer(object.value(QStringLiteral("files")));
+    const auto bytes = Numbers::jsonInteger(object.value(QStringLiteral("bytes")));
+    const auto files = Numbers::jsonInteger(object.value(QStringLiteral("files")));
     if (!bytes || !files)
         return std::nullopt;
     return Stat{*bytes, *files};

@@ -1,5 +1,7 @@
 #include "engine/LargeFile.h"
 
+#include "engine/Numbers.h"
+
 #include <cmath>
 
 namespace {
@@ -37,13 +39,11 @@ std::optional<LargeFile> LargeFile::fromJson(const QJsonValue& value)
     const QJsonValue path = object.value(QStringLiteral("path"));
     const QJsonValue bytes = object.value(QStringLiteral("bytes"));
     const QJsonValue modified = object.value(QStringLiteral("modified"));
-    if (!path.isString() || !bytes.isDouble() || !modified.isDouble())
-        return std::nullopt;
-    const double count = bytes.toDouble();
     // "bytes" is an integer: a fraction or a value beyond 64 bits makes the record unreadable.
-    if (!std::isfinite(count) || count != std::trunc(count) || std::fabs(count) > 9.0e18)
+    const auto count = Numbers::jsonInteger(bytes);
+    if (!path.isString() || !count || !modified.isDouble())
         return std::nullopt;
     if (!std::isfinite(modified.toDouble()))
         return std::nullopt;
-    return LargeFile{path.toString(), bytes.toInteger(), fromReferenceSeconds(modified.toDouble())};
+    return LargeFile{path.toString(), *count, fromReferenceSeconds(modified.toDouble())};
 }

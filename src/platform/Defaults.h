@@ -26,6 +26,9 @@ std::optional<QVariant> object(const QString& key);
 void set(const QString& key, const QVariant& value);
 void remove(const QString& key);
 
+// Whether a stored value counts as a number (booleans do, as in the platform's store).
+bool isNumber(const QVariant& value);
+
 // Where the store lives; follows $XDG_CONFIG_HOME at every call.
 QString filePath();
 

@@ -5,6 +5,7 @@
 #include "engine/CacheWriter.h"
 #include "engine/DiskWalker.h"
 #include "engine/Format.h"
+#include "engine/Numbers.h"
 #include "engine/ProjectScan.h"
 #include "engine/Support.h"
 #include "platform/Defaults.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QJsonDocument>
 
-#include <cmath>
 
 namespace {
 
@@ -74,12 +74,10 @@ QString DiskStore::cachePath()
 
 qint64 DiskStore::savedThreshold()
 {
-    const double stored = Defaults::doubleValue(kThresholdKey);
-    if (!std::isfinite(stored) || stored >= 9223372036854775808.0 || stored < -9223372036854775808.0)
+    const auto bytes = Numbers::truncated(Defaults::doubleValue(kThresholdKey));
+    if (!bytes || std::find(thresholdSteps.begin(), thresholdSteps.end(), *bytes) == thresholdSteps.end())
         return defaultThreshold;
-    const auto bytes = static_cast<qint64>(stored);
-    return std::find(thresholdSteps.begin(), thresholdSteps.end(), bytes) != thresholdSteps.end() ? bytes
-                                                                                                : defaultThreshold;
+    return *bytes;
 }
 
 void DiskStore::setLargeThreshold(qint64 bytes)

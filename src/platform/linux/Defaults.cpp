@@ -1,5 +1,7 @@
 #include "platform/Defaults.h"
 
+#include "engine/Numbers.h"
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -124,7 +126,9 @@ QVariant stored(const QString& key)
     return settings.value(key);
 }
 
-bool isNumber(const QVariant& value)
+} // namespace
+
+bool Defaults::isNumber(const QVariant& value)
 {
     switch (value.typeId()) {
     case QMetaType::Int:
@@ -140,8 +144,6 @@ bool isNumber(const QVariant& value)
     default: return false;
     }
 }
-
-} // namespace
 
 namespace Defaults {
 
@@ -176,11 +178,7 @@ qint64 integerValue(const QString& key)
     case QMetaType::Short: return value.toLongLong();
     default: break;
     }
-    // 2^63 is exactly representable; anything at or beyond it does not fit.
-    const double number = doubleValue(key);
-    if (!std::isfinite(number) || number >= 9223372036854775808.0 || number < -9223372036854775808.0)
-        return 0;
-    return static_cast<qint64>(number);
+    return Numbers::truncated(doubleValue(key)).value_or(0);
 }
 
 bool boolValue(const QString& key, bool fallback)

@@ -3,7 +3,7 @@
 #include "engine/ActivityLog.h"
 #include "engine/Background.h"
 #include "engine/Engine.h"
-#include "engine/ProjectScan.h"
+#include "engine/TrashEach.h"
 
 #include <QCoro/QCoroFuture>
 
@@ -14,11 +14,6 @@ namespace {
 QFuture<QList<DuplicateGroup>> searchLater()
 {
     return Background::run([] { return Engine::findDuplicateGroups(Engine::duplicateMinBytes); });
-}
-
-QFuture<QString> trashLater(const QString& path)
-{
-    return Background::run([path] { return Engine::trashFile(path); });
 }
 
 } // namespace
@@ -85,15 +80,11 @@ void AppState::trashSelectedDups()
 
 QCoro::Task<> AppState::runDuplicateTrash(QList<LargeFile> files)
 {
-    QSet<QString> moved;
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        const QString path = files.at(i).path;
-        QFuture<QString> moving = trashLater(path);
-        const QString line = co_await moving;
-        ActivityLog::shared().add(QStringLiteral("    ") + line);
-        if (line.startsWith(QLatin1String("[trash]")))
-            moved.insert(path);
-    }
+    QStringList paths;
+    for (const LargeFile& file : files)
+        paths.append(file.path);
+    QCoro::Task<QSet<QString>> moving = trashEach(paths);
+    const QSet<QString> moved = co_await moving;
 
     QList<DuplicateGroup> remaining;
     for (const DuplicateGroup& group : dupGroups_) {

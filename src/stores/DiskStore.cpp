@@ -6,8 +6,8 @@
 #include "engine/DiskWalker.h"
 #include "engine/Format.h"
 #include "engine/Numbers.h"
-#include "engine/ProjectScan.h"
 #include "engine/Support.h"
+#include "engine/TrashEach.h"
 #include "platform/Defaults.h"
 #include "platform/Home.h"
 
@@ -49,11 +49,6 @@ QFuture<DiskIndex> measureLater()
 QFuture<QList<FolderNode>> listLater(const QString& path)
 {
     return Background::run([path] { return DiskWalker(Engine::hasFullDiskAccess()).listing(path); });
-}
-
-QFuture<QString> trashLater(const QString& path)
-{
-    return Background::run([path] { return Engine::trashFile(path); });
 }
 
 } // namespace
@@ -220,17 +215,15 @@ void DiskStore::trashSelected()
 
 QCoro::Task<> DiskStore::runTrash(QList<LargeFile> files)
 {
-    QSet<QString> moved;
+    QStringList paths;
+    for (const LargeFile& file : files)
+        paths.append(file.path);
+    QCoro::Task<QSet<QString>> moving = trashEach(paths);
+    const QSet<QString> moved = co_await moving;
     qint64 movedBytes = 0;
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        const LargeFile file = files.at(i);
-        QFuture<QString> moving = trashLater(file.path);
-        const QString line = co_await moving;
-        log(QStringLiteral("    ") + line);
-        if (line.startsWith(QLatin1String("[trash]"))) {
-            moved.insert(file.path);
+    for (const LargeFile& file : files) {
+        if (moved.contains(file.path))
             movedBytes += file.bytes;
-        }
     }
     if (index_) {
         index_->largeFiles.removeIf([&](const LargeFile& file) { return moved.contains(file.path); });

@@ -1,0 +1,30 @@
+#include "engine/TrashEach.h"
+
+#include "engine/ActivityLog.h"
+#include "engine/Background.h"
+#include "engine/ProjectScan.h"
+
+#include <QCoro/QCoroFuture>
+
+namespace {
+// Started outside the coroutine and awaited as a named future: g++ 12 mishandles lambdas and
+// temporaries inside co_await expressions.
+QFuture<QString> trashLater(const QString& path)
+{
+    return Background::run([path] { return Engine::trashFile(path); });
+}
+} // namespace
+
+QCoro::Task<QSet<QString>> trashEach(QStringList paths)
+{
+    QSet<QString> moved;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString path = paths.at(i);
+        QFuture<QString> moving = trashLater(path);
+        const QString line = co_await moving;
+        ActivityLog::shared().add(QStringLiteral("    ") + line);
+        if (line.startsWith(QLatin1String("[trash]")))
+            moved.insert(path);
+    }
+    co_return moved;
+}

@@ -68,6 +68,17 @@ constexpr Entry kTable[] = {
     {"trash", 0xe92e},                     // delete_outline
     {"power", 0xe8ac},                     // power_settings_new
     {"plus", 0xe145},                      // add
+    // Disk, Large Files and Duplicates screens
+    {"arrow.triangle.2.circlepath", 0xe627}, // sync
+    {"arrow.clockwise", 0xe5d5},             // refresh
+    {"checkmark.seal", 0xef76},              // verified
+    {"magnifyingglass", 0xe8b6},             // search
+    {"rectangle.split.2x2", 0xe66b},         // space_dashboard
+    {"folder", 0xe2c8},                      // folder_open
+    {"folder.fill", 0xe2c7},                 // folder
+    {"doc", 0xe24d},                         // insert_drive_file
+    {"info.circle", 0xe88f},                 // info_outline
+    {"doc.on.doc.fill", 0xe173},             // file_copy
 };
 
 const QHash<QString, QChar>& table()

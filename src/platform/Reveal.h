@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QObject;
+
+namespace Platform {
+
+// Shows the file in the file manager with the file selected; where no file manager answers
+// that request, opens the folder holding it instead. Returns at once: `done` learns on the
+// main thread, in the event loop of `context`, whether either way worked.
+void revealInFileManager(const QString& path, QObject* context, std::function<void(bool)> done);
+
+// Tests answer in place of the file manager, at once; std::nullopt brings the real one back.
+void setRevealForTesting(std::optional<std::function<bool(const QString& path)>> reveal);
+
+} // namespace Platform

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+class ElidedText;
+class LinkButton;
+
+// The line under every mode of the Disk screen that names the folders the measurement left
+// out or was refused, and offers to grant full disk access where the app lacks it.
+class AccessNote : public QWidget {
+    Q_OBJECT
+public:
+    explicit AccessNote(QWidget* parent = nullptr);
+
+    // Shows the note for these folders (hidden when both lists are empty); asks again whether
+    // the app has full disk access.
+    void setFolders(const QStringList& skipped, const QStringList& denied);
+
+    // The note's sentence: the first two folders by name and a count of the rest.
+    static QString text(const QStringList& skipped, const QStringList& denied);
+
+private:
+    ElidedText* m_text;
+    LinkButton* m_grant;
+};

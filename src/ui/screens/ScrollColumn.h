@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+#include <QScrollArea>
+
+class QVBoxLayout;
+
+// A vertically scrolling list of rows, each followed by a rule, over the card beneath it.
+class ScrollColumn : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit ScrollColumn(QWidget* parent = nullptr);
+
+    // Shows `rows` in order, taking them over; rows shown before and not given again are deleted.
+    void setRows(const QList<QWidget*>& rows);
+    const QList<QWidget*>& rows() const { return m_rows; }
+
+private:
+    QWidget* m_list;
+    QVBoxLayout* m_column;
+    QList<QWidget*> m_rows;
+};

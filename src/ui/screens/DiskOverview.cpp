@@ -54,7 +54,9 @@ QWidget* DiskOverview::makeBarPanel()
     column->addWidget(m_bar);
     column->addWidget(m_legend);
     auto* panel = new Panel(kCardRadius, Theme::panel, content);
-    panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Not fixed: Qt would cap the height at the hint taken with the legend on one line, cutting
+    // off the legend's second line. The panels below take any height left.
+    panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return panel;
 }
 

@@ -2,7 +2,7 @@
 
 #include "ui/Theme.h"
 
-#include <QGridLayout>
+#include <QEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -27,10 +27,10 @@ QPen ringPen(const QColor& color)
 
 Donut::Donut(QWidget* center, QWidget* parent)
     : QWidget(parent)
+    , m_center(center)
 {
-    auto* layout = new QGridLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(center, 0, 0, Qt::AlignCenter);
+    // Placed by hand: a layout of its own would decide the ring's height instead of its width.
+    m_center->setParent(this);
     setMaximumSize(kLargest, kLargest);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     policy.setHeightForWidth(true);
@@ -72,6 +72,27 @@ bool Donut::hasHeightForWidth() const
 int Donut::heightForWidth(int width) const
 {
     return std::min(width, kLargest);
+}
+
+bool Donut::event(QEvent* event)
+{
+    // A change of the centre's texts asks its parent for a new layout.
+    if (event->type() == QEvent::LayoutRequest)
+        placeCenter();
+    return QWidget::event(event);
+}
+
+void Donut::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeCenter();
+}
+
+void Donut::placeCenter()
+{
+    const QSize natural = m_center->sizeHint();
+    m_center->setGeometry((width() - natural.width()) / 2, (height() - natural.height()) / 2, natural.width(),
+                          natural.height());
 }
 
 QRectF Donut::square() const

@@ -36,10 +36,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     QRectF square() const;
+    void placeCenter();
 
+    QWidget* m_center;
     QList<Slice> m_slices;
     double m_total = 1;
 };

@@ -2,7 +2,21 @@
 
 #include "ui/components/Rule.h"
 
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+namespace {
+
+// A slim indicator like the platform's, rather than the toolkit's bar with arrows.
+const char* const kIndicatorStyle = R"(
+QScrollBar:vertical { background: transparent; width: 10px; margin: 2px 0 2px 0; }
+QScrollBar::handle:vertical { background: rgba(255, 255, 255, 56); border-radius: 3px; min-height: 28px;
+                              margin: 0 2px 0 2px; }
+QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
+QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }
+)";
+
+} // namespace
 
 ScrollColumn::ScrollColumn(QWidget* parent)
     : QScrollArea(parent)
@@ -15,6 +29,7 @@ ScrollColumn::ScrollColumn(QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    verticalScrollBar()->setStyleSheet(QString::fromLatin1(kIndicatorStyle));
     setWidget(m_list);
     // The card beneath shows through.
     viewport()->setAutoFillBackground(false);

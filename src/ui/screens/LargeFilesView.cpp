@@ -12,6 +12,7 @@
 #include "ui/components/Rule.h"
 #include "ui/components/SectionLabel.h"
 #include "ui/components/Segmented.h"
+#include "ui/screens/ConfirmAlert.h"
 #include "ui/screens/ElidedText.h"
 #include "ui/screens/LargeFileRow.h"
 #include "ui/screens/ScrollColumn.h"
@@ -19,8 +20,6 @@
 #include <QCollator>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -35,13 +34,7 @@ const QString kEmptyMessage = QStringLiteral(
 
 bool askInAlert(QWidget* parent, const QString& title, const QString& message)
 {
-    QMessageBox alert(QMessageBox::Warning, title, message, QMessageBox::NoButton, parent);
-    QPushButton* move = alert.addButton(QStringLiteral("Move to Trash"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = alert.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    alert.setDefaultButton(cancel);
-    alert.setEscapeButton(cancel);
-    alert.exec();
-    return alert.clickedButton() == move;
+    return ConfirmAlert::ask(parent, title, message, QStringLiteral("Move to Trash"));
 }
 
 // A plain button around a check box: the header's tick-all control.

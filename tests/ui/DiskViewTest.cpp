@@ -1,12 +1,8 @@
 #include "app/AppState.h"
-#include "platform/FullDiskAccess.h"
-#include "platform/Reveal.h"
 #include "stores/DiskStore.h"
 #include "support/EventLoop.h"
-#include "support/FakeHome.h"
 #include "ui/components/LinkButton.h"
 #include "ui/components/Segmented.h"
-#include "ui/components/Transition.h"
 #include "ui/screens/AccessNote.h"
 #include "ui/screens/DiskView.h"
 #include "ui/screens/FileTypes.h"
@@ -14,27 +10,12 @@
 #include "ui/screens/FolderRow.h"
 #include "ui/screens/Treemap.h"
 
-#include "ScreenProbe.h"
+#include "ScreenTest.h"
 
 using namespace ScreenProbe;
 
-class DiskViewTest : public FakeHome {
+class DiskViewTest : public ScreenTest {
 protected:
-    void SetUp() override
-    {
-        FakeHome::SetUp();
-        onlyFakeToolsAreInstalled();
-        Kit::setAnimationsEnabled(false);
-    }
-
-    void TearDown() override
-    {
-        Platform::setRevealForTesting(std::nullopt);
-        Platform::setFullDiskAccessForTesting(std::nullopt);
-        Kit::setAnimationsEnabled(true);
-        FakeHome::TearDown();
-    }
-
     static FolderNode node(const QString& path, const QString& name, qint64 bytes, bool folder,
                            std::optional<QList<FolderNode>> children = std::nullopt)
     {

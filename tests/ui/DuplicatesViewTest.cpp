@@ -1,15 +1,12 @@
 #include "app/AppState.h"
-#include "platform/Reveal.h"
 #include "support/EventLoop.h"
-#include "support/FakeHome.h"
 #include "ui/components/Badge.h"
 #include "ui/components/CheckBox.h"
-#include "ui/components/Transition.h"
 #include "ui/screens/DuplicateFileRow.h"
 #include "ui/screens/DuplicatesView.h"
 #include "ui/screens/RevealButton.h"
 
-#include "ScreenProbe.h"
+#include "ScreenTest.h"
 
 #include <QFile>
 
@@ -17,22 +14,8 @@
 
 using namespace ScreenProbe;
 
-class DuplicatesViewTest : public FakeHome {
+class DuplicatesViewTest : public ScreenTest {
 protected:
-    void SetUp() override
-    {
-        FakeHome::SetUp();
-        onlyFakeToolsAreInstalled();
-        Kit::setAnimationsEnabled(false);
-    }
-
-    void TearDown() override
-    {
-        Platform::setRevealForTesting(std::nullopt);
-        Kit::setAnimationsEnabled(true);
-        FakeHome::TearDown();
-    }
-
     // A copy of `contents` modified `daysAgo` days ago.
     void copy(const QString& relative, const QByteArray& contents, int daysAgo)
     {

@@ -1,16 +1,13 @@
 #include "engine/ActivityLog.h"
 #include "engine/Format.h"
-#include "platform/Reveal.h"
 #include "stores/DiskStore.h"
 #include "support/EventLoop.h"
-#include "support/FakeHome.h"
 #include "ui/components/CheckBox.h"
-#include "ui/components/Transition.h"
 #include "ui/screens/LargeFileRow.h"
 #include "ui/screens/LargeFilesView.h"
 #include "ui/screens/RevealButton.h"
 
-#include "ScreenProbe.h"
+#include "ScreenTest.h"
 
 #include <QSlider>
 
@@ -22,26 +19,14 @@ constexpr qint64 MB = 1'000'000;
 
 } // namespace
 
-class LargeFilesViewTest : public FakeHome {
+class LargeFilesViewTest : public ScreenTest {
 protected:
-    void SetUp() override
-    {
-        FakeHome::SetUp();
-        Kit::setAnimationsEnabled(false);
-    }
-
-    void TearDown() override
-    {
-        Platform::setRevealForTesting(std::nullopt);
-        Kit::setAnimationsEnabled(true);
-        FakeHome::TearDown();
-    }
-
-    // A measured index listing real files of the fake home under the given sizes, largest first.
+    // A real file of the fake home, recorded as `bytes` large.
     LargeFile file(const QString& relative, qint64 bytes)
     {
         return {makeFile(relative, QByteArray("content")), bytes, QDateTime(QDate(2025, 3, 3), QTime(12, 0))};
     }
+    // A measurement that listed these large files, largest first.
     void measured(const QList<LargeFile>& files)
     {
         DiskIndex index;

@@ -6,10 +6,10 @@
 #include "ui/components/KitText.h"
 #include "ui/components/LegendItem.h"
 #include "ui/components/Panel.h"
-#include "ui/components/Rule.h"
 #include "ui/components/SectionLabel.h"
 #include "ui/components/StackedBar.h"
 #include "ui/screens/Donut.h"
+#include "ui/screens/ListCard.h"
 #include "ui/screens/ScrollColumn.h"
 #include "ui/screens/ShareRow.h"
 
@@ -88,24 +88,8 @@ QWidget* DiskOverview::makeRingPanel()
 
 QWidget* DiskOverview::makeCategoriesPanel()
 {
-    auto* header = new QWidget;
-    header->setFixedHeight(44);
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(18, 0, 18, 0);
-    headerRow->addWidget(new SectionLabel(QStringLiteral("Categories")));
-    headerRow->addStretch(1);
-
     m_categories = new ScrollColumn;
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(header);
-    column->addWidget(new Rule);
-    column->addWidget(m_categories, 1);
-    auto* panel = new Panel(kCardRadius, Theme::panel, content);
-    panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    return panel;
+    return ListCard::make(ListCard::captionHeader(QStringLiteral("Categories")), m_categories);
 }
 
 void DiskOverview::setShares(const QList<DiskShare>& shares, qint64 totalSpace, qint64 freeSpace)

@@ -6,7 +6,6 @@
 #include "ui/Theme.h"
 #include "ui/components/BusyLabel.h"
 #include "ui/components/EmptyState.h"
-#include "ui/components/KitButton.h"
 #include "ui/components/Page.h"
 #include "ui/components/Panel.h"
 #include "ui/components/Segmented.h"
@@ -15,8 +14,9 @@
 #include "ui/screens/DiskPalette.h"
 #include "ui/screens/FileTypes.h"
 #include "ui/screens/FolderBrowser.h"
+#include "ui/screens/HeaderControls.h"
+#include "ui/screens/ScreenFrame.h"
 
-#include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -94,15 +94,10 @@ DiskView::DiskView(AppState& state, Mode startMode, QWidget* parent)
     column->addWidget(m_modeViews, 1);
     column->addWidget(m_note);
 
-    m_body = new QStackedWidget;
-    m_body->addWidget(m_empty);
-    m_body->addWidget(m_measured);
-    m_body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_body = ScreenFrame::body({m_empty, m_measured});
 
     m_page = new Page(QStringLiteral("chart.pie"), QStringLiteral("Disk"), {}, makeHeaderControls(), m_body);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_page);
+    ScreenFrame::fill(this, m_page);
 
     const std::optional<DiskIndex>& index = state.disk().index();
     if (index)
@@ -120,23 +115,10 @@ QWidget* DiskView::makeHeaderControls()
             setMode(*mode);
     });
     m_busy = new BusyLabel(QStringLiteral("Measuring\u2026"));
-    // The button changes kind with its title, so each form is its own button.
-    const QString icon = QStringLiteral("arrow.triangle.2.circlepath");
-    m_measureFirst = new KitButton(QStringLiteral("Measure this disk"), icon, KitButton::Kind::primary);
-    m_measureAgain = new KitButton(QStringLiteral("Measure again"), icon, KitButton::Kind::secondary);
-    for (KitButton* measure : {m_measureFirst, m_measureAgain})
-        connect(measure, &KitButton::clicked, this, [this] { m_state.disk().measure(); });
-
-    auto* controls = new QWidget;
-    controls->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    auto* row = new QHBoxLayout(controls);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    row->addWidget(m_modes);
-    row->addWidget(m_busy);
-    row->addWidget(m_measureFirst);
-    row->addWidget(m_measureAgain);
-    return controls;
+    m_measure = new RunButton(QStringLiteral("Measure this disk"), QStringLiteral("Measure again"),
+                              QStringLiteral("arrow.triangle.2.circlepath"));
+    connect(m_measure, &RunButton::clicked, this, [this] { m_state.disk().measure(); });
+    return headerControls({m_modes, m_busy, m_measure});
 }
 
 void DiskView::setMode(Mode mode)
@@ -214,10 +196,7 @@ void DiskView::refresh()
     m_page->header()->setSubtitle(subtitle(index, total, free));
     m_modes->setVisible(index.has_value());
     m_busy->setVisible(measuring);
-    m_measureFirst->setVisible(!index);
-    m_measureAgain->setVisible(index.has_value());
-    m_measureFirst->setEnabled(!measuring);
-    m_measureAgain->setEnabled(!measuring);
+    m_measure->setState(index.has_value(), measuring);
 
     // A new measurement (or none) sends the folder browser back to the top.
     const std::optional<QDateTime> date = index ? std::optional<QDateTime>(index->date) : std::nullopt;

@@ -17,10 +17,10 @@ class BusyLabel;
 class DiskOverview;
 class FileTypes;
 class FolderBrowser;
-class KitButton;
 class Page;
 class Panel;
 class QStackedWidget;
+class RunButton;
 class Segmented;
 
 // The screen of the Disk tab: the last disk measurement as an overview by kind of content, a
@@ -58,8 +58,7 @@ private:
     Page* m_page = nullptr;
     Segmented* m_modes = nullptr;
     BusyLabel* m_busy = nullptr;
-    KitButton* m_measureFirst = nullptr;
-    KitButton* m_measureAgain = nullptr;
+    RunButton* m_measure = nullptr;
     QStackedWidget* m_body = nullptr;
     Panel* m_empty = nullptr;
     QWidget* m_measured = nullptr;

@@ -9,13 +9,14 @@
 #include "ui/components/KitText.h"
 #include "ui/components/Page.h"
 #include "ui/components/Panel.h"
-#include "ui/components/Rule.h"
 #include "ui/screens/DuplicateGroupCard.h"
+#include "ui/screens/HeaderControls.h"
+#include "ui/screens/ListCard.h"
+#include "ui/screens/ScreenFrame.h"
 #include "ui/screens/ScrollColumn.h"
 
 #include <QHBoxLayout>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -38,16 +39,11 @@ DuplicatesView::DuplicatesView(AppState& state, QWidget* parent)
     , m_state(state)
 {
     m_empty = new Panel(12, Theme::panel);
-    m_listPanel = new Panel(12, Theme::panel, makeList());
-    m_body = new QStackedWidget;
-    m_body->addWidget(m_empty);
-    m_body->addWidget(m_listPanel);
-    m_body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_listPanel = makeList();
+    m_body = ScreenFrame::body({m_empty, m_listPanel});
 
     m_page = new Page(QStringLiteral("doc.on.doc"), QStringLiteral("Duplicates"), {}, makeHeaderControls(), m_body);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_page);
+    ScreenFrame::fill(this, m_page);
 
     connect(&state, &AppState::changed, this, &DuplicatesView::refresh);
     refresh();
@@ -56,22 +52,10 @@ DuplicatesView::DuplicatesView(AppState& state, QWidget* parent)
 QWidget* DuplicatesView::makeHeaderControls()
 {
     m_busy = new BusyLabel(QStringLiteral("Comparing files\u2026"));
-    // The button changes kind with its title, so each form is its own button.
-    const QString icon = QStringLiteral("arrow.clockwise");
-    m_findFirst = new KitButton(QStringLiteral("Find duplicates"), icon, KitButton::Kind::primary);
-    m_scanAgain = new KitButton(QStringLiteral("Scan again"), icon, KitButton::Kind::secondary);
-    for (KitButton* scan : {m_findFirst, m_scanAgain})
-        connect(scan, &KitButton::clicked, this, [this] { m_state.scanDuplicates(); });
-
-    auto* controls = new QWidget;
-    controls->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    auto* row = new QHBoxLayout(controls);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(14);
-    row->addWidget(m_busy);
-    row->addWidget(m_findFirst);
-    row->addWidget(m_scanAgain);
-    return controls;
+    m_scan = new RunButton(QStringLiteral("Find duplicates"), QStringLiteral("Scan again"),
+                           QStringLiteral("arrow.clockwise"));
+    connect(m_scan, &RunButton::clicked, this, [this] { m_state.scanDuplicates(); });
+    return headerControls({m_busy, m_scan});
 }
 
 QWidget* DuplicatesView::makeList()
@@ -88,14 +72,7 @@ QWidget* DuplicatesView::makeList()
     footerRow->addWidget(m_footer, 1);
     footerRow->addWidget(m_trash);
 
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(m_list, 1);
-    column->addWidget(new Rule);
-    column->addWidget(footer);
-    return body;
+    return ListCard::make(nullptr, m_list, footer);
 }
 
 qint64 DuplicatesView::wastedTotal(const QList<DuplicateGroup>& groups)
@@ -138,10 +115,7 @@ void DuplicatesView::refresh()
 
     m_page->header()->setSubtitle(subtitle(scanned, groups));
     m_busy->setVisible(scanning);
-    m_findFirst->setVisible(!scanned);
-    m_scanAgain->setVisible(scanned);
-    m_findFirst->setEnabled(!scanning);
-    m_scanAgain->setEnabled(!scanning);
+    m_scan->setState(scanned, scanning);
 
     if (groups.isEmpty()) {
         const EmptyLook look = emptyLook(scanning, scanned);

@@ -14,6 +14,7 @@ class KitText;
 class Page;
 class Panel;
 class QStackedWidget;
+class RunButton;
 class ScrollColumn;
 
 // The screen of the Duplicates tab: searches Downloads and Desktop for identical files, shows
@@ -43,8 +44,7 @@ private:
     AppState& m_state;
     Page* m_page = nullptr;
     BusyLabel* m_busy = nullptr;
-    KitButton* m_findFirst = nullptr;
-    KitButton* m_scanAgain = nullptr;
+    RunButton* m_scan = nullptr;
     QStackedWidget* m_body = nullptr;
     Panel* m_empty = nullptr;
     std::optional<EmptyLook> m_emptyShown;

@@ -2,15 +2,11 @@
 
 #include "engine/Format.h"
 #include "models/RawValue.h"
-#include "ui/Theme.h"
-#include "ui/components/Panel.h"
-#include "ui/components/Rule.h"
-#include "ui/components/SectionLabel.h"
 #include "ui/screens/DiskPalette.h"
+#include "ui/screens/ListCard.h"
 #include "ui/screens/ScrollColumn.h"
 #include "ui/screens/ShareRow.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -19,24 +15,9 @@ FileTypes::FileTypes(QWidget* parent)
     : QWidget(parent)
     , m_list(new ScrollColumn)
 {
-    auto* header = new QWidget;
-    header->setFixedHeight(44);
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(18, 0, 18, 0);
-    headerRow->addWidget(new SectionLabel(QStringLiteral("By file type")));
-    headerRow->addStretch(1);
-
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(header);
-    column->addWidget(new Rule);
-    column->addWidget(m_list, 1);
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new Panel(12, Theme::panel, body));
+    layout->addWidget(ListCard::make(ListCard::captionHeader(QStringLiteral("By file type")), m_list));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 

@@ -7,11 +7,10 @@
 #include "ui/components/EmptyState.h"
 #include "ui/components/HoverButton.h"
 #include "ui/components/KitPaint.h"
-#include "ui/components/Panel.h"
-#include "ui/components/Rule.h"
 #include "ui/components/SymbolView.h"
 #include "ui/screens/ElidedText.h"
 #include "ui/screens/FolderRow.h"
+#include "ui/screens/ListCard.h"
 #include "ui/screens/RevealButton.h"
 #include "ui/screens/ScrollColumn.h"
 #include "ui/screens/Treemap.h"
@@ -95,17 +94,9 @@ FolderBrowser::FolderBrowser(DiskStore& disk, QWidget* parent)
     for (QWidget* level : std::initializer_list<QWidget*>{m_busy, m_empty, m_map, m_list})
         m_level->addWidget(level);
 
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(crumbBar);
-    column->addWidget(new Rule);
-    column->addWidget(m_level, 1);
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new Panel(12, Theme::panel, body));
+    layout->addWidget(ListCard::make(crumbBar, m_level));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     rebuildCrumbs();
 }

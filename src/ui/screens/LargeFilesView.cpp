@@ -9,12 +9,14 @@
 #include "ui/components/KitText.h"
 #include "ui/components/Page.h"
 #include "ui/components/Panel.h"
-#include "ui/components/Rule.h"
 #include "ui/components/SectionLabel.h"
 #include "ui/components/Segmented.h"
 #include "ui/screens/ConfirmAlert.h"
 #include "ui/screens/ElidedText.h"
+#include "ui/screens/HeaderControls.h"
 #include "ui/screens/LargeFileRow.h"
+#include "ui/screens/ListCard.h"
+#include "ui/screens/ScreenFrame.h"
 #include "ui/screens/ScrollColumn.h"
 
 #include <QCollator>
@@ -22,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QSlider>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -82,16 +83,11 @@ LargeFilesView::LargeFilesView(DiskStore& disk, QWidget* parent)
     , m_confirmation(&askInAlert)
 {
     m_empty = new Panel(12, Theme::panel);
-    m_listPanel = new Panel(12, Theme::panel, makeList());
-    m_body = new QStackedWidget;
-    m_body->addWidget(m_empty);
-    m_body->addWidget(m_listPanel);
-    m_body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_listPanel = makeList();
+    m_body = ScreenFrame::body({m_empty, m_listPanel});
 
     m_page = new Page(QStringLiteral("doc.text"), QStringLiteral("Large Files"), {}, makeHeaderControls(), m_body);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_page);
+    ScreenFrame::fill(this, m_page);
 
     connect(&disk, &DiskStore::changed, this, &LargeFilesView::refresh);
     refresh();
@@ -123,23 +119,10 @@ QWidget* LargeFilesView::makeHeaderControls()
     threshold->addWidget(m_thresholdText);
 
     m_busy = new BusyLabel(QStringLiteral("Measuring\u2026"));
-    // The button changes kind with its title, so each form is its own button.
-    const QString icon = QStringLiteral("arrow.counterclockwise");
-    m_findFirst = new KitButton(QStringLiteral("Find large files"), icon, KitButton::Kind::primary);
-    m_scanAgain = new KitButton(QStringLiteral("Scan again"), icon, KitButton::Kind::secondary);
-    for (KitButton* measure : {m_findFirst, m_scanAgain})
-        connect(measure, &KitButton::clicked, this, [this] { m_disk.measure(); });
-
-    auto* controls = new QWidget;
-    controls->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    auto* row = new QHBoxLayout(controls);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(14);
-    row->addWidget(m_thresholdControls);
-    row->addWidget(m_busy);
-    row->addWidget(m_findFirst);
-    row->addWidget(m_scanAgain);
-    return controls;
+    m_measure = new RunButton(QStringLiteral("Find large files"), QStringLiteral("Scan again"),
+                              QStringLiteral("arrow.counterclockwise"));
+    connect(m_measure, &RunButton::clicked, this, [this] { m_disk.measure(); });
+    return headerControls({m_thresholdControls, m_busy, m_measure});
 }
 
 QWidget* LargeFilesView::makeList()
@@ -180,17 +163,7 @@ QWidget* LargeFilesView::makeList()
     footerRow->addWidget(m_order);
     footerRow->addWidget(m_footer, 1);
     footerRow->addWidget(m_trash);
-
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(header);
-    column->addWidget(new Rule);
-    column->addWidget(m_list, 1);
-    column->addWidget(new Rule);
-    column->addWidget(footer);
-    return body;
+    return ListCard::make(header, m_list, footer);
 }
 
 QList<LargeFile> LargeFilesView::files(const QList<LargeFile>& largeFiles, bool byName)
@@ -305,10 +278,7 @@ void LargeFilesView::refresh()
     }
     m_thresholdText->setText(Format::bytes(threshold));
     m_busy->setVisible(measuring);
-    m_findFirst->setVisible(!index);
-    m_scanAgain->setVisible(index.has_value());
-    m_findFirst->setEnabled(!measuring);
-    m_scanAgain->setEnabled(!measuring);
+    m_measure->setState(index.has_value(), measuring);
 
     if (listed.isEmpty()) {
         const QString icon = index ? QStringLiteral("checkmark.seal") : QStringLiteral("doc.text");

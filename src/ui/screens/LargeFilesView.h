@@ -23,6 +23,7 @@ class Page;
 class Panel;
 class QSlider;
 class QStackedWidget;
+class RunButton;
 class ScrollColumn;
 class Segmented;
 
@@ -70,8 +71,7 @@ private:
     QSlider* m_slider = nullptr;
     ElidedText* m_thresholdText = nullptr;
     BusyLabel* m_busy = nullptr;
-    KitButton* m_findFirst = nullptr;
-    KitButton* m_scanAgain = nullptr;
+    RunButton* m_measure = nullptr;
     QStackedWidget* m_body = nullptr;
     Panel* m_empty = nullptr;
     QStringList m_emptyShown; // icon and title of the empty state shown

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "engine/DiskIndex.h"
+#include "platform/FullDiskAccess.h"
+#include "platform/Reveal.h"
+#include "support/FakeHome.h"
 #include "ui/components/KitButton.h"
 #include "ui/components/KitText.h"
+#include "ui/components/Transition.h"
 #include "ui/screens/ElidedText.h"
 
 #include <QApplication>
@@ -70,3 +74,23 @@ inline void writeDiskCache(const QString& path, const DiskIndex& index)
 }
 
 } // namespace ScreenProbe
+
+// A fresh fake home where only fake tools exist, every change shows at once, and the test
+// seams for revealing files and for full disk access are put back afterwards.
+class ScreenTest : public FakeHome {
+protected:
+    void SetUp() override
+    {
+        FakeHome::SetUp();
+        onlyFakeToolsAreInstalled();
+        Kit::setAnimationsEnabled(false);
+    }
+
+    void TearDown() override
+    {
+        Platform::setRevealForTesting(std::nullopt);
+        Platform::setFullDiskAccessForTesting(std::nullopt);
+        Kit::setAnimationsEnabled(true);
+        FakeHome::TearDown();
+    }
+};

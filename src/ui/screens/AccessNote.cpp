@@ -2,12 +2,12 @@
 
 #include "engine/Engine.h"
 #include "engine/Support.h"
+#include "platform/OpenURL.h"
 #include "ui/Theme.h"
 #include "ui/components/LinkButton.h"
 #include "ui/components/SymbolView.h"
 #include "ui/screens/ElidedText.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QUrl>
 
@@ -24,7 +24,7 @@ AccessNote::AccessNote(QWidget* parent)
     , m_grant(new LinkButton(QStringLiteral("Grant Full Disk Access"), {}, true))
 {
     // A pane that cannot be opened changes nothing: the button stays for another try.
-    connect(m_grant, &LinkButton::clicked, this, [] { QDesktopServices::openUrl(QUrl(kFullDiskAccessPane)); });
+    connect(m_grant, &LinkButton::clicked, this, [] { Platform::openURL(QUrl(kFullDiskAccessPane)); });
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

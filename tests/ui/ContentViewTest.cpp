@@ -11,6 +11,9 @@
 #include "ui/WindowControls.h"
 #include "ui/components/KitText.h"
 #include "ui/screens/CleanView.h"
+#include "ui/screens/DiskView.h"
+#include "ui/screens/DuplicatesView.h"
+#include "ui/screens/LargeFilesView.h"
 #include "ui/screens/LogView.h"
 
 #include <QPointer>
@@ -47,6 +50,12 @@ TEST_F(ContentViewTest, EachTabShowsItsScreenAndScreensNotBuiltSaySo)
             EXPECT_TRUE(qobject_cast<CleanView*>(view.screen())) << name;
         } else if (tab == AppTab::log) {
             EXPECT_TRUE(qobject_cast<LogView*>(view.screen())) << name;
+        } else if (tab == AppTab::disk) {
+            EXPECT_TRUE(qobject_cast<DiskView*>(view.screen())) << name;
+        } else if (tab == AppTab::largeFiles) {
+            EXPECT_TRUE(qobject_cast<LargeFilesView*>(view.screen())) << name;
+        } else if (tab == AppTab::duplicates) {
+            EXPECT_TRUE(qobject_cast<DuplicatesView*>(view.screen())) << name;
         } else {
             const QStringList texts = textsIn(view.screen());
             EXPECT_TRUE(texts.contains(AppTabs::title(tab))) << name;

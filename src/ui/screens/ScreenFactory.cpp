@@ -2,8 +2,13 @@
 
 #include "app/AppState.h"
 #include "engine/ActivityLog.h"
+#include "stores/DiskStore.h"
+#include "ui/Snapshot.h"
 #include "ui/components/Page.h"
 #include "ui/screens/CleanView.h"
+#include "ui/screens/DiskView.h"
+#include "ui/screens/DuplicatesView.h"
+#include "ui/screens/LargeFilesView.h"
 #include "ui/screens/LogView.h"
 
 namespace {
@@ -24,14 +29,15 @@ QWidget* makeScreen(AppTab tab, AppState& state, QWidget* parent)
     switch (tab) {
     case AppTab::clean: return new CleanView(state, parent);
     case AppTab::log: return new LogView(ActivityLog::shared(), parent);
-    case AppTab::overview:
     case AppTab::disk:
-    case AppTab::largeFiles:
+        return new DiskView(state, DiskView::modeFromArgument(Snapshot::value(QStringLiteral("--disk-mode"))), parent);
+    case AppTab::largeFiles: return new LargeFilesView(state.disk(), parent);
+    case AppTab::duplicates: return new DuplicatesView(state, parent);
+    case AppTab::overview:
     case AppTab::apps:
     case AppTab::projects:
     case AppTab::ai:
     case AppTab::monitor:
-    case AppTab::duplicates:
     case AppTab::settings:
         break;
     }

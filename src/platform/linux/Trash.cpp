@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// The home Trash of the freedesktop.org Trash specification: "files/" holds what was
+// The freedesktop.org home Trash: "files/" holds what was
 // trashed, "info/" one "<name>.trashinfo" record per item with its original path and date.
 namespace Platform {
 

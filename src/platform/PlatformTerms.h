@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// The names of this system's own components, for texts that name a component of the system the
+// program was first designed on. Every screen asks here, so each backend gives its own words and
+// the sentences around them stay as written.
+namespace PlatformTerms {
+
+// Whether the word starts a title-cased phrase ("This Computer") or stands in running text
+// ("Scan this computer").
+enum class Capital { no, yes };
+
+// The program that shows files and folders ("Show in File Manager").
+QString fileManager();
+// The machine itself.
+QString computer(Capital capital = Capital::no);
+// The operating system ("Linux refused 3 folders").
+QString operatingSystem();
+// The system's settings program ("Open Settings").
+QString settingsApp();
+// Where passwords and tokens are kept ("Kept in your keyring.").
+QString secretStore();
+// The system's own process viewer.
+QString systemMonitor();
+
+} // namespace PlatformTerms

@@ -1,0 +1,19 @@
+#include "platform/PlatformTerms.h"
+
+#include <gtest/gtest.h>
+
+TEST(PlatformTerms, LinuxNamesItsOwnComponents)
+{
+    using PlatformTerms::Capital;
+    const std::pair<QString, QString> cases[] = {
+        {PlatformTerms::fileManager(), "File Manager"},
+        {PlatformTerms::computer(), "computer"},
+        {PlatformTerms::computer(Capital::yes), "Computer"},
+        {PlatformTerms::operatingSystem(), "Linux"},
+        {PlatformTerms::settingsApp(), "Settings"},
+        {PlatformTerms::secretStore(), "keyring"},
+        {PlatformTerms::systemMonitor(), "System Monitor"},
+    };
+    for (const auto& [word, expected] : cases)
+        EXPECT_EQ(word.toStdString(), expected.toStdString());
+}

@@ -1,39 +1,54 @@
+#include "app/CommandLine.h"
+#include "app/gui/AppDelegate.h"
 #include "app/gui/BrimwickApp.h"
 #include "engine/DiskReport.h"
+#include "engine/UsageStats.h"
+#include "platform/SingleInstance.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
-bool hasArgument(int argc, char** argv, const char* flag)
+
+// A plain launch first asks for the single instance, before anything of the program exists: a
+// second launch then only hands over to the first and ends. Runs that name a non-interactive
+// mode neither stand in for the instance nor hand over to it.
+int runWindow(const CommandLine& commandLine)
 {
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], flag) == 0)
-            return true;
-    }
-    return false;
+    QApplication::setApplicationName(QStringLiteral("Brimwick"));
+    SingleInstance instance;
+    if (commandLine.interactive && !instance.claim())
+        return 0;
+    BrimwickApp brimwick(commandLine);
+    QObject::connect(&instance, &SingleInstance::activationRequested, &brimwick.delegate(), &AppDelegate::reopen);
+    return brimwick.run();
 }
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // The command-line modes end the process before any window or central state exists, so
-    // they need no display.
-    if (hasArgument(argc, argv, "--scan-notify")) {
+    // The command-line modes are dispatched before any window or central state exists, so they
+    // need no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const CommandLine commandLine = CommandLine::parse(arguments);
+    UsageStats::setInteractive(commandLine.interactive);
+    switch (commandLine.mode) {
+    case CommandLine::Mode::scanNotify: {
         QCoreApplication app(argc, argv);
         std::fprintf(stderr, "brimwick: --scan-notify is not available in this version\n");
         return 2;
     }
-    if (hasArgument(argc, argv, "--measure")) {
+    case CommandLine::Mode::measure: {
         QCoreApplication app(argc, argv);
-        DiskReport::printAndExit();
+        return DiskReport::print(commandLine.measureFolder);
     }
-
+    case CommandLine::Mode::window: break;
+    }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Brimwick"));
-    BrimwickApp brimwick;
-    return brimwick.run();
+    return runWindow(commandLine);
 }

@@ -4,14 +4,13 @@
 #include "engine/Engine.h"
 #include "engine/Format.h"
 #include "engine/Support.h"
-#include "platform/Home.h"
+#include "platform/StandardStreams.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 
 namespace DiskReport {
 
@@ -30,27 +29,12 @@ QString fitted(const QString& text, qsizetype width)
     return text.leftJustified(width, QLatin1Char(' '), true);
 }
 
-QString standardized(QString path)
-{
-    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
-        path = Platform::homeFolder() + path.mid(1);
-    return QDir::cleanPath(path);
-}
-
 } // namespace
 
 QString row(const QString& label, qint64 bytes, qint64 files)
 {
     return QStringLiteral("  ") + fitted(label, labelWidth) + fitted(Format::bytes(bytes), bytesWidth)
            + Format::count(files) + QStringLiteral(" files");
-}
-
-std::optional<QString> folderArgument(const QStringList& arguments)
-{
-    const qsizetype at = arguments.indexOf(QStringLiteral("--measure"));
-    if (at < 0 || at + 1 >= arguments.size())
-        return std::nullopt;
-    return standardized(arguments.at(at + 1));
 }
 
 QStringList listingLines(const QString& shownPath, double seconds, const QList<FolderNode>& entries)
@@ -108,23 +92,27 @@ QStringList measureLines(const DiskIndex& index)
     return lines;
 }
 
-void printAndExit()
+int print(const std::optional<QString>& folder)
 {
     DiskWalker walker(Engine::hasFullDiskAccess());
     QStringList lines;
-    if (const std::optional<QString> folder = folderArgument(QCoreApplication::arguments())) {
+    if (folder) {
         QElapsedTimer timer;
         timer.start();
         const QList<FolderNode> entries = walker.listing(*folder);
         lines = listingLines(Engine::displayPath(*folder), static_cast<double>(timer.nsecsElapsed()) / 1e9, entries);
+        if (entries.isEmpty()) {
+            if (const std::optional<QString> why = Platform::folderOpenError(*folder))
+                std::fprintf(stderr, "brimwick: %s: %s\n", qPrintable(*folder), qPrintable(*why));
+        }
     } else {
         lines = measureLines(walker.measure());
     }
-    const QByteArray text = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
-    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
-    std::fflush(stdout);
-    // Nothing is left to save, and tearing down a whole disk's worth of folders only costs time.
-    std::_Exit(0);
+    if (!Platform::writeStandardOutput((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8())) {
+        std::fprintf(stderr, "brimwick: the report could not be written: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace DiskReport

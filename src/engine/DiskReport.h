@@ -8,15 +8,13 @@
 
 #include <optional>
 
-// The --measure mode: prints a disk report (or one folder's listing) and ends the process.
+// The --measure mode: prints a disk report, or one folder's listing, to standard output.
 namespace DiskReport {
 
-// Reads the command line itself, measures, prints, and ends the process with status 0.
-[[noreturn]] void printAndExit();
-
-// The folder after the first "--measure", standardised ("~" expanded, "." and ".." resolved,
-// no trailing "/"); nothing when "--measure" is the last argument or absent.
-std::optional<QString> folderArgument(const QStringList& arguments);
+// Measures the whole disk, or lists `folder`, and prints the report. The exit status: 0, also
+// for a folder that cannot be listed (its heading is printed, and the reason goes to standard
+// error); 1 when the report could not be written.
+int print(const std::optional<QString>& folder);
 
 // The report's lines without their line feeds; an empty line stands before each section.
 QStringList listingLines(const QString& shownPath, double seconds, const QList<FolderNode>& entries);

@@ -2,11 +2,11 @@
 
 #include "platform/Defaults.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QMutex>
 #include <QRandomGenerator>
 
+#include <atomic>
 #include <cmath>
 
 namespace UsageStats {
@@ -17,6 +17,8 @@ const QString kEnabled = QStringLiteral("usageStatsEnabled");
 const QString kInstallSent = QStringLiteral("usageStatsInstallSent");
 const QString kSequence = QStringLiteral("usageStatsSequence");
 constexpr int kPendingLimit = 500;
+
+std::atomic<bool> interactive = true;
 
 struct State {
     QMutex lock;
@@ -89,15 +91,12 @@ bool isEnabled()
 
 bool isInteractive()
 {
-    static const bool interactive = [] {
-        for (const QString& argument : QCoreApplication::arguments()) {
-            if (argument == QLatin1String("--shot") || argument == QLatin1String("--measure")
-                || argument == QLatin1String("--scan-notify") || argument == QLatin1String("--apps-report"))
-                return false;
-        }
-        return true;
-    }();
-    return interactive;
+    return interactive.load();
+}
+
+void setInteractive(bool on)
+{
+    interactive.store(on);
 }
 
 void opened()
@@ -164,6 +163,7 @@ void resetForTesting()
     s.screen.reset();
     s.session.clear();
     s.pending.clear();
+    interactive.store(true);
 }
 
 } // namespace UsageStats

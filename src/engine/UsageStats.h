@@ -20,8 +20,9 @@ void scanCompleted(double seconds, qint64 clearable);
 void cleanCompleted(qint64 freed);
 
 bool isEnabled();
-// False when the command line holds one of the non-interactive modes.
+// False for a run whose command line names one of the non-interactive modes; set at start.
 bool isInteractive();
+void setInteractive(bool on);
 std::optional<QString> currentScreen();
 // Events recorded and not yet delivered, oldest first.
 QList<QJsonObject> pendingEvents();

@@ -1,19 +1,18 @@
 #include "ui/ContentView.h"
 
 #include "app/AppState.h"
-#include "ui/Snapshot.h"
 #include "ui/Theme.h"
 #include "ui/TopBar.h"
 #include "ui/WindowChrome.h"
 #include "ui/screens/ScreenFactory.h"
 
 #include <QPainter>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
-ContentView::ContentView(AppState& state, QWidget* parent)
+ContentView::ContentView(AppState& state, CommandLine commandLine, QWidget* parent)
     : QWidget(parent)
     , state_(state)
+    , commandLine_(std::move(commandLine))
     , topBar_(new TopBar(state))
     , column_(new QVBoxLayout(this))
     , shownTab_(state.tab())
@@ -23,7 +22,7 @@ ContentView::ContentView(AppState& state, QWidget* parent)
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
     column_->addWidget(topBar_);
-    screen_ = makeScreen(shownTab_, state_, this);
+    screen_ = makeScreen(shownTab_, state_, commandLine_, this);
     column_->addWidget(screen_, 1);
 
     chrome_ = new WindowChrome(this);
@@ -39,7 +38,7 @@ void ContentView::followTab()
     // The old screen may be the sender of this change (a link inside it), so it goes once the
     // change has been handled.
     QWidget* old = screen_;
-    screen_ = makeScreen(shownTab_, state_, this);
+    screen_ = makeScreen(shownTab_, state_, commandLine_, this);
     column_->replaceWidget(old, screen_);
     old->hide();
     old->deleteLater();
@@ -49,13 +48,4 @@ void ContentView::followTab()
 void ContentView::paintEvent(QPaintEvent*)
 {
     QPainter(this).fillRect(rect(), Theme::backdrop);
-}
-
-void ContentView::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (event->spontaneous())
-        return;
-    // Started from the event loop once the window is up, never inside the show itself.
-    QMetaObject::invokeMethod(this, [this] { Snapshot::runIfRequested(state_); }, Qt::QueuedConnection);
 }

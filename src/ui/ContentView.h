@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CommandLine.h"
 #include "models/AppTab.h"
 
 #include <QSize>
@@ -12,14 +13,13 @@ class WindowChrome;
 
 // The main window: the top bar over the one screen that `AppState::tab()` selects, on the dark
 // backdrop, in a frame of our own (see WindowChrome). Each time the tab changes, the screen is
-// created afresh, so leaving a screen discards its view-local state. Each time the window is
-// shown it starts screenshot mode, which does nothing unless the command line asks for it.
+// created afresh, so leaving a screen discards its view-local state.
 class ContentView : public QWidget {
     Q_OBJECT
 public:
     static constexpr QSize minimumContentSize{1040, 700};
 
-    explicit ContentView(AppState& state, QWidget* parent = nullptr);
+    explicit ContentView(AppState& state, CommandLine commandLine = {}, QWidget* parent = nullptr);
 
     TopBar* topBar() const { return topBar_; }
     WindowChrome* chrome() const { return chrome_; }
@@ -28,12 +28,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void followTab();
 
     AppState& state_;
+    const CommandLine commandLine_;
     TopBar* topBar_;
     WindowChrome* chrome_;
     QVBoxLayout* column_;

@@ -23,11 +23,6 @@ namespace Snapshot {
 
 namespace {
 
-const QString kShotFlag = QStringLiteral("--shot");
-const QString kSizeFlag = QStringLiteral("--size");
-const QString kScanFlag = QStringLiteral("--scan");
-constexpr double kDefaultDelay = 3;
-constexpr QSize kDefaultSize{1180, 780};
 // The scans are looked at up to 600 times, half a second apart: five minutes at most.
 constexpr int kScanChecks = 600;
 constexpr double kScanCheckInterval = 0.5;
@@ -40,20 +35,6 @@ constexpr double kLongestWaitSeconds = 1e12;
 
 // The mode drives the window once per process, even if the window is shown again meanwhile.
 bool alreadyRun = false;
-
-std::optional<double> number(const QString& text)
-{
-    bool ok = false;
-    const double parsed = text.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return parsed;
-}
-
-int toPoints(double length)
-{
-    return std::max(1, int(std::lround(std::min(length, double(QWIDGETSIZE_MAX)))));
-}
 
 // The window to drive and capture: the first shown top-level window that is a main window
 // (not a popup, tooltip or dialog).
@@ -133,75 +114,20 @@ void fail(const QString& reason)
 
 } // namespace
 
-std::optional<QString> value(const QString& flag)
+QCoro::Task<> run(AppState& state, ScreenshotRequest request)
 {
-    return value(flag, QCoreApplication::arguments());
-}
-
-std::optional<QString> value(const QString& flag, const QStringList& arguments)
-{
-    const qsizetype at = arguments.indexOf(flag);
-    if (at < 0 || at + 1 >= arguments.size())
-        return std::nullopt;
-    return arguments.at(at + 1);
-}
-
-double delay(const std::optional<QString>& argument)
-{
-    const std::optional<double> seconds = argument ? number(*argument) : std::nullopt;
-    if (!seconds || !std::isfinite(*seconds))
-        return kDefaultDelay;
-    return std::max(0.0, *seconds);
-}
-
-QSize windowSize(const std::optional<QString>& sizeValue)
-{
-    QList<double> lengths;
-    const QStringList pieces = sizeValue.value_or(QString()).split(QLatin1Char('x'), Qt::SkipEmptyParts);
-    for (const QString& piece : pieces) {
-        const std::optional<double> length = number(piece);
-        if (length && std::isfinite(*length) && *length > 0)
-            lengths.append(*length);
-    }
-    if (lengths.size() != 2)
-        return kDefaultSize;
-    return QSize(toPoints(lengths.at(0)), toPoints(lengths.at(1)));
-}
-
-std::optional<Request> request(const QStringList& arguments)
-{
-    const qsizetype at = arguments.indexOf(kShotFlag);
-    if (at < 0 || at + 2 >= arguments.size())
-        return std::nullopt;
-    const std::optional<AppTab> tab = fromRaw<AppTab>(arguments.at(at + 1));
-    if (!tab)
-        return std::nullopt;
-    const std::optional<QString> delayArgument =
-        at + 3 < arguments.size() ? std::optional<QString>(arguments.at(at + 3)) : std::nullopt;
-    return Request{*tab, arguments.at(at + 2), delay(delayArgument), windowSize(value(kSizeFlag, arguments)),
-                   arguments.contains(kScanFlag)};
-}
-
-QCoro::Task<> runIfRequested(AppState& state)
-{
-    return runIfRequested(state, QCoreApplication::arguments());
-}
-
-QCoro::Task<> runIfRequested(AppState& state, QStringList arguments)
-{
-    const std::optional<Request> shot = request(arguments);
-    if (!shot || alreadyRun)
+    if (alreadyRun)
         co_return;
     alreadyRun = true;
     Kit::setAnimationsEnabled(false);
-    state.setTab(shot->tab);
+    state.setTab(request.tab);
 
     const QPointer<QWidget> window = mainWindow();
     const bool watching = !window.isNull();
     if (window)
-        window->resize(shot->size);
+        window->resize(request.size);
 
-    if (shot->scan) {
+    if (request.scan) {
         // The applications survey and the AI disk scan are not in this version; the catalog
         // scan and the disk measurement are the scans there are.
         state.startScan();
@@ -211,7 +137,7 @@ QCoro::Task<> runIfRequested(AppState& state, QStringList arguments)
             co_await waiting;
         }
     }
-    QCoro::Task<> delaying = pause(shot->delaySeconds, window, watching);
+    QCoro::Task<> delaying = pause(request.delaySeconds, window, watching);
     co_await delaying;
 
     QWidget* target = mainWindow();
@@ -224,11 +150,11 @@ QCoro::Task<> runIfRequested(AppState& state, QStringList arguments)
         fail(QStringLiteral("no image of the window could be made"));
         co_return;
     }
-    const std::optional<QString> notWritten = writePng(picture.toImage(), shot->pngPath);
+    const std::optional<QString> notWritten = writePng(picture.toImage(), request.pngPath);
     std::printf("hit-test in top bar: %s\n", probedClassName(*target).constData());
     std::fflush(stdout);
     if (notWritten) {
-        fail(QStringLiteral("the screenshot was not written to %1: %2").arg(shot->pngPath, *notWritten));
+        fail(QStringLiteral("the screenshot was not written to %1: %2").arg(request.pngPath, *notWritten));
         co_return;
     }
     finish(0);

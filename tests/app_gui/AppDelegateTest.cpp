@@ -84,3 +84,35 @@ TEST_F(ProgramTest, CommandLineModesRunWithoutADisplayOrWindow)
         EXPECT_TRUE(output.contains(c.output)) << output.toStdString();
     }
 }
+
+// A folder that cannot be listed still gives the heading and status 0, with the reason beside it;
+// a report that cannot be written is a failure.
+TEST_F(ProgramTest, MeasureSaysWhyAFolderHasNoRowsAndFailsWhenTheReportIsLost)
+{
+    makeFile("plain.txt", 10);
+    struct Case {
+        QString folder;
+        QString outputFile;
+        int status;
+        const char* heading;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {path("missing"), {}, 0, "/missing in ", "No such file or directory"},
+        {path("plain.txt"), {}, 0, "/plain.txt in ", "Not a directory"},
+        {home(), "/dev/full", 1, "", "could not be written"},
+    };
+    for (const Case& c : cases) {
+        QProcess program;
+        if (!c.outputFile.isEmpty())
+            program.setStandardOutputFile(c.outputFile);
+        program.start(QStringLiteral(BRIMWICK_BINARY), {"--measure", c.folder});
+        ASSERT_TRUE(program.waitForFinished(30000)) << c.folder.toStdString();
+        EXPECT_EQ(program.exitCode(), c.status) << c.folder.toStdString();
+        const QString output = QString::fromUtf8(program.readAllStandardOutput());
+        EXPECT_TRUE(output.contains(c.heading)) << output.toStdString();
+        EXPECT_EQ(output.count('\n'), c.outputFile.isEmpty() ? 1 : 0) << output.toStdString();
+        const QString errors = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_TRUE(errors.contains(c.reason)) << errors.toStdString();
+    }
+}

@@ -112,20 +112,3 @@ TEST_F(DiskReportTest, ListingShowsAtMost40Rows)
     EXPECT_EQ(lines[2], "  f0                                1 KB        12,345 files");
     EXPECT_EQ(DiskReport::listingLines("missing", 0.001, {}), QStringList({"missing in 0.00 s"}));
 }
-
-TEST_F(DiskReportTest, TheFolderIsTheArgumentAfterTheFirstMeasureStandardised)
-{
-    const std::pair<QStringList, std::optional<QString>> cases[] = {
-        {{"brimwick", "--measure"}, std::nullopt},
-        {{"brimwick"}, std::nullopt},
-        {{"brimwick", "--measure", "~/Downloads/"}, home() + "/Downloads"},
-        {{"brimwick", "--measure", "~"}, home()},
-        {{"brimwick", "--measure", "a/./b/../c/"}, "a/c"},
-        {{"brimwick", "--measure", "/tmp/../usr//lib"}, "/usr/lib"},
-        {{"brimwick", "--measure", "x", "--measure", "y"}, "x"},
-        {{"brimwick", "--measure", "--shot"}, "--shot"},
-        {{"brimwick", "--measure", "~other/x"}, "~other/x"},
-    };
-    for (const auto& [arguments, folder] : cases)
-        EXPECT_EQ(DiskReport::folderArgument(arguments), folder) << arguments.join(' ').toStdString();
-}

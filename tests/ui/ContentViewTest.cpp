@@ -137,12 +137,11 @@ TEST_F(ContentViewTest, ScreenshotModeRunsOncePerProcess)
     AppState state;
     ContentView view(state);
     view.show();
-    const QString program = QCoreApplication::applicationFilePath();
-    QCoro::Task<> first = Snapshot::runIfRequested(state, {program, "--shot", "log", path("first.png"), "0.3"});
+    QCoro::Task<> first = Snapshot::run(state, {AppTab::log, path("first.png"), 0.3, {1180, 780}, false});
     EXPECT_EQ(state.tab(), AppTab::log);
 
     state.setTab(AppTab::overview);
-    QCoro::Task<> second = Snapshot::runIfRequested(state, {program, "--shot", "disk", path("second.png"), "0"});
+    QCoro::Task<> second = Snapshot::run(state, {AppTab::disk, path("second.png"), 0, {1180, 780}, false});
     EXPECT_TRUE(second.isReady());
     EXPECT_EQ(state.tab(), AppTab::overview);
 

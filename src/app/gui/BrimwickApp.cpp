@@ -2,7 +2,6 @@
 
 #include "app/AppState.h"
 #include "app/gui/AppDelegate.h"
-#include "platform/SingleInstance.h"
 #include "ui/ContentView.h"
 #include "ui/Logo.h"
 #include "ui/MenuBarLabel.h"
@@ -13,12 +12,12 @@
 #include <QApplication>
 #include <QSystemTrayIcon>
 
-BrimwickApp::BrimwickApp()
+BrimwickApp::BrimwickApp(CommandLine commandLine) : commandLine_(std::move(commandLine))
 {
     Theme::install(*qApp);
     QApplication::setWindowIcon(Logo::icon());
     state_ = std::make_unique<AppState>();
-    window_ = std::make_unique<ContentView>(*state_);
+    window_ = std::make_unique<ContentView>(*state_, commandLine_);
     window_->resize(1180, 780);
     const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
     delegate_ = new AppDelegate(window_.get(), trayAvailable, this);
@@ -47,14 +46,11 @@ void BrimwickApp::togglePanel(const QRect& anchor)
 
 int BrimwickApp::run()
 {
-    // A screenshot run drives its own window and ends itself: it neither hands over to a running
-    // instance nor stands in for one.
-    if (!Snapshot::request(QCoreApplication::arguments())) {
-        auto* instance = new SingleInstance(this);
-        if (!instance->claim())
-            return 0;
-        connect(instance, &SingleInstance::activationRequested, delegate_, &AppDelegate::reopen);
-    }
     window_->show();
+    if (commandLine_.screenshot) {
+        // Started from the event loop once the window is up, never inside the show itself.
+        QMetaObject::invokeMethod(
+            this, [this] { Snapshot::run(*state_, *commandLine_.screenshot); }, Qt::QueuedConnection);
+    }
     return QApplication::exec();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/CommandLine.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -16,10 +18,11 @@ class MenuBarPanel;
 class BrimwickApp : public QObject {
     Q_OBJECT
 public:
-    BrimwickApp();
+    explicit BrimwickApp(CommandLine commandLine);
     ~BrimwickApp() override;
 
-    // Shows the window and runs the event loop; returns the exit status.
+    // Shows the window, starts screenshot mode when the command line asks for it, and runs the
+    // event loop; returns the exit status.
     int run();
 
     AppState& state() const { return *state_; }
@@ -29,6 +32,7 @@ public:
 private:
     void togglePanel(const QRect& anchor);
 
+    const CommandLine commandLine_;
     std::unique_ptr<AppState> state_;
     std::unique_ptr<ContentView> window_;
     AppDelegate* delegate_ = nullptr;

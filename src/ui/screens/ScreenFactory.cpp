@@ -3,7 +3,6 @@
 #include "app/AppState.h"
 #include "engine/ActivityLog.h"
 #include "stores/DiskStore.h"
-#include "ui/Snapshot.h"
 #include "ui/components/Page.h"
 #include "ui/screens/CleanView.h"
 #include "ui/screens/DiskView.h"
@@ -22,7 +21,7 @@ QWidget* notAvailableYet(AppTab tab, QWidget* parent)
 
 } // namespace
 
-QWidget* makeScreen(AppTab tab, AppState& state, QWidget* parent)
+QWidget* makeScreen(AppTab tab, AppState& state, const CommandLine& commandLine, QWidget* parent)
 {
     // Every tab is listed, so that a tab added later cannot be forgotten here: the screens that
     // exist first, then those that do not yet.
@@ -30,7 +29,7 @@ QWidget* makeScreen(AppTab tab, AppState& state, QWidget* parent)
     case AppTab::clean: return new CleanView(state, parent);
     case AppTab::log: return new LogView(ActivityLog::shared(), parent);
     case AppTab::disk:
-        return new DiskView(state, DiskView::modeFromArgument(Snapshot::value(QStringLiteral("--disk-mode"))), parent);
+        return new DiskView(state, DiskView::modeFromArgument(commandLine.diskMode), parent);
     case AppTab::largeFiles: return new LargeFilesView(state.disk(), parent);
     case AppTab::duplicates: return new DuplicatesView(state, parent);
     case AppTab::overview:

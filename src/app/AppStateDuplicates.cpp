@@ -9,8 +9,6 @@
 
 namespace {
 
-// Started outside the coroutines and awaited as named futures: g++ 12 mishandles lambdas and
-// temporaries inside co_await expressions.
 QFuture<QList<DuplicateGroup>> searchLater()
 {
     return Background::run([] { return Engine::findDuplicateGroups(Engine::duplicateMinBytes); });

@@ -28,8 +28,7 @@ std::optional<QString> failureOf(const QStringList& lines)
     return lines.first().mid(tag.size());
 }
 
-// The background steps of the flows. Each is started outside the coroutine and awaited as a
-// named future: g++ 12 mishandles lambdas and temporaries inside co_await expressions.
+// The background steps of the flows (see Background::run for why they are named futures).
 QFuture<QStringList> discoverLater()
 {
     return Background::run([] { return Engine::discoverProjectRoots(true); });

@@ -12,6 +12,13 @@ namespace Background {
 
 QThreadPool& pool();
 
+// Starts `function` on the pool. A flow awaits the result through a named future, started
+// outside the co_await expression:
+//     QFuture<qint64> measuring = measureLater(task);
+//     const qint64 bytes = co_await measuring;
+// because g++ 12 mishandles lambdas and temporaries inside co_await expressions (they can be
+// destroyed before the coroutine resumes). The flows keep their step lambdas in small
+// functions outside the coroutine for the same reason.
 template <typename Function>
 auto run(Function&& function)
 {

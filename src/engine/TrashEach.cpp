@@ -7,8 +7,6 @@
 #include <QCoro/QCoroFuture>
 
 namespace {
-// Started outside the coroutine and awaited as a named future: g++ 12 mishandles lambdas and
-// temporaries inside co_await expressions.
 QFuture<QString> trashLater(const QString& path)
 {
     return Background::run([path] { return Engine::trashFile(path); });

@@ -38,9 +38,7 @@ std::optional<DiskIndex> readCache(const QString& path)
     return DiskIndex::fromJson(document.object());
 }
 
-// Started outside the coroutines and awaited as named futures: g++ 12 mishandles lambdas and
-// temporaries inside co_await expressions. Access is asked again each time, so access granted
-// since the last walk counts.
+// Access is asked again each time, so access granted since the last walk counts.
 QFuture<DiskIndex> measureLater()
 {
     return Background::run([] { return DiskWalker(Engine::hasFullDiskAccess()).measure(); });

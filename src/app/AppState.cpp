@@ -1,5 +1,6 @@
 #include "app/AppState.h"
 
+#include "app/Settings.h"
 #include "engine/ActivityLog.h"
 #include "engine/Engine.h"
 #include "engine/Numbers.h"
@@ -18,11 +19,6 @@
 
 namespace {
 
-const QString kCleanedAllTime = QStringLiteral("cleanedAllTimeBytes");
-const QString kCleanUps = QStringLiteral("cleanUps");
-const QString kLastScanSizes = QStringLiteral("lastScanSizes");
-const QString kLastScanDate = QStringLiteral("lastScanDate");
-
 QString weeklyScanAgentPath()
 {
     return Platform::homeFolder() + QStringLiteral("/Library/LaunchAgents/com.vantrell.brimwick.weeklyscan.plist");
@@ -37,8 +33,8 @@ AppState::AppState(QObject* parent)
       apps_(new AppsStore(this)),
       ai_(new AIStore(this)),
       monitor_(new MonitorStore(this)),
-      cleanedAllTime_(Numbers::truncated(Defaults::doubleValue(kCleanedAllTime)).value_or(0)),
-      cleanUps_(Defaults::integerValue(kCleanUps)),
+      cleanedAllTime_(Numbers::truncated(Settings::shared().cleanedAllTimeBytes()).value_or(0)),
+      cleanUps_(Settings::shared().cleanUps()),
       freeSpace_(Engine::freeDiskSpace()),
       totalSpace_(Engine::totalDiskSpace()),
       cloudDestinations_(Engine::cloudDestinations()),
@@ -162,8 +158,7 @@ void AppState::resetCleanedCounter()
     cleanedAllTime_ = 0;
     cleanUps_ = 0;
     emit changed();
-    Defaults::remove(kCleanedAllTime);
-    Defaults::remove(kCleanUps);
+    Settings::shared().forgetCleanedTotals();
 }
 
 void AppState::forgetSavedScan()
@@ -177,8 +172,7 @@ void AppState::forgetSavedScan()
     lastScan_.reset();
     phase_ = AppPhase::idle;
     emit changed();
-    Defaults::remove(kLastScanSizes);
-    Defaults::remove(kLastScanDate);
+    Settings::shared().forgetLastScan();
     disk_->forget();
 }
 
@@ -200,8 +194,8 @@ void AppState::recordFreed(qint64 bytes, bool countsAsCleanUp)
         UsageStats::cleanCompleted(bytes);
     }
     emit changed();
-    Defaults::set(kCleanedAllTime, static_cast<double>(cleanedAllTime_));
-    Defaults::set(kCleanUps, cleanUps_);
+    Settings::shared().setCleanedAllTimeBytes(static_cast<double>(cleanedAllTime_));
+    Settings::shared().setCleanUps(cleanUps_);
 }
 
 void AppState::persistScan()
@@ -209,23 +203,19 @@ void AppState::persistScan()
     QVariantMap stored;
     for (auto it = sizes_.cbegin(); it != sizes_.cend(); ++it)
         stored.insert(it.key(), static_cast<double>(it.value()));
-    Defaults::set(kLastScanSizes, stored);
-    if (lastScan_)
-        Defaults::set(kLastScanDate, *lastScan_);
-    else
-        Defaults::remove(kLastScanDate);
+    Settings::shared().setLastScan(stored, lastScan_);
 }
 
 void AppState::restoreLastScan()
 {
-    const auto stored = Defaults::dictionary(kLastScanSizes);
+    const auto stored = Settings::shared().lastScanSizes();
     if (!stored)
         return;
     for (const QVariant& value : *stored) {
         if (!Defaults::isNumber(value))
             return;
     }
-    const auto date = Defaults::date(kLastScanDate);
+    const auto date = Settings::shared().lastScanDate();
     if (!date)
         return;
     QHash<QString, qint64> restored;

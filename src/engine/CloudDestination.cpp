@@ -1,6 +1,6 @@
 #include "engine/CloudDestination.h"
 
-#include "platform/Defaults.h"
+#include "app/Settings.h"
 #include "platform/Home.h"
 
 #include <QDir>
@@ -23,7 +23,7 @@ QList<CloudDestination> cloudDestinations()
         result.append({pieces.isEmpty() ? entry : pieces.first(), storage + QLatin1Char('/') + entry});
     }
 
-    const auto custom = Defaults::object(QStringLiteral("customDestinations"));
+    const auto custom = Settings::shared().customDestinations();
     if (custom && custom->typeId() == QMetaType::QVariantList) {
         const QVariantList paths = custom->toList();
         const bool allStrings = std::all_of(paths.cbegin(), paths.cend(),

@@ -1,6 +1,6 @@
 #include "engine/UsageStats.h"
 
-#include "platform/Defaults.h"
+#include "app/Settings.h"
 
 #include <QDateTime>
 #include <QMutex>
@@ -13,9 +13,6 @@ namespace UsageStats {
 
 namespace {
 
-const QString kEnabled = QStringLiteral("usageStatsEnabled");
-const QString kInstallSent = QStringLiteral("usageStatsInstallSent");
-const QString kSequence = QStringLiteral("usageStatsSequence");
 constexpr int kPendingLimit = 500;
 
 std::atomic<bool> interactive = true;
@@ -59,8 +56,8 @@ void track(const QString& name, const QVariantMap& properties)
     if (!isEnabled() || !isInteractive())
         return;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const qint64 sequence = Defaults::integerValue(kSequence) + 1;
-    Defaults::set(kSequence, sequence);
+    const qint64 sequence = Settings::shared().usageStatsSequence() + 1;
+    Settings::shared().setUsageStatsSequence(sequence);
 
     State& s = state();
     QMutexLocker locker(&s.lock);
@@ -86,7 +83,7 @@ void track(const QString& name, const QVariantMap& properties)
 
 bool isEnabled()
 {
-    return Defaults::boolValue(kEnabled);
+    return Settings::shared().usageStatsEnabled();
 }
 
 bool isInteractive()
@@ -103,8 +100,8 @@ void opened()
 {
     if (!isEnabled())
         return;
-    if (!Defaults::boolValue(kInstallSent)) {
-        Defaults::set(kInstallSent, true);
+    if (!Settings::shared().usageStatsInstallSent()) {
+        Settings::shared().setUsageStatsInstallSent(true);
         track(QStringLiteral("$install"), {});
     }
     track(QStringLiteral("$open"), {{QStringLiteral("cold"), true}});

@@ -23,8 +23,9 @@ std::optional<QVariantMap> dictionary(const QString& key);
 std::optional<QDateTime> date(const QString& key);
 std::optional<QVariant> object(const QString& key);
 
-void set(const QString& key, const QVariant& value);
-void remove(const QString& key);
+// False when the store could not be saved.
+bool set(const QString& key, const QVariant& value);
+bool remove(const QString& key);
 
 // Whether a stored value counts as a number (booleans do, as in the platform's store).
 bool isNumber(const QVariant& value);

@@ -1,7 +1,7 @@
 #include "stores/AIStore.h"
 
-#include "platform/Defaults.h"
+#include "app/Settings.h"
 
-AIStore::AIStore(QObject* parent) : QObject(parent), diskScannedAt_(Defaults::date(QStringLiteral("aiDiskScannedAt")))
+AIStore::AIStore(QObject* parent) : QObject(parent), diskScannedAt_(Settings::shared().aiDiskScannedAt())
 {
 }

@@ -8,7 +8,7 @@
 #include "engine/Numbers.h"
 #include "engine/Support.h"
 #include "engine/TrashEach.h"
-#include "platform/Defaults.h"
+#include "app/Settings.h"
 #include "platform/Home.h"
 
 #include <QCoro/QCoroFuture>
@@ -19,7 +19,6 @@
 
 namespace {
 
-const QString kThresholdKey = QStringLiteral("largeFileThreshold");
 
 void log(const QString& line)
 {
@@ -67,7 +66,7 @@ QString DiskStore::cachePath()
 
 qint64 DiskStore::savedThreshold()
 {
-    const auto bytes = Numbers::truncated(Defaults::doubleValue(kThresholdKey));
+    const auto bytes = Numbers::truncated(Settings::shared().largeFileThreshold());
     if (!bytes || std::find(thresholdSteps.begin(), thresholdSteps.end(), *bytes) == thresholdSteps.end())
         return defaultThreshold;
     return *bytes;
@@ -76,7 +75,7 @@ qint64 DiskStore::savedThreshold()
 void DiskStore::setLargeThreshold(qint64 bytes)
 {
     largeThreshold_ = bytes;
-    Defaults::set(kThresholdKey, static_cast<double>(bytes));
+    Settings::shared().setLargeFileThreshold(static_cast<double>(bytes));
     QSet<QString> listed;
     for (const LargeFile& file : largeFiles())
         listed.insert(file.path);

@@ -1,17 +1,11 @@
 #include "ui/MenuBarLabel.h"
 
 #include "app/AppState.h"
+#include "app/Settings.h"
 #include "engine/Format.h"
-#include "platform/Defaults.h"
 #include "ui/Logo.h"
 
 #include <QSystemTrayIcon>
-
-namespace {
-
-const QString kShowsFreeSpace = QStringLiteral("menuBarShowsFreeSpace");
-
-} // namespace
 
 MenuBarLabel::MenuBarLabel(AppState& state, QObject* parent)
     : QObject(parent)
@@ -19,6 +13,7 @@ MenuBarLabel::MenuBarLabel(AppState& state, QObject* parent)
     , tray_(new QSystemTrayIcon(Logo::icon(), this))
 {
     connect(&state_, &AppState::changed, this, &MenuBarLabel::refresh);
+    connect(&Settings::shared(), &Settings::changed, this, &MenuBarLabel::refresh);
     connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         // There is no menu of its own: a right click opens the panel as a left click does.
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
@@ -34,7 +29,7 @@ QString MenuBarLabel::text(qint64 freeSpace, bool showsFreeSpace)
 
 bool MenuBarLabel::showsFreeSpace()
 {
-    return Defaults::boolValue(kShowsFreeSpace, true);
+    return Settings::shared().menuBarShowsFreeSpace();
 }
 
 QString MenuBarLabel::toolTip() const

@@ -4,6 +4,7 @@
 #include "engine/Format.h"
 #include "platform/Defaults.h"
 #include "support/EventLoop.h"
+#include "app/Settings.h"
 #include "ui/MenuBarLabel.h"
 #include "ui/MenuBarPanel.h"
 #include "ui/PanelButton.h"
@@ -134,8 +135,8 @@ TEST_F(MenuBarPanelTest, TheLabelShowsWholeGigabytesUnlessTurnedOff)
     EXPECT_TRUE(MenuBarLabel::showsFreeSpace());
     MenuBarLabel label(state);
     EXPECT_TRUE(label.toolTip().contains(Format::wholeGB(state.freeSpace()))) << label.toolTip().toStdString();
-    Defaults::set("menuBarShowsFreeSpace", false);
-    label.refresh();
+    // The label follows the setting as soon as it is written.
+    Settings::shared().setMenuBarShowsFreeSpace(false);
     EXPECT_EQ(label.toolTip(), "Brimwick");
     EXPECT_FALSE(label.tray().icon().isNull());
 }

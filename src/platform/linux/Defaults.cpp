@@ -221,16 +221,20 @@ std::optional<QVariant> object(const QString& key)
     return value;
 }
 
-void set(const QString& key, const QVariant& value)
+bool set(const QString& key, const QVariant& value)
 {
     QSettings settings(filePath(), storeFormat());
     settings.setValue(key, value);
+    settings.sync();
+    return settings.status() != QSettings::AccessError;
 }
 
-void remove(const QString& key)
+bool remove(const QString& key)
 {
     QSettings settings(filePath(), storeFormat());
     settings.remove(key);
+    settings.sync();
+    return settings.status() != QSettings::AccessError;
 }
 
 } // namespace Defaults

@@ -4,8 +4,8 @@
 //
 //   catalog_scan [rounds]     (default 7; the median of the rounds is compared)
 
-#include "engine/Engine.h"
-#include "engine/ProjectScan.h"
+#include "engine/clean/Engine.h"
+#include "engine/clean/ProjectScan.h"
 #include "models/Catalog.h"
 
 #include <QCoreApplication>

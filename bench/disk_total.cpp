@@ -1,7 +1,7 @@
 // Prints the allocated bytes and the file count that a measurement of one folder finds, once
 // per thread count given, so disk_walk can hold them against `find`. The --measure report
 // rounds its sizes; this prints them whole.
-#include "engine/DiskWalker.h"
+#include "engine/disk/DiskWalker.h"
 
 #include <QCoreApplication>
 

@@ -3,7 +3,7 @@
 //
 //   duplicates [rounds]     (default 5; the median of the rounds is compared)
 
-#include "engine/Duplicates.h"
+#include "engine/disk/Duplicates.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/gui/AppDelegate.h"
 #include "app/gui/BrimwickApp.h"
-#include "engine/DiskReport.h"
+#include "engine/disk/DiskReport.h"
 #include "engine/UsageStats.h"
 #include "platform/SingleInstance.h"
 

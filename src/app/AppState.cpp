@@ -2,9 +2,9 @@
 
 #include "app/Settings.h"
 #include "engine/ActivityLog.h"
-#include "engine/Engine.h"
+#include "engine/clean/Engine.h"
 #include "engine/Numbers.h"
-#include "engine/Support.h"
+#include "engine/clean/Support.h"
 #include "engine/UsageStats.h"
 #include "models/Catalog.h"
 #include "platform/Defaults.h"

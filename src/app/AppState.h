@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/AppPhase.h"
-#include "engine/CloudDestination.h"
-#include "engine/Duplicates.h"
-#include "engine/ProjectScan.h"
+#include "engine/projects/CloudDestination.h"
+#include "engine/disk/Duplicates.h"
+#include "engine/clean/ProjectScan.h"
 #include "models/AppTab.h"
 #include "models/CleanupTask.h"
 

@@ -2,8 +2,8 @@
 
 #include "engine/ActivityLog.h"
 #include "engine/Background.h"
-#include "engine/Engine.h"
-#include "engine/TrashEach.h"
+#include "engine/clean/Engine.h"
+#include "engine/clean/TrashEach.h"
 
 #include <QCoro/QCoroFuture>
 

@@ -2,7 +2,7 @@
 
 #include "engine/ActivityLog.h"
 #include "engine/Background.h"
-#include "engine/Engine.h"
+#include "engine/clean/Engine.h"
 #include "engine/Format.h"
 #include "engine/UsageStats.h"
 

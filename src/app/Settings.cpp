@@ -1,7 +1,7 @@
 #include "app/Settings.h"
 
 #include "engine/ActivityLog.h"
-#include "engine/Engine.h"
+#include "engine/clean/Engine.h"
 #include "platform/Defaults.h"
 
 #include <QCoreApplication>

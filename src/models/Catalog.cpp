@@ -1,6 +1,6 @@
 #include "models/Catalog.h"
 
-#include "engine/Engine.h"
+#include "engine/clean/Engine.h"
 #include "platform/FolderEntries.h"
 #include "platform/Home.h"
 

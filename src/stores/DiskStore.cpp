@@ -2,12 +2,12 @@
 
 #include "engine/ActivityLog.h"
 #include "engine/Background.h"
-#include "engine/CacheWriter.h"
-#include "engine/DiskWalker.h"
+#include "engine/disk/CacheWriter.h"
+#include "engine/disk/DiskWalker.h"
 #include "engine/Format.h"
 #include "engine/Numbers.h"
-#include "engine/Support.h"
-#include "engine/TrashEach.h"
+#include "engine/clean/Support.h"
+#include "engine/clean/TrashEach.h"
 #include "app/Settings.h"
 #include "platform/Home.h"
 

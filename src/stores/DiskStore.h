@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/DiskIndex.h"
+#include "engine/disk/DiskIndex.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "stores/MonitorStore.h"
 
-#include "engine/Engine.h"
+#include "engine/clean/Engine.h"
 
 MonitorStore::MonitorStore(QObject* parent) : QObject(parent)
 {

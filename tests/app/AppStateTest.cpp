@@ -1,5 +1,5 @@
 #include "app/AppState.h"
-#include "engine/Support.h"
+#include "engine/clean/Support.h"
 #include "platform/Defaults.h"
 #include "support/EventLoop.h"
 #include "support/FakeHome.h"

@@ -1,4 +1,4 @@
-#include "engine/Engine.h"
+#include "engine/clean/Engine.h"
 #include "models/Catalog.h"
 #include "platform/Home.h"
 #include "support/FakeHome.h"

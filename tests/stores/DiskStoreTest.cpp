@@ -1,5 +1,5 @@
 #include "engine/ActivityLog.h"
-#include "engine/CacheWriter.h"
+#include "engine/disk/CacheWriter.h"
 #include "platform/Defaults.h"
 #include "stores/DiskStore.h"
 #include "support/EventLoop.h"

@@ -1,6 +1,6 @@
 #include "FakeHome.h"
 
-#include "engine/Engine.h"
+#include "engine/clean/Engine.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/DiskIndex.h"
+#include "engine/disk/DiskIndex.h"
 #include "platform/FullDiskAccess.h"
-#include "platform/Reveal.h"
+#include "platform/gui/Reveal.h"
 #include "support/FakeHome.h"
 #include "ui/components/KitButton.h"
 #include "ui/components/KitText.h"
 #include "ui/components/Transition.h"
-#include "ui/screens/ElidedText.h"
+#include "ui/components/ElidedText.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,28 +1,14 @@
 #include "app/gui/AppDelegate.h"
 
+#include "platform/TerminationSignal.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeySequence>
 #include <QShortcut>
-#include <QSocketNotifier>
 #include <QWidget>
 
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
-
 bool AppDelegate::allowTermination = false;
-
-namespace {
-// A signal handler may only write to a descriptor; the event loop reads the other end.
-int signalPipe[2] = {-1, -1};
-
-void onTerminateSignal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(signalPipe[0], &byte, 1);
-}
-} // namespace
 
 AppDelegate::AppDelegate(QWidget* mainWindow, bool trayAvailable, QObject* parent)
     : QObject(parent), window_(mainWindow), trayAvailable_(trayAvailable)
@@ -34,30 +20,8 @@ AppDelegate::AppDelegate(QWidget* mainWindow, bool trayAvailable, QObject* paren
     quit->setContext(Qt::ApplicationShortcut);
     connect(quit, &QShortcut::activated, this, [this] { requestQuit(QuitRequest::userQuit); });
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { requestQuit(QuitRequest::sessionEnd); });
-    installTerminationSignal();
-}
-
-AppDelegate::~AppDelegate()
-{
-    if (signalNotifier_)
-        std::signal(SIGTERM, SIG_DFL);
-}
-
-void AppDelegate::installTerminationSignal()
-{
-    if (signalPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
-        return;
-    signalNotifier_ = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, this);
-    connect(signalNotifier_, &QSocketNotifier::activated, this, [this] {
-        char byte = 0;
-        [[maybe_unused]] const ssize_t got = ::read(signalPipe[1], &byte, 1);
-        requestQuit(QuitRequest::terminateSignal);
-    });
-    struct sigaction action {};
-    action.sa_handler = onTerminateSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
+    connect(new TerminationSignal(this), &TerminationSignal::received, this,
+            [this] { requestQuit(QuitRequest::terminateSignal); });
 }
 
 void AppDelegate::requestQuit(QuitRequest request)

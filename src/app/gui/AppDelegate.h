@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QPointer>
 
-class QSocketNotifier;
 class QWidget;
 
 // Carries out the quit policy for the main window: closing it or the user's quit hides the
@@ -14,7 +13,6 @@ class AppDelegate : public QObject {
     Q_OBJECT
 public:
     AppDelegate(QWidget* mainWindow, bool trayAvailable, QObject* parent = nullptr);
-    ~AppDelegate() override;
 
     // Set by the tray panel's Quit item and by screenshot mode: the next quit really ends.
     static bool allowTermination;
@@ -27,9 +25,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void installTerminationSignal();
-
     QPointer<QWidget> window_;
     bool trayAvailable_;
-    QSocketNotifier* signalNotifier_ = nullptr;
 };

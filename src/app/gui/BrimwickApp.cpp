@@ -2,11 +2,11 @@
 
 #include "app/AppState.h"
 #include "app/gui/AppDelegate.h"
-#include "ui/ContentView.h"
-#include "ui/Logo.h"
-#include "ui/MenuBarLabel.h"
-#include "ui/MenuBarPanel.h"
-#include "ui/Snapshot.h"
+#include "ui/shell/ContentView.h"
+#include "ui/shell/Logo.h"
+#include "ui/shell/MenuBarLabel.h"
+#include "ui/shell/MenuBarPanel.h"
+#include "ui/shell/Snapshot.h"
 #include "ui/Theme.h"
 
 #include <QApplication>

@@ -4,11 +4,11 @@
 #include "engine/ActivityLog.h"
 #include "stores/DiskStore.h"
 #include "ui/components/Page.h"
-#include "ui/screens/CleanView.h"
-#include "ui/screens/DiskView.h"
-#include "ui/screens/DuplicatesView.h"
-#include "ui/screens/LargeFilesView.h"
-#include "ui/screens/LogView.h"
+#include "ui/screens/clean/CleanView.h"
+#include "ui/screens/disk/DiskView.h"
+#include "ui/screens/duplicates/DuplicatesView.h"
+#include "ui/screens/largefiles/LargeFilesView.h"
+#include "ui/screens/log/LogView.h"
 
 namespace {
 

@@ -1,0 +1,237 @@
+#include "engine/clean/Engine.h"
+#include "engine/clean/PathNames.h"
+#include "engine/clean/ProjectScan.h"
+
+#include "platform/FolderEntries.h"
+#include "platform/Home.h"
+#include "platform/Volume.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+
+#include <sys/stat.h>
+
+// Measuring: sizes with `du`, folder searches with `find`, and the folder choices of the
+// catalog's task kinds.
+namespace Engine {
+
+namespace {
+
+// The first non-empty tab-separated field of a `du` line as a signed decimal count.
+std::optional<qint64> blocksOf(const QByteArray& line)
+{
+    const QList<QByteArray> fields = line.split('\t');
+    const auto first = std::find_if(fields.begin(), fields.end(), [](const QByteArray& f) { return !f.isEmpty(); });
+    if (first == fields.end())
+        return std::nullopt;
+    const QByteArray& field = *first;
+    const qsizetype digitsFrom = field.startsWith('+') || field.startsWith('-') ? 1 : 0;
+    if (digitsFrom == field.size())
+        return std::nullopt;
+    for (qsizetype i = digitsFrom; i < field.size(); ++i) {
+        if (field.at(i) < '0' || field.at(i) > '9')
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 value = field.toLongLong(&ok);
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Compares names as version numbers: runs of digits by their value, everything else by
+// character value.
+int compareNumeric(const QString& a, const QString& b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (isDigit(a.at(i)) && isDigit(b.at(j))) {
+            qsizetype endA = i;
+            qsizetype endB = j;
+            while (endA < a.size() && isDigit(a.at(endA)))
+                ++endA;
+            while (endB < b.size() && isDigit(b.at(endB)))
+                ++endB;
+            while (i + 1 < endA && a.at(i) == QLatin1Char('0'))
+                ++i;
+            while (j + 1 < endB && b.at(j) == QLatin1Char('0'))
+                ++j;
+            if (endA - i != endB - j)
+                return endA - i < endB - j ? -1 : 1;
+            if (const int order = QStringView(a).mid(i, endA - i).compare(QStringView(b).mid(j, endB - j)))
+                return order;
+            i = endA;
+            j = endB;
+        } else {
+            if (a.at(i) != b.at(j))
+                return a.at(i) < b.at(j) ? -1 : 1;
+            ++i;
+            ++j;
+        }
+    }
+    return (i < a.size()) - (j < b.size());
+}
+
+} // namespace
+
+qint64 size(const QStringList& paths)
+{
+    QStringList existing;
+    for (const QString& path : paths) {
+        if (QFileInfo::exists(path))
+            existing.append(path);
+    }
+    if (existing.isEmpty())
+        return 0;
+    // du's exit status is ignored: it is not 0 when one folder was unreadable, and the
+    // readable ones still count.
+    const ToolOutput output = runStandardOutput(QStringList{QStringLiteral("du"), QStringLiteral("-sk")} + existing);
+    qint64 blocks = 0;
+    for (const QByteArray& line : output.bytes.split('\n')) {
+        if (const auto count = blocksOf(line))
+            blocks += *count;
+    }
+    return blocks * 1024;
+}
+
+// What a clean would free from these folders: their size less the folders' own blocks, which
+// stay behind (an empty folder takes a block on most Linux file systems and would otherwise
+// always show as something to clean).
+qint64 contentsSize(const QStringList& folders)
+{
+    qint64 own = 0;
+    for (const QString& folder : folders) {
+        struct stat info {};
+        if (::lstat(QFile::encodeName(folder).constData(), &info) == 0 && S_ISDIR(info.st_mode))
+            own += static_cast<qint64>(info.st_blocks) * 512;
+    }
+    return std::max<qint64>(0, size(folders) - own);
+}
+
+QStringList findDirectories(const QString& root, const QStringList& dirNames)
+{
+    return findDirectories(QStringList{root}, dirNames);
+}
+
+QStringList findDirectories(const QStringList& roots, const QStringList& dirNames)
+{
+    QStringList searched;
+    QSet<QString> rootSet;
+    for (const QString& root : roots) {
+        if (!QFileInfo::exists(root))
+            continue;
+        searched.append(root);
+        rootSet.insert(PathNames::withoutTrailingSlashes(root));
+    }
+    if (searched.isEmpty() || dirNames.isEmpty())
+        return {};
+    QStringList arguments{QStringLiteral("find")};
+    arguments += searched;
+    // Installed dependencies hold build folders of their own (compiled add-ons among them);
+    // deleting those breaks the packages, so they are searched only when asked for by name.
+    const QString dependencies = QStringLiteral("node_modules");
+    if (!dirNames.contains(dependencies))
+        arguments += {QStringLiteral("-name"), dependencies, QStringLiteral("-prune"), QStringLiteral("-o")};
+    arguments += {QStringLiteral("-type"), QStringLiteral("d"), QStringLiteral("(")};
+    for (qsizetype i = 0; i < dirNames.size(); ++i) {
+        if (i > 0)
+            arguments.append(QStringLiteral("-o"));
+        arguments += {QStringLiteral("-name"), dirNames.at(i)};
+    }
+    arguments += {QStringLiteral(")"), QStringLiteral("-prune"), QStringLiteral("-print0")};
+
+    // Records end with NUL, which no path can hold; a line feed can be part of a name. A path
+    // is used only when its text is exact and it is one of the folders asked for.
+    const QString gradleHome = Platform::homeFolder() + QStringLiteral("/.gradle");
+    QStringList found;
+    for (const QByteArray& record : runStandardOutput(arguments).bytes.split('\0')) {
+        const auto path = Platform::decodeFileName(record);
+        if (!path || !path->startsWith(QLatin1Char('/')) || *path == gradleHome)
+            continue;
+        if (PathNames::liesInside(*path, rootSet) && PathNames::matchesAny(PathNames::lastComponent(*path), dirNames))
+            found.append(*path);
+    }
+    return found;
+}
+
+QStringList sweepTargets(const QString& root, const QStringList& subpaths, const QStringList& exclude)
+{
+    const auto entries = Platform::folderEntries(root);
+    if (!entries)
+        return {};
+    QStringList targets;
+    for (const Platform::FolderEntry& entry : *entries) {
+        if (exclude.contains(entry.name))
+            continue;
+        for (const QString& subpath : subpaths) {
+            const QString target = root + QLatin1Char('/') + entry.name + QLatin1Char('/') + subpath;
+            if (QFileInfo(target).isDir())
+                targets.append(target);
+        }
+    }
+    return targets;
+}
+
+QStringList allButNewestDirs(const QString& parent)
+{
+    auto entries = Platform::folderEntries(parent);
+    if (!entries || entries->size() < 2)
+        return {};
+    std::stable_sort(entries->begin(), entries->end(), [](const Platform::FolderEntry& a, const Platform::FolderEntry& b) {
+        return compareNumeric(a.name, b.name) < 0;
+    });
+    // The newest version is a folder: a stray file such as "README" sorts above every
+    // version number and must not be mistaken for the one to keep.
+    const auto newest = std::find_if(entries->rbegin(), entries->rend(),
+                                     [](const Platform::FolderEntry& entry) { return entry.isFolder; });
+    if (newest == entries->rend())
+        return {};
+    const QString kept = newest->name;
+    const QString base = PathNames::withoutTrailingSlashes(parent);
+    QStringList older;
+    for (const Platform::FolderEntry& entry : *entries) {
+        if (entry.name != kept)
+            older.append(base == QLatin1String("/") ? base + entry.name : base + QLatin1Char('/') + entry.name);
+    }
+    return older;
+}
+
+qint64 scanSize(const CleanupTask& task)
+{
+    return std::visit(
+        [](const auto& kind) -> qint64 {
+            using Kind = std::decay_t<decltype(kind)>;
+            if constexpr (std::is_same_v<Kind, TaskKind::DirectoryContents>)
+                return contentsSize(kind.paths);
+            else if constexpr (std::is_same_v<Kind, TaskKind::FindAndRemove>)
+                return size(findDirectories(kind.root, kind.dirNames));
+            else if constexpr (std::is_same_v<Kind, TaskKind::Commands>)
+                return contentsSize(kind.scanPaths);
+            else if constexpr (std::is_same_v<Kind, TaskKind::AllButNewest>)
+                return size(allButNewestDirs(kind.parent));
+            else if constexpr (std::is_same_v<Kind, TaskKind::ProjectSweep>)
+                return size(findDirectories(discoverProjectRoots(false), kind.dirNames));
+            else
+                return contentsSize(sweepTargets(kind.root, kind.subpaths, kind.exclude));
+        },
+        task.kind);
+}
+
+qint64 freeDiskSpace()
+{
+    return Platform::volumeAvailableBytes();
+}
+
+qint64 totalDiskSpace()
+{
+    return Platform::volumeTotalBytes();
+}
+
+} // namespace Engine

@@ -1,0 +1,562 @@
+#include "engine/disk/DiskWalker.h"
+
+#include "engine/clean/Engine.h"
+#include "engine/disk/WalkPool.h"
+#include "platform/Home.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <string_view>
+#include <thread>
+
+#include <sys/stat.h>
+
+using namespace std::string_view_literals;
+
+namespace {
+
+// Files that make the folder holding them a developer project.
+constexpr std::string_view projectFiles[] = {
+    "package.json"sv,    "pubspec.yaml"sv,        "Cargo.toml"sv,     "go.mod"sv,
+    "Package.swift"sv,   "Podfile"sv,             "build.gradle"sv,   "build.gradle.kts"sv,
+    "settings.gradle"sv, "settings.gradle.kts"sv, "pyproject.toml"sv, "Gemfile"sv,
+    "composer.json"sv,   "CMakeLists.txt"sv,
+};
+// Folder endings that make the folder holding them a project (as does a ".git" folder).
+constexpr std::string_view projectDirSuffixes[] = {".xcodeproj"sv, ".xcworkspace"sv};
+// Sub-folders that hold developer data, and in which large files are not collected.
+constexpr std::string_view developerDirs[] = {
+    "node_modules"sv, ".git"sv,        "Pods"sv,          "DerivedData"sv, ".dart_tool"sv, ".gradle"sv,
+    ".venv"sv,        "venv"sv,        "__pycache__"sv,   "site-packages"sv, ".next"sv,    ".turbo"sv,
+};
+// Packages inside which large files are not collected: their contents are not the user's to pick.
+constexpr std::string_view opaqueSuffixes[] = {
+    ".app"sv,    ".photoslibrary"sv, ".musiclibrary"sv, ".tvlibrary"sv,  ".fcpbundle"sv,   ".imovielibrary"sv,
+    ".logicx"sv, ".band"sv,          ".xcarchive"sv,    ".framework"sv, ".sparsebundle"sv,
+};
+
+template <std::size_t N>
+bool listed(const std::string_view (&names)[N], std::string_view name)
+{
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
+template <std::size_t N>
+bool endsWithAny(const std::string_view (&suffixes)[N], std::string_view name)
+{
+    return std::any_of(std::begin(suffixes), std::end(suffixes),
+                       [&](std::string_view suffix) { return name.ends_with(suffix); });
+}
+
+constexpr qint64 largeFileMinimum = 100'000'000; // more than 99,999,999 bytes
+constexpr qint64 fileNodeMinimum = 1'000'000;
+constexpr qsizetype childLimit = 250;
+constexpr int breadthFirstLevels = 4;
+
+std::string encoded(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString decoded(std::string_view bytes)
+{
+    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+// `base` + "/" + `name`, without doubling the slash of the root folder.
+std::string joined(const std::string& base, std::string_view name)
+{
+    std::string path;
+    path.reserve(base.size() + 1 + name.size());
+    path += base;
+    if (base != "/")
+        path += '/';
+    path += name;
+    return path;
+}
+
+// The lower-case extension of a file name into `key`: "" when there is no dot, the only dot
+// starts the name, nothing follows it, or more than 12 bytes follow it.
+void extensionOf(std::string_view name, std::string& key)
+{
+    key.clear();
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0)
+        return;
+    const std::string_view extension = name.substr(dot + 1);
+    if (extension.empty() || extension.size() > 12)
+        return;
+    bool ascii = true;
+    for (char c : extension) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            ascii = false;
+        key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    if (!ascii)
+        key = QString::fromUtf8(extension.data(), static_cast<qsizetype>(extension.size())).toLower().toStdString();
+}
+
+DiskKind kindOfDeveloperDir(DiskKind parentKind)
+{
+    return parentKind == DiskKind::apps || parentKind == DiskKind::caches ? parentKind : DiskKind::developer;
+}
+
+quint64 deviceOf(const QString& path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_dev : 0;
+}
+
+bool byBytesDescending(const FolderNode& a, const FolderNode& b)
+{
+    return a.bytes > b.bytes;
+}
+
+} // namespace
+
+// What each thread of a walk keeps for itself: no other thread touches it while the walk runs.
+struct DiskWalker::Worker {
+    Platform::FolderReader reader;
+    Accum accum;
+    // Identities of the folders above the one being read, to notice a folder that contains itself.
+    std::vector<Platform::FileIdentity> ancestors;
+    std::string extension;
+    std::string lastExtension;
+    DiskIndex::Stat* lastStat = nullptr;
+};
+
+// One subtree below the breadth-first levels. A worker walks it depth first and hands a
+// sub-folder over as a task of its own while another worker is idle; the hand-over points are
+// kept so the results can be put back in the order of a walk on one thread.
+struct DiskWalker::DeepTask {
+    Folder folder;
+    std::vector<Platform::FileIdentity> ancestors;
+    Totals totals;
+    QList<LargeFile> large;
+    struct Split {
+        qsizetype largeBefore; // large files of this task found before the hand-over
+        std::unique_ptr<DeepTask> task;
+    };
+    std::vector<Split> splits;
+
+    // The subtree's totals, and its large files in depth-first order, appended to `into`.
+    Totals collect(QList<LargeFile>& into) const
+    {
+        Totals sum = totals;
+        qsizetype from = 0;
+        for (const Split& split : splits) {
+            into.append(large.mid(from, split.largeBefore - from));
+            from = split.largeBefore;
+            sum += split.task->collect(into);
+        }
+        into.append(large.mid(from));
+        return sum;
+    }
+};
+
+// A folder of the first levels, kept with what was read from it until the walk is put together.
+struct DiskWalker::Visit {
+    Folder folder;
+    std::vector<Platform::FileIdentity> ancestors;
+    QList<LargeFile> large;
+    std::vector<std::unique_ptr<Visit>> children; // in listing order
+    std::unique_ptr<DeepTask> deep;               // for a folder just below the first levels
+};
+
+void DiskWalker::Accum::merge(const Accum& other)
+{
+    for (std::size_t kind = 0; kind < kindBytes.size(); ++kind) {
+        kindBytes[kind] += other.kindBytes[kind];
+        kindFiles[kind] += other.kindFiles[kind];
+    }
+    for (const auto& [extension, stat] : other.extensions)
+        extensions[extension] += stat;
+    large.append(other.large);
+    denied.append(other.denied);
+}
+
+bool DiskWalker::LinkSet::insert(const Platform::FileIdentity& file)
+{
+    Shard& shard = shards_[Hash()(file) % shards_.size()];
+    std::lock_guard guard(shard.lock);
+    return shard.ids.insert(file).second;
+}
+
+DiskWalker::DiskWalker(bool fullDiskAccess)
+    : DiskWalker(fullDiskAccess, Options())
+{
+}
+
+DiskWalker::DiskWalker(bool fullDiskAccess, Options options)
+    : home_(encoded(Platform::homeFolder()))
+    , seenLinks_(std::make_shared<LinkSet>())
+    , threads_(options.threads > 0 ? options.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    , candidates_(options.candidates ? std::move(*options.candidates) : candidates(Platform::homeFolder()))
+{
+    const auto add = [this](std::initializer_list<std::string_view> fragments, DiskKind kind) {
+        for (std::string_view fragment : fragments)
+            rules_[joined(home_, fragment)] = kind;
+    };
+    add({"Pictures", "Movies", "Music"}, DiskKind::media);
+    add({"Documents", "Desktop"}, DiskKind::documents);
+    add({"Downloads"}, DiskKind::downloads);
+    add({"Applications"}, DiskKind::apps);
+    add({"Library/Caches", ".cache"}, DiskKind::caches);
+    add({"Library/Mail", "Library/Containers/com.apple.mail"}, DiskKind::mail);
+    add({"Library/Developer", "Library/Android", "Library/Containers/com.docker.docker", ".gradle", ".npm",
+         ".pnpm-store", ".yarn", ".bun", ".pub-cache", ".cargo", ".rustup", ".cocoapods", ".m2", ".nvm", ".android",
+         ".swiftpm", ".pyenv", ".rbenv", ".docker", ".local", ".dartServer", ".flutter", "go", "fvm", "flutter",
+         "development"},
+        DiskKind::developer);
+    rules_["/Library/Caches"] = DiskKind::caches;
+    rules_["/private/var/folders"] = DiskKind::caches;
+    rules_["/Library/Developer"] = DiskKind::developer;
+    rules_["/System/Library/AssetsV2/com_apple_MobileAsset_iOSSimulatorRuntime"] = DiskKind::developer;
+
+    std::vector<std::string_view> skipped{"Library/CloudStorage"};
+    if (!fullDiskAccess)
+        skipped.insert(skipped.end(), {"Library/Containers", "Library/Group Containers", "Library/Mobile Documents"});
+    for (std::string_view fragment : skipped) {
+        skip_.insert(joined(home_, fragment));
+        skipPaths_.append(decoded(joined(home_, fragment)));
+    }
+}
+
+std::vector<DiskWalker::Candidate> DiskWalker::candidates(const QString& home)
+{
+    return {
+        {home, DiskKind::other, true},
+        {QStringLiteral("/Applications"), DiskKind::apps, false},
+        {QStringLiteral("/Library"), DiskKind::other, false},
+        {QStringLiteral("/opt/homebrew"), DiskKind::developer, false},
+        {QStringLiteral("/usr/local"), DiskKind::developer, false},
+        {QStringLiteral("/private/var"), DiskKind::other, false},
+        {QStringLiteral("/System/Library/AssetsV2"), DiskKind::other, false},
+    };
+}
+
+std::vector<DiskWalker::Folder> DiskWalker::seeds() const
+{
+    const QString home = decoded(home_);
+    std::vector<Folder> roots;
+    for (const Candidate& candidate : candidates_) {
+        if (!QFileInfo::exists(candidate.path))
+            continue;
+        const std::string path = encoded(candidate.path);
+        // A root inside an earlier one would be counted twice (a home of "/", for one).
+        const bool nested = std::any_of(roots.begin(), roots.end(), [&](const Folder& root) {
+            return path == root.path || path.starts_with(root.path == "/" ? root.path : root.path + '/');
+        });
+        if (nested)
+            continue;
+        Folder root;
+        root.path = path;
+        root.name = candidate.path == home ? QStringLiteral("~") : Engine::displayPath(candidate.path);
+        root.kind = candidate.kind;
+        root.large = candidate.large;
+        root.device = deviceOf(candidate.path);
+        roots.push_back(std::move(root));
+    }
+    return roots;
+}
+
+DiskWalker::Scan DiskWalker::scan(const Folder& folder, Worker& worker, QList<LargeFile>& large, bool keepFiles,
+                                  const std::unordered_set<std::string>& exclude) const
+{
+    Scan result;
+    Platform::FolderReader& reader = worker.reader;
+    Accum& accum = worker.accum;
+    switch (reader.open(folder.path.c_str())) {
+    case Platform::FolderReader::Opened::refused:
+        accum.denied.append(decoded(folder.path));
+        return result;
+    case Platform::FolderReader::Opened::failed:
+        return result;
+    case Platform::FolderReader::Opened::yes:
+        break;
+    }
+    // Another volume is not entered; neither is a folder that is its own ancestor (a bind
+    // mount of a folder inside itself keeps the device number and would never end).
+    const std::optional<Platform::FileIdentity> identity = reader.identity();
+    if (!identity || identity->device != folder.device
+        || std::find(worker.ancestors.begin(), worker.ancestors.end(), *identity) != worker.ancestors.end()) {
+        reader.close();
+        return result;
+    }
+    result.identity = *identity;
+
+    const bool detectProject = folder.depth >= 1
+                               && (folder.kind == DiskKind::documents || folder.kind == DiskKind::downloads
+                                   || folder.kind == DiskKind::other);
+    bool project = false;
+    std::vector<std::string> subfolders;
+    Platform::FolderReader::Entry entry;
+    while (reader.next(entry)) {
+        const std::string_view name = entry.name;
+        if (entry.isFolder) {
+            subfolders.emplace_back(name);
+            if (detectProject && !project)
+                project = name == ".git"sv || endsWithAny(projectDirSuffixes, name);
+            continue;
+        }
+        qint64 size = entry.allocatedBytes;
+        // Every link counts as a file, but the bytes count once, at whichever link comes first.
+        if (entry.links >= 2 && !seenLinks_->insert(entry.identity))
+            size = 0;
+        result.own.bytes += size;
+        result.own.files += 1;
+
+        extensionOf(name, worker.extension);
+        if (!worker.lastStat || worker.extension != worker.lastExtension) {
+            worker.lastStat = &accum.extensions[worker.extension];
+            worker.lastExtension = worker.extension;
+        }
+        worker.lastStat->bytes += size;
+        worker.lastStat->files += 1;
+
+        if (detectProject && !project)
+            project = listed(projectFiles, name);
+        // Files always join with "/", also below the root folder.
+        const auto filePath = [&] { return decoded(folder.path + '/' + std::string(name)); };
+        if (folder.large && size >= largeFileMinimum)
+            large.append(LargeFile{filePath(), size, QDateTime::fromSecsSinceEpoch(entry.modifiedSeconds, Qt::UTC)});
+        if (keepFiles && size >= fileNodeMinimum)
+            result.files.append(FolderNode{filePath(), decoded(name), size, 1, false, std::nullopt});
+    }
+    reader.close();
+
+    const DiskKind effective = project ? DiskKind::developer : folder.kind;
+    accum.kindBytes[toRaw(effective)] += result.own.bytes;
+    accum.kindFiles[toRaw(effective)] += result.own.files;
+
+    const bool isHome = folder.path == home_;
+    result.children.reserve(subfolders.size());
+    for (const std::string& name : subfolders) {
+        std::string path = joined(folder.path, name);
+        if (skip_.count(path) || exclude.count(path))
+            continue;
+        Folder child;
+        const bool developerDir = listed(developerDirs, name);
+        if (const auto rule = rules_.find(path); rule != rules_.end())
+            child.kind = rule->second;
+        else
+            child.kind = developerDir ? kindOfDeveloperDir(effective) : effective;
+        if (!folder.large || developerDir || endsWithAny(opaqueSuffixes, name))
+            child.large = false;
+        else if (isHome)
+            child.large = name != "Library" && !name.starts_with('.');
+        else
+            child.large = true;
+        child.path = std::move(path);
+        if (keepFiles)
+            child.name = decoded(name);
+        child.depth = folder.depth + 1;
+        child.device = folder.device;
+        result.children.push_back(std::move(child));
+    }
+    return result;
+}
+
+void DiskWalker::read(Visit& visit, Worker& worker, TaskQueue<Job>& queue, int treeDepth,
+                      const std::unordered_set<std::string>& exclude) const
+{
+    worker.ancestors = visit.ancestors;
+    Scan result = scan(visit.folder, worker, visit.large, visit.folder.depth < treeDepth, exclude);
+    visit.folder.totals = result.own;
+    visit.folder.files = std::move(result.files);
+    std::vector<Platform::FileIdentity> chain = visit.ancestors;
+    chain.push_back(result.identity);
+    for (Folder& folder : result.children) {
+        auto child = std::make_unique<Visit>();
+        child->folder = std::move(folder);
+        Job job;
+        if (child->folder.depth < breadthFirstLevels) {
+            child->ancestors = chain;
+            job.visit = child.get();
+        } else {
+            child->deep = std::make_unique<DeepTask>();
+            child->deep->folder = child->folder;
+            child->deep->ancestors = chain;
+            job.task = child->deep.get();
+        }
+        visit.children.push_back(std::move(child));
+        queue.push(job);
+    }
+}
+
+void DiskWalker::deep(DeepTask& task, const Folder& folder, Worker& worker, TaskQueue<Job>& queue,
+                      const std::unordered_set<std::string>& exclude) const
+{
+    Scan result = scan(folder, worker, task.large, false, exclude);
+    task.totals += result.own;
+    if (result.children.empty())
+        return;
+    worker.ancestors.push_back(result.identity);
+    for (Folder& child : result.children) {
+        if (queue.hungry()) {
+            auto split = std::make_unique<DeepTask>();
+            split->folder = std::move(child);
+            split->ancestors = worker.ancestors;
+            Job job;
+            job.task = split.get();
+            task.splits.push_back({task.large.size(), std::move(split)});
+            queue.push(job);
+        } else {
+            deep(task, child, worker, queue, exclude);
+        }
+    }
+    worker.ancestors.pop_back();
+}
+
+DiskWalker::Walk DiskWalker::run(std::vector<Folder> roots, int treeDepth,
+                                 const std::unordered_set<std::string>& exclude)
+{
+    // Every folder of the first levels is read as soon as its parent has been, whatever level
+    // the other workers are at; the folder list is put in level order afterwards, so the
+    // results are those of reading one level after the other.
+    TaskQueue<Job> queue;
+    std::vector<std::unique_ptr<Visit>> visits;
+    for (Folder& root : roots) {
+        visits.push_back(std::make_unique<Visit>());
+        visits.back()->folder = std::move(root);
+        Job job;
+        job.visit = visits.back().get();
+        queue.push(job);
+    }
+    WalkPool pool(threads_);
+    std::vector<Worker> workers(pool.size());
+    pool.runOnAll([&](int w) {
+        while (const std::optional<Job> job = queue.take()) {
+            if (job->visit) {
+                read(*job->visit, workers[w], queue, treeDepth, exclude);
+            } else {
+                workers[w].ancestors = job->task->ancestors;
+                deep(*job->task, job->task->folder, workers[w], queue, exclude);
+            }
+            queue.finished();
+        }
+    });
+
+    Walk walk;
+    std::vector<Visit*> order;
+    std::vector<qsizetype> parents;
+    for (const auto& root : visits) {
+        order.push_back(root.get());
+        parents.push_back(-1);
+    }
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        for (const auto& child : order[i]->children) {
+            order.push_back(child.get());
+            parents.push_back(static_cast<qsizetype>(i));
+        }
+    }
+    // Large files in the order the levels were read: each kept folder's own, then each deep
+    // subtree's in depth-first order.
+    std::vector<Folder> folders;
+    folders.reserve(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        Visit& visit = *order[i];
+        if (visit.deep)
+            visit.folder.totals = visit.deep->collect(walk.total.large);
+        else
+            walk.total.large.append(visit.large);
+        visit.folder.parent = parents[i];
+        folders.push_back(std::move(visit.folder));
+    }
+    visits.clear();
+    // The workers' own accumulators hold sums and refusals only: no order to keep.
+    for (const Worker& worker : workers)
+        walk.total.merge(worker.accum);
+
+    // Every folder stands after its parent, so going backwards completes each total before it
+    // is added upwards.
+    std::vector<std::vector<qsizetype>> childIndices(folders.size());
+    for (qsizetype index = static_cast<qsizetype>(folders.size()) - 1; index >= 0; --index) {
+        const Folder& folder = folders[index];
+        if (folder.parent == -1)
+            continue;
+        folders[folder.parent].totals += folder.totals;
+        if (folder.depth <= treeDepth)
+            childIndices[folder.parent].push_back(index);
+    }
+    const std::function<FolderNode(qsizetype)> node = [&](qsizetype index) {
+        const Folder& folder = folders[index];
+        FolderNode result{decoded(folder.path), folder.name, folder.totals.bytes, folder.totals.files, true, std::nullopt};
+        if (folder.depth < treeDepth) {
+            QList<FolderNode> children;
+            for (qsizetype child : childIndices[index])
+                children.append(node(child));
+            children.append(folder.files);
+            std::stable_sort(children.begin(), children.end(), byBytesDescending);
+            if (children.size() > childLimit)
+                children.resize(childLimit);
+            result.children = std::move(children);
+        }
+        return result;
+    };
+    for (qsizetype root = 0; root < static_cast<qsizetype>(roots.size()); ++root)
+        walk.nodes.append(node(root));
+    return walk;
+}
+
+DiskIndex DiskWalker::measure()
+{
+    QElapsedTimer timer;
+    timer.start();
+    DiskIndex index;
+    std::vector<Folder> roots = seeds();
+    std::unordered_set<std::string> rootPaths;
+    for (const Folder& root : roots)
+        rootPaths.insert(root.path);
+    Walk walk = run(std::move(roots), 2, rootPaths);
+
+    index.roots = std::move(walk.nodes);
+    std::stable_sort(index.roots.begin(), index.roots.end(), byBytesDescending);
+    for (std::size_t kind = 0; kind < index.kinds.size(); ++kind)
+        index.kinds[kind] = {walk.total.kindBytes[kind], walk.total.kindFiles[kind]};
+
+    // Names that are not valid UTF-8 may meet under one text; their figures add up.
+    QHash<QString, DiskIndex::Stat> byName;
+    for (const auto& [extension, stat] : walk.total.extensions)
+        byName[QString::fromStdString(extension)] += stat;
+    std::vector<DiskIndex::ExtensionStat> extensions;
+    extensions.reserve(byName.size());
+    for (auto it = byName.cbegin(); it != byName.cend(); ++it) {
+        index.groups[toRaw(FileGroups::group(it.key()))] += it.value();
+        extensions.push_back({it.key(), it.value()});
+    }
+    // Ties go by name, so the same disk always keeps the same extensions.
+    std::sort(extensions.begin(), extensions.end(), [](const auto& a, const auto& b) {
+        return a.stat.bytes != b.stat.bytes ? a.stat.bytes > b.stat.bytes : a.name < b.name;
+    });
+    extensions.resize(std::min<std::size_t>(extensions.size(), DiskIndex::extensionLimit));
+    for (const auto& [name, stat] : extensions)
+        index.extensions.insert(name, stat);
+
+    index.largeFiles = std::move(walk.total.large);
+    std::stable_sort(index.largeFiles.begin(), index.largeFiles.end(),
+                     [](const LargeFile& a, const LargeFile& b) { return a.bytes > b.bytes; });
+    index.denied = std::move(walk.total.denied);
+    index.denied.sort();
+    for (const QString& path : skipPaths_) {
+        if (QFileInfo::exists(path))
+            index.skipped.append(path);
+    }
+    index.skipped.sort();
+    index.date = QDateTime::currentDateTimeUtc();
+    index.duration = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    return index;
+}
+
+QList<FolderNode> DiskWalker::listing(const QString& path)
+{
+    Folder root;
+    root.path = encoded(path);
+    root.name = QFileInfo(path).fileName();
+    root.device = deviceOf(path);
+    Walk walk = run({std::move(root)}, 1, {});
+    return walk.nodes.value(0).children.value_or(QList<FolderNode>());
+}

@@ -1,0 +1,60 @@
+#include "platform/gui/Reveal.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace Platform {
+
+namespace {
+
+std::optional<std::function<bool(const QString&)>>& override()
+{
+    static std::optional<std::function<bool(const QString&)>> reveal;
+    return reveal;
+}
+
+// A file manager that is not running yet is started by the bus; give it time to come up.
+constexpr int kShowItemsTimeoutMs = 10000;
+
+bool openFolderOf(const QString& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+}
+
+} // namespace
+
+void revealInFileManager(const QString& path, QObject* context, std::function<void(bool)> done)
+{
+    if (override()) {
+        done((*override())(path));
+        return;
+    }
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        done(openFolderOf(path));
+        return;
+    }
+    // The freedesktop file-manager interface: ShowItems(uris, startup id).
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)} << QString();
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kShowItemsTimeoutMs), context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                     [watcher, path, done = std::move(done)] {
+                         watcher->deleteLater();
+                         done(!watcher->isError() || openFolderOf(path));
+                     });
+}
+
+void setRevealForTesting(std::optional<std::function<bool(const QString&)>> reveal)
+{
+    override() = std::move(reveal);
+}
+
+} // namespace Platform

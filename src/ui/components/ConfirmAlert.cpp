@@ -1,0 +1,59 @@
+#include "ui/components/ConfirmAlert.h"
+
+#include "ui/Theme.h"
+#include "ui/components/KitButton.h"
+#include "ui/components/KitText.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace ConfirmAlert {
+
+namespace {
+
+constexpr int kWidth = 420;
+
+} // namespace
+
+bool ask(QWidget* parent, const QString& title, const QString& message, const QString& confirmTitle)
+{
+    QDialog alert(parent);
+    alert.setWindowTitle(title);
+    alert.setModal(true);
+    QPalette palette = alert.palette();
+    palette.setColor(QPalette::Window, Theme::panel);
+    alert.setPalette(palette);
+    alert.setAutoFillBackground(true);
+
+    auto* titleText = new KitText(title, Font::system(15, QFont::Bold), Theme::textPrimary);
+    titleText->setWrapping();
+    auto* messageText = new KitText(message, Font::system(13), Theme::textSecondary);
+    messageText->setWrapping();
+
+    // Escape and the window's close button cancel as well.
+    auto* cancel = new KitButton(QStringLiteral("Cancel"), {}, KitButton::Kind::secondary);
+    QObject::connect(cancel, &KitButton::clicked, &alert, &QDialog::reject);
+    auto* confirm = new KitButton(confirmTitle, {}, KitButton::Kind::danger);
+    QObject::connect(confirm, &KitButton::clicked, &alert, &QDialog::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    buttons->addStretch(1);
+    buttons->addWidget(cancel);
+    buttons->addWidget(confirm);
+
+    auto* column = new QVBoxLayout(&alert);
+    column->setContentsMargins(22, 20, 22, 20);
+    column->setSpacing(10);
+    column->addWidget(titleText);
+    column->addWidget(messageText);
+    column->addSpacing(8);
+    column->addLayout(buttons);
+    // A window does not size itself by the height its wrapped texts need at its width.
+    alert.setFixedSize(kWidth, column->heightForWidth(kWidth));
+    cancel->setFocus();
+
+    return alert.exec() == QDialog::Accepted;
+}
+
+} // namespace ConfirmAlert

@@ -1,0 +1,47 @@
+#include "ui/components/RevealButton.h"
+
+#include "engine/ActivityLog.h"
+#include "engine/clean/Engine.h"
+#include "platform/gui/Reveal.h"
+#include "ui/Theme.h"
+#include "ui/components/KitPaint.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr qreal kSymbolSize = 13;
+constexpr int kSide = 22;
+
+} // namespace
+
+void revealFile(const QString& path, QObject* context)
+{
+    Platform::revealInFileManager(path, context, [path](bool shown) {
+        if (!shown)
+            ActivityLog::shared().add(QStringLiteral("[fail] ") + Engine::displayPath(path)
+                                      + QStringLiteral(" \u2014 no file manager could show it"));
+    });
+}
+
+RevealButton::RevealButton(const QString& path, QWidget* parent)
+    : HoverButton(parent)
+    , m_path(path)
+{
+    setToolTip(QStringLiteral("Show in Finder"));
+    setFixedSize(kSide, kSide);
+    connect(this, &RevealButton::clicked, this, [this] { revealFile(m_path, this); });
+}
+
+QSize RevealButton::sizeHint() const
+{
+    return QSize(kSide, kSide);
+}
+
+void RevealButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    Kit::drawSymbol(painter, QStringLiteral("magnifyingglass"), QRectF(rect()).center(), kSymbolSize,
+                    QFont::Normal, Theme::textSecondary);
+}

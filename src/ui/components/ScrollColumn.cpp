@@ -1,0 +1,59 @@
+#include "ui/components/ScrollColumn.h"
+
+#include "ui/components/Rule.h"
+
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// A slim indicator like the platform's, rather than the toolkit's bar with arrows.
+const char* const kIndicatorStyle = R"(
+QScrollBar:vertical { background: transparent; width: 10px; margin: 2px 0 2px 0; }
+QScrollBar::handle:vertical { background: rgba(255, 255, 255, 56); border-radius: 3px; min-height: 28px;
+                              margin: 0 2px 0 2px; }
+QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
+QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }
+)";
+
+} // namespace
+
+ScrollColumn::ScrollColumn(QWidget* parent)
+    : QScrollArea(parent)
+    , m_list(new QWidget)
+    , m_column(new QVBoxLayout(m_list))
+{
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    m_column->addStretch(1);
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    verticalScrollBar()->setStyleSheet(QString::fromLatin1(kIndicatorStyle));
+    setWidget(m_list);
+    // The card beneath shows through.
+    viewport()->setAutoFillBackground(false);
+    m_list->setAutoFillBackground(false);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void ScrollColumn::setRows(const QList<QWidget*>& rows)
+{
+    if (rows == m_rows)
+        return;
+    while (QLayoutItem* item = m_column->takeAt(0)) {
+        QWidget* widget = item->widget();
+        // Later, since a row may be the one whose click led here.
+        if (widget && !rows.contains(widget)) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    m_rows = rows;
+    for (QWidget* row : rows) {
+        m_column->addWidget(row);
+        m_column->addWidget(new Rule);
+    }
+    m_column->addStretch(1);
+}

@@ -1,8 +1,0 @@
-#include "ui/screens/FlexibleSpace.h"
-
-#include <QSpacerItem>
-
-QSpacerItem* flexibleSpace(int minimum, int spacing)
-{
-    return new QSpacerItem(minimum + spacing, 0, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum);
-}

@@ -1,0 +1,79 @@
+#include "ui/screens/clean/DoneBanner.h"
+
+#include "app/AppState.h"
+#include "ui/Theme.h"
+#include "ui/components/KitPaint.h"
+#include "ui/components/KitText.h"
+#include "ui/components/SymbolView.h"
+#include "ui/screens/clean/CleanDisplay.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace {
+
+// A bare "xmark" in a 24-point square; the whole square takes clicks.
+class DismissButton : public QAbstractButton {
+public:
+    explicit DismissButton(QWidget* parent = nullptr)
+        : QAbstractButton(parent)
+    {
+        setFixedSize(24, 24);
+        setCursor(Qt::PointingHandCursor);
+        setAccessibleName(QStringLiteral("Dismiss"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        Kit::drawSymbol(painter, QStringLiteral("xmark"), QRectF(rect()).center(), 11, QFont::Bold,
+                        Theme::textSecondary);
+    }
+};
+
+} // namespace
+
+DoneBanner::DoneBanner(AppState& state, QWidget* parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_freed(new KitText({}, Font::system(14, QFont::DemiBold), Theme::textPrimary))
+    , m_freeNow(new KitText({}, Font::system(14), Theme::textSecondary))
+{
+    auto* dismiss = new DismissButton;
+    connect(dismiss, &QAbstractButton::clicked, this, [this] { m_state.dismissDone(); });
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(18, 0, 18, 0);
+    row->setSpacing(12);
+    row->addWidget(new SymbolView(QStringLiteral("checkmark.circle.fill"), 18, QFont::Normal, Theme::green));
+    row->addWidget(m_freed);
+    row->addWidget(m_freeNow);
+    row->addStretch(1);
+    row->addWidget(dismiss);
+
+    setFixedHeight(48);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    refresh();
+}
+
+QString DoneBanner::freedText() const
+{
+    return m_freed->text();
+}
+
+void DoneBanner::refresh()
+{
+    m_freed->setText(CleanDisplay::freedText(m_state.freedTotal()));
+    m_freeNow->setText(CleanDisplay::freeNowText(m_state.freeSpace()));
+}
+
+void DoneBanner::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::at(Theme::green, 0.14));
+    // The rule along the bottom edge.
+    painter.fillRect(QRect(0, height() - 1, width(), 1), Theme::line);
+}

@@ -1,0 +1,53 @@
+#include "ui/screens/clean/TierHeader.h"
+
+#include "app/AppState.h"
+#include "ui/Theme.h"
+#include "ui/components/CheckBox.h"
+#include "ui/components/IconTile.h"
+#include "ui/components/KitText.h"
+#include "ui/screens/clean/CleanDisplay.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+TierHeader::TierHeader(AppState& state, RiskTier tier, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_state(state)
+    , m_tier(tier)
+    , m_check(new CheckBox)
+    , m_total(new KitText({}, Font::system(15, QFont::Bold), Theme::textPrimary))
+{
+    const CleanDisplay::TierLook look = CleanDisplay::tierLook(tier);
+    auto* title = new KitText(look.title, Font::system(15, QFont::Bold), Theme::textPrimary);
+    title->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* blurb = new KitText(look.blurb, Font::system(13), Theme::textSecondary);
+    // The blurb gives way first when the row is narrow.
+    blurb->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(18, 0, 18, 0);
+    row->setSpacing(12);
+    row->addWidget(m_check);
+    row->addWidget(new IconTile(look.symbol, look.color, 30));
+    row->addWidget(title);
+    row->addWidget(blurb, 1);
+    row->addWidget(m_total);
+
+    setText(look.title);
+    setFixedHeight(56);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::clicked, this, [this] { m_state.toggle(m_tier); });
+    refresh();
+}
+
+void TierHeader::refresh()
+{
+    const QList<CleanupTask> tasks = m_state.tasks(m_tier);
+    m_check->setMark(CleanDisplay::tierMark(tasks, m_state.sizes(), m_state.selected()));
+    m_total->setText(CleanDisplay::tierTotal(m_state.hasScanned(), m_state.totalJunk(m_tier)));
+}
+
+void TierHeader::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), Theme::raised);
+}

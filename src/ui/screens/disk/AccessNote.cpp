@@ -1,0 +1,60 @@
+#include "ui/screens/disk/AccessNote.h"
+
+#include "engine/clean/Engine.h"
+#include "engine/clean/Support.h"
+#include "platform/gui/OpenURL.h"
+#include "ui/Theme.h"
+#include "ui/components/LinkButton.h"
+#include "ui/components/SymbolView.h"
+#include "ui/components/ElidedText.h"
+
+#include <QHBoxLayout>
+#include <QUrl>
+
+namespace {
+
+const QString kFullDiskAccessPane =
+    QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles");
+
+} // namespace
+
+AccessNote::AccessNote(QWidget* parent)
+    : QWidget(parent)
+    , m_text(new ElidedText({}, Font::system(13), Theme::textSecondary, Qt::ElideMiddle))
+    , m_grant(new LinkButton(QStringLiteral("Grant Full Disk Access"), {}, true))
+{
+    // A pane that cannot be opened changes nothing: the button stays for another try.
+    connect(m_grant, &LinkButton::clicked, this, [] { Platform::openURL(QUrl(kFullDiskAccessPane)); });
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(new SymbolView(QStringLiteral("info.circle"), 13, QFont::Normal, Theme::textTertiary));
+    row->addWidget(m_text);
+    row->addWidget(m_grant);
+    row->addStretch(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    hide();
+}
+
+void AccessNote::setFolders(const QStringList& skipped, const QStringList& denied)
+{
+    const bool any = !skipped.isEmpty() || !denied.isEmpty();
+    setVisible(any);
+    if (!any)
+        return;
+    m_text->setText(text(skipped, denied));
+    m_grant->setVisible(!Engine::hasFullDiskAccess());
+}
+
+QString AccessNote::text(const QStringList& skipped, const QStringList& denied)
+{
+    QStringList paths;
+    for (const QString& path : skipped + denied)
+        paths.append(Engine::displayPath(path));
+    QString head = paths.mid(0, 2).join(QStringLiteral(", "));
+    if (paths.size() >= 3)
+        head += QStringLiteral(" and %1 more protected folders").arg(paths.size() - 2);
+    return QStringLiteral("Not measured: ") + head
+        + QStringLiteral(". Their space is in \u201CSystem & not scanned\u201D.");
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/disk/DiskIndex.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+
+class DiskStore;
+class EmptyState;
+class QHBoxLayout;
+class QStackedWidget;
+class ScrollColumn;
+class Treemap;
+class ElidedText;
+
+// Walks down the folder tree of the last measurement, from "This Mac" (the measured roots),
+// as a list of rows or as a treemap. Folders below the stored tree are listed on demand by the
+// disk store. The trail of opened folders is kept here for both forms, so switching between
+// them keeps the place.
+class FolderBrowser : public QWidget {
+    Q_OBJECT
+public:
+    explicit FolderBrowser(DiskStore& disk, QWidget* parent = nullptr);
+
+    // Shows the current level of `index` as a treemap (`asMap`) or a list.
+    void display(const DiskIndex& index, bool asMap);
+
+    // The opened folders, outermost first; empty at "This Mac".
+    const QList<FolderNode>& trail() const { return m_trail; }
+    void setTrail(const QList<FolderNode>& trail);
+    // Reveals a file; loads and opens a folder.
+    void open(const FolderNode& node);
+    // Keeps the first `depth` folders of the trail.
+    void cutTrail(qsizetype depth);
+
+    // The level shown: the roots at "This Mac", else the last folder's children or loaded
+    // listing; nothing while that listing is not loaded.
+    static std::optional<QList<FolderNode>> nodes(const DiskIndex& index, const QList<FolderNode>& trail,
+                                                  const DiskStore& disk);
+
+private:
+    void refresh();
+    void rebuildCrumbs();
+    void showList(const QList<FolderNode>& nodes);
+
+    DiskStore& m_disk;
+    std::optional<DiskIndex> m_index;
+    bool m_asMap = false;
+    QList<FolderNode> m_trail;
+    QHBoxLayout* m_crumbs;
+    ElidedText* m_size;
+    QStackedWidget* m_level;
+    QWidget* m_busy;
+    EmptyState* m_empty;
+    QWidget* m_map;
+    Treemap* m_treemap;
+    ScrollColumn* m_list;
+    std::optional<QList<FolderNode>> m_listed; // the nodes the list shows now
+};

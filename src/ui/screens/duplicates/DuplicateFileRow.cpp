@@ -1,0 +1,55 @@
+#include "ui/screens/duplicates/DuplicateFileRow.h"
+
+#include "app/AppState.h"
+#include "engine/clean/Engine.h"
+#include "engine/Format.h"
+#include "ui/Theme.h"
+#include "ui/components/Badge.h"
+#include "ui/components/CheckBox.h"
+#include "ui/components/DateText.h"
+#include "ui/screens/duplicates/DuplicateFonts.h"
+#include "ui/components/ElidedText.h"
+#include "ui/components/FlexibleSpace.h"
+#include "ui/components/RevealButton.h"
+
+#include <QHBoxLayout>
+
+DuplicateFileRow::DuplicateFileRow(AppState& state, const LargeFile& file, bool isKeeper, QWidget* parent)
+    : HoverButton(parent)
+    , m_state(state)
+    , m_file(file)
+    , m_check(new CheckBox)
+{
+    const auto passive = [](QWidget* part) {
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return part;
+    };
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 3, 0, 3);
+    row->setSpacing(10);
+    row->addWidget(passive(m_check));
+    row->addWidget(passive(new ElidedText(Engine::displayPath(file.path), DuplicateFonts::caption(),
+                                          Theme::textSecondary, Qt::ElideRight)));
+    if (isKeeper)
+        row->addWidget(passive(new Badge(QStringLiteral("newest"), Theme::green)));
+    row->addSpacerItem(flexibleSpace(0, row->spacing()));
+    row->addWidget(passive(new ElidedText(DateText::dayMonthYear(file.modified.toLocalTime().date()),
+                                          DuplicateFonts::caption(), Theme::textSecondary, Qt::ElideRight)));
+    row->addWidget(passive(new ElidedText(Format::bytes(file.bytes), DuplicateFonts::caption(QFont::DemiBold),
+                                          Theme::textPrimary, Qt::ElideRight)));
+    row->addWidget(new RevealButton(file.path));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    connect(this, &DuplicateFileRow::clicked, this, [this] { m_state.toggleDup(m_file.path); });
+    refresh();
+}
+
+void DuplicateFileRow::refresh()
+{
+    m_check->setMark(m_state.selectedDups().contains(m_file.path) ? CheckBox::Mark::on : CheckBox::Mark::off);
+}
+
+// The row has no look of its own beyond its parts.
+void DuplicateFileRow::paintEvent(QPaintEvent*)
+{
+}

@@ -1,0 +1,44 @@
+#include "ui/screens/duplicates/DuplicateGroupCard.h"
+
+#include "engine/Format.h"
+#include "ui/Theme.h"
+#include "ui/components/SymbolView.h"
+#include "ui/screens/duplicates/DuplicateFileRow.h"
+#include "ui/screens/duplicates/DuplicateFonts.h"
+#include "ui/components/ElidedText.h"
+#include "ui/components/FlexibleSpace.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+DuplicateGroupCard::DuplicateGroupCard(AppState& state, const DuplicateGroup& group, QWidget* parent)
+    : QWidget(parent)
+{
+    const QString name = group.files.isEmpty() ? QString() : QFileInfo(group.files.first().path).fileName();
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(new SymbolView(QStringLiteral("doc.on.doc.fill"), 13, QFont::Normal, Theme::accent));
+    header->addWidget(new ElidedText(name, DuplicateFonts::headline(), Theme::textPrimary, Qt::ElideRight));
+    header->addSpacerItem(flexibleSpace(0, header->spacing()));
+    header->addWidget(new ElidedText(QString::number(group.files.size()) + QStringLiteral(" copies \u00B7 ")
+                                         + Format::bytes(group.wastedBytes()) + QStringLiteral(" wasted"),
+                                     DuplicateFonts::caption(QFont::DemiBold), Theme::amber, Qt::ElideRight));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(18, 13, 18, 13);
+    column->setSpacing(8);
+    column->addLayout(header);
+    for (qsizetype i = 0; i < group.files.size(); ++i) {
+        auto* row = new DuplicateFileRow(state, group.files[i], i == 0);
+        m_rows.append(row);
+        column->addWidget(row);
+    }
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void DuplicateGroupCard::refresh()
+{
+    for (DuplicateFileRow* row : std::as_const(m_rows))
+        row->refresh();
+}

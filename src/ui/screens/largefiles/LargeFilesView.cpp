@@ -1,0 +1,322 @@
+#include "ui/screens/largefiles/LargeFilesView.h"
+
+#include "engine/Format.h"
+#include "stores/DiskStore.h"
+#include "ui/Theme.h"
+#include "ui/components/BusyLabel.h"
+#include "ui/components/EmptyState.h"
+#include "ui/components/KitButton.h"
+#include "ui/components/KitText.h"
+#include "ui/components/Page.h"
+#include "ui/components/Panel.h"
+#include "ui/components/SectionLabel.h"
+#include "ui/components/Segmented.h"
+#include "ui/components/ConfirmAlert.h"
+#include "ui/components/ElidedText.h"
+#include "ui/components/HeaderControls.h"
+#include "ui/screens/largefiles/LargeFileRow.h"
+#include "ui/components/ListCard.h"
+#include "ui/components/ScreenFrame.h"
+#include "ui/components/ScrollColumn.h"
+
+#include <QCollator>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QSlider>
+#include <QStackedWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kEmptyMessage = QStringLiteral(
+    "Files inside apps, ~/Library and tool folders are left out: this list is only files you put there yourself.");
+
+bool askInAlert(QWidget* parent, const QString& title, const QString& message)
+{
+    return ConfirmAlert::ask(parent, title, message, QStringLiteral("Move to Trash"));
+}
+
+// A plain button around a check box: the header's tick-all control.
+class CheckButton : public QAbstractButton {
+public:
+    explicit CheckButton(CheckBox* box)
+    {
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        box->setAttribute(Qt::WA_TransparentForMouseEvents);
+        layout->addWidget(box);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
+// What a row shows of a file, so a file measured again with another size gets a new row.
+QString rowKey(const LargeFile& file)
+{
+    return file.path + QLatin1Char('\n') + QString::number(file.bytes) + QLatin1Char('\n')
+        + QString::number(file.modified.toMSecsSinceEpoch());
+}
+
+QWidget* sectionLabel(const QString& text, int width)
+{
+    auto* label = new SectionLabel(text);
+    if (width <= 0)
+        return label;
+    auto* frame = new QWidget;
+    frame->setFixedWidth(width);
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    row->addWidget(label);
+    return frame;
+}
+
+} // namespace
+
+LargeFilesView::LargeFilesView(DiskStore& disk, QWidget* parent)
+    : QWidget(parent)
+    , m_disk(disk)
+    , m_confirmation(&askInAlert)
+{
+    m_empty = new Panel(12, Theme::panel);
+    m_listPanel = makeList();
+    m_body = ScreenFrame::body({m_empty, m_listPanel});
+
+    m_page = new Page(QStringLiteral("doc.text"), QStringLiteral("Large Files"), {}, makeHeaderControls(), m_body);
+    ScreenFrame::fill(this, m_page);
+
+    connect(&disk, &DiskStore::changed, this, &LargeFilesView::refresh);
+    refresh();
+}
+
+void LargeFilesView::setConfirmation(Confirmation confirmation)
+{
+    m_confirmation = std::move(confirmation);
+}
+
+QWidget* LargeFilesView::makeHeaderControls()
+{
+    m_slider = new QSlider(Qt::Horizontal);
+    m_slider->setRange(0, int(DiskStore::thresholdSteps.size()) - 1);
+    m_slider->setSingleStep(1);
+    m_slider->setPageStep(1);
+    m_slider->setFixedWidth(170);
+    connect(m_slider, &QSlider::valueChanged, this,
+            [this](int position) { m_disk.setLargeThreshold(thresholdAt(position)); });
+    m_thresholdText = new ElidedText({}, Font::system(13.5, QFont::DemiBold), Theme::textPrimary, Qt::ElideRight);
+    m_thresholdText->setFixedWidth(64);
+
+    m_thresholdControls = new QWidget;
+    auto* threshold = new QHBoxLayout(m_thresholdControls);
+    threshold->setContentsMargins(0, 0, 0, 0);
+    threshold->setSpacing(14);
+    threshold->addWidget(new KitText(QStringLiteral("Over"), Font::system(13), Theme::textSecondary));
+    threshold->addWidget(m_slider);
+    threshold->addWidget(m_thresholdText);
+
+    m_busy = new BusyLabel(QStringLiteral("Measuring\u2026"));
+    m_measure = new RunButton(QStringLiteral("Find large files"), QStringLiteral("Scan again"),
+                              QStringLiteral("arrow.counterclockwise"));
+    connect(m_measure, &RunButton::clicked, this, [this] { m_disk.measure(); });
+    return headerControls({m_thresholdControls, m_busy, m_measure});
+}
+
+QWidget* LargeFilesView::makeList()
+{
+    m_allBox = new CheckBox;
+    auto* all = new CheckButton(m_allBox);
+    connect(all, &QAbstractButton::clicked, this, &LargeFilesView::toggleAll);
+
+    auto* header = new QWidget;
+    header->setFixedHeight(42);
+    header->setAutoFillBackground(true);
+    QPalette raised = header->palette();
+    raised.setColor(QPalette::Window, Theme::raised);
+    header->setPalette(raised);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(18, 0, 18, 0);
+    headerRow->setSpacing(12);
+    headerRow->addWidget(all);
+    headerRow->addWidget(sectionLabel(QStringLiteral("Name"), 0));
+    headerRow->addStretch(1);
+    headerRow->addWidget(sectionLabel(QStringLiteral("Modified"), 110));
+    headerRow->addWidget(sectionLabel(QStringLiteral("Size"), 90));
+
+    m_list = new ScrollColumn;
+
+    m_order = new Segmented({{false, QStringLiteral("By size")}, {true, QStringLiteral("By name")}}, false);
+    connect(m_order, &Segmented::selectionChanged, this, [this](const QVariant& value) {
+        m_byName = value.toBool();
+        refresh();
+    });
+    m_footer = new KitText({}, Font::system(13), Theme::textSecondary);
+    m_trash = new KitButton(QStringLiteral("Move to Trash"), QStringLiteral("trash"), KitButton::Kind::primary);
+    connect(m_trash, &KitButton::clicked, this, &LargeFilesView::confirmTrash);
+    auto* footer = new QWidget;
+    auto* footerRow = new QHBoxLayout(footer);
+    footerRow->setContentsMargins(14, 14, 14, 14);
+    footerRow->setSpacing(14);
+    footerRow->addWidget(m_order);
+    footerRow->addWidget(m_footer, 1);
+    footerRow->addWidget(m_trash);
+    return ListCard::make(header, m_list, footer);
+}
+
+QList<LargeFile> LargeFilesView::files(const QList<LargeFile>& largeFiles, bool byName)
+{
+    if (!byName)
+        return largeFiles;
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    QList<LargeFile> sorted = largeFiles;
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const LargeFile& a, const LargeFile& b) {
+        return collator.compare(QFileInfo(a.path).fileName(), QFileInfo(b.path).fileName()) < 0;
+    });
+    return sorted;
+}
+
+QString LargeFilesView::subtitle(const std::optional<DiskIndex>& index, qsizetype listed, qint64 threshold,
+                                 qint64 listedBytes, const QDateTime& now)
+{
+    if (!index)
+        return QStringLiteral("Your biggest files, wherever they are in your home folder");
+    return QString::number(listed) + QStringLiteral(" files over ") + Format::bytes(threshold)
+        + QStringLiteral(" \u00B7 ") + Format::bytes(listedBytes) + QStringLiteral(" \u00B7 measured ")
+        + Format::ago(index->date, now);
+}
+
+int LargeFilesView::stepIndex(qint64 threshold)
+{
+    const auto& steps = DiskStore::thresholdSteps;
+    const auto found = std::find(steps.begin(), steps.end(), threshold);
+    if (found == steps.end())
+        return int(std::find(steps.begin(), steps.end(), DiskStore::defaultThreshold) - steps.begin());
+    return int(found - steps.begin());
+}
+
+qint64 LargeFilesView::thresholdAt(double position)
+{
+    const auto& steps = DiskStore::thresholdSteps;
+    // std::round takes halves away from zero.
+    const double index = std::clamp(std::round(position), 0.0, double(steps.size() - 1));
+    return steps[std::size_t(index)];
+}
+
+CheckBox::Mark LargeFilesView::allMark(qsizetype ticked, qsizetype listed)
+{
+    if (ticked == 0)
+        return CheckBox::Mark::off;
+    return ticked == listed ? CheckBox::Mark::on : CheckBox::Mark::mixed;
+}
+
+QString LargeFilesView::footerText(qsizetype ticked, qint64 tickedBytes)
+{
+    if (ticked == 0)
+        return QStringLiteral("Tick files to move them to the Trash");
+    return QString::number(ticked) + QStringLiteral(" ticked \u00B7 ") + Format::bytes(tickedBytes);
+}
+
+QString LargeFilesView::confirmationTitle(qsizetype ticked)
+{
+    return QStringLiteral("Move ") + QString::number(ticked) + QStringLiteral(" files to the Trash?");
+}
+
+QString LargeFilesView::confirmationMessage(qint64 tickedBytes)
+{
+    return Format::bytes(tickedBytes)
+        + QStringLiteral(" goes to the Trash. You can put files back from there until you empty it.");
+}
+
+void LargeFilesView::toggleAll()
+{
+    const QList<LargeFile> listed = files(m_disk.largeFiles(), m_byName);
+    if (m_disk.selectedFiles().size() == listed.size()) {
+        m_disk.setSelectedFiles({});
+        return;
+    }
+    QSet<QString> paths;
+    for (const LargeFile& file : listed)
+        paths.insert(file.path);
+    m_disk.setSelectedFiles(paths);
+}
+
+void LargeFilesView::confirmTrash()
+{
+    const qsizetype ticked = m_disk.selectedFiles().size();
+    if (ticked == 0)
+        return;
+    if (m_confirmation(this, confirmationTitle(ticked), confirmationMessage(m_disk.selectedBytes())))
+        m_disk.trashSelected();
+}
+
+void LargeFilesView::showEmptyState(const QString& icon, const QString& title)
+{
+    const QStringList shown{icon, title};
+    if (shown == m_emptyShown)
+        return;
+    m_emptyShown = shown;
+    m_empty->setContent(new EmptyState(icon, title, kEmptyMessage));
+}
+
+void LargeFilesView::refresh()
+{
+    const std::optional<DiskIndex>& index = m_disk.index();
+    const bool measuring = m_disk.measuring();
+    const qint64 threshold = m_disk.largeThreshold();
+    const QList<LargeFile> listed = files(m_disk.largeFiles(), m_byName);
+    const qsizetype ticked = m_disk.selectedFiles().size();
+
+    m_page->header()->setSubtitle(subtitle(index, listed.size(), threshold, m_disk.largeFilesBytes()));
+    m_thresholdControls->setVisible(index.has_value());
+    {
+        const QSignalBlocker quiet(m_slider);
+        m_slider->setValue(stepIndex(threshold));
+    }
+    m_thresholdText->setText(Format::bytes(threshold));
+    m_busy->setVisible(measuring);
+    m_measure->setState(index.has_value(), measuring);
+
+    if (listed.isEmpty()) {
+        const QString icon = index ? QStringLiteral("checkmark.seal") : QStringLiteral("doc.text");
+        QString title;
+        if (measuring)
+            title = QStringLiteral("Measuring the disk\u2026");
+        else if (!index)
+            title = QStringLiteral("Not measured yet");
+        else
+            title = QStringLiteral("Nothing over ") + Format::bytes(threshold);
+        showEmptyState(icon, title);
+        m_body->setCurrentWidget(m_empty);
+        return;
+    }
+    m_body->setCurrentWidget(m_listPanel);
+
+    QStringList keys;
+    for (const LargeFile& file : listed)
+        keys.append(rowKey(file));
+    if (keys != m_listed) {
+        // Rows are kept by what they show, so a new order moves them rather than making them again.
+        QHash<QString, LargeFileRow*> rows;
+        QList<QWidget*> order;
+        for (qsizetype i = 0; i < listed.size(); ++i) {
+            LargeFileRow* row = m_rows.value(keys[i]);
+            if (!row)
+                row = new LargeFileRow(m_disk, listed[i]);
+            rows.insert(keys[i], row);
+            order.append(row);
+        }
+        m_list->setRows(order);
+        m_rows = rows;
+        m_listed = keys;
+    }
+    for (LargeFileRow* row : std::as_const(m_rows))
+        row->refresh();
+
+    m_allBox->setMark(allMark(ticked, listed.size()));
+    m_footer->setText(footerText(ticked, m_disk.selectedBytes()));
+    m_trash->setEnabled(ticked > 0);
+}

@@ -1,0 +1,163 @@
+#include "ui/shell/Snapshot.h"
+
+#include "app/AppState.h"
+#include "app/gui/AppDelegate.h"
+#include "stores/DiskStore.h"
+#include "ui/components/Transition.h"
+
+#include <QApplication>
+#include <QCoro/QCoroTimer>
+#include <QDeadlineTimer>
+#include <QImageWriter>
+#include <QPixmap>
+#include <QPointer>
+#include <QSaveFile>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace Snapshot {
+
+namespace {
+
+// The scans are looked at up to 600 times, half a second apart: five minutes at most.
+constexpr int kScanChecks = 600;
+constexpr double kScanCheckInterval = 0.5;
+// Over the first tab button of the top bar, below the window's top edge.
+constexpr QPoint kProbe{150, 26};
+// Waits are cut into short steps so that closing the window ends them promptly.
+constexpr int kWaitStepMs = 100;
+// Keeps the conversion of a wait to whole milliseconds in range (about 31,700 years).
+constexpr double kLongestWaitSeconds = 1e12;
+
+// The mode drives the window once per process, even if the window is shown again meanwhile.
+bool alreadyRun = false;
+
+// The window to drive and capture: the first shown top-level window that is a main window
+// (not a popup, tooltip or dialog).
+QWidget* mainWindow()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        QWidget* window = windows.at(i);
+        if (window->windowType() == Qt::Window && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+bool scansRunning(const AppState& state)
+{
+    return state.isBusy() || state.disk().measuring();
+}
+
+// Once the window watched (when there was one) has been closed or destroyed, the waits end as if
+// they had run out.
+bool stillShown(const QPointer<QWidget>& watched, bool watching)
+{
+    return !watching || (watched && watched->isVisible());
+}
+
+// Waits on the monotonic clock while the event loop keeps running the flows and drawing.
+QCoro::Task<> pause(double seconds, QPointer<QWidget> watched, bool watching)
+{
+    const QDeadlineTimer deadline(qint64(std::min(seconds, kLongestWaitSeconds) * 1000), Qt::PreciseTimer);
+    QTimer step;
+    step.setSingleShot(true);
+    step.setTimerType(Qt::PreciseTimer);
+    while (!deadline.hasExpired() && stillShown(watched, watching)) {
+        step.start(int(std::min<qint64>(deadline.remainingTime(), kWaitStepMs)));
+        co_await step;
+    }
+}
+
+// Writes the PNG in place of any file at `path`; the reason when it could not.
+std::optional<QString> writePng(const QImage& image, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    QImageWriter writer(&file, "png");
+    if (!writer.write(image)) {
+        file.cancelWriting();
+        return writer.errorString();
+    }
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+// The class of the widget that a click at the probe point would reach first.
+QByteArray probedClassName(QWidget& window)
+{
+    QWidget* hit = window.childAt(kProbe);
+    if (!hit && window.rect().contains(kProbe))
+        hit = &window;
+    return hit ? QByteArray(hit->metaObject()->className()) : QByteArrayLiteral("nil");
+}
+
+void finish(int status)
+{
+    AppDelegate::allowTermination = true;
+    QCoreApplication::exit(status);
+}
+
+void fail(const QString& reason)
+{
+    std::fprintf(stderr, "brimwick: %s\n", qPrintable(reason));
+    std::fflush(stderr);
+    finish(1);
+}
+
+} // namespace
+
+QCoro::Task<> run(AppState& state, ScreenshotRequest request)
+{
+    if (alreadyRun)
+        co_return;
+    alreadyRun = true;
+    Kit::setAnimationsEnabled(false);
+    state.setTab(request.tab);
+
+    const QPointer<QWidget> window = mainWindow();
+    const bool watching = !window.isNull();
+    if (window)
+        window->resize(request.size);
+
+    if (request.scan) {
+        // The applications survey and the AI disk scan are not in this version; the catalog
+        // scan and the disk measurement are the scans there are.
+        state.startScan();
+        state.disk().measure();
+        for (int check = 0; check < kScanChecks && scansRunning(state) && stillShown(window, watching); ++check) {
+            QCoro::Task<> waiting = pause(kScanCheckInterval, window, watching);
+            co_await waiting;
+        }
+    }
+    QCoro::Task<> delaying = pause(request.delaySeconds, window, watching);
+    co_await delaying;
+
+    QWidget* target = mainWindow();
+    if (!target) {
+        fail(QStringLiteral("no window to capture"));
+        co_return;
+    }
+    const QPixmap picture = target->grab();
+    if (picture.isNull()) {
+        fail(QStringLiteral("no image of the window could be made"));
+        co_return;
+    }
+    const std::optional<QString> notWritten = writePng(picture.toImage(), request.pngPath);
+    std::printf("hit-test in top bar: %s\n", probedClassName(*target).constData());
+    std::fflush(stdout);
+    if (notWritten) {
+        fail(QStringLiteral("the screenshot was not written to %1: %2").arg(request.pngPath, *notWritten));
+        co_return;
+    }
+    finish(0);
+}
+
+} // namespace Snapshot

@@ -1,0 +1,72 @@
+#include "ui/shell/TabButton.h"
+
+#include "app/AppState.h"
+#include "ui/Theme.h"
+#include "ui/components/KitPaint.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+constexpr qreal kPadding = 11;
+constexpr qreal kSymbolSize = 13;
+constexpr qreal kSpacing = 7;
+constexpr int kHeight = 32;
+constexpr qreal kRadius = 8;
+
+} // namespace
+
+TabButton::TabButton(AppState& state, AppTab tab, QWidget* parent)
+    : HoverButton(parent)
+    , state_(state)
+    , tab_(tab)
+    , titleFont_(Font::system(13.5, QFont::DemiBold))
+{
+    setText(AppTabs::title(tab));
+    // The title keeps its natural width: the button never shrinks below it.
+    setFixedSize(sizeHint());
+    connect(&state_, &AppState::changed, this, qOverload<>(&QWidget::update));
+    connect(this, &QAbstractButton::clicked, this, [this] { state_.setTab(tab_); });
+}
+
+bool TabButton::isOn(AppTab tab, AppTab shown)
+{
+    if (shown == AppTab::duplicates)
+        shown = AppTab::clean;
+    return shown == tab;
+}
+
+bool TabButton::isOn() const
+{
+    return isOn(tab_, state_.tab());
+}
+
+QColor TabButton::contentColor() const
+{
+    if (isOn())
+        return Theme::accent;
+    return hovering() ? Theme::textPrimary : Theme::textSecondary;
+}
+
+QSize TabButton::sizeHint() const
+{
+    const qreal width = kPadding + Kit::symbolWidth(kSymbolSize) + kSpacing
+        + Kit::textWidth(titleFont_, text()) + kPadding;
+    return QSize(int(std::ceil(width)), kHeight);
+}
+
+void TabButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (isOn())
+        painter.fillPath(Kit::roundedRect(QRectF(rect()), kRadius), Theme::at(Theme::accent, 0.16));
+    const QColor color = contentColor();
+    const qreal middle = height() / 2.0;
+    Kit::drawSymbol(painter, AppTabs::icon(tab_), QPointF(kPadding + kSymbolSize / 2, middle),
+                    kSymbolSize, QFont::Medium, color);
+    const qreal x = kPadding + Kit::symbolWidth(kSymbolSize) + kSpacing;
+    Kit::drawLine(painter, QRectF(x, 0, width() - x, height()), titleFont_, color, text());
+}

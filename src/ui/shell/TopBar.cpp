@@ -1,0 +1,158 @@
+#include "ui/shell/TopBar.h"
+
+#include "app/AppState.h"
+#include "engine/Format.h"
+#include "ui/shell/BarIconButton.h"
+#include "ui/shell/Logo.h"
+#include "ui/shell/TabButton.h"
+#include "ui/Theme.h"
+#include "ui/components/KitText.h"
+#include "ui/components/Rule.h"
+#include "ui/components/SymbolView.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace {
+
+constexpr int kSpacing = 4;
+constexpr int kTrailingPadding = 14;
+constexpr int kDividerPadding = 8;
+constexpr int kDividerHeight = 20;
+constexpr int kMinimumFlexibleSpace = 8;
+constexpr int kCleanedSpacing = 6;
+
+// The thin upright line between two tab groups, with its padding on either side.
+class GroupDivider : public QWidget {
+public:
+    GroupDivider()
+    {
+        setFixedSize(2 * kDividerPadding + 1, kDividerHeight);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(QRect(kDividerPadding, 0, 1, kDividerHeight), Theme::line);
+    }
+};
+
+QWidget* fixedGap(int width)
+{
+    auto* gap = new QWidget;
+    gap->setFixedWidth(width);
+    return gap;
+}
+
+} // namespace
+
+TopBar::TopBar(AppState& state, QWidget* parent)
+    : QWidget(parent)
+    , state_(state)
+    , row_(new QHBoxLayout(this))
+    , cleanedGroup_(new QWidget)
+    , cleanedWord_(new QWidget)
+    , cleanedBytes_(new KitText({}, Font::system(13, QFont::Bold), Theme::green))
+    , rule_(new Rule(this))
+{
+    setFixedHeight(barHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    // Plain widgets stand for the gaps (not layout spacers), so the row's spacing applies
+    // around them as it does around every other item.
+    QHBoxLayout* row = row_;
+    row->setContentsMargins(0, 0, kTrailingPadding, 0);
+    row->setSpacing(kSpacing);
+    row->addWidget(fixedGap(controlsGap));
+    row->addWidget(new Logo);
+    const auto& groups = AppTabs::barGroups();
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        if (g > 0)
+            row->addWidget(new GroupDivider);
+        for (AppTab tab : groups[g])
+            row->addWidget(new TabButton(state_, tab));
+    }
+    auto* flexible = new QWidget;
+    flexible->setMinimumWidth(kMinimumFlexibleSpace);
+    flexible->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    row->addWidget(flexible);
+
+    auto* group = new QHBoxLayout(cleanedGroup_);
+    group->setContentsMargins(0, 0, 0, 0);
+    group->setSpacing(kCleanedSpacing);
+    group->addWidget(new SymbolView(QStringLiteral("trash"), 12, QFont::DemiBold, Theme::green));
+    group->addWidget(cleanedBytes_);
+    cleanedGroup_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    row->addWidget(cleanedGroup_);
+
+    auto* word = new QHBoxLayout(cleanedWord_);
+    word->setContentsMargins(0, 0, kCleanedSpacing, 0);
+    word->addWidget(new KitText(QStringLiteral("cleaned"), Font::system(13), Theme::textSecondary));
+    cleanedWord_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    row->addWidget(cleanedWord_);
+
+    row->addWidget(new BarIconButton(state_, AppTab::log));
+    row->addWidget(new BarIconButton(state_, AppTab::settings));
+
+    refreshCleanedTotal();
+    connect(&state_, &AppState::changed, this, &TopBar::refreshCleanedTotal);
+}
+
+bool TopBar::showsCleanedTotal() const
+{
+    return !cleanedGroup_->isHidden();
+}
+
+bool TopBar::showsCleanedWord() const
+{
+    return !cleanedWord_->isHidden();
+}
+
+void TopBar::refreshCleanedTotal()
+{
+    const qint64 cleaned = state_.cleanedAllTime();
+    if (cleaned >= 1)
+        cleanedBytes_->setText(Format::bytes(cleaned));
+    fitCleanedTotal();
+}
+
+// The tab titles are never cut, so in a narrow window the total gives way: first the word
+// "cleaned", then the figure as a whole, rather than being squeezed into an unreadable sliver
+// or pushing the Log and Settings buttons out of the window.
+void TopBar::fitCleanedTotal()
+{
+    const bool any = state_.cleanedAllTime() >= 1;
+    const int room = width() - widthWithoutTotal();
+    const int group = cleanedGroup_->sizeHint().width() + kSpacing;
+    const int word = cleanedWord_->sizeHint().width() + kSpacing;
+    cleanedGroup_->setHidden(!(any && room >= group));
+    cleanedWord_->setHidden(!(any && room >= group + word));
+}
+
+int TopBar::widthWithoutTotal() const
+{
+    const QMargins margins = row_->contentsMargins();
+    int width = margins.left() + margins.right();
+    int items = 0;
+    for (int i = 0; i < row_->count(); ++i) {
+        QWidget* item = row_->itemAt(i)->widget();
+        if (!item || item == cleanedGroup_ || item == cleanedWord_)
+            continue;
+        width += item->minimumWidth();
+        ++items;
+    }
+    return width + qMax(0, items - 1) * kSpacing;
+}
+
+void TopBar::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), Theme::bar);
+}
+
+void TopBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    rule_->setGeometry(0, height() - 1, width(), 1);
+    rule_->raise();
+    fitCleanedTotal();
+}

@@ -1,0 +1,145 @@
+#include "engine/clean/Engine.h"
+#include "engine/clean/ProjectScan.h"
+#include "engine/RawPaths.h"
+#include "platform/Deletion.h"
+#include "support/FakeHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+class Cleaning : public FakeHome {
+protected:
+    void TearDown() override
+    {
+        Platform::setUnremovableForTesting({});
+        FakeHome::TearDown();
+    }
+
+    static CleanupTask task(TaskKindValue kind)
+    {
+        return CleanupTask{"t", "T", "", "", TaskCategory::devCaches, RiskTier::safe, std::move(kind)};
+    }
+};
+
+TEST_F(Cleaning, EmptyingAFolderCountsWhatWentAndWhatStayed)
+{
+    makeFile("three/a", 10);
+    makeFile("three/.hidden", 10);
+    makeFile("three/locked/inner", 10);
+    Platform::setUnremovableForTesting({path("three/locked/inner")});
+    makeDir("empty");
+    makeFile("one/a", 1);
+
+    EXPECT_EQ(Engine::removeContents(path("three")), "[done] ~/three — removed 2 items (1 locked/failed)");
+    EXPECT_EQ(QDir(path("three")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"locked"});
+    EXPECT_EQ(Engine::removeContents(path("empty")), "[skip] ~/empty (nothing to remove)");
+    EXPECT_EQ(Engine::removeContents(path("missing")), "[skip] ~/missing (nothing to remove)");
+    EXPECT_EQ(Engine::removeContents(path("one")), "[done] ~/one — removed 1 items");
+    EXPECT_TRUE(QFileInfo(path("one")).isDir());
+}
+
+TEST_F(Cleaning, EntriesWhoseNamesAreNotUtf8AreDeletedToo)
+{
+    ASSERT_TRUE(makeRawDirs(raw(path("c")) + "/\xff/deeper\xfe"));
+    ASSERT_TRUE(makeRawFile(raw(path("c")) + "/\xff/deeper\xfe/f\xfd"));
+    EXPECT_EQ(Engine::removeContents(path("c")), "[done] ~/c — removed 1 items");
+    EXPECT_FALSE(rawExists(raw(path("c")) + "/\xff"));
+}
+
+TEST_F(Cleaning, ALinkIsRemovedAsALinkAndItsTargetSurvives)
+{
+    makeFile("keep/folder/precious", 100);
+    makeFile("keep/file", 100);
+    makeDir("cache/sub");
+    ASSERT_TRUE(QFile::link(path("keep/folder"), path("cache/to-folder")));
+    ASSERT_TRUE(QFile::link(path("keep/file"), path("cache/to-file")));
+    ASSERT_TRUE(QFile::link(path("keep/folder"), path("cache/sub/deeper-link")));
+    ASSERT_TRUE(QFile::link(path("keep"), path("link-to-keep")));
+
+    EXPECT_EQ(Engine::removeContents(path("cache")), "[done] ~/cache — removed 3 items");
+    EXPECT_EQ(Engine::remove(path("link-to-keep")), "[done] ~/link-to-keep");
+    EXPECT_FALSE(QFileInfo(path("link-to-keep")).isSymLink());
+    EXPECT_EQ(QFileInfo(path("keep/folder/precious")).size(), 100);
+    EXPECT_EQ(QFileInfo(path("keep/file")).size(), 100);
+}
+
+TEST_F(Cleaning, RemovingReportsEachPathByItsLine)
+{
+    makeFile("gone/a/b", 10);
+    makeFile("stuck/ok", 10);
+    makeFile("stuck/held", 10);
+    Platform::setUnremovableForTesting({path("stuck/held")});
+
+    EXPECT_EQ(Engine::remove(path("gone")), "[done] ~/gone");
+    EXPECT_FALSE(QFileInfo::exists(path("gone")));
+    EXPECT_EQ(Engine::remove(path("missing")), "[fail] ~/missing — No such file or directory");
+    EXPECT_EQ(Engine::remove(path("stuck")), "[fail] ~/stuck — Operation not permitted");
+    EXPECT_FALSE(QFileInfo::exists(path("stuck/ok")));
+    EXPECT_TRUE(QFileInfo::exists(path("stuck/held")));
+    EXPECT_TRUE(Engine::remove("/").startsWith("[fail] / — "));
+}
+
+TEST_F(Cleaning, CommandsReportEachCommandLine)
+{
+    onlyFakeToolsAreInstalled();
+    const QString pruned = toolsDir() + "/docker-pruned";
+    addTool("pnpm", R"(printf 'a\n\nb\nc\n')");
+    addTool("yarn", "true");
+    addTool("brew", "echo oops; exit 2");
+    addTool("docker", R"(if [ "$1" = info ]; then echo 'Cannot connect'; exit 1; fi; touch ')" + pruned + "'");
+
+    const QStringList lines = Engine::clean(task(TaskKind::Commands{
+        {path("cache")},
+        {{"npm", "cache", "clean", "--force"},
+         {"pnpm", "store", "prune"},
+         {"yarn", "cache", "clean"},
+         {"brew", "cleanup", "--prune=all"},
+         {"docker", "system", "prune", "-af", "--volumes"}}}));
+    EXPECT_EQ(lines, QStringList({"[skip] npm not installed", "[done] pnpm store prune b · c", "[done] yarn cache clean ",
+                                  "[fail] brew cleanup --prune=all oops", "[skip] docker not running"}));
+    EXPECT_FALSE(QFileInfo::exists(pruned));
+}
+
+TEST_F(Cleaning, EachKindCleansWhatItMeasures)
+{
+    makeFile("c1/x", 1);
+    makeFile("c2/y", 1);
+    EXPECT_EQ(Engine::clean(task(TaskKind::DirectoryContents{{path("c1"), path("c2")}})),
+              QStringList({"[done] ~/c1 — removed 1 items", "[done] ~/c2 — removed 1 items"}));
+    EXPECT_TRUE(Engine::clean(task(TaskKind::DirectoryContents{{}})).isEmpty());
+
+    EXPECT_EQ(Engine::clean(task(TaskKind::AllButNewest{path("ndk")})),
+              QStringList{"[skip] nothing older than the newest version"});
+    makeDir("ndk/25.2.9519653");
+    makeDir("ndk/27.0.12077973");
+    EXPECT_EQ(Engine::clean(task(TaskKind::AllButNewest{path("ndk")})), QStringList{"[done] ~/ndk/25.2.9519653"});
+    EXPECT_TRUE(QFileInfo::exists(path("ndk/27.0.12077973")));
+
+    makeFile("AS/App/Cache/x", 1);
+    makeFile("AS/Slack/Cache/y", 1);
+    EXPECT_EQ(Engine::clean(task(TaskKind::AppCacheSweep{path("AS"), {"Cache", "GPUCache"}, {"Slack"}})),
+              QStringList{"[done] ~/AS/App/Cache — removed 1 items"});
+    EXPECT_TRUE(QFileInfo::exists(path("AS/Slack/Cache/y")));
+
+    makeFile("r/a/build/out", 1);
+    EXPECT_EQ(Engine::clean(task(TaskKind::FindAndRemove{path("r"), {"build"}})), QStringList{"[done] ~/r/a/build"});
+}
+
+TEST_F(Cleaning, AProjectSweepDeletesInTheRememberedProjectsOnly)
+{
+    makeFile("p1/package.json", 1);
+    makeFile("p1/node_modules/m/node_modules/n", 1);
+    makeFile("p2/package.json", 1);
+    makeFile("p2/node_modules/m", 1);
+    makeFile("p2/src/keep.js", 1);
+    Engine::discoverProjectRoots(true);
+    makeFile("p3/package.json", 1); // found only by the next discovery
+    makeFile("p3/node_modules/m", 1);
+
+    EXPECT_EQ(Engine::clean(task(TaskKind::ProjectSweep{{"node_modules"}})),
+              QStringList({"[done] ~/p1/node_modules", "[done] ~/p2/node_modules"}));
+    EXPECT_TRUE(QFileInfo::exists(path("p2/src/keep.js")));
+    EXPECT_TRUE(QFileInfo::exists(path("p3/node_modules/m")));
+}

@@ -1,0 +1,177 @@
+#include "engine/clean/Engine.h"
+#include "engine/clean/ProjectScan.h"
+#include "engine/RawPaths.h"
+#include "support/FakeHome.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+class Sizing : public FakeHome {
+protected:
+    // A fake tool that only records that it was started.
+    QString addRecordingTool(const QString& name)
+    {
+        const QString marker = toolsDir() + "/" + name + ".started";
+        addTool(name, "touch '" + marker + "'");
+        return marker;
+    }
+};
+
+TEST_F(Sizing, NothingToMeasureStartsNoTool)
+{
+    const QString marker = addRecordingTool("du");
+    EXPECT_EQ(Engine::size({}), 0);
+    EXPECT_EQ(Engine::size({path("missing"), path("also/missing")}), 0);
+    EXPECT_FALSE(QFileInfo::exists(marker));
+}
+
+TEST_F(Sizing, SumsEveryFolderInOneRun)
+{
+    makeFile("a/one", 40'000);
+    makeFile("b/two", 90'000);
+    const qint64 a = Engine::size({path("a")});
+    const qint64 b = Engine::size({path("b")});
+    EXPECT_GE(a, 40'000);
+    EXPECT_GE(b, 90'000);
+    EXPECT_EQ(Engine::size({path("a"), path("missing"), path("b")}), a + b);
+}
+
+TEST_F(Sizing, ReadsTheCountOfEachLineAndSkipsTheRest)
+{
+    makeDir("a");
+    // Counts come from the bytes, so a path that is not UTF-8 still counts; messages, lines
+    // without a number and anything written to standard error do not.
+    addTool("du", R"(printf '12\t/a\n'
+printf 'du: cannot read directory: Permission denied\n'
+printf '3\t/b/\377name\n\n'
+printf '\t+5\t/c\n'
+printf 'x7\t/d\n12x\t/e\n-\t/f\n'
+printf '99\t/err\n' >&2)");
+    EXPECT_EQ(Engine::size({path("a")}), (12 + 3 + 5) * 1024);
+}
+
+class FolderSearch : public FakeHome {};
+
+TEST_F(FolderSearch, StopsAtTheFirstMatchAndSkipsAMissingRoot)
+{
+    makeDir("root/a/node_modules/x/node_modules");
+    makeDir("root/b/build");
+    makeFile("root/c/build", 10); // a file, not a folder
+    const QStringList found = Engine::findDirectories(path("root"), {"node_modules", "build"});
+    EXPECT_EQ(QSet<QString>(found.begin(), found.end()),
+              QSet<QString>({path("root/a/node_modules"), path("root/b/build")}));
+    EXPECT_TRUE(Engine::findDirectories(path("missing"), {"build"}).isEmpty());
+}
+
+TEST_F(FolderSearch, LeavesInstalledDependenciesAloneUnlessTheyAreAskedFor)
+{
+    makeFile("app/node_modules/addon/build/Release/addon.node", 10);
+    makeDir("app/build");
+    EXPECT_EQ(Engine::findDirectories(path("app"), {"build", ".dart_tool"}), QStringList{path("app/build")});
+    EXPECT_EQ(Engine::findDirectories(path("app"), {"node_modules"}), QStringList{path("app/node_modules")});
+}
+
+TEST_F(FolderSearch, NeverReturnsTheGradleHome)
+{
+    makeDir(".gradle");
+    makeDir("p/.gradle");
+    EXPECT_EQ(Engine::findDirectories(home(), {".gradle"}), QStringList{path("p/.gradle")});
+}
+
+TEST_F(FolderSearch, ANameWithALineFeedIsOnePathAndNeverSomethingElse)
+{
+    // Read line by line, "<root>/a\n/\nb/node_modules" would also name "/" and "b/node_modules".
+    const QString weird = path("root/a\n/\nb/node_modules");
+    makeDir("root/a\n/\nb/node_modules");
+    EXPECT_EQ(Engine::findDirectories(path("root"), {"node_modules"}), QStringList{weird});
+}
+
+TEST_F(FolderSearch, APathThatIsNotUtf8IsLeftOutAndTheOthersStay)
+{
+    ASSERT_TRUE(makeRawDirs(raw(path("root")) + "/\xff\xfe/node_modules"));
+    makeDir("root/ok/node_modules");
+    EXPECT_EQ(Engine::findDirectories(path("root"), {"node_modules"}), QStringList{path("root/ok/node_modules")});
+}
+
+TEST_F(FolderSearch, SeveralRootsGiveWhatSeparateSearchesGive)
+{
+    makeDir("p1/node_modules");
+    makeDir("p1/sub/node_modules");
+    makeDir("p2/node_modules");
+    const QStringList roots{path("p2"), path("gone"), path("p1")};
+    QStringList separately;
+    for (const QString& root : roots)
+        separately += Engine::findDirectories(root, {"node_modules"});
+    EXPECT_EQ(Engine::findDirectories(roots, {"node_modules"}), separately);
+    EXPECT_EQ(separately.size(), 3);
+}
+
+class Sweeps : public FakeHome {};
+
+TEST_F(Sweeps, SkipsExactExclusionsOnlyAndKeepsFoldersOnly)
+{
+    makeDir("AS/Slack/Cache");
+    makeDir("AS/SlackHelper/Cache");
+    makeDir("AS/Tool/GPUCache");
+    makeFile("AS/Tool/Cache", 10);
+    makeDir("AS/Tool/Service Worker/CacheStorage");
+    makeFile("AS/loose-file", 10);
+    EXPECT_EQ(Engine::sweepTargets(path("AS"), {"Cache", "GPUCache", "Service Worker/CacheStorage"}, {"Slack", "Code"}),
+              QStringList({path("AS/SlackHelper/Cache"), path("AS/Tool/GPUCache"),
+                           path("AS/Tool/Service Worker/CacheStorage")}));
+    EXPECT_TRUE(Engine::sweepTargets(path("missing"), {"Cache"}, {}).isEmpty());
+}
+
+TEST_F(Sweeps, AllButNewestKeepsTheHighestVersionFolder)
+{
+    struct Case {
+        const char* name;
+        QStringList folders;
+        QStringList files;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"one entry", {"25.2"}, {}, {}},
+        {"r9 and r10", {"r10", "r9"}, {}, {"r9"}},
+        {"versions", {"27.0.12077973", "9.1", "25.2.9519653", "10.0"}, {}, {"9.1", "10.0", "25.2.9519653"}},
+        {"a stray file is not the newest", {"25.2", "27.0"}, {"README", "source.properties"},
+         {"25.2", "README", "source.properties"}},
+        {"files only", {}, {"a", "b"}, {}},
+    };
+    for (const Case& c : cases) {
+        const QString parent = path(QString("ndk-") + c.name);
+        makeDir(QString("ndk-") + c.name);
+        for (const QString& folder : c.folders)
+            makeDir(QString("ndk-") + c.name + "/" + folder);
+        for (const QString& file : c.files)
+            makeFile(QString("ndk-") + c.name + "/" + file, 1);
+        QStringList expected;
+        for (const QString& name : c.expected)
+            expected.append(parent + "/" + name);
+        EXPECT_EQ(Engine::allButNewestDirs(parent), expected) << c.name;
+    }
+    EXPECT_TRUE(Engine::allButNewestDirs(path("missing")).isEmpty());
+}
+
+TEST_F(Sweeps, ScanSizeMeasuresWhatEachKindWouldClean)
+{
+    makeFile("cache/a", 50'000);
+    makeFile("proj/package.json", 10);
+    makeFile("proj/node_modules/m", 70'000);
+    makeFile("proj/src/main.js", 30'000);
+    Engine::discoverProjectRoots(true);
+
+    const auto task = [](TaskKindValue kind) {
+        return CleanupTask{"t", "T", "", "", TaskCategory::devCaches, RiskTier::safe, std::move(kind)};
+    };
+    const qint64 cache = Engine::scanSize(task(TaskKind::DirectoryContents{{path("cache")}}));
+    EXPECT_GE(cache, Engine::size({path("cache/a")}));
+    EXPECT_LE(cache, Engine::size({path("cache")})) << "the folder itself stays and is not counted";
+    makeDir("empty");
+    EXPECT_EQ(Engine::scanSize(task(TaskKind::DirectoryContents{{path("empty")}})), 0);
+    EXPECT_EQ(Engine::scanSize(task(TaskKind::Commands{{path("missing")}, {{"true"}}})), 0);
+    EXPECT_EQ(Engine::scanSize(task(TaskKind::ProjectSweep{{"node_modules"}})),
+              Engine::size({path("proj/node_modules")}));
+    EXPECT_EQ(Engine::scanSize(task(TaskKind::FindAndRemove{home(), {"node_modules"}})),
+              Engine::size({path("proj/node_modules")}));
+}

@@ -1,0 +1,203 @@
+#include "app/AppState.h"
+#include "engine/Format.h"
+#include "stores/DiskStore.h"
+#include "support/EventLoop.h"
+#include "support/FakeHome.h"
+#include "ui/Theme.h"
+#include "ui/components/KitButton.h"
+#include "ui/components/NavRow.h"
+#include "ui/components/Transition.h"
+#include "ui/screens/clean/CleanView.h"
+#include "ui/screens/clean/DoneBanner.h"
+#include "ui/screens/clean/TaskRow.h"
+#include "ui/screens/clean/TierHeader.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+
+// A home with something in the Trash (safe), a project's node_modules (handle with care) and
+// a project without build output, so one safe task measures 0 bytes. Only fake tools exist.
+class CleanViewTest : public FakeHome {
+protected:
+    void SetUp() override
+    {
+        FakeHome::SetUp();
+        onlyFakeToolsAreInstalled();
+        Kit::setAnimationsEnabled(false);
+        makeFile(".local/share/Trash/files/old.bin", 200'000);
+        makeFile("code/app/package.json", QByteArray("{}"));
+        makeFile("code/app/node_modules/pkg/index.js", 300'000);
+    }
+
+    void TearDown() override
+    {
+        Kit::setAnimationsEnabled(true);
+        FakeHome::TearDown();
+    }
+
+    // Shows the screen at the main window's content size and answers its confirmations,
+    // counting them and remembering the button title each offered.
+    void show(CleanView& view)
+    {
+        view.setConfirmation([this](QWidget*, const QString& cleanTitle) {
+            asked.append(cleanTitle);
+            return answer;
+        });
+        view.resize(1180, 728);
+        view.show();
+    }
+
+    static KitButton* button(const QWidget& view, const QString& title)
+    {
+        for (KitButton* candidate : view.findChildren<KitButton*>()) {
+            if (candidate->text() == title && candidate->isVisible())
+                return candidate;
+        }
+        return nullptr;
+    }
+
+    static TaskRow* row(const QWidget& view, const QString& id)
+    {
+        for (TaskRow* candidate : view.findChildren<TaskRow*>()) {
+            if (candidate->task().id == id)
+                return candidate;
+        }
+        return nullptr;
+    }
+
+    static void click(QAbstractButton* button)
+    {
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
+
+    static void scan(const QWidget& view, AppState& state)
+    {
+        click(button(view, QStringLiteral("Scan this Mac")));
+        EXPECT_EQ(state.phase(), AppPhase::scanning);
+        ASSERT_TRUE(runEventsUntil([&] { return state.phase() == AppPhase::review; }));
+    }
+
+    QStringList asked;
+    bool answer = false;
+};
+
+TEST_F(CleanViewTest, ScanTickTheSafePartCleanAndDismiss)
+{
+    AppState state;
+    CleanView view(state);
+    show(view);
+    EXPECT_FALSE(view.findChild<TierHeader*>()->isVisible());
+    EXPECT_FALSE(button(view, QStringLiteral("Select the safe part")));
+
+    scan(view, state);
+    EXPECT_TRUE(view.findChild<TierHeader*>()->isVisible());
+    EXPECT_TRUE(button(view, QStringLiteral("Scan again")));
+    EXPECT_FALSE(button(view, QStringLiteral("Clean"))->isEnabled());
+
+    click(button(view, QStringLiteral("Select the safe part")));
+    EXPECT_EQ(state.selected(), QSet<QString>{"trash"});
+    const QString cleanTitle = QStringLiteral("Clean ") + Format::bytes(state.selectedJunk());
+    click(button(view, cleanTitle));
+    EXPECT_TRUE(asked.isEmpty()) << "a clean of safe tasks only is never confirmed";
+    ASSERT_TRUE(runEventsUntil([&] { return state.phase() == AppPhase::done; }));
+
+    auto* banner = view.findChild<DoneBanner*>();
+    EXPECT_TRUE(banner->isVisible());
+    EXPECT_EQ(banner->freedText(), QStringLiteral("Freed ") + Format::bytes(state.freedTotal()));
+    EXPECT_GE(state.freedTotal(), 200'000);
+    EXPECT_EQ(row(view, "trash")->status().kind, CleanDisplay::Status::Kind::freed);
+    EXPECT_FALSE(QFileInfo::exists(path(".local/share/Trash/files/old.bin")));
+
+    // Dismissing clears the run statuses: the row shows its new size again.
+    click(banner->findChild<QAbstractButton*>());
+    EXPECT_EQ(state.phase(), AppPhase::review);
+    EXPECT_FALSE(banner->isVisible());
+    EXPECT_EQ(row(view, "trash")->status().kind, CleanDisplay::Status::Kind::size);
+    EXPECT_EQ(row(view, "trash")->status().text, Format::bytes(state.sizes().value("trash")));
+}
+
+TEST_F(CleanViewTest, ACleanBeyondTheSafeGroupAsksFirstAndCancelChangesNothing)
+{
+    AppState state;
+    CleanView view(state);
+    show(view);
+    scan(view, state);
+    click(row(view, "trash"));
+    click(row(view, "node-modules"));
+    const QSet<QString> ticked{"trash", "node-modules"};
+    ASSERT_EQ(state.selected(), ticked);
+    const QString cleanTitle = QStringLiteral("Clean ") + Format::bytes(state.selectedJunk());
+
+    answer = false;
+    click(button(view, cleanTitle));
+    EXPECT_EQ(asked, QStringList{cleanTitle});
+    EXPECT_EQ(state.phase(), AppPhase::review);
+    EXPECT_EQ(state.selected(), ticked);
+    EXPECT_TRUE(state.runStatus().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(path("code/app/node_modules")));
+
+    answer = true;
+    click(button(view, cleanTitle));
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(state.phase(), AppPhase::cleaning);
+    ASSERT_TRUE(runEventsUntil([&] { return state.phase() == AppPhase::done; }));
+    EXPECT_FALSE(QFileInfo::exists(path("code/app/node_modules")));
+}
+
+// A package manager whose cache clean fails leaves the task failed, with the tool's own words.
+TEST_F(CleanViewTest, ATaskWhoseCleanFailedShowsItsMessageInRed)
+{
+    addTool("npm", "echo 'EACCES: permission denied' >&2\nexit 1");
+    makeFile(".npm/_cacache/index-v5/blob", 100'000);
+    AppState state;
+    CleanView view(state);
+    show(view);
+    scan(view, state);
+    click(row(view, "pkg-managers"));
+    click(button(view, QStringLiteral("Clean ") + Format::bytes(state.selectedJunk())));
+    ASSERT_TRUE(runEventsUntil([&] { return state.phase() == AppPhase::done; }));
+
+    const CleanDisplay::Status status = row(view, "pkg-managers")->status();
+    EXPECT_EQ(status.kind, CleanDisplay::Status::Kind::failed);
+    EXPECT_EQ(status.text, "npm cache clean --force EACCES: permission denied");
+    EXPECT_EQ(status.color, Theme::red);
+    EXPECT_TRUE(QFileInfo::exists(path(".npm/_cacache/index-v5/blob")));
+}
+
+// What the scan found drives the rows: an empty task fades and cannot be ticked, a tier heading
+// ticks its non-empty tasks, the own-files rows show a dash until there is data and lead away.
+TEST_F(CleanViewTest, RowsAndHeadingsFollowTheScan)
+{
+    AppState state;
+    CleanView view(state);
+    show(view);
+    auto* largeFiles = view.findChildren<NavRow*>().value(0);
+    auto* duplicates = view.findChildren<NavRow*>().value(1);
+    ASSERT_TRUE(largeFiles && duplicates);
+    EXPECT_EQ(largeFiles->text(), "Large files");
+    scan(view, state);
+
+    TaskRow* empty = row(view, "project-artifacts");
+    EXPECT_EQ(empty->status().text, "0 KB");
+    EXPECT_EQ(empty->rowOpacity(), 0.5);
+    EXPECT_EQ(empty->checkBoxOpacity(), 0.3);
+    click(empty);
+    EXPECT_TRUE(state.selected().isEmpty());
+
+    TierHeader* safe = nullptr;
+    for (TierHeader* header : view.findChildren<TierHeader*>()) {
+        if (header->tier() == RiskTier::safe)
+            safe = header;
+    }
+    click(safe);
+    EXPECT_EQ(state.selected(), QSet<QString>{"trash"});
+    click(safe);
+    EXPECT_TRUE(state.selected().isEmpty());
+
+    click(largeFiles);
+    EXPECT_EQ(state.tab(), AppTab::largeFiles);
+    click(duplicates);
+    EXPECT_EQ(state.tab(), AppTab::duplicates);
+}

@@ -1,0 +1,115 @@
+#include "app/AppState.h"
+#include "support/EventLoop.h"
+#include "ui/components/Badge.h"
+#include "ui/components/CheckBox.h"
+#include "ui/screens/duplicates/DuplicateFileRow.h"
+#include "ui/screens/duplicates/DuplicatesView.h"
+#include "ui/components/RevealButton.h"
+
+#include "ui/ScreenTest.h"
+
+#include <QFile>
+
+#include <utime.h>
+
+using namespace ScreenProbe;
+
+class DuplicatesViewTest : public ScreenTest {
+protected:
+    // A copy of `contents` modified `daysAgo` days ago.
+    void copy(const QString& relative, const QByteArray& contents, int daysAgo)
+    {
+        const QString full = makeFile(relative, contents);
+        utimbuf times;
+        times.actime = times.modtime = time(nullptr) - daysAgo * 86400;
+        ASSERT_EQ(utime(full.toLocal8Bit().constData(), &times), 0);
+    }
+
+    static QList<DuplicateFileRow*> rows(const DuplicatesView& view)
+    {
+        QApplication::processEvents();
+        QList<DuplicateFileRow*> shown;
+        for (DuplicateFileRow* row : view.findChildren<DuplicateFileRow*>()) {
+            if (row->isVisible())
+                shown.append(row);
+        }
+        return shown;
+    }
+
+    static DuplicateFileRow* row(const DuplicatesView& view, const QString& shownPath)
+    {
+        for (DuplicateFileRow* candidate : rows(view)) {
+            if (shows(*candidate, shownPath))
+                return candidate;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(DuplicatesViewTest, EveryCopyButTheNewestIsTickedAndCanBeMovedToTheTrash)
+{
+    const QByteArray report(200'000, 'r');
+    copy("Downloads/report.pdf", report, 1);
+    copy("Desktop/report.pdf", report, 5);
+    copy("Downloads/report (1).pdf", report, 9);
+
+    AppState state;
+    DuplicatesView view(state);
+    view.resize(1180, 728);
+    view.show();
+    EXPECT_TRUE(shows(view, "Not scanned yet"));
+    EXPECT_TRUE(shows(view, "Identical files in Downloads and Desktop: keep one, trash the rest"));
+    click(button(view, "Find duplicates"));
+    ASSERT_TRUE(runEventsUntil([&] { return state.dupScanned(); }));
+
+    ASSERT_EQ(rows(view).size(), 3);
+    EXPECT_TRUE(shows(view, "3 copies \u00B7 400 KB wasted"));
+    EXPECT_TRUE(shows(view, "400 KB taken by copies in Downloads and Desktop"));
+    EXPECT_TRUE(shows(view, "2 selected \u00B7 400 KB"));
+    const QStringList order{"~/Downloads/report.pdf", "~/Desktop/report.pdf", "~/Downloads/report (1).pdf"};
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        DuplicateFileRow* copyRow = row(view, order[i]);
+        ASSERT_TRUE(copyRow) << order[i].toStdString();
+        EXPECT_EQ(copyRow->findChild<CheckBox*>()->mark(), i == 0 ? CheckBox::Mark::off : CheckBox::Mark::on);
+        EXPECT_EQ(copyRow->findChild<Badge*>() != nullptr, i == 0) << "only the newest copy carries the badge";
+    }
+
+    // The magnifier reveals the copy and leaves its tick alone.
+    QStringList revealed;
+    Platform::setRevealForTesting([&](const QString& shown) {
+        revealed.append(shown);
+        return true;
+    });
+    click(row(view, order[1])->findChild<RevealButton*>());
+    EXPECT_EQ(revealed, QStringList{path("Desktop/report.pdf")});
+    EXPECT_TRUE(state.selectedDups().contains(path("Desktop/report.pdf")));
+
+    // Ticking the newest too and moving all three leaves no group.
+    click(row(view, order[0]));
+    EXPECT_EQ(row(view, order[0])->findChild<CheckBox*>()->mark(), CheckBox::Mark::on);
+    EXPECT_TRUE(shows(view, "3 selected \u00B7 600 KB"));
+    click(button(view, "Move to Trash"));
+    ASSERT_TRUE(runEventsUntil([&] { return state.dupGroups().isEmpty(); }));
+    QApplication::processEvents();
+    EXPECT_TRUE(shows(view, "No duplicates"));
+    EXPECT_TRUE(button(view, "Scan again"));
+    EXPECT_FALSE(QFile::exists(path("Desktop/report.pdf")));
+}
+
+TEST(DuplicatesViewFunctions, EmptyStateFollowsTheSearch)
+{
+    struct Case {
+        bool scanning;
+        bool scanned;
+        DuplicatesView::EmptyLook look;
+    };
+    const Case cases[] = {
+        {false, false, {"doc.on.doc", "Not scanned yet"}},
+        {true, false, {"doc.on.doc", "Comparing files\u2026"}},
+        {true, true, {"checkmark.seal", "Comparing files\u2026"}},
+        {false, true, {"checkmark.seal", "No duplicates"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DuplicatesView::emptyLook(c.scanning, c.scanned), c.look) << c.scanning << c.scanned;
+    EXPECT_EQ(DuplicatesView::footerText(0, 0), "Tick the copies to remove");
+}

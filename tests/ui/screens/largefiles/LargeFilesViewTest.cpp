@@ -1,0 +1,202 @@
+#include "engine/ActivityLog.h"
+#include "engine/Format.h"
+#include "stores/DiskStore.h"
+#include "support/EventLoop.h"
+#include "ui/components/CheckBox.h"
+#include "ui/screens/largefiles/LargeFileRow.h"
+#include "ui/screens/largefiles/LargeFilesView.h"
+#include "ui/components/RevealButton.h"
+
+#include "ui/ScreenTest.h"
+
+#include <QSlider>
+
+using namespace ScreenProbe;
+
+namespace {
+
+constexpr qint64 MB = 1'000'000;
+
+} // namespace
+
+class LargeFilesViewTest : public ScreenTest {
+protected:
+    // A real file of the fake home, recorded as `bytes` large.
+    LargeFile file(const QString& relative, qint64 bytes)
+    {
+        return {makeFile(relative, QByteArray("content")), bytes, QDateTime(QDate(2025, 3, 3), QTime(12, 0))};
+    }
+    // A measurement that listed these large files, largest first.
+    void measured(const QList<LargeFile>& files)
+    {
+        DiskIndex index;
+        index.largeFiles = files;
+        writeDiskCache(DiskStore::cachePath(), index);
+    }
+
+    void show(LargeFilesView& view)
+    {
+        view.setConfirmation([this](QWidget*, const QString& title, const QString& message) {
+            asked.append({title, message});
+            return answer;
+        });
+        view.resize(1180, 728);
+        view.show();
+    }
+
+    static LargeFileRow* row(const LargeFilesView& view, const QString& name)
+    {
+        // Rows added to a shown list show themselves once the event loop runs.
+        QApplication::processEvents();
+        for (LargeFileRow* candidate : view.findChildren<LargeFileRow*>()) {
+            if (candidate->isVisible() && shows(*candidate, name))
+                return candidate;
+        }
+        return nullptr;
+    }
+
+    static CheckBox::Mark mark(const QWidget& within)
+    {
+        return within.findChild<CheckBox*>()->mark();
+    }
+
+    QList<QStringList> asked;
+    bool answer = false;
+};
+
+TEST_F(LargeFilesViewTest, BeforeAnyMeasurementOffersToFindLargeFiles)
+{
+    DiskStore disk;
+    LargeFilesView view(disk);
+    show(view);
+    EXPECT_TRUE(shows(view, "Your biggest files, wherever they are in your home folder"));
+    EXPECT_TRUE(shows(view, "Not measured yet"));
+    EXPECT_FALSE(view.findChild<QSlider*>()->isVisible());
+    KitButton* find = button(view, "Find large files");
+    ASSERT_TRUE(find);
+    EXPECT_TRUE(find->isEnabled());
+    EXPECT_FALSE(button(view, "Scan again"));
+}
+
+TEST_F(LargeFilesViewTest, NothingOverTheThresholdKeepsTheSlider)
+{
+    measured({file("a.mov", 200 * MB)});
+    DiskStore disk;
+    disk.setLargeThreshold(5'000 * MB);
+    LargeFilesView view(disk);
+    show(view);
+    EXPECT_TRUE(shows(view, "Nothing over 5 GB"));
+    EXPECT_TRUE(view.findChild<QSlider*>()->isVisible());
+    EXPECT_TRUE(button(view, "Scan again"));
+
+    // Sliding down to 100 MB lists the file.
+    view.findChild<QSlider*>()->setValue(0);
+    EXPECT_EQ(disk.largeThreshold(), 100 * MB);
+    EXPECT_TRUE(row(view, "a.mov"));
+    EXPECT_TRUE(shows(view, "1 files over 100 MB \u00B7 200 MB \u00B7 measured " + Format::ago(disk.index()->date)));
+}
+
+TEST_F(LargeFilesViewTest, RowsAndTheHeaderBoxTickFiles)
+{
+    measured({file("a.mov", 900 * MB), file("b.iso", 700 * MB), file("c.zip", 600 * MB)});
+    DiskStore disk;
+    LargeFilesView view(disk);
+    show(view);
+    QWidget* header = view.findChildren<CheckBox*>().first()->parentWidget();
+    EXPECT_EQ(mark(*header), CheckBox::Mark::off);
+    EXPECT_TRUE(shows(view, "Tick files to move them to the Trash"));
+    EXPECT_FALSE(button(view, "Move to Trash")->isEnabled());
+
+    click(header);
+    EXPECT_EQ(disk.selectedFiles().size(), 3);
+    EXPECT_EQ(mark(*header), CheckBox::Mark::on);
+    click(row(view, "b.iso"));
+    EXPECT_EQ(mark(*row(view, "b.iso")), CheckBox::Mark::off);
+    EXPECT_EQ(mark(*header), CheckBox::Mark::mixed);
+    EXPECT_TRUE(shows(view, "2 ticked \u00B7 1.5 GB"));
+    click(header);
+    EXPECT_EQ(disk.selectedFiles().size(), 3) << "from mixed the header ticks all";
+    click(header);
+    EXPECT_TRUE(disk.selectedFiles().isEmpty()) << "with all ticked it clears all";
+}
+
+TEST_F(LargeFilesViewTest, MovingToTheTrashAsksFirstAndCancelChangesNothing)
+{
+    measured({file("big.mov", 1'500 * MB), file("mid.iso", 500 * MB), file("keep.zip", 500 * MB)});
+    DiskStore disk;
+    LargeFilesView view(disk);
+    show(view);
+    click(button(view, "Move to Trash"));
+    EXPECT_TRUE(asked.isEmpty()) << "nothing ticked: the button is disabled";
+
+    click(row(view, "big.mov"));
+    click(row(view, "mid.iso"));
+    EXPECT_TRUE(shows(view, "2 ticked \u00B7 2 GB"));
+    click(button(view, "Move to Trash"));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0][0], "Move 2 files to the Trash?");
+    EXPECT_EQ(asked[0][1], "2 GB goes to the Trash. You can put files back from there until you empty it.");
+    EXPECT_EQ(disk.selectedFiles().size(), 2);
+    EXPECT_TRUE(QFile::exists(path("big.mov")));
+
+    answer = true;
+    click(button(view, "Move to Trash"));
+    ASSERT_TRUE(runEventsUntil([&] { return disk.largeFiles().size() == 1; }));
+    EXPECT_FALSE(QFile::exists(path("big.mov")));
+    EXPECT_FALSE(QFile::exists(path("mid.iso")));
+    EXPECT_TRUE(row(view, "keep.zip"));
+    EXPECT_FALSE(row(view, "big.mov"));
+    EXPECT_TRUE(shows(view, "Tick files to move them to the Trash"));
+}
+
+TEST_F(LargeFilesViewTest, TheMagnifierRevealsWithoutTicking)
+{
+    measured({file("Movies/a.mov", 900 * MB)});
+    DiskStore disk;
+    LargeFilesView view(disk);
+    show(view);
+    QStringList revealed;
+    Platform::setRevealForTesting([&](const QString& shown) {
+        revealed.append(shown);
+        return false;
+    });
+
+    LargeFileRow* fileRow = row(view, "a.mov");
+    ASSERT_TRUE(fileRow);
+    EXPECT_TRUE(shows(*fileRow, "~/Movies"));
+    auto* reveal = fileRow->findChild<RevealButton*>();
+    EXPECT_FALSE(reveal->isVisible()) << "shown only under the pointer";
+    hover(fileRow);
+    ASSERT_TRUE(reveal->isVisible());
+    const qsizetype logged = ActivityLog::shared().lines().size();
+    click(reveal);
+    EXPECT_EQ(revealed, QStringList{path("Movies/a.mov")});
+    EXPECT_TRUE(disk.selectedFiles().isEmpty());
+    // A file manager that cannot show it leaves a line in the log rather than nothing at all.
+    ASSERT_EQ(ActivityLog::shared().lines().size(), logged + 1);
+    EXPECT_TRUE(ActivityLog::shared().lines().last().startsWith("[fail] ~/Movies/a.mov"));
+}
+
+TEST(LargeFilesViewFunctions, ByNameIsCaseInsensitiveAndKeepsTheLargerFirstOnTies)
+{
+    const QList<LargeFile> stored{{"/x/Zebra.mov", 900, {}},
+                                  {"/x/report.PDF", 800, {}},
+                                  {"/y/Report.pdf", 700, {}},
+                                  {"/x/apple.iso", 600, {}}};
+    QStringList order;
+    for (const LargeFile& file : LargeFilesView::files(stored, true))
+        order.append(file.path);
+    EXPECT_EQ(order, (QStringList{"/x/apple.iso", "/x/report.PDF", "/y/Report.pdf", "/x/Zebra.mov"}));
+    EXPECT_EQ(LargeFilesView::files(stored, false), stored);
+}
+
+TEST(LargeFilesViewFunctions, SliderPositionsAndSteps)
+{
+    EXPECT_EQ(LargeFilesView::stepIndex(100 * MB), 0);
+    EXPECT_EQ(LargeFilesView::stepIndex(5'000 * MB), 7);
+    EXPECT_EQ(LargeFilesView::stepIndex(123), 3) << "a threshold that is not a step sits on the default";
+    const std::pair<double, qint64> positions[] = {
+        {0, 100 * MB}, {2.5, 500 * MB}, {2.49, 300 * MB}, {4, 750 * MB}, {7, 5'000 * MB}, {9, 5'000 * MB}, {-1, 100 * MB}};
+    for (const auto& [position, threshold] : positions)
+        EXPECT_EQ(LargeFilesView::thresholdAt(position), threshold) << position;
+}

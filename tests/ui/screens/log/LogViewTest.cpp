@@ -1,0 +1,128 @@
+#include "engine/ActivityLog.h"
+#include "ui/Theme.h"
+#include "ui/components/KitText.h"
+#include "ui/screens/log/LogModel.h"
+#include "ui/screens/log/LogView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QListView>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The shared log outlives every view; each test runs in its own process, so it starts empty.
+void addLines(int count, const QString& prefix = QStringLiteral("[scan] line "))
+{
+    for (int i = 0; i < count; ++i)
+        ActivityLog::shared().add(prefix + QString::number(i));
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+struct Shown {
+    LogView view{ActivityLog::shared()};
+    QListView* list = nullptr;
+
+    Shown()
+    {
+        view.resize(1180, 728);
+        view.show();
+        settle();
+        list = view.findChild<QListView*>();
+    }
+    QScrollBar* bar() const { return list->verticalScrollBar(); }
+};
+
+} // namespace
+
+// Only the em dash that opens a banner line accents it; tags are not parsed.
+TEST(LogView, OnlyBannerLinesAreAccented)
+{
+    struct Case {
+        const char* line;
+        QColor color;
+    };
+    const Case cases[] = {
+        {"\u2014 Scan started \u2014", Theme::accent},
+        {"\u2014 Cleanup finished: 1 MB freed \u00b7 2 GB now free \u2014", Theme::accent},
+        {"[scan] Trash: 2 MB", Theme::textSecondary},
+        {"    [done] ~/.Trash \u2014 removed 3 items", Theme::textSecondary},
+        {" \u2014 indented dash", Theme::textSecondary},
+        {"- a hyphen", Theme::textSecondary},
+        {"", Theme::textSecondary},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LogModel::colorOf(QString::fromUtf8(c.line)), c.color) << c.line;
+}
+
+TEST(LogView, AnEmptyLogShowsOnlyTheHint)
+{
+    ASSERT_TRUE(ActivityLog::shared().lines().isEmpty());
+    Shown shown;
+    QStringList visibleTexts;
+    for (KitText* text : shown.view.findChildren<KitText*>()) {
+        if (text->isVisible())
+            visibleTexts.append(text->text());
+    }
+    EXPECT_TRUE(visibleTexts.contains("Nothing yet. Run a scan."));
+    EXPECT_FALSE(shown.list->isVisible());
+
+    ActivityLog::shared().add(QStringLiteral("\u2014 Scan started \u2014"));
+    settle();
+    EXPECT_TRUE(shown.list->isVisible());
+    EXPECT_EQ(shown.list->model()->rowCount(), 1);
+    for (KitText* text : shown.view.findChildren<KitText*>())
+        EXPECT_FALSE(text->isVisible() && text->text() == "Nothing yet. Run a scan.");
+}
+
+// Opening shows the first line; a new line scrolls to the newest; at the cap of 2000 lines the
+// count stays and the view keeps its place while the rows shift under it.
+TEST(LogView, FollowsNewLinesUntilTheCap)
+{
+    addLines(300);
+    Shown shown;
+    ASSERT_GT(shown.bar()->maximum(), 0);
+    EXPECT_EQ(shown.bar()->value(), 0);
+
+    ActivityLog::shared().add(QStringLiteral("newest"));
+    settle();
+    EXPECT_EQ(shown.bar()->value(), shown.bar()->maximum());
+    const QModelIndex newest = shown.list->model()->index(300, 0);
+    EXPECT_EQ(newest.data().toString(), "newest");
+    EXPECT_TRUE(shown.list->viewport()->rect().contains(shown.list->visualRect(newest)));
+
+    addLines(ActivityLog::capacity - 301, QStringLiteral("more "));
+    settle();
+    ASSERT_EQ(shown.list->model()->rowCount(), ActivityLog::capacity);
+    shown.bar()->setValue(shown.bar()->maximum() / 2);
+    const int kept = shown.bar()->value();
+    const QString firstBefore = shown.list->model()->index(0, 0).data().toString();
+
+    ActivityLog::shared().add(QStringLiteral("past the cap"));
+    settle();
+    EXPECT_EQ(shown.list->model()->rowCount(), ActivityLog::capacity);
+    EXPECT_EQ(shown.bar()->value(), kept);
+    EXPECT_NE(shown.list->model()->index(0, 0).data().toString(), firstBefore);
+    EXPECT_EQ(shown.list->model()->index(ActivityLog::capacity - 1, 0).data().toString(), "past the cap");
+}
+
+// Selected lines copy as text, oldest first, one per line.
+TEST(LogView, SelectedLinesCopyAsText)
+{
+    addLines(5);
+    Shown shown;
+    auto* model = shown.list->model();
+    shown.list->selectionModel()->select(model->index(3, 0), QItemSelectionModel::Select);
+    shown.list->selectionModel()->select(model->index(1, 0), QItemSelectionModel::Select);
+    shown.list->setFocus();
+    QTest::keySequence(shown.list, QKeySequence::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), "[scan] line 1\n[scan] line 3");
+}

@@ -1,0 +1,152 @@
+#include "ui/shell/ShellFixture.h"
+
+#include "app/AppState.h"
+#include "app/gui/AppDelegate.h"
+#include "support/EventLoop.h"
+#include "ui/shell/ContentView.h"
+#include "ui/shell/Snapshot.h"
+#include "ui/shell/TabButton.h"
+#include "ui/shell/TopBar.h"
+#include "ui/shell/WindowChrome.h"
+#include "ui/shell/WindowControls.h"
+#include "ui/components/KitText.h"
+#include "ui/screens/clean/CleanView.h"
+#include "ui/screens/disk/DiskView.h"
+#include "ui/screens/duplicates/DuplicatesView.h"
+#include "ui/screens/largefiles/LargeFilesView.h"
+#include "ui/screens/log/LogView.h"
+
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+QStringList textsIn(const QWidget* widget)
+{
+    QStringList texts;
+    for (KitText* text : widget->findChildren<KitText*>())
+        texts.append(text->text());
+    return texts;
+}
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+class ContentViewTest : public ShellTest {};
+
+TEST_F(ContentViewTest, EachTabShowsItsScreenAndScreensNotBuiltSaySo)
+{
+    AppState state;
+    ContentView view(state);
+    for (AppTab tab : AppTabs::allCases) {
+        state.setTab(tab);
+        const std::string name = toRaw(tab).toStdString();
+        if (tab == AppTab::clean) {
+            EXPECT_TRUE(qobject_cast<CleanView*>(view.screen())) << name;
+        } else if (tab == AppTab::log) {
+            EXPECT_TRUE(qobject_cast<LogView*>(view.screen())) << name;
+        } else if (tab == AppTab::disk) {
+            EXPECT_TRUE(qobject_cast<DiskView*>(view.screen())) << name;
+        } else if (tab == AppTab::largeFiles) {
+            EXPECT_TRUE(qobject_cast<LargeFilesView*>(view.screen())) << name;
+        } else if (tab == AppTab::duplicates) {
+            EXPECT_TRUE(qobject_cast<DuplicatesView*>(view.screen())) << name;
+        } else {
+            const QStringList texts = textsIn(view.screen());
+            EXPECT_TRUE(texts.contains(AppTabs::title(tab))) << name;
+            EXPECT_TRUE(texts.contains("Not available yet")) << name;
+        }
+    }
+}
+
+// Leaving a screen discards it; coming back builds it afresh. Assigning the shown tab again
+// keeps it.
+TEST_F(ContentViewTest, ScreensAreCreatedAfreshEachTimeTheirTabIsShown)
+{
+    AppState state;
+    ContentView view(state);
+    view.show();
+    state.setTab(AppTab::apps);
+    QPointer<QWidget> firstApps = view.screen();
+    firstApps->setProperty("touched", true);
+    state.setTab(AppTab::apps);
+    EXPECT_EQ(view.screen(), firstApps.data());
+
+    state.setTab(AppTab::disk);
+    settle();
+    EXPECT_TRUE(firstApps.isNull());
+    state.setTab(AppTab::apps);
+    EXPECT_FALSE(view.screen()->property("touched").isValid());
+}
+
+TEST_F(ContentViewTest, TheWindowStopsAtItsMinimumSize)
+{
+    AppState state;
+    ContentView view(state);
+    view.show();
+    view.resize(800, 500);
+    EXPECT_EQ(view.size(), QSize(1040, 700));
+    EXPECT_TRUE(view.windowFlags() & Qt::FramelessWindowHint);
+}
+
+// Whatever screen comes in later, the window controls stay on top and take clicks, and the
+// probe point of screenshot mode stays over the first tab.
+TEST_F(ContentViewTest, WindowControlsStayAboveEveryScreen)
+{
+    AppState state;
+    ContentView view(state);
+    view.resize(1180, 780);
+    view.show();
+    for (AppTab tab : {AppTab::clean, AppTab::log, AppTab::overview}) {
+        state.setTab(tab);
+        settle();
+        for (auto kind : {WindowControlButton::Kind::close, WindowControlButton::Kind::minimise,
+                          WindowControlButton::Kind::zoom}) {
+            WindowControlButton* button = view.chrome()->controls()->button(kind);
+            const QPoint centre = button->mapTo(&view, button->rect().center());
+            EXPECT_EQ(view.childAt(centre), button) << toRaw(tab).toStdString();
+        }
+        EXPECT_STREQ(view.childAt(150, 26)->metaObject()->className(), "TabButton");
+    }
+}
+
+// The close control asks the window to close, so the quit policy decides: with a tray the
+// window hides and the program stays.
+TEST_F(ContentViewTest, TheCloseControlGoesThroughTheQuitPolicy)
+{
+    AppState state;
+    ContentView view(state);
+    AppDelegate delegate(&view, /*trayAvailable=*/true);
+    view.show();
+    WindowControlButton* close = view.chrome()->controls()->button(WindowControlButton::Kind::close);
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_FALSE(view.isVisible());
+    delegate.reopen();
+    EXPECT_TRUE(view.isVisible());
+}
+
+// Screenshot mode drives the window once per process: a second start, even one made while the
+// first is still waiting, returns at once and changes nothing.
+TEST_F(ContentViewTest, ScreenshotModeRunsOncePerProcess)
+{
+    AppState state;
+    ContentView view(state);
+    view.show();
+    QCoro::Task<> first = Snapshot::run(state, {AppTab::log, path("first.png"), 0.3, {1180, 780}, false});
+    EXPECT_EQ(state.tab(), AppTab::log);
+
+    state.setTab(AppTab::overview);
+    QCoro::Task<> second = Snapshot::run(state, {AppTab::disk, path("second.png"), 0, {1180, 780}, false});
+    EXPECT_TRUE(second.isReady());
+    EXPECT_EQ(state.tab(), AppTab::overview);
+
+    ASSERT_TRUE(runEventsUntil([&] { return first.isReady(); }, 10000));
+    EXPECT_TRUE(QFile::exists(path("first.png")));
+    EXPECT_FALSE(QFile::exists(path("second.png")));
+    AppDelegate::allowTermination = false;
+}

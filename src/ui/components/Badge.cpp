@@ -18,34 +18,34 @@ constexpr qreal kSpacing = 4;
 
 Badge::Badge(const QString& text, const QColor& color, const QString& icon, QWidget* parent)
     : QWidget(parent)
-    , m_text(text.toUpper())
-    , m_color(color)
-    , m_icon(icon)
-    , m_font(Font::system(10.5, QFont::Bold))
+    , text_(text.toUpper())
+    , color_(color)
+    , icon_(icon)
+    , font_(Font::system(10.5, QFont::Bold))
 {
-    m_font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
+    font_.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void Badge::setText(const QString& text)
 {
-    m_text = text.toUpper();
+    text_ = text.toUpper();
     updateGeometry();
     update();
 }
 
 void Badge::setColor(const QColor& color)
 {
-    m_color = color;
+    color_ = color;
     update();
 }
 
 QSize Badge::sizeHint() const
 {
-    qreal width = Kit::textWidth(m_font, m_text) + 2 * kPaddingX;
-    if (!m_icon.isEmpty())
+    qreal width = Kit::textWidth(font_, text_) + 2 * kPaddingX;
+    if (!icon_.isEmpty())
         width += Kit::symbolWidth(kIconSize) + kSpacing;
-    const qreal height = qMax(Kit::lineHeight(m_font), kIconSize) + 2 * kPaddingY;
+    const qreal height = qMax(Kit::lineHeight(font_), kIconSize) + 2 * kPaddingY;
     return QSize(int(std::ceil(width)), int(std::ceil(height)));
 }
 
@@ -54,16 +54,16 @@ void Badge::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds(rect());
-    painter.fillPath(Kit::capsule(bounds), Theme::at(m_color, 0.16));
+    painter.fillPath(Kit::capsule(bounds), Theme::at(color_, 0.16));
 
     qreal x = kPaddingX;
-    if (!m_icon.isEmpty()) {
-        Kit::drawSymbol(painter, m_icon, QPointF(x + kIconSize / 2, bounds.center().y()), kIconSize,
-                        QFont::Bold, m_color);
+    if (!icon_.isEmpty()) {
+        Kit::drawSymbol(painter, icon_, QPointF(x + kIconSize / 2, bounds.center().y()), kIconSize,
+                        QFont::Bold, color_);
         x += Kit::symbolWidth(kIconSize) + kSpacing;
     }
-    painter.setFont(m_font);
-    painter.setPen(m_color);
+    painter.setFont(font_);
+    painter.setPen(color_);
     painter.drawText(QRectF(x, 0, bounds.width() - x, bounds.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_text);
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text_);
 }

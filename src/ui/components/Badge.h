@@ -15,7 +15,7 @@ public:
 
     void setText(const QString& text);
     void setColor(const QColor& color);
-    QString shownText() const { return m_text; }
+    QString shownText() const { return text_; }
 
     QSize sizeHint() const override;
 
@@ -23,8 +23,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString m_text;
-    QColor m_color;
-    QString m_icon;
-    QFont m_font;
+    QString text_;
+    QColor color_;
+    QString icon_;
+    QFont font_;
 };

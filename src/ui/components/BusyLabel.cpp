@@ -19,27 +19,27 @@ constexpr int kTurnMs = 1000;
 
 Spinner::Spinner(QWidget* parent)
     : QWidget(parent)
-    , m_turn(new QVariantAnimation(this))
+    , turn_(new QVariantAnimation(this))
 {
     setFixedSize(kSide, kSide);
     // Whole spokes per step, as the platform's spinner ticks rather than glides.
-    m_turn->setStartValue(0);
-    m_turn->setEndValue(kSpokes);
-    m_turn->setDuration(kTurnMs);
-    m_turn->setLoopCount(-1);
-    connect(m_turn, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    turn_->setStartValue(0);
+    turn_->setEndValue(kSpokes);
+    turn_->setDuration(kTurnMs);
+    turn_->setLoopCount(-1);
+    connect(turn_, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
 void Spinner::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (Kit::animationsEnabled())
-        m_turn->start();
+        turn_->start();
 }
 
 void Spinner::hideEvent(QHideEvent* event)
 {
-    m_turn->stop();
+    turn_->stop();
     QWidget::hideEvent(event);
 }
 
@@ -48,7 +48,7 @@ void Spinner::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(kSide / 2.0, kSide / 2.0);
-    const int lead = m_turn->state() == QAbstractAnimation::Running ? m_turn->currentValue().toInt() % kSpokes : 0;
+    const int lead = turn_->state() == QAbstractAnimation::Running ? turn_->currentValue().toInt() % kSpokes : 0;
     for (int i = 0; i < kSpokes; ++i) {
         // The leading spoke is brightest; those behind it fade.
         const int behind = (lead - i + kSpokes) % kSpokes;
@@ -63,17 +63,17 @@ void Spinner::paintEvent(QPaintEvent*)
 
 BusyLabel::BusyLabel(const QString& text, QWidget* parent)
     : QWidget(parent)
-    , m_text(new KitText(text, Font::system(13), Theme::textSecondary))
+    , text_(new KitText(text, Font::system(13), Theme::textSecondary))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     row->addWidget(new Spinner);
-    row->addWidget(m_text);
+    row->addWidget(text_);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 void BusyLabel::setText(const QString& text)
 {
-    m_text->setText(text);
+    text_->setText(text);
 }

@@ -18,7 +18,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    QVariantAnimation* m_turn;
+    QVariantAnimation* turn_;
 };
 
 // A spinner beside a short one-line text: work under way.
@@ -30,5 +30,5 @@ public:
     void setText(const QString& text);
 
 private:
-    KitText* m_text;
+    KitText* text_;
 };

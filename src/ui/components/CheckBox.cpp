@@ -15,7 +15,7 @@ constexpr qreal kBorder = 1.5;
 
 CheckBox::CheckBox(Mark mark, QWidget* parent)
     : QWidget(parent)
-    , m_mark(mark)
+    , mark_(mark)
 {
     setFixedSize(int(kSide), int(kSide));
     // Clicks pass through to whatever row holds the box.
@@ -24,7 +24,7 @@ CheckBox::CheckBox(Mark mark, QWidget* parent)
 
 void CheckBox::setMark(Mark mark)
 {
-    m_mark = mark;
+    mark_ = mark;
     update();
 }
 
@@ -33,13 +33,13 @@ void CheckBox::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0, 0, kSide, kSide);
-    if (m_mark == Mark::off) {
+    if (mark_ == Mark::off) {
         const qreal half = kBorder / 2;
         painter.setPen(QPen(Theme::at(Qt::white, 0.28), kBorder));
         painter.drawRoundedRect(box.adjusted(half, half, -half, -half), kRadius - half, kRadius - half);
         return;
     }
     painter.fillPath(Kit::roundedRect(box, kRadius), Theme::accent);
-    const QString symbol = m_mark == Mark::mixed ? QStringLiteral("minus") : QStringLiteral("checkmark");
+    const QString symbol = mark_ == Mark::mixed ? QStringLiteral("minus") : QStringLiteral("checkmark");
     Kit::drawSymbol(painter, symbol, box.center(), 10, QFont::ExtraBold, Qt::white);
 }

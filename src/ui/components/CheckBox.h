@@ -12,12 +12,12 @@ public:
 
     explicit CheckBox(Mark mark = Mark::off, QWidget* parent = nullptr);
 
-    Mark mark() const { return m_mark; }
+    Mark mark() const { return mark_; }
     void setMark(Mark mark);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    Mark m_mark;
+    Mark mark_;
 };

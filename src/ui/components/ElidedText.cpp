@@ -8,9 +8,9 @@
 ElidedText::ElidedText(const QString& text, const QFont& font, const QColor& color, Qt::TextElideMode mode,
                        QWidget* parent)
     : QWidget(parent)
-    , m_text(text)
-    , m_color(color)
-    , m_mode(mode)
+    , text_(text)
+    , color_(color)
+    , mode_(mode)
 {
     setFont(font);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -19,29 +19,29 @@ ElidedText::ElidedText(const QString& text, const QFont& font, const QColor& col
 
 void ElidedText::setText(const QString& text)
 {
-    if (text == m_text)
+    if (text == text_)
         return;
-    m_text = text;
+    text_ = text;
     updateGeometry();
     update();
 }
 
 void ElidedText::setColor(const QColor& color)
 {
-    m_color = color;
+    color_ = color;
     update();
 }
 
 void ElidedText::setAlignment(Qt::Alignment alignment)
 {
-    m_alignment = alignment;
+    alignment_ = alignment;
     update();
 }
 
 QSize ElidedText::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    return QSize(int(std::ceil(metrics.horizontalAdvance(m_text))), int(std::ceil(metrics.height())));
+    return QSize(int(std::ceil(metrics.horizontalAdvance(text_))), int(std::ceil(metrics.height())));
 }
 
 QSize ElidedText::minimumSizeHint() const
@@ -54,9 +54,9 @@ void ElidedText::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QFontMetricsF metrics(font());
     // A text that fits is never touched: rounding in the width must not cost it a letter.
-    const QString shown = metrics.horizontalAdvance(m_text) <= width() + 0.01
-        ? m_text
-        : metrics.elidedText(m_text, m_mode, width());
-    painter.setPen(m_color);
-    painter.drawText(QRectF(rect()), m_alignment | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    const QString shown = metrics.horizontalAdvance(text_) <= width() + 0.01
+        ? text_
+        : metrics.elidedText(text_, mode_, width());
+    painter.setPen(color_);
+    painter.drawText(QRectF(rect()), alignment_ | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }

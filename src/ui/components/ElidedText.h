@@ -13,7 +13,7 @@ public:
     ElidedText(const QString& text, const QFont& font, const QColor& color, Qt::TextElideMode mode,
                QWidget* parent = nullptr);
 
-    QString text() const { return m_text; }
+    QString text() const { return text_; }
     void setText(const QString& text);
     void setColor(const QColor& color);
     void setAlignment(Qt::Alignment alignment);
@@ -25,8 +25,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString m_text;
-    QColor m_color;
-    Qt::TextElideMode m_mode;
-    Qt::Alignment m_alignment = Qt::AlignLeft;
+    QString text_;
+    QColor color_;
+    Qt::TextElideMode mode_;
+    Qt::Alignment alignment_ = Qt::AlignLeft;
 };

@@ -9,8 +9,8 @@
 
 Flow::Flow(qreal spacing, qreal lineSpacing, QWidget* parent)
     : QLayout(parent)
-    , m_spacing(spacing)
-    , m_lineSpacing(lineSpacing)
+    , spacing_(spacing)
+    , lineSpacing_(lineSpacing)
 {
     setContentsMargins(0, 0, 0, 0);
 }
@@ -23,24 +23,24 @@ Flow::~Flow()
 
 void Flow::addItem(QLayoutItem* item)
 {
-    m_items.append(item);
+    items_.append(item);
 }
 
 int Flow::count() const
 {
-    return int(m_items.size());
+    return int(items_.size());
 }
 
 QLayoutItem* Flow::itemAt(int index) const
 {
-    return m_items.value(index);
+    return items_.value(index);
 }
 
 QLayoutItem* Flow::takeAt(int index)
 {
-    if (index < 0 || index >= m_items.size())
+    if (index < 0 || index >= items_.size())
         return nullptr;
-    return m_items.takeAt(index);
+    return items_.takeAt(index);
 }
 
 Qt::Orientations Flow::expandingDirections() const
@@ -57,7 +57,7 @@ QList<QSizeF> Flow::itemSizes() const
 {
     // Measured afresh on every pass: items change their natural size with their texts.
     QList<QSizeF> sizes;
-    for (QLayoutItem* item : m_items) {
+    for (QLayoutItem* item : items_) {
         if (!item->isEmpty())
             sizes.append(QSizeF(item->sizeHint()));
     }
@@ -66,23 +66,23 @@ QList<QSizeF> Flow::itemSizes() const
 
 int Flow::heightForWidth(int width) const
 {
-    const auto placement = KitGeometry::flowPlace(itemSizes(), width, m_spacing, m_lineSpacing);
+    const auto placement = KitGeometry::flowPlace(itemSizes(), width, spacing_, lineSpacing_);
     return int(std::ceil(placement.height));
 }
 
 QSize Flow::sizeHint() const
 {
     const auto placement = KitGeometry::flowPlace(
-        itemSizes(), std::numeric_limits<qreal>::infinity(), m_spacing, m_lineSpacing);
+        itemSizes(), std::numeric_limits<qreal>::infinity(), spacing_, lineSpacing_);
     return QSize(int(std::ceil(placement.width)), int(std::ceil(placement.height)));
 }
 
 void Flow::setGeometry(const QRect& rect)
 {
     QLayout::setGeometry(rect);
-    const auto placement = KitGeometry::flowPlace(itemSizes(), rect.width(), m_spacing, m_lineSpacing);
+    const auto placement = KitGeometry::flowPlace(itemSizes(), rect.width(), spacing_, lineSpacing_);
     qsizetype placed = 0;
-    for (QLayoutItem* item : m_items) {
+    for (QLayoutItem* item : items_) {
         if (item->isEmpty())
             continue;
         const QPointF origin = placement.origins[placed++];

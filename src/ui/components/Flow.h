@@ -26,7 +26,7 @@ public:
 private:
     QList<QSizeF> itemSizes() const;
 
-    QList<QLayoutItem*> m_items;
-    qreal m_spacing;
-    qreal m_lineSpacing;
+    QList<QLayoutItem*> items_;
+    qreal spacing_;
+    qreal lineSpacing_;
 };

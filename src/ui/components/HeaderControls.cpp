@@ -25,22 +25,22 @@ QWidget* headerControls(const QList<QWidget*>& controls)
 
 RunButton::RunButton(const QString& firstTitle, const QString& againTitle, const QString& icon, QWidget* parent)
     : QWidget(parent)
-    , m_first(new KitButton(firstTitle, icon, KitButton::Kind::primary))
-    , m_again(new KitButton(againTitle, icon, KitButton::Kind::secondary))
+    , first_(new KitButton(firstTitle, icon, KitButton::Kind::primary))
+    , again_(new KitButton(againTitle, icon, KitButton::Kind::secondary))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(m_first);
-    row->addWidget(m_again);
-    for (KitButton* button : {m_first, m_again})
+    row->addWidget(first_);
+    row->addWidget(again_);
+    for (KitButton* button : {first_, again_})
         connect(button, &KitButton::clicked, this, &RunButton::clicked);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void RunButton::setState(bool done, bool running)
 {
-    m_first->setVisible(!done);
-    m_again->setVisible(done);
-    m_first->setEnabled(!running);
-    m_again->setEnabled(!running);
+    first_->setVisible(!done);
+    again_->setVisible(done);
+    first_->setEnabled(!running);
+    again_->setEnabled(!running);
 }

@@ -24,6 +24,6 @@ signals:
     void clicked();
 
 private:
-    KitButton* m_first;
-    KitButton* m_again;
+    KitButton* first_;
+    KitButton* again_;
 };

@@ -10,14 +10,14 @@ HoverButton::HoverButton(QWidget* parent)
 
 void HoverButton::enterEvent(QEnterEvent* event)
 {
-    m_hovering = true;
+    hovering_ = true;
     update();
     QAbstractButton::enterEvent(event);
 }
 
 void HoverButton::leaveEvent(QEvent* event)
 {
-    m_hovering = false;
+    hovering_ = false;
     update();
     QAbstractButton::leaveEvent(event);
 }

@@ -8,12 +8,12 @@ class HoverButton : public QAbstractButton {
 public:
     explicit HoverButton(QWidget* parent = nullptr);
 
-    bool hovering() const { return m_hovering; }
+    bool hovering() const { return hovering_; }
 
 protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
-    bool m_hovering = false;
+    bool hovering_ = false;
 };

@@ -9,22 +9,22 @@
 
 IconTile::IconTile(const QString& symbol, const QColor& color, qreal size, QWidget* parent)
     : QWidget(parent)
-    , m_symbol(symbol)
-    , m_color(color)
-    , m_size(size)
+    , symbol_(symbol)
+    , color_(color)
+    , size_(size)
 {
     setFixedSize(int(std::ceil(size)), int(std::ceil(size)));
 }
 
 void IconTile::setSymbol(const QString& symbol)
 {
-    m_symbol = symbol;
+    symbol_ = symbol;
     update();
 }
 
 void IconTile::setColor(const QColor& color)
 {
-    m_color = color;
+    color_ = color;
     update();
 }
 
@@ -32,7 +32,7 @@ void IconTile::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF square(0, 0, m_size, m_size);
-    painter.fillPath(Kit::roundedRect(square, m_size * 0.25), Theme::at(m_color, 0.16));
-    Kit::drawSymbol(painter, m_symbol, square.center(), m_size * 0.46, QFont::Medium, m_color);
+    const QRectF square(0, 0, size_, size_);
+    painter.fillPath(Kit::roundedRect(square, size_ * 0.25), Theme::at(color_, 0.16));
+    Kit::drawSymbol(painter, symbol_, square.center(), size_ * 0.46, QFont::Medium, color_);
 }

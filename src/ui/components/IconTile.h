@@ -17,7 +17,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString m_symbol;
-    QColor m_color;
-    qreal m_size;
+    QString symbol_;
+    QColor color_;
+    qreal size_;
 };

@@ -35,9 +35,9 @@ QColor background(KitButton::Kind kind)
 KitButton::KitButton(const QString& title, const QString& icon, Kind kind, bool fill,
                      QWidget* parent)
     : HoverButton(parent)
-    , m_icon(icon)
-    , m_kind(kind)
-    , m_titleFont(Font::system(13.5, QFont::DemiBold))
+    , icon_(icon)
+    , kind_(kind)
+    , titleFont_(Font::system(13.5, QFont::DemiBold))
 {
     setText(title);
     setSizePolicy(fill ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -51,8 +51,8 @@ void KitButton::setTitle(const QString& title)
 
 qreal KitButton::contentWidth() const
 {
-    qreal width = Kit::textWidth(m_titleFont, text());
-    if (!m_icon.isEmpty())
+    qreal width = Kit::textWidth(titleFont_, text());
+    if (!icon_.isEmpty())
         width += Kit::symbolWidth(kIconSize) + kSpacing;
     return width;
 }
@@ -76,18 +76,18 @@ void KitButton::paintEvent(QPaintEvent*)
 
     const QRectF bounds(0, 0, width(), kHeight);
     const QPainterPath shape = Kit::roundedRect(bounds, kRadius);
-    painter.fillPath(shape, Theme::at(background(m_kind), hovering() ? 0.86 : 1.0));
-    if (m_kind == Kind::secondary)
+    painter.fillPath(shape, Theme::at(background(kind_), hovering() ? 0.86 : 1.0));
+    if (kind_ == Kind::secondary)
         PanelStyle{kRadius, Qt::transparent}.paintBorder(painter, bounds);
 
-    const QColor content = m_kind == Kind::gold ? QColor(Qt::black) : Theme::textPrimary;
+    const QColor content = kind_ == Kind::gold ? QColor(Qt::black) : Theme::textPrimary;
     const qreal natural = contentWidth();
     qreal x = qMax(kPaddingX, (bounds.width() - natural) / 2);
-    if (!m_icon.isEmpty()) {
-        Kit::drawSymbol(painter, m_icon, QPointF(x + kIconSize / 2, bounds.center().y()), kIconSize,
+    if (!icon_.isEmpty()) {
+        Kit::drawSymbol(painter, icon_, QPointF(x + kIconSize / 2, bounds.center().y()), kIconSize,
                         QFont::DemiBold, content);
         x += Kit::symbolWidth(kIconSize) + kSpacing;
     }
-    Kit::drawLine(painter, QRectF(x, 0, bounds.width() - kPaddingX - x, kHeight), m_titleFont,
+    Kit::drawLine(painter, QRectF(x, 0, bounds.width() - kPaddingX - x, kHeight), titleFont_,
                   content, text());
 }

@@ -28,7 +28,7 @@ protected:
 private:
     qreal contentWidth() const;
 
-    QString m_icon;
-    Kind m_kind;
-    QFont m_titleFont;
+    QString icon_;
+    Kind kind_;
+    QFont titleFont_;
 };

@@ -9,8 +9,8 @@
 
 KitText::KitText(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
     : QWidget(parent)
-    , m_text(text)
-    , m_color(color)
+    , text_(text)
+    , color_(color)
 {
     setFont(font);
     updateSizePolicy();
@@ -18,43 +18,43 @@ KitText::KitText(const QString& text, const QFont& font, const QColor& color, QW
 
 void KitText::setText(const QString& text)
 {
-    if (text == m_text)
+    if (text == text_)
         return;
-    m_text = text;
+    text_ = text;
     updateGeometry();
     update();
 }
 
 void KitText::setColor(const QColor& color)
 {
-    m_color = color;
+    color_ = color;
     update();
 }
 
 void KitText::setWrapping(int maxLines)
 {
-    m_wrapping = true;
-    m_maxLines = maxLines;
+    wrapping_ = true;
+    maxLines_ = maxLines;
     updateSizePolicy();
     updateGeometry();
 }
 
 void KitText::setCentered(bool centered)
 {
-    m_centered = centered;
+    centered_ = centered;
     update();
 }
 
 void KitText::setMinimumScale(qreal scale)
 {
-    m_minimumScale = scale;
+    minimumScale_ = scale;
     update();
 }
 
 void KitText::updateSizePolicy()
 {
-    QSizePolicy policy(QSizePolicy::Preferred, m_wrapping ? QSizePolicy::Preferred : QSizePolicy::Fixed);
-    policy.setHeightForWidth(m_wrapping);
+    QSizePolicy policy(QSizePolicy::Preferred, wrapping_ ? QSizePolicy::Preferred : QSizePolicy::Fixed);
+    policy.setHeightForWidth(wrapping_);
     setSizePolicy(policy);
 }
 
@@ -62,7 +62,7 @@ qreal KitText::naturalWidth() const
 {
     const QFontMetricsF metrics(font());
     qreal widest = 0;
-    for (const QString& paragraph : m_text.split(QLatin1Char('\n')))
+    for (const QString& paragraph : text_.split(QLatin1Char('\n')))
         widest = qMax(widest, metrics.horizontalAdvance(paragraph));
     return widest;
 }
@@ -71,7 +71,7 @@ QStringList KitText::wrappedLines(qreal width) const
 {
     const QFontMetricsF metrics(font());
     QStringList lines;
-    const QStringList paragraphs = m_text.split(QLatin1Char('\n'));
+    const QStringList paragraphs = text_.split(QLatin1Char('\n'));
     for (int p = 0; p < paragraphs.size(); ++p) {
         QTextLayout layout(paragraphs[p], font());
         QTextOption option;
@@ -80,7 +80,7 @@ QStringList KitText::wrappedLines(qreal width) const
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(width);
-            const bool lastAllowed = m_maxLines > 0 && lines.size() == m_maxLines - 1;
+            const bool lastAllowed = maxLines_ > 0 && lines.size() == maxLines_ - 1;
             const bool more = line.textStart() + line.textLength() < paragraphs[p].size()
                 || p + 1 < paragraphs.size();
             if (lastAllowed && more) {
@@ -102,7 +102,7 @@ QSize KitText::sizeHint() const
 {
     const qreal height = QFontMetricsF(font()).height();
     const int width = int(std::ceil(naturalWidth()));
-    if (m_wrapping)
+    if (wrapping_)
         return QSize(width, heightForWidth(width));
     return QSize(width, int(std::ceil(height)));
 }
@@ -116,12 +116,12 @@ QSize KitText::minimumSizeHint() const
 
 bool KitText::hasHeightForWidth() const
 {
-    return m_wrapping;
+    return wrapping_;
 }
 
 int KitText::heightForWidth(int width) const
 {
-    if (!m_wrapping)
+    if (!wrapping_)
         return QWidget::heightForWidth(width);
     const qreal lineHeight = QFontMetricsF(font()).height();
     // Layouts ask with the width they have, even when the text may not grow that wide.
@@ -133,10 +133,10 @@ int KitText::heightForWidth(int width) const
 void KitText::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setPen(m_color);
-    const Qt::Alignment horizontal = m_centered ? Qt::AlignHCenter : Qt::AlignLeft;
+    painter.setPen(color_);
+    const Qt::Alignment horizontal = centered_ ? Qt::AlignHCenter : Qt::AlignLeft;
 
-    if (m_wrapping) {
+    if (wrapping_) {
         painter.setFont(font());
         const qreal lineHeight = QFontMetricsF(font()).height();
         qreal y = 0;
@@ -150,11 +150,11 @@ void KitText::paintEvent(QPaintEvent*)
 
     QFont shown = font();
     const qreal natural = naturalWidth();
-    if (natural > width() && m_minimumScale < 1.0) {
-        const qreal scale = qMax(m_minimumScale, width() / natural);
+    if (natural > width() && minimumScale_ < 1.0) {
+        const qreal scale = qMax(minimumScale_, width() / natural);
         shown.setPointSizeF(shown.pointSizeF() * scale);
     }
-    const QString text = QFontMetricsF(shown).elidedText(m_text, Qt::ElideRight, width());
+    const QString text = QFontMetricsF(shown).elidedText(text_, Qt::ElideRight, width());
     painter.setFont(shown);
     painter.drawText(QRectF(rect()), horizontal | Qt::AlignVCenter | Qt::TextSingleLine, text);
 }

@@ -14,7 +14,7 @@ public:
     KitText(const QString& text, const QFont& font, const QColor& color,
             QWidget* parent = nullptr);
 
-    QString text() const { return m_text; }
+    QString text() const { return text_; }
     void setText(const QString& text);
     void setColor(const QColor& color);
     // 0 means as many lines as the text needs.
@@ -37,10 +37,10 @@ private:
     qreal naturalWidth() const;
     void updateSizePolicy();
 
-    QString m_text;
-    QColor m_color;
-    bool m_wrapping = false;
-    int m_maxLines = 0;
-    bool m_centered = false;
-    qreal m_minimumScale = 1.0;
+    QString text_;
+    QColor color_;
+    bool wrapping_ = false;
+    int maxLines_ = 0;
+    bool centered_ = false;
+    qreal minimumScale_ = 1.0;
 };

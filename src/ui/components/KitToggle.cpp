@@ -21,7 +21,7 @@ KitToggle::KitToggle(bool on, QWidget* parent)
     setCheckable(true);
     setChecked(on);
     // Made after the first state is set, so that state shows as it is, not eased into.
-    m_transition = new Transition(200, this);
+    transition_ = new Transition(200, this);
     setCursor(Qt::PointingHandCursor);
     setFixedSize(int(kWidth), int(kHeight));
 }
@@ -33,8 +33,8 @@ QSize KitToggle::sizeHint() const
 
 void KitToggle::checkStateSet()
 {
-    if (m_transition)
-        m_transition->start();
+    if (transition_)
+        transition_->start();
 }
 
 void KitToggle::paintEvent(QPaintEvent*)
@@ -45,7 +45,7 @@ void KitToggle::paintEvent(QPaintEvent*)
         painter.setOpacity(0.45);
 
     // 0 is off, 1 is on; the knob and the tint ease between them.
-    const qreal t = m_transition->progress();
+    const qreal t = transition_->progress();
     const qreal on = isChecked() ? t : 1.0 - t;
     const QRectF track(0, 0, kWidth, kHeight);
     painter.fillPath(Kit::capsule(track), Theme::at(Qt::white, 0.16));

@@ -18,5 +18,5 @@ protected:
     void checkStateSet() override;
 
 private:
-    Transition* m_transition = nullptr;
+    Transition* transition_ = nullptr;
 };

@@ -17,27 +17,27 @@ constexpr qreal kSpacing = 7;
 LegendItem::LegendItem(const QColor& color, const QString& label, const QString& value,
                        QWidget* parent)
     : QWidget(parent)
-    , m_color(color)
-    , m_label(label)
-    , m_value(value)
-    , m_labelFont(Font::system(13))
-    , m_valueFont(Font::system(13, QFont::DemiBold))
+    , color_(color)
+    , label_(label)
+    , value_(value)
+    , labelFont_(Font::system(13))
+    , valueFont_(Font::system(13, QFont::DemiBold))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void LegendItem::setValue(const QString& value)
 {
-    m_value = value;
+    value_ = value;
     updateGeometry();
     update();
 }
 
 QSize LegendItem::sizeHint() const
 {
-    const qreal width = kSwatch + kSpacing + Kit::textWidth(m_labelFont, m_label) + kSpacing
-        + Kit::textWidth(m_valueFont, m_value);
-    const qreal height = qMax(Kit::lineHeight(m_labelFont), kSwatch);
+    const qreal width = kSwatch + kSpacing + Kit::textWidth(labelFont_, label_) + kSpacing
+        + Kit::textWidth(valueFont_, value_);
+    const qreal height = qMax(Kit::lineHeight(labelFont_), kSwatch);
     return QSize(int(std::ceil(width)), int(std::ceil(height)));
 }
 
@@ -46,17 +46,17 @@ void LegendItem::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal middle = height() / 2.0;
-    painter.fillPath(Kit::roundedRect(QRectF(0, middle - kSwatch / 2, kSwatch, kSwatch), 3), m_color);
+    painter.fillPath(Kit::roundedRect(QRectF(0, middle - kSwatch / 2, kSwatch, kSwatch), 3), color_);
 
     qreal x = kSwatch + kSpacing;
-    const qreal labelWidth = Kit::textWidth(m_labelFont, m_label);
-    painter.setFont(m_labelFont);
+    const qreal labelWidth = Kit::textWidth(labelFont_, label_);
+    painter.setFont(labelFont_);
     painter.setPen(Theme::textSecondary);
     painter.drawText(QRectF(x, 0, labelWidth + 1, height()),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_label);
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label_);
     x += labelWidth + kSpacing;
-    painter.setFont(m_valueFont);
+    painter.setFont(valueFont_);
     painter.setPen(Theme::textPrimary);
     painter.drawText(QRectF(x, 0, width() - x, height()),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_value);
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, value_);
 }

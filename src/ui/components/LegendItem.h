@@ -21,9 +21,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QColor m_color;
-    QString m_label;
-    QString m_value;
-    QFont m_labelFont;
-    QFont m_valueFont;
+    QColor color_;
+    QString label_;
+    QString value_;
+    QFont labelFont_;
+    QFont valueFont_;
 };

@@ -16,9 +16,9 @@ constexpr qreal kSpacing = 6;
 
 LinkButton::LinkButton(const QString& title, const QString& icon, bool accent, QWidget* parent)
     : HoverButton(parent)
-    , m_icon(icon)
-    , m_accent(accent)
-    , m_titleFont(Font::system(13, QFont::DemiBold))
+    , icon_(icon)
+    , accent_(accent)
+    , titleFont_(Font::system(13, QFont::DemiBold))
 {
     setText(title);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -34,25 +34,25 @@ QColor LinkButton::contentColor() const
 {
     if (!isEnabled())
         return Theme::textTertiary;
-    if (hovering() || m_accent)
+    if (hovering() || accent_)
         return Theme::accent;
     return Theme::textPrimary;
 }
 
 QSize LinkButton::sizeHint() const
 {
-    qreal width = Kit::textWidth(m_titleFont, text());
-    if (!m_icon.isEmpty())
+    qreal width = Kit::textWidth(titleFont_, text());
+    if (!icon_.isEmpty())
         width += Kit::symbolWidth(kIconSize) + kSpacing;
-    const qreal height = qMax(Kit::lineHeight(m_titleFont), kIconSize);
+    const qreal height = qMax(Kit::lineHeight(titleFont_), kIconSize);
     return QSize(int(std::ceil(width)), int(std::ceil(height)));
 }
 
 QSize LinkButton::minimumSizeHint() const
 {
     // The title may be cut down to its ellipsis; the icon stays whole.
-    const qreal icon = m_icon.isEmpty() ? 0 : Kit::symbolWidth(kIconSize) + kSpacing;
-    return QSize(int(std::ceil(icon + Kit::textWidth(m_titleFont, QStringLiteral("…")))),
+    const qreal icon = icon_.isEmpty() ? 0 : Kit::symbolWidth(kIconSize) + kSpacing;
+    return QSize(int(std::ceil(icon + Kit::textWidth(titleFont_, QStringLiteral("…")))),
                  sizeHint().height());
 }
 
@@ -62,10 +62,10 @@ void LinkButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor color = contentColor();
     qreal x = 0;
-    if (!m_icon.isEmpty()) {
-        Kit::drawSymbol(painter, m_icon, QPointF(kIconSize / 2, height() / 2.0), kIconSize,
+    if (!icon_.isEmpty()) {
+        Kit::drawSymbol(painter, icon_, QPointF(kIconSize / 2, height() / 2.0), kIconSize,
                         QFont::DemiBold, color);
         x += Kit::symbolWidth(kIconSize) + kSpacing;
     }
-    Kit::drawLine(painter, QRectF(x, 0, width() - x, height()), m_titleFont, color, text());
+    Kit::drawLine(painter, QRectF(x, 0, width() - x, height()), titleFont_, color, text());
 }

@@ -24,7 +24,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString m_icon;
-    bool m_accent;
-    QFont m_titleFont;
+    QString icon_;
+    bool accent_;
+    QFont titleFont_;
 };

@@ -13,10 +13,10 @@ const QColor kHoverFill = QColor::fromRgbF(1, 1, 1, 0.03f);
 
 ListRow::ListRow(int height, QWidget* parent)
     : HoverButton(parent)
-    , m_row(new QHBoxLayout(this))
+    , row_(new QHBoxLayout(this))
 {
-    m_row->setContentsMargins(18, 0, 18, 0);
-    m_row->setSpacing(12);
+    row_->setContentsMargins(18, 0, 18, 0);
+    row_->setSpacing(12);
     setFixedHeight(height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -24,12 +24,12 @@ ListRow::ListRow(int height, QWidget* parent)
 void ListRow::addPassive(QWidget* part, int stretch, Qt::Alignment alignment)
 {
     part->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_row->addWidget(part, stretch, alignment);
+    row_->addWidget(part, stretch, alignment);
 }
 
 void ListRow::setHoverOnly(QWidget* part)
 {
-    m_hoverOnly = part;
+    hoverOnly_ = part;
     part->setVisible(hovering());
 }
 
@@ -44,13 +44,13 @@ void ListRow::paintEvent(QPaintEvent*)
 void ListRow::enterEvent(QEnterEvent* event)
 {
     HoverButton::enterEvent(event);
-    if (m_hoverOnly)
-        m_hoverOnly->setVisible(true);
+    if (hoverOnly_)
+        hoverOnly_->setVisible(true);
 }
 
 void ListRow::leaveEvent(QEvent* event)
 {
     HoverButton::leaveEvent(event);
-    if (m_hoverOnly)
-        m_hoverOnly->setVisible(false);
+    if (hoverOnly_)
+        hoverOnly_->setVisible(false);
 }

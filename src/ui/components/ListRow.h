@@ -11,7 +11,7 @@ class ListRow : public HoverButton {
 public:
     explicit ListRow(int height, QWidget* parent = nullptr);
 
-    QHBoxLayout* row() const { return m_row; }
+    QHBoxLayout* row() const { return row_; }
     // Adds a part that only shows what it holds: clicks on it go to the row.
     void addPassive(QWidget* part, int stretch = 0, Qt::Alignment alignment = {});
     // `part` (already in the row) is shown only while the pointer is over the row.
@@ -23,6 +23,6 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    QHBoxLayout* m_row;
-    QWidget* m_hoverOnly = nullptr;
+    QHBoxLayout* row_;
+    QWidget* hoverOnly_ = nullptr;
 };

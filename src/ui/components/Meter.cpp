@@ -11,11 +11,11 @@
 
 Meter::Meter(double value, const QColor& color, qreal height, QWidget* parent)
     : QWidget(parent)
-    , m_value(value)
-    , m_previous(value)
-    , m_color(color)
-    , m_height(height)
-    , m_transition(new Transition(400, this))
+    , value_(value)
+    , previous_(value)
+    , color_(color)
+    , height_(height)
+    , transition_(new Transition(400, this))
 {
     setFixedHeight(int(std::ceil(height)));
     setMinimumWidth(0);
@@ -24,22 +24,22 @@ Meter::Meter(double value, const QColor& color, qreal height, QWidget* parent)
 
 void Meter::setValue(double value)
 {
-    if (value == m_value || (std::isnan(value) && std::isnan(m_value)))
+    if (value == value_ || (std::isnan(value) && std::isnan(value_)))
         return;
-    m_previous = m_value;
-    m_value = value;
-    m_transition->start();
+    previous_ = value_;
+    value_ = value;
+    transition_->start();
 }
 
 void Meter::setColor(const QColor& color)
 {
-    m_color = color;
+    color_ = color;
     update();
 }
 
 QSize Meter::sizeHint() const
 {
-    return QSize(100, int(std::ceil(m_height)));
+    return QSize(100, int(std::ceil(height_)));
 }
 
 void Meter::paintEvent(QPaintEvent*)
@@ -47,16 +47,16 @@ void Meter::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal width = this->width();
-    painter.fillPath(Kit::capsule(QRectF(0, 0, width, m_height)), Theme::track);
+    painter.fillPath(Kit::capsule(QRectF(0, 0, width, height_)), Theme::track);
 
     // Both ends follow the current width, so a resize during the easing stays in step.
-    const qreal t = m_transition->progress();
-    const KitGeometry::MeterBar from = KitGeometry::meterBar(m_previous, width, m_height);
-    const KitGeometry::MeterBar to = KitGeometry::meterBar(m_value, width, m_height);
+    const qreal t = transition_->progress();
+    const KitGeometry::MeterBar from = KitGeometry::meterBar(previous_, width, height_);
+    const KitGeometry::MeterBar to = KitGeometry::meterBar(value_, width, height_);
     const qreal barWidth = from.width + (to.width - from.width) * t;
     const qreal opacity = from.opacity + (to.opacity - from.opacity) * t;
     if (opacity <= 0)
         return;
     painter.setOpacity(opacity);
-    painter.fillPath(Kit::capsule(QRectF(0, 0, barWidth, m_height)), m_color);
+    painter.fillPath(Kit::capsule(QRectF(0, 0, barWidth, height_)), color_);
 }

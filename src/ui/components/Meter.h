@@ -12,7 +12,7 @@ class Meter : public QWidget {
 public:
     Meter(double value, const QColor& color, qreal height, QWidget* parent = nullptr);
 
-    double value() const { return m_value; }
+    double value() const { return value_; }
     void setValue(double value);
     void setColor(const QColor& color);
 
@@ -22,9 +22,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    double m_value;
-    double m_previous;
-    QColor m_color;
-    qreal m_height;
-    Transition* m_transition;
+    double value_;
+    double previous_;
+    QColor color_;
+    qreal height_;
+    Transition* transition_;
 };

@@ -24,13 +24,13 @@ constexpr qreal kLineSpacing = 2;
 NavRow::NavRow(const QString& icon, const QColor& color, const QString& title,
                const QString& subtitle, const QString& value, bool fill, QWidget* parent)
     : HoverButton(parent)
-    , m_icon(icon)
-    , m_color(color)
-    , m_subtitle(subtitle)
-    , m_value(value)
-    , m_titleFont(Font::system(15, QFont::Medium))
-    , m_subtitleFont(Font::system(12.5))
-    , m_valueFont(Font::system(15, QFont::DemiBold))
+    , icon_(icon)
+    , color_(color)
+    , subtitle_(subtitle)
+    , value_(value)
+    , titleFont_(Font::system(15, QFont::Medium))
+    , subtitleFont_(Font::system(12.5))
+    , valueFont_(Font::system(15, QFont::DemiBold))
 {
     setText(title);
     setSizePolicy(QSizePolicy::Expanding, fill ? QSizePolicy::Expanding : QSizePolicy::Fixed);
@@ -38,14 +38,14 @@ NavRow::NavRow(const QString& icon, const QColor& color, const QString& title,
 
 void NavRow::setSubtitle(const QString& subtitle)
 {
-    m_subtitle = subtitle;
+    subtitle_ = subtitle;
     updateGeometry();
     update();
 }
 
 void NavRow::setValue(const QString& value)
 {
-    m_value = value;
+    value_ = value;
     updateGeometry();
     update();
 }
@@ -54,14 +54,14 @@ qreal NavRow::fixedWidth() const
 {
     // Row spacing falls on both sides of the flexible space, as between any two children.
     return 2 * kPaddingX + kIconFrame + kSpacing + kSpacing + kSpacerMinimum + kSpacing
-        + Kit::textWidth(m_valueFont, m_value) + kSpacing + Kit::symbolWidth(kChevronSize);
+        + Kit::textWidth(valueFont_, value_) + kSpacing + Kit::symbolWidth(kChevronSize);
 }
 
 QSize NavRow::sizeHint() const
 {
-    const qreal texts = qMax(Kit::textWidth(m_titleFont, text()), Kit::textWidth(m_subtitleFont, m_subtitle));
-    const qreal column = Kit::lineHeight(m_titleFont) + kLineSpacing + Kit::lineHeight(m_subtitleFont);
-    const qreal height = std::max({column, Kit::lineHeight(m_valueFont), kIconSize}) + 2 * kPaddingY;
+    const qreal texts = qMax(Kit::textWidth(titleFont_, text()), Kit::textWidth(subtitleFont_, subtitle_));
+    const qreal column = Kit::lineHeight(titleFont_) + kLineSpacing + Kit::lineHeight(subtitleFont_);
+    const qreal height = std::max({column, Kit::lineHeight(valueFont_), kIconSize}) + 2 * kPaddingY;
     return QSize(int(std::ceil(fixedWidth() + texts)), int(std::ceil(height)));
 }
 
@@ -79,7 +79,7 @@ void NavRow::paintEvent(QPaintEvent*)
 
     const qreal middle = height() / 2.0;
     qreal x = kPaddingX;
-    Kit::drawSymbol(painter, m_icon, QPointF(x + kIconFrame / 2, middle), kIconSize, QFont::Medium, m_color);
+    Kit::drawSymbol(painter, icon_, QPointF(x + kIconFrame / 2, middle), kIconSize, QFont::Medium, color_);
     x += kIconFrame + kSpacing;
 
     const qreal right = width() - kPaddingX;
@@ -87,17 +87,17 @@ void NavRow::paintEvent(QPaintEvent*)
     Kit::drawSymbol(painter, QStringLiteral("chevron.right"),
                     QPointF(chevronX + kChevronSize / 2, middle), kChevronSize, QFont::DemiBold,
                     Theme::textTertiary);
-    const qreal valueWidth = Kit::textWidth(m_valueFont, m_value);
+    const qreal valueWidth = Kit::textWidth(valueFont_, value_);
     const qreal valueX = chevronX - kSpacing - valueWidth;
-    Kit::drawLine(painter, QRectF(valueX, 0, valueWidth + 1, height()), m_valueFont,
-                  Theme::textPrimary, m_value);
+    Kit::drawLine(painter, QRectF(valueX, 0, valueWidth + 1, height()), valueFont_,
+                  Theme::textPrimary, value_);
 
     const qreal columnWidth = qMax<qreal>(0, valueX - kSpacing - kSpacerMinimum - kSpacing - x);
-    const qreal titleHeight = Kit::lineHeight(m_titleFont);
-    const qreal subtitleHeight = Kit::lineHeight(m_subtitleFont);
+    const qreal titleHeight = Kit::lineHeight(titleFont_);
+    const qreal subtitleHeight = Kit::lineHeight(subtitleFont_);
     const qreal top = middle - (titleHeight + kLineSpacing + subtitleHeight) / 2;
-    Kit::drawLine(painter, QRectF(x, top, columnWidth, titleHeight), m_titleFont,
+    Kit::drawLine(painter, QRectF(x, top, columnWidth, titleHeight), titleFont_,
                   Theme::textPrimary, text());
     Kit::drawLine(painter, QRectF(x, top + titleHeight + kLineSpacing, columnWidth, subtitleHeight),
-                  m_subtitleFont, Theme::textSecondary, m_subtitle);
+                  subtitleFont_, Theme::textSecondary, subtitle_);
 }

@@ -28,11 +28,11 @@ private:
     // The room left of the spacer: what the value and chevron leave of the width.
     qreal fixedWidth() const;
 
-    QString m_icon;
-    QColor m_color;
-    QString m_subtitle;
-    QString m_value;
-    QFont m_titleFont;
-    QFont m_subtitleFont;
-    QFont m_valueFont;
+    QString icon_;
+    QColor color_;
+    QString subtitle_;
+    QString value_;
+    QFont titleFont_;
+    QFont subtitleFont_;
+    QFont valueFont_;
 };

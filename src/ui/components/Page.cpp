@@ -18,15 +18,15 @@ constexpr int kMinimumGap = 12;
 PageHeader::PageHeader(const QString& icon, const QString& title, const QString& subtitle,
                        QWidget* trailing, QWidget* parent)
     : QWidget(parent)
-    , m_title(new KitText(title, Font::system(21, QFont::ExtraBold, true), Theme::textPrimary))
-    , m_subtitle(new KitText(subtitle, Font::system(13), Theme::textSecondary))
+    , title_(new KitText(title, Font::system(21, QFont::ExtraBold, true), Theme::textPrimary))
+    , subtitle_(new KitText(subtitle, Font::system(13), Theme::textSecondary))
 {
-    m_title->setWrapping();
+    title_->setWrapping();
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    texts->addWidget(m_title);
-    texts->addWidget(m_subtitle);
+    texts->addWidget(title_);
+    texts->addWidget(subtitle_);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -44,22 +44,22 @@ PageHeader::PageHeader(const QString& icon, const QString& title, const QString&
 
 void PageHeader::setTitle(const QString& title)
 {
-    m_title->setText(title);
+    title_->setText(title);
 }
 
 void PageHeader::setSubtitle(const QString& subtitle)
 {
-    m_subtitle->setText(subtitle);
+    subtitle_->setText(subtitle);
 }
 
 Page::Page(const QString& icon, const QString& title, const QString& subtitle, QWidget* trailing,
            QWidget* content, QWidget* parent)
     : QWidget(parent)
-    , m_header(new PageHeader(icon, title, subtitle, trailing))
+    , header_(new PageHeader(icon, title, subtitle, trailing))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(20);
-    column->addWidget(m_header);
+    column->addWidget(header_);
     Kit::addTopAligned(column, content);
 }

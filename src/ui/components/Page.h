@@ -18,8 +18,8 @@ public:
     void setSubtitle(const QString& subtitle);
 
 private:
-    KitText* m_title;
-    KitText* m_subtitle;
+    KitText* title_;
+    KitText* subtitle_;
 };
 
 // The frame of a screen: its header above its content, padded 24 points, filling the area it
@@ -31,8 +31,8 @@ public:
     Page(const QString& icon, const QString& title, const QString& subtitle, QWidget* trailing,
          QWidget* content, QWidget* parent = nullptr);
 
-    PageHeader* header() const { return m_header; }
+    PageHeader* header() const { return header_; }
 
 private:
-    PageHeader* m_header;
+    PageHeader* header_;
 };

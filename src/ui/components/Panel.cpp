@@ -9,7 +9,7 @@ class PanelBorder : public QWidget {
 public:
     PanelBorder(const PanelStyle& style, QWidget* parent)
         : QWidget(parent)
-        , m_style(style)
+        , style_(style)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -18,17 +18,17 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        m_style.paintBorder(painter, QRectF(rect()));
+        style_.paintBorder(painter, QRectF(rect()));
     }
 
 private:
-    const PanelStyle& m_style;
+    const PanelStyle& style_;
 };
 
 Panel::Panel(qreal radius, const QColor& fill, QWidget* content, QWidget* parent)
     : QWidget(parent)
-    , m_style{radius, fill}
-    , m_border(new PanelBorder(m_style, this))
+    , style_{radius, fill}
+    , border_(new PanelBorder(style_, this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -39,39 +39,39 @@ Panel::Panel(qreal radius, const QColor& fill, QWidget* content, QWidget* parent
 
 void Panel::setContent(QWidget* content)
 {
-    delete m_content;
-    m_content = content;
+    delete content_;
+    content_ = content;
     layout()->addWidget(content);
-    m_border->raise();
+    border_->raise();
     clipContent();
 }
 
 void Panel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    m_style.paintFill(painter, QRectF(rect()));
+    style_.paintFill(painter, QRectF(rect()));
 }
 
 void Panel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_border->setGeometry(rect());
-    m_border->raise();
+    border_->setGeometry(rect());
+    border_->raise();
     clipContent();
 }
 
 void Panel::clipContent()
 {
-    if (!m_content)
+    if (!content_)
         return;
-    if (m_style.radius <= 0) {
-        m_content->clearMask();
+    if (style_.radius <= 0) {
+        content_->clearMask();
         return;
     }
     // A widget mask is a pixel region without antialiasing. Kept one point inside the border,
     // its steps fall under the border and the panel's own smooth edge stays the silhouette.
     // The content fills the panel, so the panel's size gives the outline in its coordinates.
     const QRectF inner = QRectF(QPointF(0, 0), size()).adjusted(1, 1, -1, -1);
-    const QPainterPath outline = PanelStyle{m_style.radius - 1, m_style.fill}.shape(inner);
-    m_content->setMask(QRegion(outline.toFillPolygon().toPolygon()));
+    const QPainterPath outline = PanelStyle{style_.radius - 1, style_.fill}.shape(inner);
+    content_->setMask(QRegion(outline.toFillPolygon().toPolygon()));
 }

@@ -15,8 +15,8 @@ public:
 
     // Replaces the content (the old one is deleted); it fills the panel.
     void setContent(QWidget* content);
-    QWidget* content() const { return m_content; }
-    const PanelStyle& style() const { return m_style; }
+    QWidget* content() const { return content_; }
+    const PanelStyle& style() const { return style_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -25,7 +25,7 @@ protected:
 private:
     void clipContent();
 
-    PanelStyle m_style;
-    QWidget* m_content = nullptr;
-    PanelBorder* m_border;
+    PanelStyle style_;
+    QWidget* content_ = nullptr;
+    PanelBorder* border_;
 };

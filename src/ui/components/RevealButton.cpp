@@ -26,11 +26,11 @@ void revealFile(const QString& path, QObject* context)
 
 RevealButton::RevealButton(const QString& path, QWidget* parent)
     : HoverButton(parent)
-    , m_path(path)
+    , path_(path)
 {
     setToolTip(QStringLiteral("Show in Finder"));
     setFixedSize(kSide, kSide);
-    connect(this, &RevealButton::clicked, this, [this] { revealFile(m_path, this); });
+    connect(this, &RevealButton::clicked, this, [this] { revealFile(path_, this); });
 }
 
 QSize RevealButton::sizeHint() const

@@ -23,5 +23,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString m_path;
+    QString path_;
 };

@@ -20,28 +20,28 @@ QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none;
 
 ScrollColumn::ScrollColumn(QWidget* parent)
     : QScrollArea(parent)
-    , m_list(new QWidget)
-    , m_column(new QVBoxLayout(m_list))
+    , list_(new QWidget)
+    , column_(new QVBoxLayout(list_))
 {
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(0);
-    m_column->addStretch(1);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    column_->addStretch(1);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setStyleSheet(QString::fromLatin1(kIndicatorStyle));
-    setWidget(m_list);
+    setWidget(list_);
     // The card beneath shows through.
     viewport()->setAutoFillBackground(false);
-    m_list->setAutoFillBackground(false);
+    list_->setAutoFillBackground(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
 void ScrollColumn::setRows(const QList<QWidget*>& rows)
 {
-    if (rows == m_rows)
+    if (rows == rows_)
         return;
-    while (QLayoutItem* item = m_column->takeAt(0)) {
+    while (QLayoutItem* item = column_->takeAt(0)) {
         QWidget* widget = item->widget();
         // Later, since a row may be the one whose click led here.
         if (widget && !rows.contains(widget)) {
@@ -50,10 +50,10 @@ void ScrollColumn::setRows(const QList<QWidget*>& rows)
         }
         delete item;
     }
-    m_rows = rows;
+    rows_ = rows;
     for (QWidget* row : rows) {
-        m_column->addWidget(row);
-        m_column->addWidget(new Rule);
+        column_->addWidget(row);
+        column_->addWidget(new Rule);
     }
-    m_column->addStretch(1);
+    column_->addStretch(1);
 }

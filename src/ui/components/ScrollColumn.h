@@ -13,10 +13,10 @@ public:
 
     // Shows `rows` in order, taking them over; rows shown before and not given again are deleted.
     void setRows(const QList<QWidget*>& rows);
-    const QList<QWidget*>& rows() const { return m_rows; }
+    const QList<QWidget*>& rows() const { return rows_; }
 
 private:
-    QWidget* m_list;
-    QVBoxLayout* m_column;
-    QList<QWidget*> m_rows;
+    QWidget* list_;
+    QVBoxLayout* column_;
+    QList<QWidget*> rows_;
 };

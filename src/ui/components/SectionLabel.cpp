@@ -20,28 +20,28 @@ QFont captionFont()
 SectionLabel::SectionLabel(const QString& text, const QString& icon, QWidget* parent)
     : QWidget(parent)
     // QString::toUpper maps by full Unicode rules, so "ß" becomes "SS".
-    , m_text(new KitText(text.toUpper(), captionFont(), Theme::textSecondary))
+    , text_(new KitText(text.toUpper(), captionFont(), Theme::textSecondary))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(7);
     if (!icon.isEmpty())
         row->addWidget(new SymbolView(icon, 12, QFont::Medium, Theme::textSecondary));
-    row->addWidget(m_text);
+    row->addWidget(text_);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 void SectionLabel::setText(const QString& text)
 {
-    m_text->setText(text.toUpper());
+    text_->setText(text.toUpper());
 }
 
 QString SectionLabel::shownText() const
 {
-    return m_text->text();
+    return text_->text();
 }
 
 void SectionLabel::setMinimumScale(qreal scale)
 {
-    m_text->setMinimumScale(scale);
+    text_->setMinimumScale(scale);
 }

@@ -18,5 +18,5 @@ public:
     void setMinimumScale(qreal scale);
 
 private:
-    KitText* m_text;
+    KitText* text_;
 };

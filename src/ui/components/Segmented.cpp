@@ -33,11 +33,11 @@ QColor mix(const QColor& from, const QColor& to, qreal t)
 
 Segmented::Segmented(const QList<Option>& options, const QVariant& selection, QWidget* parent)
     : QWidget(parent)
-    , m_options(options)
-    , m_selection(selection)
-    , m_transition(new Transition(150, this))
-    , m_labelFont(Font::system(13, QFont::DemiBold))
-    , m_countFont(Font::system(11, QFont::Bold))
+    , options_(options)
+    , selection_(selection)
+    , transition_(new Transition(150, this))
+    , labelFont_(Font::system(13, QFont::DemiBold))
+    , countFont_(Font::system(11, QFont::Bold))
 {
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -45,26 +45,26 @@ Segmented::Segmented(const QList<Option>& options, const QVariant& selection, QW
 
 void Segmented::setSelection(const QVariant& value)
 {
-    if (value == m_selection)
+    if (value == selection_)
         return;
-    m_previousIndex = indexOf(m_selection);
-    m_selection = value;
-    m_transition->start();
+    previousIndex_ = indexOf(selection_);
+    selection_ = value;
+    transition_->start();
     emit selectionChanged(value);
 }
 
 void Segmented::setOptions(const QList<Option>& options)
 {
-    m_options = options;
-    m_previousIndex = -1;
+    options_ = options;
+    previousIndex_ = -1;
     updateGeometry();
     update();
 }
 
 qsizetype Segmented::indexOf(const QVariant& value) const
 {
-    for (qsizetype i = 0; i < m_options.size(); ++i) {
-        if (m_options[i].value == value)
+    for (qsizetype i = 0; i < options_.size(); ++i) {
+        if (options_[i].value == value)
             return i;
     }
     return -1;
@@ -72,11 +72,11 @@ qsizetype Segmented::indexOf(const QVariant& value) const
 
 qreal Segmented::optionWidth(const Option& option) const
 {
-    qreal width = Kit::textWidth(m_labelFont, option.label);
+    qreal width = Kit::textWidth(labelFont_, option.label);
     if (!option.icon.isEmpty())
         width += Kit::symbolWidth(kIconSize) + kContentSpacing;
     if (option.count)
-        width += kContentSpacing + Kit::textWidth(m_countFont, QString::number(*option.count))
+        width += kContentSpacing + Kit::textWidth(countFont_, QString::number(*option.count))
             + 2 * kCountPaddingX;
     return width + 2 * kOptionPaddingX;
 }
@@ -85,7 +85,7 @@ QList<QRectF> Segmented::optionRects() const
 {
     QList<QRectF> rects;
     qreal x = kPadding;
-    for (const Option& option : m_options) {
+    for (const Option& option : options_) {
         const qreal width = optionWidth(option);
         rects.append(QRectF(x, kPadding, width, kOptionHeight));
         x += width + kSpacing;
@@ -112,14 +112,14 @@ qsizetype Segmented::optionAt(QPointF position) const
 
 void Segmented::mousePressEvent(QMouseEvent* event)
 {
-    m_pressedIndex = event->button() == Qt::LeftButton ? optionAt(event->position()) : -1;
+    pressedIndex_ = event->button() == Qt::LeftButton ? optionAt(event->position()) : -1;
 }
 
 void Segmented::mouseReleaseEvent(QMouseEvent* event)
 {
-    const qsizetype pressed = std::exchange(m_pressedIndex, -1);
+    const qsizetype pressed = std::exchange(pressedIndex_, -1);
     if (event->button() == Qt::LeftButton && pressed >= 0 && optionAt(event->position()) == pressed)
-        setSelection(m_options[pressed].value);
+        setSelection(options_[pressed].value);
 }
 
 void Segmented::paintEvent(QPaintEvent*)
@@ -130,14 +130,14 @@ void Segmented::paintEvent(QPaintEvent*)
     const PanelStyle track{9, Theme::raised};
     track.paintFill(painter, bounds);
 
-    const qsizetype selected = indexOf(m_selection);
-    const qreal t = m_transition->progress();
+    const qsizetype selected = indexOf(selection_);
+    const qreal t = transition_->progress();
     const QList<QRectF> rects = optionRects();
-    for (qsizetype i = 0; i < m_options.size(); ++i) {
-        const Option& option = m_options[i];
+    for (qsizetype i = 0; i < options_.size(); ++i) {
+        const Option& option = options_[i];
         const QRectF& box = rects[i];
         // How selected the option looks: the new one fades in as the old one fades out.
-        const qreal level = (i == selected ? t : 0.0) + (i == m_previousIndex ? 1.0 - t : 0.0);
+        const qreal level = (i == selected ? t : 0.0) + (i == previousIndex_ ? 1.0 - t : 0.0);
         if (level > 0)
             painter.fillPath(Kit::roundedRect(box, kOptionRadius), Theme::at(Theme::selected, level));
         const QColor color = mix(Theme::textSecondary, Theme::textPrimary, level);
@@ -149,19 +149,19 @@ void Segmented::paintEvent(QPaintEvent*)
                             QFont::Medium, color);
             x += Kit::symbolWidth(kIconSize) + kContentSpacing;
         }
-        const qreal labelWidth = Kit::textWidth(m_labelFont, option.label);
-        painter.setFont(m_labelFont);
+        const qreal labelWidth = Kit::textWidth(labelFont_, option.label);
+        painter.setFont(labelFont_);
         painter.setPen(color);
         painter.drawText(QRectF(x, box.top(), labelWidth + 1, box.height()),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, option.label);
         x += labelWidth + kContentSpacing;
         if (option.count) {
             const QString count = QString::number(*option.count);
-            const qreal height = Kit::lineHeight(m_countFont) + 2 * kCountPaddingY;
+            const qreal height = Kit::lineHeight(countFont_) + 2 * kCountPaddingY;
             const QRectF badge(x, middle - height / 2,
-                               Kit::textWidth(m_countFont, count) + 2 * kCountPaddingX, height);
+                               Kit::textWidth(countFont_, count) + 2 * kCountPaddingX, height);
             painter.fillPath(Kit::capsule(badge), Theme::at(Qt::white, 0.12));
-            painter.setFont(m_countFont);
+            painter.setFont(countFont_);
             painter.drawText(badge, Qt::AlignCenter | Qt::TextSingleLine, count);
         }
     }

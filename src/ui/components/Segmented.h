@@ -26,7 +26,7 @@ public:
 
     Segmented(const QList<Option>& options, const QVariant& selection, QWidget* parent = nullptr);
 
-    QVariant selection() const { return m_selection; }
+    QVariant selection() const { return selection_; }
     void setSelection(const QVariant& value);
     // Replaces the options (for new counts, say); the selection stays.
     void setOptions(const QList<Option>& options);
@@ -47,11 +47,11 @@ private:
     QList<QRectF> optionRects() const;
     qreal optionWidth(const Option& option) const;
 
-    QList<Option> m_options;
-    QVariant m_selection;
-    qsizetype m_previousIndex = -1;
-    qsizetype m_pressedIndex = -1;
-    Transition* m_transition;
-    QFont m_labelFont;
-    QFont m_countFont;
+    QList<Option> options_;
+    QVariant selection_;
+    qsizetype previousIndex_ = -1;
+    qsizetype pressedIndex_ = -1;
+    Transition* transition_;
+    QFont labelFont_;
+    QFont countFont_;
 };

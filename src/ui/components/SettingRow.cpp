@@ -17,15 +17,15 @@ constexpr int kMinimumGap = 12;
 SettingRow::SettingRow(const QString& icon, const QColor& color, const QString& title,
                        const QString& detail, QWidget* control, QWidget* parent)
     : QWidget(parent)
-    , m_detail(new KitText(detail, Font::system(12.5), Theme::textSecondary))
+    , detail_(new KitText(detail, Font::system(12.5), Theme::textSecondary))
 {
-    m_detail->setWrapping();
+    detail_->setWrapping();
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* titleText = new KitText(title, Font::system(15, QFont::Medium), Theme::textPrimary);
     titleText->setWrapping();
     texts->addWidget(titleText);
-    texts->addWidget(m_detail);
+    texts->addWidget(detail_);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(18, 12, 18, 12);
@@ -40,5 +40,5 @@ SettingRow::SettingRow(const QString& icon, const QColor& color, const QString& 
 
 void SettingRow::setDetail(const QString& detail)
 {
-    m_detail->setText(detail);
+    detail_->setText(detail);
 }

@@ -17,5 +17,5 @@ public:
     void setDetail(const QString& detail);
 
 private:
-    KitText* m_detail;
+    KitText* detail_;
 };

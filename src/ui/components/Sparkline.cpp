@@ -9,9 +9,9 @@
 Sparkline::Sparkline(const QList<double>& values, const QColor& color,
                      std::optional<double> ceiling, QWidget* parent)
     : QWidget(parent)
-    , m_values(values)
-    , m_color(color)
-    , m_ceiling(ceiling)
+    , values_(values)
+    , color_(color)
+    , ceiling_(ceiling)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumSize(0, 0);
@@ -19,13 +19,13 @@ Sparkline::Sparkline(const QList<double>& values, const QColor& color,
 
 void Sparkline::setValues(const QList<double>& values)
 {
-    m_values = values;
+    values_ = values;
     update();
 }
 
 void Sparkline::setCeiling(std::optional<double> ceiling)
 {
-    m_ceiling = ceiling;
+    ceiling_ = ceiling;
     update();
 }
 
@@ -37,7 +37,7 @@ QSize Sparkline::sizeHint() const
 void Sparkline::paintEvent(QPaintEvent*)
 {
     const QSizeF size(width(), height());
-    const QList<QPointF> points = KitGeometry::sparklinePoints(m_values, m_ceiling, size);
+    const QList<QPointF> points = KitGeometry::sparklinePoints(values_, ceiling_, size);
     if (points.isEmpty())
         return;
 
@@ -53,7 +53,7 @@ void Sparkline::paintEvent(QPaintEvent*)
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(area, Theme::at(m_color, 0.18));
-    painter.setPen(QPen(m_color, 1.5, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+    painter.fillPath(area, Theme::at(color_, 0.18));
+    painter.setPen(QPen(color_, 1.5, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
     painter.drawPath(line);
 }

@@ -22,7 +22,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QList<double> m_values;
-    QColor m_color;
-    std::optional<double> m_ceiling;
+    QList<double> values_;
+    QColor color_;
+    std::optional<double> ceiling_;
 };

@@ -10,8 +10,8 @@
 
 StackedBar::StackedBar(const QList<Segment>& segments, qreal height, QWidget* parent)
     : QWidget(parent)
-    , m_segments(segments)
-    , m_height(height)
+    , segments_(segments)
+    , height_(height)
 {
     setFixedHeight(int(std::ceil(height)));
     setMinimumWidth(0);
@@ -20,28 +20,28 @@ StackedBar::StackedBar(const QList<Segment>& segments, qreal height, QWidget* pa
 
 void StackedBar::setSegments(const QList<Segment>& segments)
 {
-    m_segments = segments;
+    segments_ = segments;
     update();
 }
 
 QSize StackedBar::sizeHint() const
 {
-    return QSize(200, int(std::ceil(m_height)));
+    return QSize(200, int(std::ceil(height_)));
 }
 
 void StackedBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds(0, 0, width(), m_height);
+    const QRectF bounds(0, 0, width(), height_);
     const QPainterPath shape = Kit::capsule(bounds);
     painter.fillPath(shape, Theme::track);
     painter.setClipPath(shape);
 
     QList<double> values;
-    values.reserve(m_segments.size());
-    for (const Segment& segment : m_segments)
+    values.reserve(segments_.size());
+    for (const Segment& segment : segments_)
         values.append(segment.value);
     for (const KitGeometry::BarSpan& span : KitGeometry::stackedBarSpans(values, bounds.width()))
-        painter.fillRect(QRectF(span.x, 0, span.width, m_height), m_segments[span.index].color);
+        painter.fillRect(QRectF(span.x, 0, span.width, height_), segments_[span.index].color);
 }

@@ -25,6 +25,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QList<Segment> m_segments;
-    qreal m_height;
+    QList<Segment> segments_;
+    qreal height_;
 };

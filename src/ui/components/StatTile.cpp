@@ -13,8 +13,8 @@ StatTile::StatTile(const QString& label, const QString& icon, const QColor& colo
                    const QString& value, const QString& detail, std::optional<double> meter,
                    int detailLines, QWidget* parent)
     : Panel(12, Theme::panel, nullptr, parent)
-    , m_value(new KitText(value, Font::system(22, QFont::ExtraBold, true), Theme::textPrimary))
-    , m_detail(new KitText(detail, Font::system(13), Theme::textSecondary))
+    , value_(new KitText(value, Font::system(22, QFont::ExtraBold, true), Theme::textPrimary))
+    , detail_(new KitText(detail, Font::system(13), Theme::textSecondary))
 {
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
@@ -32,18 +32,18 @@ StatTile::StatTile(const QString& label, const QString& icon, const QColor& colo
 
     auto* figure = new QHBoxLayout;
     figure->setSpacing(12);
-    m_value->setMinimumScale(0.7);
-    figure->addWidget(m_value);
+    value_->setMinimumScale(0.7);
+    figure->addWidget(value_);
     if (meter) {
-        m_meter = new Meter(*meter, color, 4);
-        figure->addWidget(m_meter, 1);
+        meter_ = new Meter(*meter, color, 4);
+        figure->addWidget(meter_, 1);
     } else {
         figure->addStretch(1);
     }
     column->addLayout(figure);
 
-    m_detail->setWrapping(detailLines);
-    column->addWidget(m_detail);
+    detail_->setWrapping(detailLines);
+    column->addWidget(detail_);
     column->addStretch(1);
 
     setContent(body);
@@ -52,18 +52,18 @@ StatTile::StatTile(const QString& label, const QString& icon, const QColor& colo
 
 void StatTile::setValue(const QString& value)
 {
-    m_value->setText(value);
+    value_->setText(value);
 }
 
 void StatTile::setDetail(const QString& detail)
 {
-    m_detail->setText(detail);
+    detail_->setText(detail);
 }
 
 void StatTile::setMeter(double fraction)
 {
-    if (m_meter)
-        m_meter->setValue(fraction);
+    if (meter_)
+        meter_->setValue(fraction);
 }
 
 QSize StatTile::sizeHint() const

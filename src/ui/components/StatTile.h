@@ -27,7 +27,7 @@ public:
     QSize sizeHint() const override;
 
 private:
-    KitText* m_value;
-    KitText* m_detail;
-    Meter* m_meter = nullptr;
+    KitText* value_;
+    KitText* detail_;
+    Meter* meter_ = nullptr;
 };

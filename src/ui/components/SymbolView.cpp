@@ -9,10 +9,10 @@
 SymbolView::SymbolView(const QString& name, qreal size, QFont::Weight weight,
                        const QColor& color, qreal frameWidth, QWidget* parent)
     : QWidget(parent)
-    , m_name(name)
-    , m_size(size)
-    , m_weight(weight)
-    , m_color(color)
+    , name_(name)
+    , size_(size)
+    , weight_(weight)
+    , color_(color)
 {
     const qreal width = frameWidth > 0 ? frameWidth : Kit::symbolWidth(size);
     setFixedSize(int(std::ceil(width)), int(std::ceil(size)));
@@ -20,13 +20,13 @@ SymbolView::SymbolView(const QString& name, qreal size, QFont::Weight weight,
 
 void SymbolView::setSymbol(const QString& name)
 {
-    m_name = name;
+    name_ = name;
     update();
 }
 
 void SymbolView::setColor(const QColor& color)
 {
-    m_color = color;
+    color_ = color;
     update();
 }
 
@@ -34,5 +34,5 @@ void SymbolView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    Kit::drawSymbol(painter, m_name, QRectF(rect()).center(), m_size, m_weight, m_color);
+    Kit::drawSymbol(painter, name_, QRectF(rect()).center(), size_, weight_, color_);
 }

@@ -19,8 +19,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString m_name;
-    qreal m_size;
-    QFont::Weight m_weight;
-    QColor m_color;
+    QString name_;
+    qreal size_;
+    QFont::Weight weight_;
+    QColor color_;
 };

@@ -37,27 +37,27 @@ QEasingCurve easeOut()
 
 Transition::Transition(int durationMs, QWidget* target)
     : QObject(target)
-    , m_target(target)
-    , m_animation(new QVariantAnimation(this))
+    , target_(target)
+    , animation_(new QVariantAnimation(this))
 {
-    m_animation->setStartValue(0.0);
-    m_animation->setEndValue(1.0);
-    m_animation->setDuration(durationMs);
-    m_animation->setEasingCurve(easeOut());
-    connect(m_animation, &QVariantAnimation::valueChanged, m_target, qOverload<>(&QWidget::update));
+    animation_->setStartValue(0.0);
+    animation_->setEndValue(1.0);
+    animation_->setDuration(durationMs);
+    animation_->setEasingCurve(easeOut());
+    connect(animation_, &QVariantAnimation::valueChanged, target_, qOverload<>(&QWidget::update));
 }
 
 void Transition::start()
 {
-    m_animation->stop();
+    animation_->stop();
     if (Kit::animationsEnabled())
-        m_animation->start();
-    m_target->update();
+        animation_->start();
+    target_->update();
 }
 
 qreal Transition::progress() const
 {
-    if (m_animation->state() != QAbstractAnimation::Running)
+    if (animation_->state() != QAbstractAnimation::Running)
         return 1.0;
-    return m_animation->currentValue().toReal();
+    return animation_->currentValue().toReal();
 }

@@ -26,6 +26,6 @@ public:
     qreal progress() const;
 
 private:
-    QWidget* m_target;
-    QVariantAnimation* m_animation;
+    QWidget* target_;
+    QVariantAnimation* animation_;
 };

@@ -31,35 +31,35 @@ constexpr int kOwnFilesIndent = 36;
 
 CleanView::CleanView(AppState& state, QWidget* parent)
     : QWidget(parent)
-    , m_state(state)
-    , m_confirmation(&CleanConfirmation::ask)
+    , state_(state)
+    , confirmation_(&CleanConfirmation::ask)
 {
-    m_empty = new Panel(kCardRadius, Theme::panel,
+    empty_ = new Panel(kCardRadius, Theme::panel,
                         new EmptyState(QStringLiteral("sparkles"), QStringLiteral("Nothing scanned yet"),
                                        QStringLiteral("A scan only measures. Nothing is removed until you tick "
                                                       "it and press Clean."),
-                                       QStringLiteral("Scan this Mac"), [this] { m_state.startScan(); }));
+                                       QStringLiteral("Scan this Mac"), [this] { state_.startScan(); }));
 
     auto* results = new QWidget;
     auto* column = new QVBoxLayout(results);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_banner = new DoneBanner(state);
-    column->addWidget(m_banner);
+    banner_ = new DoneBanner(state);
+    column->addWidget(banner_);
     column->addWidget(makeList(), 1);
     column->addWidget(new Rule);
     column->addWidget(makeFooter());
-    m_results = new Panel(kCardRadius, Theme::panel, results);
+    results_ = new Panel(kCardRadius, Theme::panel, results);
 
-    m_body = new QStackedWidget;
-    m_body->addWidget(m_empty);
-    m_body->addWidget(m_results);
-    m_body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    body_ = new QStackedWidget;
+    body_->addWidget(empty_);
+    body_->addWidget(results_);
+    body_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
-    m_page = new Page(QStringLiteral("sparkles"), QStringLiteral("Clean"), {}, makeHeaderButtons(), m_body);
+    page_ = new Page(QStringLiteral("sparkles"), QStringLiteral("Clean"), {}, makeHeaderButtons(), body_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_page);
+    layout->addWidget(page_);
 
     connect(&state, &AppState::changed, this, &CleanView::refresh);
     connect(&state.disk(), &DiskStore::changed, this, &CleanView::refresh);
@@ -68,55 +68,55 @@ CleanView::CleanView(AppState& state, QWidget* parent)
 
 void CleanView::setConfirmation(Confirmation confirmation)
 {
-    m_confirmation = std::move(confirmation);
+    confirmation_ = std::move(confirmation);
 }
 
 QWidget* CleanView::makeHeaderButtons()
 {
-    m_safePart = new KitButton(QStringLiteral("Select the safe part"), QStringLiteral("bolt"), KitButton::Kind::gold);
-    connect(m_safePart, &KitButton::clicked, this, [this] { m_state.selectTier(RiskTier::safe); });
+    safePart_ = new KitButton(QStringLiteral("Select the safe part"), QStringLiteral("bolt"), KitButton::Kind::gold);
+    connect(safePart_, &KitButton::clicked, this, [this] { state_.selectTier(RiskTier::safe); });
     // The scan button changes kind with its title, so each form is its own button.
     const QString icon = QStringLiteral("arrow.counterclockwise");
-    m_scanAgain = new KitButton(CleanDisplay::scanButtonTitle(true), icon, KitButton::Kind::secondary);
-    m_scanFirst = new KitButton(CleanDisplay::scanButtonTitle(false), icon, KitButton::Kind::primary);
-    for (KitButton* scan : {m_scanAgain, m_scanFirst})
-        connect(scan, &KitButton::clicked, this, [this] { m_state.startScan(); });
+    scanAgain_ = new KitButton(CleanDisplay::scanButtonTitle(true), icon, KitButton::Kind::secondary);
+    scanFirst_ = new KitButton(CleanDisplay::scanButtonTitle(false), icon, KitButton::Kind::primary);
+    for (KitButton* scan : {scanAgain_, scanFirst_})
+        connect(scan, &KitButton::clicked, this, [this] { state_.startScan(); });
 
     auto* buttons = new QWidget;
     buttons->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->addWidget(m_safePart);
-    row->addWidget(m_scanAgain);
-    row->addWidget(m_scanFirst);
+    row->addWidget(safePart_);
+    row->addWidget(scanAgain_);
+    row->addWidget(scanFirst_);
     return buttons;
 }
 
 QWidget* CleanView::makeList()
 {
     auto* list = new QWidget;
-    m_listColumn = new QVBoxLayout(list);
-    m_listColumn->setContentsMargins(0, 0, 0, 0);
-    m_listColumn->setSpacing(0);
+    listColumn_ = new QVBoxLayout(list);
+    listColumn_->setContentsMargins(0, 0, 0, 0);
+    listColumn_->setSpacing(0);
 
     for (RiskTier tier : RiskTiers::allCases) {
         const int i = toRaw(tier);
-        m_headers[i] = new TierHeader(m_state, tier, list);
-        m_headerRules[i] = new Rule(list);
+        headers_[i] = new TierHeader(state_, tier, list);
+        headerRules_[i] = new Rule(list);
     }
-    for (const CleanupTask& task : m_state.tasks()) {
-        m_rows.insert(task.id, new TaskRow(m_state, task, list));
-        m_rowRules.insert(task.id, new Rule(list));
+    for (const CleanupTask& task : state_.tasks()) {
+        rows_.insert(task.id, new TaskRow(state_, task, list));
+        rowRules_.insert(task.id, new Rule(list));
     }
 
-    m_largeFiles = new NavRow(QStringLiteral("doc.text"), Theme::amber, QStringLiteral("Large files"), {}, {});
-    connect(m_largeFiles, &NavRow::clicked, this, [this] { m_state.setTab(AppTab::largeFiles); });
-    m_duplicates = new NavRow(QStringLiteral("doc.on.doc"), Theme::amber, QStringLiteral("Duplicates"),
+    largeFiles_ = new NavRow(QStringLiteral("doc.text"), Theme::amber, QStringLiteral("Large files"), {}, {});
+    connect(largeFiles_, &NavRow::clicked, this, [this] { state_.setTab(AppTab::largeFiles); });
+    duplicates_ = new NavRow(QStringLiteral("doc.on.doc"), Theme::amber, QStringLiteral("Duplicates"),
                               QStringLiteral("Same content saved more than once in Downloads and Desktop"), {});
-    connect(m_duplicates, &NavRow::clicked, this, [this] { m_state.setTab(AppTab::duplicates); });
-    m_ownFiles = {makeOwnFilesRow(m_largeFiles), new Rule(list), makeOwnFilesRow(m_duplicates), new Rule(list)};
-    for (QWidget* widget : m_ownFiles)
+    connect(duplicates_, &NavRow::clicked, this, [this] { state_.setTab(AppTab::duplicates); });
+    ownFiles_ = {makeOwnFilesRow(largeFiles_), new Rule(list), makeOwnFilesRow(duplicates_), new Rule(list)};
+    for (QWidget* widget : ownFiles_)
         widget->setParent(list);
 
     auto* scroll = new QScrollArea;
@@ -141,81 +141,81 @@ QWidget* CleanView::makeOwnFilesRow(NavRow* row)
 
 QWidget* CleanView::makeFooter()
 {
-    m_footerStatus = new KitText({}, Font::system(13), Theme::textSecondary);
-    m_spinner = new Spinner;
-    m_clean = new KitButton(QStringLiteral("Clean"), QStringLiteral("sparkles"), KitButton::Kind::primary);
-    connect(m_clean, &KitButton::clicked, this, &CleanView::clean);
+    footerStatus_ = new KitText({}, Font::system(13), Theme::textSecondary);
+    spinner_ = new Spinner;
+    clean_ = new KitButton(QStringLiteral("Clean"), QStringLiteral("sparkles"), KitButton::Kind::primary);
+    connect(clean_, &KitButton::clicked, this, &CleanView::clean);
 
     auto* footer = new QWidget;
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(14, 14, 14, 14);
     row->setSpacing(14);
-    row->addWidget(m_footerStatus);
+    row->addWidget(footerStatus_);
     row->addStretch(1);
-    row->addWidget(m_spinner);
-    row->addWidget(m_clean);
+    row->addWidget(spinner_);
+    row->addWidget(clean_);
     return footer;
 }
 
 void CleanView::refresh()
 {
-    const AppPhase phase = m_state.phase();
-    const bool busy = m_state.isBusy();
-    const bool scanned = m_state.hasScanned();
+    const AppPhase phase = state_.phase();
+    const bool busy = state_.isBusy();
+    const bool scanned = state_.hasScanned();
 
-    m_page->header()->setSubtitle(CleanDisplay::subtitle(CleanDisplay::progressOf(m_state)));
-    m_safePart->setVisible(scanned);
-    m_safePart->setEnabled(CleanDisplay::safePartEnabled(busy, m_state.totalJunk(RiskTier::safe)));
-    m_scanAgain->setVisible(scanned);
-    m_scanFirst->setVisible(!scanned);
-    m_scanAgain->setEnabled(!busy);
-    m_scanFirst->setEnabled(!busy);
+    page_->header()->setSubtitle(CleanDisplay::subtitle(CleanDisplay::progressOf(state_)));
+    safePart_->setVisible(scanned);
+    safePart_->setEnabled(CleanDisplay::safePartEnabled(busy, state_.totalJunk(RiskTier::safe)));
+    scanAgain_->setVisible(scanned);
+    scanFirst_->setVisible(!scanned);
+    scanAgain_->setEnabled(!busy);
+    scanFirst_->setEnabled(!busy);
 
-    m_body->setCurrentWidget(phase == AppPhase::idle ? m_empty : m_results);
-    m_banner->setVisible(phase == AppPhase::done);
-    m_banner->refresh();
-    for (TierHeader* header : m_headers)
+    body_->setCurrentWidget(phase == AppPhase::idle ? empty_ : results_);
+    banner_->setVisible(phase == AppPhase::done);
+    banner_->refresh();
+    for (TierHeader* header : headers_)
         header->refresh();
-    for (TaskRow* row : std::as_const(m_rows))
+    for (TaskRow* row : std::as_const(rows_))
         row->refresh();
 
-    const DiskStore& disk = m_state.disk();
-    m_largeFiles->setSubtitle(CleanDisplay::largeFilesSubtitle(disk.largeThreshold()));
-    m_largeFiles->setValue(CleanDisplay::largeFilesValue(disk.index().has_value(), disk.largeFilesBytes()));
-    m_duplicates->setValue(CleanDisplay::duplicatesValue(m_state.dupScanned(), m_state.dupGroups()));
+    const DiskStore& disk = state_.disk();
+    largeFiles_->setSubtitle(CleanDisplay::largeFilesSubtitle(disk.largeThreshold()));
+    largeFiles_->setValue(CleanDisplay::largeFilesValue(disk.index().has_value(), disk.largeFilesBytes()));
+    duplicates_->setValue(CleanDisplay::duplicatesValue(state_.dupScanned(), state_.dupGroups()));
     arrangeList();
 
-    const qsizetype ticked = m_state.selected().size();
-    m_footerStatus->setText(CleanDisplay::footerStatus(phase, ticked, m_state.selectedJunk()));
-    m_spinner->setVisible(phase == AppPhase::cleaning);
-    m_clean->setTitle(CleanDisplay::cleanButtonTitle(ticked, m_state.selectedJunk()));
-    m_clean->setEnabled(ticked > 0 && !busy);
+    const qsizetype ticked = state_.selected().size();
+    footerStatus_->setText(CleanDisplay::footerStatus(phase, ticked, state_.selectedJunk()));
+    spinner_->setVisible(phase == AppPhase::cleaning);
+    clean_->setTitle(CleanDisplay::cleanButtonTitle(ticked, state_.selectedJunk()));
+    clean_->setEnabled(ticked > 0 && !busy);
 }
 
 void CleanView::arrangeList()
 {
     QList<QWidget*> order;
     for (RiskTier tier : RiskTiers::allCases) {
-        order << m_headers[toRaw(tier)] << m_headerRules[toRaw(tier)];
-        for (const CleanupTask& task : CleanDisplay::sorted(m_state.tasks(tier), m_state.phase(), m_state.sizes()))
-            order << m_rows.value(task.id) << m_rowRules.value(task.id);
+        order << headers_[toRaw(tier)] << headerRules_[toRaw(tier)];
+        for (const CleanupTask& task : CleanDisplay::sorted(state_.tasks(tier), state_.phase(), state_.sizes()))
+            order << rows_.value(task.id) << rowRules_.value(task.id);
         if (tier == RiskTier::aggressive)
-            order << m_ownFiles;
+            order << ownFiles_;
     }
-    if (order == m_order)
+    if (order == order_)
         return;
-    m_order = order;
-    while (QLayoutItem* item = m_listColumn->takeAt(0))
+    order_ = order;
+    while (QLayoutItem* item = listColumn_->takeAt(0))
         delete item;
-    for (QWidget* widget : std::as_const(m_order))
-        m_listColumn->addWidget(widget);
-    m_listColumn->addStretch(1);
+    for (QWidget* widget : std::as_const(order_))
+        listColumn_->addWidget(widget);
+    listColumn_->addStretch(1);
 }
 
 void CleanView::clean()
 {
-    if (CleanDisplay::needsCare(m_state.tasks(), m_state.selected())
-        && !m_confirmation(this, CleanDisplay::cleanButtonTitle(m_state.selected().size(), m_state.selectedJunk())))
+    if (CleanDisplay::needsCare(state_.tasks(), state_.selected())
+        && !confirmation_(this, CleanDisplay::cleanButtonTitle(state_.selected().size(), state_.selectedJunk())))
         return;
-    m_state.startClean();
+    state_.startClean();
 }

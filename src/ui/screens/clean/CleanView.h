@@ -45,26 +45,26 @@ private:
     void arrangeList();
     void clean();
 
-    AppState& m_state;
-    Confirmation m_confirmation;
-    Page* m_page = nullptr;
-    KitButton* m_safePart = nullptr;
-    KitButton* m_scanAgain = nullptr;
-    KitButton* m_scanFirst = nullptr;
-    QStackedWidget* m_body = nullptr;
-    QWidget* m_empty = nullptr;
-    QWidget* m_results = nullptr;
-    DoneBanner* m_banner = nullptr;
-    QVBoxLayout* m_listColumn = nullptr;
-    std::array<TierHeader*, 3> m_headers{};
-    std::array<Rule*, 3> m_headerRules{};
-    QHash<QString, TaskRow*> m_rows;
-    QHash<QString, Rule*> m_rowRules;
-    NavRow* m_largeFiles = nullptr;
-    NavRow* m_duplicates = nullptr;
-    QList<QWidget*> m_ownFiles; // each own-files row followed by its rule
-    QList<QWidget*> m_order;
-    KitText* m_footerStatus = nullptr;
-    Spinner* m_spinner = nullptr;
-    KitButton* m_clean = nullptr;
+    AppState& state_;
+    Confirmation confirmation_;
+    Page* page_ = nullptr;
+    KitButton* safePart_ = nullptr;
+    KitButton* scanAgain_ = nullptr;
+    KitButton* scanFirst_ = nullptr;
+    QStackedWidget* body_ = nullptr;
+    QWidget* empty_ = nullptr;
+    QWidget* results_ = nullptr;
+    DoneBanner* banner_ = nullptr;
+    QVBoxLayout* listColumn_ = nullptr;
+    std::array<TierHeader*, 3> headers_{};
+    std::array<Rule*, 3> headerRules_{};
+    QHash<QString, TaskRow*> rows_;
+    QHash<QString, Rule*> rowRules_;
+    NavRow* largeFiles_ = nullptr;
+    NavRow* duplicates_ = nullptr;
+    QList<QWidget*> ownFiles_; // each own-files row followed by its rule
+    QList<QWidget*> order_;
+    KitText* footerStatus_ = nullptr;
+    Spinner* spinner_ = nullptr;
+    KitButton* clean_ = nullptr;
 };

@@ -38,19 +38,19 @@ protected:
 
 DoneBanner::DoneBanner(AppState& state, QWidget* parent)
     : QWidget(parent)
-    , m_state(state)
-    , m_freed(new KitText({}, Font::system(14, QFont::DemiBold), Theme::textPrimary))
-    , m_freeNow(new KitText({}, Font::system(14), Theme::textSecondary))
+    , state_(state)
+    , freed_(new KitText({}, Font::system(14, QFont::DemiBold), Theme::textPrimary))
+    , freeNow_(new KitText({}, Font::system(14), Theme::textSecondary))
 {
     auto* dismiss = new DismissButton;
-    connect(dismiss, &QAbstractButton::clicked, this, [this] { m_state.dismissDone(); });
+    connect(dismiss, &QAbstractButton::clicked, this, [this] { state_.dismissDone(); });
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(18, 0, 18, 0);
     row->setSpacing(12);
     row->addWidget(new SymbolView(QStringLiteral("checkmark.circle.fill"), 18, QFont::Normal, Theme::green));
-    row->addWidget(m_freed);
-    row->addWidget(m_freeNow);
+    row->addWidget(freed_);
+    row->addWidget(freeNow_);
     row->addStretch(1);
     row->addWidget(dismiss);
 
@@ -61,13 +61,13 @@ DoneBanner::DoneBanner(AppState& state, QWidget* parent)
 
 QString DoneBanner::freedText() const
 {
-    return m_freed->text();
+    return freed_->text();
 }
 
 void DoneBanner::refresh()
 {
-    m_freed->setText(CleanDisplay::freedText(m_state.freedTotal()));
-    m_freeNow->setText(CleanDisplay::freeNowText(m_state.freeSpace()));
+    freed_->setText(CleanDisplay::freedText(state_.freedTotal()));
+    freeNow_->setText(CleanDisplay::freeNowText(state_.freeSpace()));
 }
 
 void DoneBanner::paintEvent(QPaintEvent*)

@@ -20,7 +20,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    AppState& m_state;
-    KitText* m_freed;
-    KitText* m_freeNow;
+    AppState& state_;
+    KitText* freed_;
+    KitText* freeNow_;
 };

@@ -24,23 +24,23 @@ constexpr int kFadeMs = 350;
 
 TaskRow::TaskRow(AppState& state, const CleanupTask& task, QWidget* parent)
     : HoverButton(parent)
-    , m_state(state)
-    , m_task(task)
-    , m_check(new CheckBox)
-    , m_checkFade(new QGraphicsOpacityEffect(m_check))
-    , m_rowFade(new QGraphicsOpacityEffect(this))
-    , m_rowFading(new QPropertyAnimation(m_rowFade, "opacity", this))
-    , m_freedMark(new SymbolView(QStringLiteral("checkmark"), 13, QFont::DemiBold, Theme::green))
-    , m_status(new KitText({}, Font::system(14.5, QFont::DemiBold), Theme::textPrimary))
-    , m_spinner(new Spinner)
+    , state_(state)
+    , task_(task)
+    , check_(new CheckBox)
+    , checkFade_(new QGraphicsOpacityEffect(check_))
+    , rowFade_(new QGraphicsOpacityEffect(this))
+    , rowFading_(new QPropertyAnimation(rowFade_, "opacity", this))
+    , freedMark_(new SymbolView(QStringLiteral("checkmark"), 13, QFont::DemiBold, Theme::green))
+    , status_(new KitText({}, Font::system(14.5, QFont::DemiBold), Theme::textPrimary))
+    , spinner_(new Spinner)
 {
-    m_check->setGraphicsEffect(m_checkFade);
-    setGraphicsEffect(m_rowFade);
+    check_->setGraphicsEffect(checkFade_);
+    setGraphicsEffect(rowFade_);
     // An effect renders through an off-screen copy; only a faded row needs one.
-    m_rowFade->setEnabled(false);
-    m_rowFading->setDuration(kFadeMs);
-    m_rowFading->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_rowFading, &QPropertyAnimation::finished, this, [this] { m_rowFade->setEnabled(m_rowOpacity < 1.0); });
+    rowFade_->setEnabled(false);
+    rowFading_->setDuration(kFadeMs);
+    rowFading_->setEasingCurve(QEasingCurve::OutCubic);
+    connect(rowFading_, &QPropertyAnimation::finished, this, [this] { rowFade_->setEnabled(rowOpacity_ < 1.0); });
 
     auto* name = new KitText(task.name, Font::system(14.5, QFont::Medium), Theme::textPrimary);
     auto* detail = new KitText(task.detail, Font::system(12.5), Theme::textSecondary);
@@ -55,14 +55,14 @@ TaskRow::TaskRow(AppState& state, const CleanupTask& task, QWidget* parent)
     // The freed bytes read as a label: a tick before the text.
     auto* status = new QHBoxLayout;
     status->setSpacing(5);
-    status->addWidget(m_freedMark);
-    status->addWidget(m_status);
-    status->addWidget(m_spinner);
+    status->addWidget(freedMark_);
+    status->addWidget(status_);
+    status->addWidget(spinner_);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(54, 0, 18, 0);
     row->setSpacing(12);
-    row->addWidget(m_check);
+    row->addWidget(check_);
     row->addWidget(new IconTile(task.icon, CleanDisplay::tierLook(task.tier).color, 30));
     row->addLayout(texts, 1);
     // The flexible space between the texts and the status is at least 8 points wide, with the
@@ -73,31 +73,31 @@ TaskRow::TaskRow(AppState& state, const CleanupTask& task, QWidget* parent)
     setText(task.name);
     setFixedHeight(54);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::clicked, this, [this] { m_state.toggle(m_task); });
+    connect(this, &QAbstractButton::clicked, this, [this] { state_.toggle(task_); });
     refresh();
 }
 
 void TaskRow::refresh()
 {
-    const qint64 size = m_state.size(m_task);
-    const bool sized = CleanDisplay::isSized(m_task, m_state.sizes());
-    const auto found = m_state.runStatus().constFind(m_task.id);
+    const qint64 size = state_.size(task_);
+    const bool sized = CleanDisplay::isSized(task_, state_.sizes());
+    const auto found = state_.runStatus().constFind(task_.id);
     const std::optional<TaskRunStatus> run =
-        found == m_state.runStatus().constEnd() ? std::nullopt : std::optional(*found);
+        found == state_.runStatus().constEnd() ? std::nullopt : std::optional(*found);
 
-    m_check->setMark(m_state.selected().contains(m_task.id) ? CheckBox::Mark::on : CheckBox::Mark::off);
-    m_checkOpacity = CleanDisplay::checkBoxOpacity(size);
-    m_checkFade->setOpacity(m_checkOpacity);
-    m_checkFade->setEnabled(m_checkOpacity < 1.0);
+    check_->setMark(state_.selected().contains(task_.id) ? CheckBox::Mark::on : CheckBox::Mark::off);
+    checkOpacity_ = CleanDisplay::checkBoxOpacity(size);
+    checkFade_->setOpacity(checkOpacity_);
+    checkFade_->setEnabled(checkOpacity_ < 1.0);
 
-    m_look = CleanDisplay::status(run, sized, size);
+    look_ = CleanDisplay::status(run, sized, size);
     using Kind = CleanDisplay::Status::Kind;
-    m_freedMark->setVisible(m_look.kind == Kind::freed);
-    m_spinner->setVisible(m_look.kind == Kind::running);
-    m_status->setVisible(m_look.kind != Kind::running);
-    m_status->setFont(Font::system(m_look.fontSize, m_look.weight));
-    m_status->setColor(m_look.color);
-    m_status->setText(m_look.text);
+    freedMark_->setVisible(look_.kind == Kind::freed);
+    spinner_->setVisible(look_.kind == Kind::running);
+    status_->setVisible(look_.kind != Kind::running);
+    status_->setFont(Font::system(look_.fontSize, look_.weight));
+    status_->setColor(look_.color);
+    status_->setText(look_.text);
 
     setRowOpacity(CleanDisplay::rowOpacity(sized, size, run.has_value()));
     update();
@@ -105,24 +105,24 @@ void TaskRow::refresh()
 
 void TaskRow::setRowOpacity(qreal opacity)
 {
-    if (opacity == m_rowOpacity)
+    if (opacity == rowOpacity_)
         return;
-    const qreal from = m_rowFade->isEnabled() ? m_rowFade->opacity() : 1.0;
-    m_rowOpacity = opacity;
-    m_rowFading->stop();
+    const qreal from = rowFade_->isEnabled() ? rowFade_->opacity() : 1.0;
+    rowOpacity_ = opacity;
+    rowFading_->stop();
     if (!Kit::animationsEnabled() || !isVisible()) {
-        m_rowFade->setOpacity(opacity);
-        m_rowFade->setEnabled(opacity < 1.0);
+        rowFade_->setOpacity(opacity);
+        rowFade_->setEnabled(opacity < 1.0);
         return;
     }
-    m_rowFade->setEnabled(true);
-    m_rowFading->setStartValue(from);
-    m_rowFading->setEndValue(opacity);
-    m_rowFading->start();
+    rowFade_->setEnabled(true);
+    rowFading_->setStartValue(from);
+    rowFading_->setEndValue(opacity);
+    rowFading_->start();
 }
 
 void TaskRow::paintEvent(QPaintEvent*)
 {
-    if (hovering() && CleanDisplay::highlightsOnHover(m_state.size(m_task)))
+    if (hovering() && CleanDisplay::highlightsOnHover(state_.size(task_)))
         QPainter(this).fillRect(rect(), Theme::at(Qt::white, 0.03));
 }

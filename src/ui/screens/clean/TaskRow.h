@@ -19,12 +19,12 @@ class TaskRow : public HoverButton {
 public:
     TaskRow(AppState& state, const CleanupTask& task, QWidget* parent = nullptr);
 
-    const CleanupTask& task() const { return m_task; }
+    const CleanupTask& task() const { return task_; }
     // What the status shows now: the size, "Waiting", a spinner, the freed bytes or the
     // failure message.
-    const CleanDisplay::Status& status() const { return m_look; }
-    qreal rowOpacity() const { return m_rowOpacity; }
-    qreal checkBoxOpacity() const { return m_checkOpacity; }
+    const CleanDisplay::Status& status() const { return look_; }
+    qreal rowOpacity() const { return rowOpacity_; }
+    qreal checkBoxOpacity() const { return checkOpacity_; }
 
     // Shows the state's current tick, size and run status.
     void refresh();
@@ -35,16 +35,16 @@ protected:
 private:
     void setRowOpacity(qreal opacity);
 
-    AppState& m_state;
-    CleanupTask m_task;
-    CheckBox* m_check;
-    QGraphicsOpacityEffect* m_checkFade;
-    QGraphicsOpacityEffect* m_rowFade;
-    QPropertyAnimation* m_rowFading;
-    SymbolView* m_freedMark;
-    KitText* m_status;
-    Spinner* m_spinner;
-    CleanDisplay::Status m_look;
-    qreal m_rowOpacity = 1.0;
-    qreal m_checkOpacity = 1.0;
+    AppState& state_;
+    CleanupTask task_;
+    CheckBox* check_;
+    QGraphicsOpacityEffect* checkFade_;
+    QGraphicsOpacityEffect* rowFade_;
+    QPropertyAnimation* rowFading_;
+    SymbolView* freedMark_;
+    KitText* status_;
+    Spinner* spinner_;
+    CleanDisplay::Status look_;
+    qreal rowOpacity_ = 1.0;
+    qreal checkOpacity_ = 1.0;
 };

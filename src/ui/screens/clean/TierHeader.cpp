@@ -12,10 +12,10 @@
 
 TierHeader::TierHeader(AppState& state, RiskTier tier, QWidget* parent)
     : QAbstractButton(parent)
-    , m_state(state)
-    , m_tier(tier)
-    , m_check(new CheckBox)
-    , m_total(new KitText({}, Font::system(15, QFont::Bold), Theme::textPrimary))
+    , state_(state)
+    , tier_(tier)
+    , check_(new CheckBox)
+    , total_(new KitText({}, Font::system(15, QFont::Bold), Theme::textPrimary))
 {
     const CleanDisplay::TierLook look = CleanDisplay::tierLook(tier);
     auto* title = new KitText(look.title, Font::system(15, QFont::Bold), Theme::textPrimary);
@@ -27,24 +27,24 @@ TierHeader::TierHeader(AppState& state, RiskTier tier, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(18, 0, 18, 0);
     row->setSpacing(12);
-    row->addWidget(m_check);
+    row->addWidget(check_);
     row->addWidget(new IconTile(look.symbol, look.color, 30));
     row->addWidget(title);
     row->addWidget(blurb, 1);
-    row->addWidget(m_total);
+    row->addWidget(total_);
 
     setText(look.title);
     setFixedHeight(56);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::clicked, this, [this] { m_state.toggle(m_tier); });
+    connect(this, &QAbstractButton::clicked, this, [this] { state_.toggle(tier_); });
     refresh();
 }
 
 void TierHeader::refresh()
 {
-    const QList<CleanupTask> tasks = m_state.tasks(m_tier);
-    m_check->setMark(CleanDisplay::tierMark(tasks, m_state.sizes(), m_state.selected()));
-    m_total->setText(CleanDisplay::tierTotal(m_state.hasScanned(), m_state.totalJunk(m_tier)));
+    const QList<CleanupTask> tasks = state_.tasks(tier_);
+    check_->setMark(CleanDisplay::tierMark(tasks, state_.sizes(), state_.selected()));
+    total_->setText(CleanDisplay::tierTotal(state_.hasScanned(), state_.totalJunk(tier_)));
 }
 
 void TierHeader::paintEvent(QPaintEvent*)

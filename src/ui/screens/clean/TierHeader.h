@@ -15,7 +15,7 @@ class TierHeader : public QAbstractButton {
 public:
     TierHeader(AppState& state, RiskTier tier, QWidget* parent = nullptr);
 
-    RiskTier tier() const { return m_tier; }
+    RiskTier tier() const { return tier_; }
     // Shows the state's current mark and total.
     void refresh();
 
@@ -23,8 +23,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    AppState& m_state;
-    RiskTier m_tier;
-    CheckBox* m_check;
-    KitText* m_total;
+    AppState& state_;
+    RiskTier tier_;
+    CheckBox* check_;
+    KitText* total_;
 };

@@ -20,18 +20,18 @@ const QString kFullDiskAccessPane =
 
 AccessNote::AccessNote(QWidget* parent)
     : QWidget(parent)
-    , m_text(new ElidedText({}, Font::system(13), Theme::textSecondary, Qt::ElideMiddle))
-    , m_grant(new LinkButton(QStringLiteral("Grant Full Disk Access"), {}, true))
+    , text_(new ElidedText({}, Font::system(13), Theme::textSecondary, Qt::ElideMiddle))
+    , grant_(new LinkButton(QStringLiteral("Grant Full Disk Access"), {}, true))
 {
     // A pane that cannot be opened changes nothing: the button stays for another try.
-    connect(m_grant, &LinkButton::clicked, this, [] { Platform::openURL(QUrl(kFullDiskAccessPane)); });
+    connect(grant_, &LinkButton::clicked, this, [] { Platform::openURL(QUrl(kFullDiskAccessPane)); });
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     row->addWidget(new SymbolView(QStringLiteral("info.circle"), 13, QFont::Normal, Theme::textTertiary));
-    row->addWidget(m_text);
-    row->addWidget(m_grant);
+    row->addWidget(text_);
+    row->addWidget(grant_);
     row->addStretch(1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     hide();
@@ -43,8 +43,8 @@ void AccessNote::setFolders(const QStringList& skipped, const QStringList& denie
     setVisible(any);
     if (!any)
         return;
-    m_text->setText(text(skipped, denied));
-    m_grant->setVisible(!Engine::hasFullDiskAccess());
+    text_->setText(text(skipped, denied));
+    grant_->setVisible(!Engine::hasFullDiskAccess());
 }
 
 QString AccessNote::text(const QStringList& skipped, const QStringList& denied)

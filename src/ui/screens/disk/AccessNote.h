@@ -21,6 +21,6 @@ public:
     static QString text(const QStringList& skipped, const QStringList& denied);
 
 private:
-    ElidedText* m_text;
-    LinkButton* m_grant;
+    ElidedText* text_;
+    LinkButton* grant_;
 };

@@ -43,16 +43,16 @@ DiskOverview::DiskOverview(QWidget* parent)
 
 QWidget* DiskOverview::makeBarPanel()
 {
-    m_bar = new StackedBar({}, 18);
-    m_legend = new QWidget;
-    new Flow(20, 10, m_legend);
+    bar_ = new StackedBar({}, 18);
+    legend_ = new QWidget;
+    new Flow(20, 10, legend_);
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(14);
-    column->addWidget(m_bar);
-    column->addWidget(m_legend);
+    column->addWidget(bar_);
+    column->addWidget(legend_);
     auto* panel = new Panel(kCardRadius, Theme::panel, content);
     // Not fixed: Qt would cap the height at the hint taken with the legend on one line, cutting
     // off the legend's second line. The panels below take any height left.
@@ -66,11 +66,11 @@ QWidget* DiskOverview::makeRingPanel()
     auto* centerColumn = new QVBoxLayout(center);
     centerColumn->setContentsMargins(0, 0, 0, 0);
     centerColumn->setSpacing(4);
-    m_used = new KitText({}, Font::system(20, QFont::ExtraBold, true), Theme::textPrimary);
-    m_usedShare = new KitText({}, Font::system(13), Theme::textSecondary);
-    centerColumn->addWidget(m_used, 0, Qt::AlignHCenter);
-    centerColumn->addWidget(m_usedShare, 0, Qt::AlignHCenter);
-    m_donut = new Donut(center);
+    used_ = new KitText({}, Font::system(20, QFont::ExtraBold, true), Theme::textPrimary);
+    usedShare_ = new KitText({}, Font::system(13), Theme::textSecondary);
+    centerColumn->addWidget(used_, 0, Qt::AlignHCenter);
+    centerColumn->addWidget(usedShare_, 0, Qt::AlignHCenter);
+    donut_ = new Donut(center);
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -78,7 +78,7 @@ QWidget* DiskOverview::makeRingPanel()
     column->setSpacing(12);
     column->addWidget(new SectionLabel(QStringLiteral("By kind")), 0, Qt::AlignHCenter);
     column->addStretch(1);
-    column->addWidget(m_donut, 0, Qt::AlignHCenter);
+    column->addWidget(donut_, 0, Qt::AlignHCenter);
     column->addStretch(1);
     auto* panel = new Panel(kCardRadius, Theme::panel, content);
     panel->setFixedWidth(kRingPanelWidth);
@@ -88,8 +88,8 @@ QWidget* DiskOverview::makeRingPanel()
 
 QWidget* DiskOverview::makeCategoriesPanel()
 {
-    m_categories = new ScrollColumn;
-    return ListCard::make(ListCard::captionHeader(QStringLiteral("Categories")), m_categories);
+    categories_ = new ScrollColumn;
+    return ListCard::make(ListCard::captionHeader(QStringLiteral("Categories")), categories_);
 }
 
 void DiskOverview::setShares(const QList<DiskShare>& shares, qint64 totalSpace, qint64 freeSpace)
@@ -104,12 +104,12 @@ void DiskOverview::setShares(const QList<DiskShare>& shares, qint64 totalSpace, 
         if (share.id != QLatin1String("free"))
             slices.append({share.color, double(share.bytes)});
     }
-    m_bar->setSegments(segments);
+    bar_->setSegments(segments);
     setLegend(shares);
 
-    m_donut->setSlices(slices, whole);
-    m_used->setText(Format::bytes(totalSpace - freeSpace));
-    m_usedShare->setText(QStringLiteral("used \u00B7 ") + Format::percent(1.0 - double(freeSpace) / whole));
+    donut_->setSlices(slices, whole);
+    used_->setText(Format::bytes(totalSpace - freeSpace));
+    usedShare_->setText(QStringLiteral("used \u00B7 ") + Format::percent(1.0 - double(freeSpace) / whole));
 
     QHash<QString, ShareRow*> rows;
     QList<QWidget*> order;
@@ -117,7 +117,7 @@ void DiskOverview::setShares(const QList<DiskShare>& shares, qint64 totalSpace, 
         if (share.bytes <= 0)
             continue;
         const double fraction = double(share.bytes) / whole;
-        ShareRow* row = m_rows.value(share.id);
+        ShareRow* row = rows_.value(share.id);
         if (row)
             row->setShare(share.color, share.title, share.detail, share.bytes, fraction);
         else
@@ -125,8 +125,8 @@ void DiskOverview::setShares(const QList<DiskShare>& shares, qint64 totalSpace, 
         rows.insert(share.id, row);
         order.append(row);
     }
-    m_categories->setRows(order);
-    m_rows = rows;
+    categories_->setRows(order);
+    rows_ = rows;
 }
 
 void DiskOverview::setLegend(const QList<DiskShare>& shares)
@@ -136,11 +136,11 @@ void DiskOverview::setLegend(const QList<DiskShare>& shares)
         if (share.bytes > 0)
             entries.append({share.id, Format::bytes(share.bytes)});
     }
-    if (entries == m_legendShown)
+    if (entries == legendShown_)
         return;
-    m_legendShown = entries;
+    legendShown_ = entries;
 
-    QLayout* flow = m_legend->layout();
+    QLayout* flow = legend_->layout();
     while (QLayoutItem* item = flow->takeAt(0)) {
         delete item->widget();
         delete item;

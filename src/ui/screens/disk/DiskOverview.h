@@ -27,12 +27,12 @@ private:
     QWidget* makeCategoriesPanel();
     void setLegend(const QList<DiskShare>& shares);
 
-    StackedBar* m_bar = nullptr;
-    QWidget* m_legend = nullptr;
-    QList<QPair<QString, QString>> m_legendShown;
-    Donut* m_donut = nullptr;
-    KitText* m_used = nullptr;
-    KitText* m_usedShare = nullptr;
-    ScrollColumn* m_categories = nullptr;
-    QHash<QString, ShareRow*> m_rows;
+    StackedBar* bar_ = nullptr;
+    QWidget* legend_ = nullptr;
+    QList<QPair<QString, QString>> legendShown_;
+    Donut* donut_ = nullptr;
+    KitText* used_ = nullptr;
+    KitText* usedShare_ = nullptr;
+    ScrollColumn* categories_ = nullptr;
+    QHash<QString, ShareRow*> rows_;
 };

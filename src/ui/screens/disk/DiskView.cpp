@@ -73,35 +73,35 @@ std::optional<DiskView::Mode> fromRaw<DiskView::Mode>(const QString& raw)
 
 DiskView::DiskView(AppState& state, Mode startMode, QWidget* parent)
     : QWidget(parent)
-    , m_state(state)
-    , m_mode(startMode)
+    , state_(state)
+    , mode_(startMode)
 {
-    m_empty = new Panel(12, Theme::panel);
+    empty_ = new Panel(12, Theme::panel);
 
-    m_overview = new DiskOverview;
-    m_browser = new FolderBrowser(state.disk());
-    m_fileTypes = new FileTypes;
-    m_modeViews = new QStackedWidget;
-    m_modeViews->addWidget(m_overview);
-    m_modeViews->addWidget(m_browser);
-    m_modeViews->addWidget(m_fileTypes);
-    m_note = new AccessNote;
+    overview_ = new DiskOverview;
+    browser_ = new FolderBrowser(state.disk());
+    fileTypes_ = new FileTypes;
+    modeViews_ = new QStackedWidget;
+    modeViews_->addWidget(overview_);
+    modeViews_->addWidget(browser_);
+    modeViews_->addWidget(fileTypes_);
+    note_ = new AccessNote;
 
-    m_measured = new QWidget;
-    auto* column = new QVBoxLayout(m_measured);
+    measured_ = new QWidget;
+    auto* column = new QVBoxLayout(measured_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    column->addWidget(m_modeViews, 1);
-    column->addWidget(m_note);
+    column->addWidget(modeViews_, 1);
+    column->addWidget(note_);
 
-    m_body = ScreenFrame::body({m_empty, m_measured});
+    body_ = ScreenFrame::body({empty_, measured_});
 
-    m_page = new Page(QStringLiteral("chart.pie"), QStringLiteral("Disk"), {}, makeHeaderControls(), m_body);
-    ScreenFrame::fill(this, m_page);
+    page_ = new Page(QStringLiteral("chart.pie"), QStringLiteral("Disk"), {}, makeHeaderControls(), body_);
+    ScreenFrame::fill(this, page_);
 
     const std::optional<DiskIndex>& index = state.disk().index();
     if (index)
-        m_shownDate = index->date;
+        shownDate_ = index->date;
     connect(&state, &AppState::changed, this, &DiskView::refresh);
     connect(&state.disk(), &DiskStore::changed, this, &DiskView::refresh);
     refresh();
@@ -109,24 +109,24 @@ DiskView::DiskView(AppState& state, Mode startMode, QWidget* parent)
 
 QWidget* DiskView::makeHeaderControls()
 {
-    m_modes = new Segmented(modeOptions(), toRaw(m_mode));
-    connect(m_modes, &Segmented::selectionChanged, this, [this](const QVariant& value) {
+    modes_ = new Segmented(modeOptions(), toRaw(mode_));
+    connect(modes_, &Segmented::selectionChanged, this, [this](const QVariant& value) {
         if (const auto mode = fromRaw<Mode>(value.toString()))
             setMode(*mode);
     });
-    m_busy = new BusyLabel(QStringLiteral("Measuring\u2026"));
-    m_measure = new RunButton(QStringLiteral("Measure this disk"), QStringLiteral("Measure again"),
+    busy_ = new BusyLabel(QStringLiteral("Measuring\u2026"));
+    measure_ = new RunButton(QStringLiteral("Measure this disk"), QStringLiteral("Measure again"),
                               QStringLiteral("arrow.triangle.2.circlepath"));
-    connect(m_measure, &RunButton::clicked, this, [this] { m_state.disk().measure(); });
-    return headerControls({m_modes, m_busy, m_measure});
+    connect(measure_, &RunButton::clicked, this, [this] { state_.disk().measure(); });
+    return headerControls({modes_, busy_, measure_});
 }
 
 void DiskView::setMode(Mode mode)
 {
-    if (mode == m_mode)
+    if (mode == mode_)
         return;
-    m_mode = mode;
-    m_modes->setSelection(toRaw(mode));
+    mode_ = mode;
+    modes_->setSelection(toRaw(mode));
     refresh();
 }
 
@@ -173,58 +173,58 @@ QList<DiskShare> DiskView::shares(const DiskIndex& index, qint64 totalSpace, qin
 
 void DiskView::showEmptyState(bool measuring)
 {
-    if (m_emptyMeasuring == measuring)
+    if (emptyMeasuring_ == measuring)
         return;
-    m_emptyMeasuring = measuring;
+    emptyMeasuring_ = measuring;
     const QString icon = QStringLiteral("chart.pie");
     if (measuring) {
-        m_empty->setContent(new EmptyState(icon, QStringLiteral("Measuring the disk\u2026"), kEmptyMessage));
+        empty_->setContent(new EmptyState(icon, QStringLiteral("Measuring the disk\u2026"), kEmptyMessage));
         return;
     }
-    m_empty->setContent(new EmptyState(icon, QStringLiteral("Not measured yet"), kEmptyMessage,
-                                       QStringLiteral("Measure this disk"), [this] { m_state.disk().measure(); }));
+    empty_->setContent(new EmptyState(icon, QStringLiteral("Not measured yet"), kEmptyMessage,
+                                       QStringLiteral("Measure this disk"), [this] { state_.disk().measure(); }));
 }
 
 void DiskView::refresh()
 {
-    const DiskStore& disk = m_state.disk();
+    const DiskStore& disk = state_.disk();
     const std::optional<DiskIndex>& index = disk.index();
     const bool measuring = disk.measuring();
-    const qint64 total = m_state.totalSpace();
-    const qint64 free = m_state.freeSpace();
+    const qint64 total = state_.totalSpace();
+    const qint64 free = state_.freeSpace();
 
-    m_page->header()->setSubtitle(subtitle(index, total, free));
-    m_modes->setVisible(index.has_value());
-    m_busy->setVisible(measuring);
-    m_measure->setState(index.has_value(), measuring);
+    page_->header()->setSubtitle(subtitle(index, total, free));
+    modes_->setVisible(index.has_value());
+    busy_->setVisible(measuring);
+    measure_->setState(index.has_value(), measuring);
 
     // A new measurement (or none) sends the folder browser back to the top.
     const std::optional<QDateTime> date = index ? std::optional<QDateTime>(index->date) : std::nullopt;
-    if (date != m_shownDate) {
-        m_shownDate = date;
-        m_browser->setTrail({});
+    if (date != shownDate_) {
+        shownDate_ = date;
+        browser_->setTrail({});
     }
 
     if (!index) {
         showEmptyState(measuring);
-        m_body->setCurrentWidget(m_empty);
+        body_->setCurrentWidget(empty_);
         return;
     }
-    m_body->setCurrentWidget(m_measured);
-    switch (m_mode) {
+    body_->setCurrentWidget(measured_);
+    switch (mode_) {
     case Mode::overview:
-        m_overview->setShares(shares(*index, total, free), total, free);
-        m_modeViews->setCurrentWidget(m_overview);
+        overview_->setShares(shares(*index, total, free), total, free);
+        modeViews_->setCurrentWidget(overview_);
         break;
     case Mode::map:
     case Mode::folders:
-        m_browser->display(*index, m_mode == Mode::map);
-        m_modeViews->setCurrentWidget(m_browser);
+        browser_->display(*index, mode_ == Mode::map);
+        modeViews_->setCurrentWidget(browser_);
         break;
     case Mode::types:
-        m_fileTypes->setIndex(*index);
-        m_modeViews->setCurrentWidget(m_fileTypes);
+        fileTypes_->setIndex(*index);
+        modeViews_->setCurrentWidget(fileTypes_);
         break;
     }
-    m_note->setFolders(index->skipped, index->denied);
+    note_->setFolders(index->skipped, index->denied);
 }

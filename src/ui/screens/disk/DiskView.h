@@ -35,7 +35,7 @@ public:
 
     DiskView(AppState& state, Mode startMode, QWidget* parent = nullptr);
 
-    Mode mode() const { return m_mode; }
+    Mode mode() const { return mode_; }
     void setMode(Mode mode);
 
     // The mode a "--disk-mode" value names; the overview when it is absent or names none.
@@ -51,22 +51,22 @@ private:
     void refresh();
     void showEmptyState(bool measuring);
 
-    AppState& m_state;
-    Mode m_mode;
-    std::optional<QDateTime> m_shownDate; // the measurement the trail belongs to
-    std::optional<bool> m_emptyMeasuring; // the form of the empty state shown
-    Page* m_page = nullptr;
-    Segmented* m_modes = nullptr;
-    BusyLabel* m_busy = nullptr;
-    RunButton* m_measure = nullptr;
-    QStackedWidget* m_body = nullptr;
-    Panel* m_empty = nullptr;
-    QWidget* m_measured = nullptr;
-    QStackedWidget* m_modeViews = nullptr;
-    DiskOverview* m_overview = nullptr;
-    FolderBrowser* m_browser = nullptr;
-    FileTypes* m_fileTypes = nullptr;
-    AccessNote* m_note = nullptr;
+    AppState& state_;
+    Mode mode_;
+    std::optional<QDateTime> shownDate_; // the measurement the trail belongs to
+    std::optional<bool> emptyMeasuring_; // the form of the empty state shown
+    Page* page_ = nullptr;
+    Segmented* modes_ = nullptr;
+    BusyLabel* busy_ = nullptr;
+    RunButton* measure_ = nullptr;
+    QStackedWidget* body_ = nullptr;
+    Panel* empty_ = nullptr;
+    QWidget* measured_ = nullptr;
+    QStackedWidget* modeViews_ = nullptr;
+    DiskOverview* overview_ = nullptr;
+    FolderBrowser* browser_ = nullptr;
+    FileTypes* fileTypes_ = nullptr;
+    AccessNote* note_ = nullptr;
 };
 
 QString toRaw(DiskView::Mode mode);

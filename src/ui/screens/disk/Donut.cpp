@@ -27,10 +27,10 @@ QPen ringPen(const QColor& color)
 
 Donut::Donut(QWidget* center, QWidget* parent)
     : QWidget(parent)
-    , m_center(center)
+    , center_(center)
 {
     // Placed by hand: a layout of its own would decide the ring's height instead of its width.
-    m_center->setParent(this);
+    center_->setParent(this);
     setMaximumSize(kLargest, kLargest);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     policy.setHeightForWidth(true);
@@ -39,8 +39,8 @@ Donut::Donut(QWidget* center, QWidget* parent)
 
 void Donut::setSlices(const QList<Slice>& slices, double total)
 {
-    m_slices = slices;
-    m_total = total;
+    slices_ = slices;
+    total_ = total;
     update();
 }
 
@@ -90,8 +90,8 @@ void Donut::resizeEvent(QResizeEvent* event)
 
 void Donut::placeCenter()
 {
-    const QSize natural = m_center->sizeHint();
-    m_center->setGeometry((width() - natural.width()) / 2, (height() - natural.height()) / 2, natural.width(),
+    const QSize natural = center_->sizeHint();
+    center_->setGeometry((width() - natural.width()) / 2, (height() - natural.height()) / 2, natural.width(),
                           natural.height());
 }
 
@@ -111,7 +111,7 @@ void Donut::paintEvent(QPaintEvent*)
         return;
     painter.setPen(ringPen(Theme::track));
     painter.drawEllipse(circle);
-    for (const Arc& arc : arcs(m_slices, m_total)) {
+    for (const Arc& arc : arcs(slices_, total_)) {
         const double end = std::max(arc.start, arc.end - kGap);
         if (end <= arc.start)
             continue;

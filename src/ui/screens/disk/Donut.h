@@ -43,7 +43,7 @@ private:
     QRectF square() const;
     void placeCenter();
 
-    QWidget* m_center;
-    QList<Slice> m_slices;
-    double m_total = 1;
+    QWidget* center_;
+    QList<Slice> slices_;
+    double total_ = 1;
 };

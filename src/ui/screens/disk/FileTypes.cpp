@@ -13,11 +13,11 @@
 
 FileTypes::FileTypes(QWidget* parent)
     : QWidget(parent)
-    , m_list(new ScrollColumn)
+    , list_(new ScrollColumn)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(ListCard::make(ListCard::captionHeader(QStringLiteral("By file type")), m_list));
+    layout->addWidget(ListCard::make(ListCard::captionHeader(QStringLiteral("By file type")), list_));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
@@ -33,7 +33,7 @@ void FileTypes::setIndex(const DiskIndex& index)
     for (FileGroup group : groups(index)) {
         const qint64 bytes = index.groups[toRaw(group)].bytes;
         const double fraction = double(bytes) / whole;
-        ShareRow* row = m_rows[toRaw(group)];
+        ShareRow* row = rows_[toRaw(group)];
         if (row)
             row->setShare(FileGroups::color(group), FileGroups::title(group), detail(index, group), bytes, fraction);
         else
@@ -42,8 +42,8 @@ void FileTypes::setIndex(const DiskIndex& index)
         rows[toRaw(group)] = row;
         order.append(row);
     }
-    m_list->setRows(order);
-    m_rows = rows;
+    list_->setRows(order);
+    rows_ = rows;
 }
 
 QList<FileGroup> FileTypes::groups(const DiskIndex& index)

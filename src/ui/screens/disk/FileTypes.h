@@ -25,6 +25,6 @@ public:
     static QString detail(const DiskIndex& index, FileGroup group);
 
 private:
-    ScrollColumn* m_list;
-    std::array<ShareRow*, 11> m_rows{}; // by the group's raw value, while listed
+    ScrollColumn* list_;
+    std::array<ShareRow*, 11> rows_{}; // by the group's raw value, while listed
 };

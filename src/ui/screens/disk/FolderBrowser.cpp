@@ -28,8 +28,8 @@ namespace {
 class Crumb : public HoverButton {
 public:
     Crumb(const QString& title, bool current)
-        : m_current(current)
-        , m_font(Font::system(13.5, current ? QFont::DemiBold : QFont::Normal))
+        : current_(current)
+        , font_(Font::system(13.5, current ? QFont::DemiBold : QFont::Normal))
     {
         setText(title);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -37,7 +37,7 @@ public:
 
     QSize sizeHint() const override
     {
-        return QSize(int(std::ceil(Kit::textWidth(m_font, text()))), int(std::ceil(Kit::lineHeight(m_font))));
+        return QSize(int(std::ceil(Kit::textWidth(font_, text()))), int(std::ceil(Kit::lineHeight(font_))));
     }
     QSize minimumSizeHint() const override { return QSize(0, sizeHint().height()); }
 
@@ -45,13 +45,13 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        Kit::drawLine(painter, QRectF(rect()), m_font, m_current ? Theme::textPrimary : Theme::textSecondary,
+        Kit::drawLine(painter, QRectF(rect()), font_, current_ ? Theme::textPrimary : Theme::textSecondary,
                       text());
     }
 
 private:
-    bool m_current;
-    QFont m_font;
+    bool current_;
+    QFont font_;
 };
 
 QWidget* centred(QWidget* content)
@@ -66,51 +66,51 @@ QWidget* centred(QWidget* content)
 
 FolderBrowser::FolderBrowser(DiskStore& disk, QWidget* parent)
     : QWidget(parent)
-    , m_disk(disk)
-    , m_crumbs(new QHBoxLayout)
-    , m_size(new ElidedText({}, Font::system(13), Theme::textSecondary, Qt::ElideRight))
-    , m_level(new QStackedWidget)
-    , m_busy(centred(new BusyLabel(QStringLiteral("Measuring this folder\u2026"))))
-    , m_empty(new EmptyState(QStringLiteral("folder"), QStringLiteral("Nothing to show"),
+    , disk_(disk)
+    , crumbs_(new QHBoxLayout)
+    , size_(new ElidedText({}, Font::system(13), Theme::textSecondary, Qt::ElideRight))
+    , level_(new QStackedWidget)
+    , busy_(centred(new BusyLabel(QStringLiteral("Measuring this folder\u2026"))))
+    , empty_(new EmptyState(QStringLiteral("folder"), QStringLiteral("Nothing to show"),
                              QStringLiteral("This folder is empty or macOS would not let Brimwick read it.")))
-    , m_map(new QWidget)
-    , m_treemap(new Treemap([this](const FolderNode& node) { open(node); }))
-    , m_list(new ScrollColumn)
+    , map_(new QWidget)
+    , treemap_(new Treemap([this](const FolderNode& node) { open(node); }))
+    , list_(new ScrollColumn)
 {
-    m_crumbs->setSpacing(6);
+    crumbs_->setSpacing(6);
     auto* crumbBar = new QWidget;
     crumbBar->setFixedHeight(44);
     auto* barRow = new QHBoxLayout(crumbBar);
     barRow->setContentsMargins(18, 0, 18, 0);
     barRow->setSpacing(6);
-    barRow->addLayout(m_crumbs);
+    barRow->addLayout(crumbs_);
     barRow->addStretch(1);
-    barRow->addWidget(m_size);
+    barRow->addWidget(size_);
 
-    auto* mapBox = new QVBoxLayout(m_map);
+    auto* mapBox = new QVBoxLayout(map_);
     mapBox->setContentsMargins(10, 10, 10, 10);
-    mapBox->addWidget(m_treemap);
+    mapBox->addWidget(treemap_);
 
-    for (QWidget* level : std::initializer_list<QWidget*>{m_busy, m_empty, m_map, m_list})
-        m_level->addWidget(level);
+    for (QWidget* level : std::initializer_list<QWidget*>{busy_, empty_, map_, list_})
+        level_->addWidget(level);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(ListCard::make(crumbBar, m_level));
+    layout->addWidget(ListCard::make(crumbBar, level_));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     rebuildCrumbs();
 }
 
 void FolderBrowser::display(const DiskIndex& index, bool asMap)
 {
-    m_index = index;
-    m_asMap = asMap;
+    index_ = index;
+    asMap_ = asMap;
     refresh();
 }
 
 void FolderBrowser::setTrail(const QList<FolderNode>& trail)
 {
-    m_trail = trail;
+    trail_ = trail;
     rebuildCrumbs();
     refresh();
 }
@@ -121,17 +121,17 @@ void FolderBrowser::open(const FolderNode& node)
         revealFile(node.path, this);
         return;
     }
-    m_disk.loadChildren(node);
-    m_trail.append(node);
+    disk_.loadChildren(node);
+    trail_.append(node);
     rebuildCrumbs();
     refresh();
 }
 
 void FolderBrowser::cutTrail(qsizetype depth)
 {
-    if (depth >= m_trail.size())
+    if (depth >= trail_.size())
         return;
-    m_trail = m_trail.mid(0, depth);
+    trail_ = trail_.mid(0, depth);
     rebuildCrumbs();
     refresh();
 }
@@ -146,7 +146,7 @@ std::optional<QList<FolderNode>> FolderBrowser::nodes(const DiskIndex& index, co
 
 void FolderBrowser::rebuildCrumbs()
 {
-    while (QLayoutItem* item = m_crumbs->takeAt(0)) {
+    while (QLayoutItem* item = crumbs_->takeAt(0)) {
         // Later, since the crumb clicked may be among them.
         if (QWidget* widget = item->widget()) {
             widget->hide();
@@ -154,66 +154,66 @@ void FolderBrowser::rebuildCrumbs()
         }
         delete item;
     }
-    const qsizetype depth = m_trail.size();
+    const qsizetype depth = trail_.size();
     const auto addCrumb = [&](const QString& title, qsizetype at) {
         auto* crumb = new Crumb(title, at == depth);
         connect(crumb, &Crumb::clicked, this, [this, at] { cutTrail(at); });
-        m_crumbs->addWidget(crumb);
+        crumbs_->addWidget(crumb);
     };
     addCrumb(QStringLiteral("This Mac"), 0);
-    for (qsizetype i = 0; i < m_trail.size(); ++i) {
-        m_crumbs->addWidget(new SymbolView(QStringLiteral("chevron.right"), 10, QFont::DemiBold, Theme::textTertiary));
-        addCrumb(m_trail[i].name, i + 1);
+    for (qsizetype i = 0; i < trail_.size(); ++i) {
+        crumbs_->addWidget(new SymbolView(QStringLiteral("chevron.right"), 10, QFont::DemiBold, Theme::textTertiary));
+        addCrumb(trail_[i].name, i + 1);
     }
 
-    m_size->setVisible(!m_trail.isEmpty());
-    if (!m_trail.isEmpty()) {
-        const FolderNode& shown = m_trail.last();
-        m_size->setText(Format::bytes(shown.bytes) + QStringLiteral(" \u00B7 ") + Format::count(shown.files)
+    size_->setVisible(!trail_.isEmpty());
+    if (!trail_.isEmpty()) {
+        const FolderNode& shown = trail_.last();
+        size_->setText(Format::bytes(shown.bytes) + QStringLiteral(" \u00B7 ") + Format::count(shown.files)
                         + QStringLiteral(" files"));
     }
 }
 
 void FolderBrowser::refresh()
 {
-    if (!m_index)
+    if (!index_)
         return;
-    const std::optional<QList<FolderNode>> level = nodes(*m_index, m_trail, m_disk);
+    const std::optional<QList<FolderNode>> level = nodes(*index_, trail_, disk_);
     if (!level) {
-        m_level->setCurrentWidget(m_busy);
+        level_->setCurrentWidget(busy_);
         return;
     }
     if (level->isEmpty()) {
-        m_level->setCurrentWidget(m_empty);
+        level_->setCurrentWidget(empty_);
         return;
     }
-    if (m_asMap) {
-        m_treemap->setNodes(*level);
-        m_level->setCurrentWidget(m_map);
+    if (asMap_) {
+        treemap_->setNodes(*level);
+        level_->setCurrentWidget(map_);
         return;
     }
     showList(*level);
-    m_level->setCurrentWidget(m_list);
+    level_->setCurrentWidget(list_);
 }
 
 void FolderBrowser::showList(const QList<FolderNode>& nodes)
 {
     const auto samePaths = [&] {
-        if (!m_listed || m_listed->size() != nodes.size())
+        if (!listed_ || listed_->size() != nodes.size())
             return false;
         for (qsizetype i = 0; i < nodes.size(); ++i) {
-            if ((*m_listed)[i].path != nodes[i].path || (*m_listed)[i].bytes != nodes[i].bytes)
+            if ((*listed_)[i].path != nodes[i].path || (*listed_)[i].bytes != nodes[i].bytes)
                 return false;
         }
         return true;
     };
     if (samePaths())
         return;
-    m_listed = nodes;
+    listed_ = nodes;
     const qint64 largest = nodes.first().bytes;
     QList<QWidget*> rows;
     rows.reserve(nodes.size());
     for (const FolderNode& node : nodes)
         rows.append(new FolderRow(node, largest, [this](const FolderNode& opened) { open(opened); }));
-    m_list->setRows(rows);
+    list_->setRows(rows);
 }

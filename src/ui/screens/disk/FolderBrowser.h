@@ -28,7 +28,7 @@ public:
     void display(const DiskIndex& index, bool asMap);
 
     // The opened folders, outermost first; empty at "This Mac".
-    const QList<FolderNode>& trail() const { return m_trail; }
+    const QList<FolderNode>& trail() const { return trail_; }
     void setTrail(const QList<FolderNode>& trail);
     // Reveals a file; loads and opens a folder.
     void open(const FolderNode& node);
@@ -45,17 +45,17 @@ private:
     void rebuildCrumbs();
     void showList(const QList<FolderNode>& nodes);
 
-    DiskStore& m_disk;
-    std::optional<DiskIndex> m_index;
-    bool m_asMap = false;
-    QList<FolderNode> m_trail;
-    QHBoxLayout* m_crumbs;
-    ElidedText* m_size;
-    QStackedWidget* m_level;
-    QWidget* m_busy;
-    EmptyState* m_empty;
-    QWidget* m_map;
-    Treemap* m_treemap;
-    ScrollColumn* m_list;
-    std::optional<QList<FolderNode>> m_listed; // the nodes the list shows now
+    DiskStore& disk_;
+    std::optional<DiskIndex> index_;
+    bool asMap_ = false;
+    QList<FolderNode> trail_;
+    QHBoxLayout* crumbs_;
+    ElidedText* size_;
+    QStackedWidget* level_;
+    QWidget* busy_;
+    EmptyState* empty_;
+    QWidget* map_;
+    Treemap* treemap_;
+    ScrollColumn* list_;
+    std::optional<QList<FolderNode>> listed_; // the nodes the list shows now
 };

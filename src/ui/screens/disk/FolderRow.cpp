@@ -15,7 +15,7 @@
 FolderRow::FolderRow(const FolderNode& node, qint64 largest, std::function<void(const FolderNode&)> open,
                      QWidget* parent)
     : ListRow(44, parent)
-    , m_node(node)
+    , node_(node)
 {
     const bool folder = node.isDirectory;
     addPassive(new SymbolView(folder ? QStringLiteral("folder.fill") : QStringLiteral("doc"), 15, QFont::Normal,
@@ -46,5 +46,5 @@ FolderRow::FolderRow(const FolderNode& node, qint64 largest, std::function<void(
     addPassive(new SymbolView(QStringLiteral("chevron.right"), 11, QFont::DemiBold,
                               folder ? Theme::textTertiary : Qt::transparent));
 
-    connect(this, &FolderRow::clicked, this, [this, open = std::move(open)] { open(m_node); });
+    connect(this, &FolderRow::clicked, this, [this, open = std::move(open)] { open(node_); });
 }

@@ -14,8 +14,8 @@ public:
     FolderRow(const FolderNode& node, qint64 largest, std::function<void(const FolderNode&)> open,
               QWidget* parent = nullptr);
 
-    const FolderNode& node() const { return m_node; }
+    const FolderNode& node() const { return node_; }
 
 private:
-    FolderNode m_node;
+    FolderNode node_;
 };

@@ -24,33 +24,33 @@ constexpr int kPercentWidth = 42;
 ShareRow::ShareRow(const QColor& color, const QString& title, const QString& detail, qint64 bytes,
                    double fraction, QWidget* parent)
     : QWidget(parent)
-    , m_swatch(new Swatch(color, 12, 4))
-    , m_title(new KitText(title, Font::system(14.5, QFont::Medium), Theme::textPrimary))
-    , m_detail(new KitText(detail, Font::system(12.5), Theme::textSecondary))
-    , m_meter(new Meter(fraction, color, 4))
-    , m_bytes(new ElidedText({}, Font::system(14.5, QFont::DemiBold), Theme::textPrimary, Qt::ElideRight))
-    , m_percent(new ElidedText({}, Font::system(13), Theme::textSecondary, Qt::ElideRight))
+    , swatch_(new Swatch(color, 12, 4))
+    , title_(new KitText(title, Font::system(14.5, QFont::Medium), Theme::textPrimary))
+    , detail_(new KitText(detail, Font::system(12.5), Theme::textSecondary))
+    , meter_(new Meter(fraction, color, 4))
+    , bytes_(new ElidedText({}, Font::system(14.5, QFont::DemiBold), Theme::textPrimary, Qt::ElideRight))
+    , percent_(new ElidedText({}, Font::system(13), Theme::textSecondary, Qt::ElideRight))
 {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(m_title);
-    texts->addWidget(m_detail);
+    texts->addWidget(title_);
+    texts->addWidget(detail_);
 
-    m_meter->setFixedWidth(kMeterWidth);
-    m_bytes->setFixedWidth(kBytesWidth);
-    m_bytes->setAlignment(Qt::AlignRight);
-    m_percent->setFixedWidth(kPercentWidth);
-    m_percent->setAlignment(Qt::AlignRight);
+    meter_->setFixedWidth(kMeterWidth);
+    bytes_->setFixedWidth(kBytesWidth);
+    bytes_->setAlignment(Qt::AlignRight);
+    percent_->setFixedWidth(kPercentWidth);
+    percent_->setAlignment(Qt::AlignRight);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(18, 0, 18, 0);
     row->setSpacing(14);
-    row->addWidget(m_swatch);
+    row->addWidget(swatch_);
     row->addLayout(texts);
     row->addSpacerItem(flexibleSpace(8, 14));
-    row->addWidget(m_meter);
-    row->addWidget(m_bytes);
-    row->addWidget(m_percent);
+    row->addWidget(meter_);
+    row->addWidget(bytes_);
+    row->addWidget(percent_);
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setShare(color, title, detail, bytes, fraction);
@@ -59,13 +59,13 @@ ShareRow::ShareRow(const QColor& color, const QString& title, const QString& det
 void ShareRow::setShare(const QColor& color, const QString& title, const QString& detail, qint64 bytes,
                         double fraction)
 {
-    m_swatch->setColor(color);
-    m_title->setText(title);
-    m_detail->setText(detail);
-    m_meter->setColor(color);
-    m_meter->setValue(fraction);
-    m_bytes->setText(Format::bytes(bytes));
-    m_percent->setText(percentText(fraction));
+    swatch_->setColor(color);
+    title_->setText(title);
+    detail_->setText(detail);
+    meter_->setColor(color);
+    meter_->setValue(fraction);
+    bytes_->setText(Format::bytes(bytes));
+    percent_->setText(percentText(fraction));
 }
 
 QString ShareRow::percentText(double fraction)
@@ -77,15 +77,15 @@ QString ShareRow::percentText(double fraction)
 
 Swatch::Swatch(const QColor& color, qreal side, qreal radius, QWidget* parent)
     : QWidget(parent)
-    , m_color(color)
-    , m_radius(radius)
+    , color_(color)
+    , radius_(radius)
 {
     setFixedSize(int(side), int(side));
 }
 
 void Swatch::setColor(const QColor& color)
 {
-    m_color = color;
+    color_ = color;
     update();
 }
 
@@ -93,5 +93,5 @@ void Swatch::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(Kit::roundedRect(QRectF(rect()), m_radius), m_color);
+    painter.fillPath(Kit::roundedRect(QRectF(rect()), radius_), color_);
 }

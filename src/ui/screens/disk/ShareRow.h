@@ -24,12 +24,12 @@ public:
     static QString percentText(double fraction);
 
 private:
-    Swatch* m_swatch;
-    KitText* m_title;
-    KitText* m_detail;
-    Meter* m_meter;
-    ElidedText* m_bytes;
-    ElidedText* m_percent;
+    Swatch* swatch_;
+    KitText* title_;
+    KitText* detail_;
+    Meter* meter_;
+    ElidedText* bytes_;
+    ElidedText* percent_;
 };
 
 // A small rounded square of one colour.
@@ -44,6 +44,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QColor m_color;
-    qreal m_radius;
+    QColor color_;
+    qreal radius_;
 };

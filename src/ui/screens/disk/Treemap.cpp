@@ -31,7 +31,7 @@ QString helpText(const FolderNode& node)
 
 Treemap::Treemap(Open open, QWidget* parent)
     : QWidget(parent)
-    , m_open(std::move(open))
+    , open_(std::move(open))
 {
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -39,8 +39,8 @@ Treemap::Treemap(Open open, QWidget* parent)
 
 void Treemap::setNodes(const QList<FolderNode>& nodes)
 {
-    m_nodes = nodes;
-    m_pressed = -1;
+    nodes_ = nodes;
+    pressed_ = -1;
     arrange();
     update();
 }
@@ -136,24 +136,24 @@ bool Treemap::showsLabel(const QRectF& tile)
 
 void Treemap::arrange()
 {
-    const QList<FolderNode> nodes = shown(m_nodes);
+    const QList<FolderNode> nodes = shown(nodes_);
     QList<double> values;
     values.reserve(nodes.size());
     for (const FolderNode& node : nodes)
         values.append(double(node.bytes));
     const QList<QRectF> rects = layout(values, QRectF(0, 0, width(), height()));
-    m_tiles.clear();
+    tiles_.clear();
     for (qsizetype i = 0; i < nodes.size(); ++i) {
         const QRectF r = rects[i].adjusted(kGap, kGap, -kGap, -kGap);
         const QSizeF size(std::max<qreal>(0, r.width()), std::max<qreal>(0, r.height()));
-        m_tiles.append({nodes[i], QRectF(r.center() - QPointF(size.width() / 2, size.height() / 2), size)});
+        tiles_.append({nodes[i], QRectF(r.center() - QPointF(size.width() / 2, size.height() / 2), size)});
     }
 }
 
 qsizetype Treemap::tileAt(QPointF position) const
 {
-    for (qsizetype i = 0; i < m_tiles.size(); ++i) {
-        if (m_tiles[i].rect.contains(position))
+    for (qsizetype i = 0; i < tiles_.size(); ++i) {
+        if (tiles_[i].rect.contains(position))
             return i;
     }
     return -1;
@@ -172,8 +172,8 @@ void Treemap::paintEvent(QPaintEvent*)
     const QFont nameFont = Font::system(12.5, QFont::DemiBold);
     const QFont bytesFont = Font::system(11.5);
     const QColor ink = QColor::fromRgbF(0, 0, 0, 0.85f);
-    for (qsizetype i = 0; i < m_tiles.size(); ++i) {
-        const Tile& tile = m_tiles[i];
+    for (qsizetype i = 0; i < tiles_.size(); ++i) {
+        const Tile& tile = tiles_[i];
         if (tile.rect.isEmpty())
             continue;
         const QColor fill = Theme::at(palette()[std::size_t(i % 8)], tile.node.isDirectory ? 0.78 : 0.4);
@@ -192,19 +192,19 @@ void Treemap::paintEvent(QPaintEvent*)
 
 void Treemap::mousePressEvent(QMouseEvent* event)
 {
-    m_pressed = event->button() == Qt::LeftButton ? tileAt(event->position()) : -1;
+    pressed_ = event->button() == Qt::LeftButton ? tileAt(event->position()) : -1;
     event->accept();
 }
 
 void Treemap::mouseReleaseEvent(QMouseEvent* event)
 {
-    const qsizetype pressed = m_pressed;
-    m_pressed = -1;
+    const qsizetype pressed = pressed_;
+    pressed_ = -1;
     // Like a button: the click counts when it ends on the tile it began on.
     if (event->button() != Qt::LeftButton || pressed < 0 || tileAt(event->position()) != pressed)
         return;
-    const FolderNode node = m_tiles[pressed].node;
-    m_open(node);
+    const FolderNode node = tiles_[pressed].node;
+    open_(node);
 }
 
 bool Treemap::event(QEvent* event)
@@ -213,7 +213,7 @@ bool Treemap::event(QEvent* event)
         auto* help = static_cast<QHelpEvent*>(event);
         const qsizetype index = tileAt(help->pos());
         if (index >= 0)
-            QToolTip::showText(help->globalPos(), helpText(m_tiles[index].node), this);
+            QToolTip::showText(help->globalPos(), helpText(tiles_[index].node), this);
         else
             QToolTip::hideText();
         return true;

@@ -46,8 +46,8 @@ private:
     void arrange();
     qsizetype tileAt(QPointF position) const;
 
-    Open m_open;
-    QList<FolderNode> m_nodes;
-    QList<Tile> m_tiles;
-    qsizetype m_pressed = -1;
+    Open open_;
+    QList<FolderNode> nodes_;
+    QList<Tile> tiles_;
+    qsizetype pressed_ = -1;
 };

@@ -16,9 +16,9 @@
 
 DuplicateFileRow::DuplicateFileRow(AppState& state, const LargeFile& file, bool isKeeper, QWidget* parent)
     : HoverButton(parent)
-    , m_state(state)
-    , m_file(file)
-    , m_check(new CheckBox)
+    , state_(state)
+    , file_(file)
+    , check_(new CheckBox)
 {
     const auto passive = [](QWidget* part) {
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -27,7 +27,7 @@ DuplicateFileRow::DuplicateFileRow(AppState& state, const LargeFile& file, bool 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 3, 0, 3);
     row->setSpacing(10);
-    row->addWidget(passive(m_check));
+    row->addWidget(passive(check_));
     row->addWidget(passive(new ElidedText(Engine::displayPath(file.path), DuplicateFonts::caption(),
                                           Theme::textSecondary, Qt::ElideRight)));
     if (isKeeper)
@@ -40,13 +40,13 @@ DuplicateFileRow::DuplicateFileRow(AppState& state, const LargeFile& file, bool 
     row->addWidget(new RevealButton(file.path));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
-    connect(this, &DuplicateFileRow::clicked, this, [this] { m_state.toggleDup(m_file.path); });
+    connect(this, &DuplicateFileRow::clicked, this, [this] { state_.toggleDup(file_.path); });
     refresh();
 }
 
 void DuplicateFileRow::refresh()
 {
-    m_check->setMark(m_state.selectedDups().contains(m_file.path) ? CheckBox::Mark::on : CheckBox::Mark::off);
+    check_->setMark(state_.selectedDups().contains(file_.path) ? CheckBox::Mark::on : CheckBox::Mark::off);
 }
 
 // The row has no look of its own beyond its parts.

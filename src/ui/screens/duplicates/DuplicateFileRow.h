@@ -21,7 +21,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    AppState& m_state;
-    LargeFile m_file;
-    CheckBox* m_check;
+    AppState& state_;
+    LargeFile file_;
+    CheckBox* check_;
 };

@@ -31,7 +31,7 @@ DuplicateGroupCard::DuplicateGroupCard(AppState& state, const DuplicateGroup& gr
     column->addLayout(header);
     for (qsizetype i = 0; i < group.files.size(); ++i) {
         auto* row = new DuplicateFileRow(state, group.files[i], i == 0);
-        m_rows.append(row);
+        rows_.append(row);
         column->addWidget(row);
     }
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -39,6 +39,6 @@ DuplicateGroupCard::DuplicateGroupCard(AppState& state, const DuplicateGroup& gr
 
 void DuplicateGroupCard::refresh()
 {
-    for (DuplicateFileRow* row : std::as_const(m_rows))
+    for (DuplicateFileRow* row : std::as_const(rows_))
         row->refresh();
 }

@@ -19,5 +19,5 @@ public:
     void refresh();
 
 private:
-    QList<DuplicateFileRow*> m_rows;
+    QList<DuplicateFileRow*> rows_;
 };

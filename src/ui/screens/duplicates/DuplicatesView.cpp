@@ -36,14 +36,14 @@ QString cardKey(const DuplicateGroup& group)
 
 DuplicatesView::DuplicatesView(AppState& state, QWidget* parent)
     : QWidget(parent)
-    , m_state(state)
+    , state_(state)
 {
-    m_empty = new Panel(12, Theme::panel);
-    m_listPanel = makeList();
-    m_body = ScreenFrame::body({m_empty, m_listPanel});
+    empty_ = new Panel(12, Theme::panel);
+    listPanel_ = makeList();
+    body_ = ScreenFrame::body({empty_, listPanel_});
 
-    m_page = new Page(QStringLiteral("doc.on.doc"), QStringLiteral("Duplicates"), {}, makeHeaderControls(), m_body);
-    ScreenFrame::fill(this, m_page);
+    page_ = new Page(QStringLiteral("doc.on.doc"), QStringLiteral("Duplicates"), {}, makeHeaderControls(), body_);
+    ScreenFrame::fill(this, page_);
 
     connect(&state, &AppState::changed, this, &DuplicatesView::refresh);
     refresh();
@@ -51,28 +51,28 @@ DuplicatesView::DuplicatesView(AppState& state, QWidget* parent)
 
 QWidget* DuplicatesView::makeHeaderControls()
 {
-    m_busy = new BusyLabel(QStringLiteral("Comparing files\u2026"));
-    m_scan = new RunButton(QStringLiteral("Find duplicates"), QStringLiteral("Scan again"),
+    busy_ = new BusyLabel(QStringLiteral("Comparing files\u2026"));
+    scan_ = new RunButton(QStringLiteral("Find duplicates"), QStringLiteral("Scan again"),
                            QStringLiteral("arrow.clockwise"));
-    connect(m_scan, &RunButton::clicked, this, [this] { m_state.scanDuplicates(); });
-    return headerControls({m_busy, m_scan});
+    connect(scan_, &RunButton::clicked, this, [this] { state_.scanDuplicates(); });
+    return headerControls({busy_, scan_});
 }
 
 QWidget* DuplicatesView::makeList()
 {
-    m_list = new ScrollColumn;
-    m_footer = new KitText({}, Font::system(13), Theme::textSecondary);
-    m_trash = new KitButton(QStringLiteral("Move to Trash"), QStringLiteral("trash"), KitButton::Kind::primary);
-    connect(m_trash, &KitButton::clicked, this, [this] { m_state.trashSelectedDups(); });
+    list_ = new ScrollColumn;
+    footer_ = new KitText({}, Font::system(13), Theme::textSecondary);
+    trash_ = new KitButton(QStringLiteral("Move to Trash"), QStringLiteral("trash"), KitButton::Kind::primary);
+    connect(trash_, &KitButton::clicked, this, [this] { state_.trashSelectedDups(); });
 
     auto* footer = new QWidget;
     auto* footerRow = new QHBoxLayout(footer);
     footerRow->setContentsMargins(14, 14, 14, 14);
     footerRow->setSpacing(14);
-    footerRow->addWidget(m_footer, 1);
-    footerRow->addWidget(m_trash);
+    footerRow->addWidget(footer_, 1);
+    footerRow->addWidget(trash_);
 
-    return ListCard::make(nullptr, m_list, footer);
+    return ListCard::make(nullptr, list_, footer);
 }
 
 qint64 DuplicatesView::wastedTotal(const QList<DuplicateGroup>& groups)
@@ -109,43 +109,43 @@ QString DuplicatesView::footerText(qsizetype ticked, qint64 tickedBytes)
 
 void DuplicatesView::refresh()
 {
-    const QList<DuplicateGroup>& groups = m_state.dupGroups();
-    const bool scanning = m_state.dupScanning();
-    const bool scanned = m_state.dupScanned();
+    const QList<DuplicateGroup>& groups = state_.dupGroups();
+    const bool scanning = state_.dupScanning();
+    const bool scanned = state_.dupScanned();
 
-    m_page->header()->setSubtitle(subtitle(scanned, groups));
-    m_busy->setVisible(scanning);
-    m_scan->setState(scanned, scanning);
+    page_->header()->setSubtitle(subtitle(scanned, groups));
+    busy_->setVisible(scanning);
+    scan_->setState(scanned, scanning);
 
     if (groups.isEmpty()) {
         const EmptyLook look = emptyLook(scanning, scanned);
-        if (look != m_emptyShown) {
-            m_emptyShown = look;
-            m_empty->setContent(new EmptyState(look.icon, look.title, kEmptyMessage));
+        if (look != emptyShown_) {
+            emptyShown_ = look;
+            empty_->setContent(new EmptyState(look.icon, look.title, kEmptyMessage));
         }
-        m_body->setCurrentWidget(m_empty);
+        body_->setCurrentWidget(empty_);
         return;
     }
-    m_body->setCurrentWidget(m_listPanel);
+    body_->setCurrentWidget(listPanel_);
 
     QStringList keys;
     for (const DuplicateGroup& group : groups)
         keys.append(cardKey(group));
-    if (keys != m_listed) {
+    if (keys != listed_) {
         QList<QWidget*> cards;
-        m_cards.clear();
+        cards_.clear();
         for (const DuplicateGroup& group : groups) {
-            auto* card = new DuplicateGroupCard(m_state, group);
-            m_cards.append(card);
+            auto* card = new DuplicateGroupCard(state_, group);
+            cards_.append(card);
             cards.append(card);
         }
-        m_list->setRows(cards);
-        m_listed = keys;
+        list_->setRows(cards);
+        listed_ = keys;
     }
-    for (DuplicateGroupCard* card : std::as_const(m_cards))
+    for (DuplicateGroupCard* card : std::as_const(cards_))
         card->refresh();
 
-    const qsizetype ticked = m_state.selectedDups().size();
-    m_footer->setText(footerText(ticked, m_state.selectedDupBytes()));
-    m_trash->setEnabled(ticked > 0);
+    const qsizetype ticked = state_.selectedDups().size();
+    footer_->setText(footerText(ticked, state_.selectedDupBytes()));
+    trash_->setEnabled(ticked > 0);
 }

@@ -41,17 +41,17 @@ private:
     QWidget* makeList();
     void refresh();
 
-    AppState& m_state;
-    Page* m_page = nullptr;
-    BusyLabel* m_busy = nullptr;
-    RunButton* m_scan = nullptr;
-    QStackedWidget* m_body = nullptr;
-    Panel* m_empty = nullptr;
-    std::optional<EmptyLook> m_emptyShown;
-    QWidget* m_listPanel = nullptr;
-    ScrollColumn* m_list = nullptr;
-    QStringList m_listed; // what the cards show, in order
-    QList<DuplicateGroupCard*> m_cards;
-    KitText* m_footer = nullptr;
-    KitButton* m_trash = nullptr;
+    AppState& state_;
+    Page* page_ = nullptr;
+    BusyLabel* busy_ = nullptr;
+    RunButton* scan_ = nullptr;
+    QStackedWidget* body_ = nullptr;
+    Panel* empty_ = nullptr;
+    std::optional<EmptyLook> emptyShown_;
+    QWidget* listPanel_ = nullptr;
+    ScrollColumn* list_ = nullptr;
+    QStringList listed_; // what the cards show, in order
+    QList<DuplicateGroupCard*> cards_;
+    KitText* footer_ = nullptr;
+    KitButton* trash_ = nullptr;
 };

@@ -15,12 +15,12 @@
 
 LargeFileRow::LargeFileRow(DiskStore& disk, const LargeFile& file, QWidget* parent)
     : ListRow(50, parent)
-    , m_disk(disk)
-    , m_file(file)
-    , m_check(new CheckBox)
+    , disk_(disk)
+    , file_(file)
+    , check_(new CheckBox)
 {
     const QFileInfo info(file.path);
-    addPassive(m_check);
+    addPassive(check_);
     addPassive(new ElidedText(info.fileName(), Font::system(14.5, QFont::Medium), Theme::textPrimary, Qt::ElideRight));
     addPassive(new ElidedText(Engine::displayPath(info.path()), Font::system(12.5), Theme::textSecondary,
                               Qt::ElideMiddle));
@@ -41,11 +41,11 @@ LargeFileRow::LargeFileRow(DiskStore& disk, const LargeFile& file, QWidget* pare
     bytes->setFixedWidth(90);
     addPassive(bytes);
 
-    connect(this, &LargeFileRow::clicked, this, [this] { m_disk.toggleFile(m_file.path); });
+    connect(this, &LargeFileRow::clicked, this, [this] { disk_.toggleFile(file_.path); });
     refresh();
 }
 
 void LargeFileRow::refresh()
 {
-    m_check->setMark(m_disk.selectedFiles().contains(m_file.path) ? CheckBox::Mark::on : CheckBox::Mark::off);
+    check_->setMark(disk_.selectedFiles().contains(file_.path) ? CheckBox::Mark::on : CheckBox::Mark::off);
 }

@@ -17,7 +17,7 @@ public:
     void refresh();
 
 private:
-    DiskStore& m_disk;
-    LargeFile m_file;
-    CheckBox* m_check;
+    DiskStore& disk_;
+    LargeFile file_;
+    CheckBox* check_;
 };

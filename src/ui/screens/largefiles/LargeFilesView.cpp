@@ -79,15 +79,15 @@ QWidget* sectionLabel(const QString& text, int width)
 
 LargeFilesView::LargeFilesView(DiskStore& disk, QWidget* parent)
     : QWidget(parent)
-    , m_disk(disk)
-    , m_confirmation(&askInAlert)
+    , disk_(disk)
+    , confirmation_(&askInAlert)
 {
-    m_empty = new Panel(12, Theme::panel);
-    m_listPanel = makeList();
-    m_body = ScreenFrame::body({m_empty, m_listPanel});
+    empty_ = new Panel(12, Theme::panel);
+    listPanel_ = makeList();
+    body_ = ScreenFrame::body({empty_, listPanel_});
 
-    m_page = new Page(QStringLiteral("doc.text"), QStringLiteral("Large Files"), {}, makeHeaderControls(), m_body);
-    ScreenFrame::fill(this, m_page);
+    page_ = new Page(QStringLiteral("doc.text"), QStringLiteral("Large Files"), {}, makeHeaderControls(), body_);
+    ScreenFrame::fill(this, page_);
 
     connect(&disk, &DiskStore::changed, this, &LargeFilesView::refresh);
     refresh();
@@ -95,40 +95,40 @@ LargeFilesView::LargeFilesView(DiskStore& disk, QWidget* parent)
 
 void LargeFilesView::setConfirmation(Confirmation confirmation)
 {
-    m_confirmation = std::move(confirmation);
+    confirmation_ = std::move(confirmation);
 }
 
 QWidget* LargeFilesView::makeHeaderControls()
 {
-    m_slider = new QSlider(Qt::Horizontal);
-    m_slider->setRange(0, int(DiskStore::thresholdSteps.size()) - 1);
-    m_slider->setSingleStep(1);
-    m_slider->setPageStep(1);
-    m_slider->setFixedWidth(170);
-    connect(m_slider, &QSlider::valueChanged, this,
-            [this](int position) { m_disk.setLargeThreshold(thresholdAt(position)); });
-    m_thresholdText = new ElidedText({}, Font::system(13.5, QFont::DemiBold), Theme::textPrimary, Qt::ElideRight);
-    m_thresholdText->setFixedWidth(64);
+    slider_ = new QSlider(Qt::Horizontal);
+    slider_->setRange(0, int(DiskStore::thresholdSteps.size()) - 1);
+    slider_->setSingleStep(1);
+    slider_->setPageStep(1);
+    slider_->setFixedWidth(170);
+    connect(slider_, &QSlider::valueChanged, this,
+            [this](int position) { disk_.setLargeThreshold(thresholdAt(position)); });
+    thresholdText_ = new ElidedText({}, Font::system(13.5, QFont::DemiBold), Theme::textPrimary, Qt::ElideRight);
+    thresholdText_->setFixedWidth(64);
 
-    m_thresholdControls = new QWidget;
-    auto* threshold = new QHBoxLayout(m_thresholdControls);
+    thresholdControls_ = new QWidget;
+    auto* threshold = new QHBoxLayout(thresholdControls_);
     threshold->setContentsMargins(0, 0, 0, 0);
     threshold->setSpacing(14);
     threshold->addWidget(new KitText(QStringLiteral("Over"), Font::system(13), Theme::textSecondary));
-    threshold->addWidget(m_slider);
-    threshold->addWidget(m_thresholdText);
+    threshold->addWidget(slider_);
+    threshold->addWidget(thresholdText_);
 
-    m_busy = new BusyLabel(QStringLiteral("Measuring\u2026"));
-    m_measure = new RunButton(QStringLiteral("Find large files"), QStringLiteral("Scan again"),
+    busy_ = new BusyLabel(QStringLiteral("Measuring\u2026"));
+    measure_ = new RunButton(QStringLiteral("Find large files"), QStringLiteral("Scan again"),
                               QStringLiteral("arrow.counterclockwise"));
-    connect(m_measure, &RunButton::clicked, this, [this] { m_disk.measure(); });
-    return headerControls({m_thresholdControls, m_busy, m_measure});
+    connect(measure_, &RunButton::clicked, this, [this] { disk_.measure(); });
+    return headerControls({thresholdControls_, busy_, measure_});
 }
 
 QWidget* LargeFilesView::makeList()
 {
-    m_allBox = new CheckBox;
-    auto* all = new CheckButton(m_allBox);
+    allBox_ = new CheckBox;
+    auto* all = new CheckButton(allBox_);
     connect(all, &QAbstractButton::clicked, this, &LargeFilesView::toggleAll);
 
     auto* header = new QWidget;
@@ -146,24 +146,24 @@ QWidget* LargeFilesView::makeList()
     headerRow->addWidget(sectionLabel(QStringLiteral("Modified"), 110));
     headerRow->addWidget(sectionLabel(QStringLiteral("Size"), 90));
 
-    m_list = new ScrollColumn;
+    list_ = new ScrollColumn;
 
-    m_order = new Segmented({{false, QStringLiteral("By size")}, {true, QStringLiteral("By name")}}, false);
-    connect(m_order, &Segmented::selectionChanged, this, [this](const QVariant& value) {
-        m_byName = value.toBool();
+    order_ = new Segmented({{false, QStringLiteral("By size")}, {true, QStringLiteral("By name")}}, false);
+    connect(order_, &Segmented::selectionChanged, this, [this](const QVariant& value) {
+        byName_ = value.toBool();
         refresh();
     });
-    m_footer = new KitText({}, Font::system(13), Theme::textSecondary);
-    m_trash = new KitButton(QStringLiteral("Move to Trash"), QStringLiteral("trash"), KitButton::Kind::primary);
-    connect(m_trash, &KitButton::clicked, this, &LargeFilesView::confirmTrash);
+    footer_ = new KitText({}, Font::system(13), Theme::textSecondary);
+    trash_ = new KitButton(QStringLiteral("Move to Trash"), QStringLiteral("trash"), KitButton::Kind::primary);
+    connect(trash_, &KitButton::clicked, this, &LargeFilesView::confirmTrash);
     auto* footer = new QWidget;
     auto* footerRow = new QHBoxLayout(footer);
     footerRow->setContentsMargins(14, 14, 14, 14);
     footerRow->setSpacing(14);
-    footerRow->addWidget(m_order);
-    footerRow->addWidget(m_footer, 1);
-    footerRow->addWidget(m_trash);
-    return ListCard::make(header, m_list, footer);
+    footerRow->addWidget(order_);
+    footerRow->addWidget(footer_, 1);
+    footerRow->addWidget(trash_);
+    return ListCard::make(header, list_, footer);
 }
 
 QList<LargeFile> LargeFilesView::files(const QList<LargeFile>& largeFiles, bool byName)
@@ -233,52 +233,52 @@ QString LargeFilesView::confirmationMessage(qint64 tickedBytes)
 
 void LargeFilesView::toggleAll()
 {
-    const QList<LargeFile> listed = files(m_disk.largeFiles(), m_byName);
-    if (m_disk.selectedFiles().size() == listed.size()) {
-        m_disk.setSelectedFiles({});
+    const QList<LargeFile> listed = files(disk_.largeFiles(), byName_);
+    if (disk_.selectedFiles().size() == listed.size()) {
+        disk_.setSelectedFiles({});
         return;
     }
     QSet<QString> paths;
     for (const LargeFile& file : listed)
         paths.insert(file.path);
-    m_disk.setSelectedFiles(paths);
+    disk_.setSelectedFiles(paths);
 }
 
 void LargeFilesView::confirmTrash()
 {
-    const qsizetype ticked = m_disk.selectedFiles().size();
+    const qsizetype ticked = disk_.selectedFiles().size();
     if (ticked == 0)
         return;
-    if (m_confirmation(this, confirmationTitle(ticked), confirmationMessage(m_disk.selectedBytes())))
-        m_disk.trashSelected();
+    if (confirmation_(this, confirmationTitle(ticked), confirmationMessage(disk_.selectedBytes())))
+        disk_.trashSelected();
 }
 
 void LargeFilesView::showEmptyState(const QString& icon, const QString& title)
 {
     const QStringList shown{icon, title};
-    if (shown == m_emptyShown)
+    if (shown == emptyShown_)
         return;
-    m_emptyShown = shown;
-    m_empty->setContent(new EmptyState(icon, title, kEmptyMessage));
+    emptyShown_ = shown;
+    empty_->setContent(new EmptyState(icon, title, kEmptyMessage));
 }
 
 void LargeFilesView::refresh()
 {
-    const std::optional<DiskIndex>& index = m_disk.index();
-    const bool measuring = m_disk.measuring();
-    const qint64 threshold = m_disk.largeThreshold();
-    const QList<LargeFile> listed = files(m_disk.largeFiles(), m_byName);
-    const qsizetype ticked = m_disk.selectedFiles().size();
+    const std::optional<DiskIndex>& index = disk_.index();
+    const bool measuring = disk_.measuring();
+    const qint64 threshold = disk_.largeThreshold();
+    const QList<LargeFile> listed = files(disk_.largeFiles(), byName_);
+    const qsizetype ticked = disk_.selectedFiles().size();
 
-    m_page->header()->setSubtitle(subtitle(index, listed.size(), threshold, m_disk.largeFilesBytes()));
-    m_thresholdControls->setVisible(index.has_value());
+    page_->header()->setSubtitle(subtitle(index, listed.size(), threshold, disk_.largeFilesBytes()));
+    thresholdControls_->setVisible(index.has_value());
     {
-        const QSignalBlocker quiet(m_slider);
-        m_slider->setValue(stepIndex(threshold));
+        const QSignalBlocker quiet(slider_);
+        slider_->setValue(stepIndex(threshold));
     }
-    m_thresholdText->setText(Format::bytes(threshold));
-    m_busy->setVisible(measuring);
-    m_measure->setState(index.has_value(), measuring);
+    thresholdText_->setText(Format::bytes(threshold));
+    busy_->setVisible(measuring);
+    measure_->setState(index.has_value(), measuring);
 
     if (listed.isEmpty()) {
         const QString icon = index ? QStringLiteral("checkmark.seal") : QStringLiteral("doc.text");
@@ -290,33 +290,33 @@ void LargeFilesView::refresh()
         else
             title = QStringLiteral("Nothing over ") + Format::bytes(threshold);
         showEmptyState(icon, title);
-        m_body->setCurrentWidget(m_empty);
+        body_->setCurrentWidget(empty_);
         return;
     }
-    m_body->setCurrentWidget(m_listPanel);
+    body_->setCurrentWidget(listPanel_);
 
     QStringList keys;
     for (const LargeFile& file : listed)
         keys.append(rowKey(file));
-    if (keys != m_listed) {
+    if (keys != listed_) {
         // Rows are kept by what they show, so a new order moves them rather than making them again.
         QHash<QString, LargeFileRow*> rows;
         QList<QWidget*> order;
         for (qsizetype i = 0; i < listed.size(); ++i) {
-            LargeFileRow* row = m_rows.value(keys[i]);
+            LargeFileRow* row = rows_.value(keys[i]);
             if (!row)
-                row = new LargeFileRow(m_disk, listed[i]);
+                row = new LargeFileRow(disk_, listed[i]);
             rows.insert(keys[i], row);
             order.append(row);
         }
-        m_list->setRows(order);
-        m_rows = rows;
-        m_listed = keys;
+        list_->setRows(order);
+        rows_ = rows;
+        listed_ = keys;
     }
-    for (LargeFileRow* row : std::as_const(m_rows))
+    for (LargeFileRow* row : std::as_const(rows_))
         row->refresh();
 
-    m_allBox->setMark(allMark(ticked, listed.size()));
-    m_footer->setText(footerText(ticked, m_disk.selectedBytes()));
-    m_trash->setEnabled(ticked > 0);
+    allBox_->setMark(allMark(ticked, listed.size()));
+    footer_->setText(footerText(ticked, disk_.selectedBytes()));
+    trash_->setEnabled(ticked > 0);
 }

@@ -63,24 +63,24 @@ private:
     void toggleAll();
     void confirmTrash();
 
-    DiskStore& m_disk;
-    Confirmation m_confirmation;
-    bool m_byName = false;
-    Page* m_page = nullptr;
-    QWidget* m_thresholdControls = nullptr;
-    QSlider* m_slider = nullptr;
-    ElidedText* m_thresholdText = nullptr;
-    BusyLabel* m_busy = nullptr;
-    RunButton* m_measure = nullptr;
-    QStackedWidget* m_body = nullptr;
-    Panel* m_empty = nullptr;
-    QStringList m_emptyShown; // icon and title of the empty state shown
-    QWidget* m_listPanel = nullptr;
-    CheckBox* m_allBox = nullptr;
-    ScrollColumn* m_list = nullptr;
-    QStringList m_listed; // what the rows show, in order
-    QHash<QString, LargeFileRow*> m_rows;
-    Segmented* m_order = nullptr;
-    KitText* m_footer = nullptr;
-    KitButton* m_trash = nullptr;
+    DiskStore& disk_;
+    Confirmation confirmation_;
+    bool byName_ = false;
+    Page* page_ = nullptr;
+    QWidget* thresholdControls_ = nullptr;
+    QSlider* slider_ = nullptr;
+    ElidedText* thresholdText_ = nullptr;
+    BusyLabel* busy_ = nullptr;
+    RunButton* measure_ = nullptr;
+    QStackedWidget* body_ = nullptr;
+    Panel* empty_ = nullptr;
+    QStringList emptyShown_; // icon and title of the empty state shown
+    QWidget* listPanel_ = nullptr;
+    CheckBox* allBox_ = nullptr;
+    ScrollColumn* list_ = nullptr;
+    QStringList listed_; // what the rows show, in order
+    QHash<QString, LargeFileRow*> rows_;
+    Segmented* order_ = nullptr;
+    KitText* footer_ = nullptr;
+    KitButton* trash_ = nullptr;
 };

@@ -5,8 +5,8 @@
 
 LogModel::LogModel(ActivityLog& log, QObject* parent)
     : QAbstractListModel(parent)
-    , m_log(log)
-    , m_count(int(log.lines().size()))
+    , log_(log)
+    , count_(int(log.lines().size()))
 {
     connect(&log, &ActivityLog::changed, this, &LogModel::follow);
 }
@@ -18,12 +18,12 @@ QColor LogModel::colorOf(const QString& line)
 
 int LogModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_count;
+    return parent.isValid() ? 0 : count_;
 }
 
 QVariant LogModel::data(const QModelIndex& index, int role) const
 {
-    const QStringList& lines = m_log.lines();
+    const QStringList& lines = log_.lines();
     if (!index.isValid() || index.row() >= lines.size())
         return {};
     const QString& line = lines.at(index.row());
@@ -39,17 +39,17 @@ QVariant LogModel::data(const QModelIndex& index, int role) const
 
 void LogModel::follow()
 {
-    const int count = int(m_log.lines().size());
-    if (count > m_count) {
-        beginInsertRows({}, m_count, count - 1);
-        m_count = count;
+    const int count = int(log_.lines().size());
+    if (count > count_) {
+        beginInsertRows({}, count_, count - 1);
+        count_ = count;
         endInsertRows();
-    } else if (count == m_count) {
+    } else if (count == count_) {
         if (count > 0)
             emit dataChanged(index(0), index(count - 1));
     } else {
         beginResetModel();
-        m_count = count;
+        count_ = count;
         endResetModel();
     }
 }

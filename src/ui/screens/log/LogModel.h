@@ -23,6 +23,6 @@ public:
 private:
     void follow();
 
-    ActivityLog& m_log;
-    int m_count;
+    ActivityLog& log_;
+    int count_;
 };

@@ -38,15 +38,15 @@ class LogRowDelegate : public QStyledItemDelegate {
 public:
     LogRowDelegate(QListView* view)
         : QStyledItemDelegate(view)
-        , m_view(view)
-        , m_font(Font::monospaced(12))
+        , view_(view)
+        , font_(Font::monospaced(12))
     {
     }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
-        const int width = std::max(1, m_view->viewport()->width());
-        const qreal height = QFontMetricsF(m_font).height() * lineCount(index.data().toString(), width);
+        const int width = std::max(1, view_->viewport()->width());
+        const qreal height = QFontMetricsF(font_).height() * lineCount(index.data().toString(), width);
         return QSize(width, int(std::ceil(height)) + kRowSpacing);
     }
 
@@ -56,7 +56,7 @@ public:
         painter->save();
         if (option.state & QStyle::State_Selected)
             painter->fillRect(text, Theme::at(Theme::accent, 0.25));
-        painter->setFont(m_font);
+        painter->setFont(font_);
         painter->setPen(index.data(Qt::ForegroundRole).value<QColor>());
         painter->drawText(text, index.data().toString(), wrapping());
         painter->restore();
@@ -67,14 +67,14 @@ private:
     // remembered per width: a new line then costs one measurement, not one per row.
     int lineCount(const QString& text, int width) const
     {
-        if (width != m_measuredWidth || m_lineCounts.size() > 2 * ActivityLog::capacity) {
-            m_lineCounts.clear();
-            m_measuredWidth = width;
+        if (width != measuredWidth_ || lineCounts_.size() > 2 * ActivityLog::capacity) {
+            lineCounts_.clear();
+            measuredWidth_ = width;
         }
-        const auto known = m_lineCounts.constFind(text);
-        if (known != m_lineCounts.constEnd())
+        const auto known = lineCounts_.constFind(text);
+        if (known != lineCounts_.constEnd())
             return *known;
-        QTextLayout layout(text, m_font);
+        QTextLayout layout(text, font_);
         layout.setTextOption(wrapping());
         int lines = 0;
         layout.beginLayout();
@@ -84,14 +84,14 @@ private:
         }
         layout.endLayout();
         lines = std::max(1, lines);
-        m_lineCounts.insert(text, lines);
+        lineCounts_.insert(text, lines);
         return lines;
     }
 
-    QListView* m_view;
-    QFont m_font;
-    mutable int m_measuredWidth = 0;
-    mutable QHash<QString, int> m_lineCounts;
+    QListView* view_;
+    QFont font_;
+    mutable int measuredWidth_ = 0;
+    mutable QHash<QString, int> lineCounts_;
 };
 
 // The list inside the card, padded on every side like the rows' column.
@@ -104,31 +104,31 @@ public:
 
 LogView::LogView(ActivityLog& log, QWidget* parent)
     : QWidget(parent)
-    , m_model(new LogModel(log, this))
-    , m_emptyBox(new QWidget)
-    , m_list(new LogList)
+    , model_(new LogModel(log, this))
+    , emptyBox_(new QWidget)
+    , list_(new LogList)
 {
-    m_list->setModel(m_model);
-    m_list->setItemDelegate(new LogRowDelegate(m_list));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setModel(model_);
+    list_->setItemDelegate(new LogRowDelegate(list_));
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     // Rows wrap to the width, so a new width lays them out again.
-    m_list->setResizeMode(QListView::Adjust);
-    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setResizeMode(QListView::Adjust);
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The card beneath shows through.
-    m_list->setAutoFillBackground(false);
-    m_list->viewport()->setAutoFillBackground(false);
+    list_->setAutoFillBackground(false);
+    list_->viewport()->setAutoFillBackground(false);
 
-    auto* copy = new QAction(QStringLiteral("Copy"), m_list);
+    auto* copy = new QAction(QStringLiteral("Copy"), list_);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(copy, &QAction::triggered, this, &LogView::copySelection);
-    m_list->addAction(copy);
-    m_list->setContextMenuPolicy(Qt::ActionsContextMenu);
+    list_->addAction(copy);
+    list_->setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    auto* emptyColumn = new QVBoxLayout(m_emptyBox);
+    auto* emptyColumn = new QVBoxLayout(emptyBox_);
     emptyColumn->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     emptyColumn->addWidget(
         new KitText(QStringLiteral("Nothing yet. Run a scan."), Font::system(13), Theme::textSecondary));
@@ -138,8 +138,8 @@ LogView::LogView(ActivityLog& log, QWidget* parent)
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(m_emptyBox, 1);
-    column->addWidget(m_list, 1);
+    column->addWidget(emptyBox_, 1);
+    column->addWidget(list_, 1);
 
     auto* panel = new Panel(12, Theme::panel, content);
     panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -152,23 +152,23 @@ LogView::LogView(ActivityLog& log, QWidget* parent)
 
     // Only a change in the number of lines follows the newest; at the cap the count stays and
     // the view keeps its place. Opening the screen shows the first line.
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] {
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] {
         showEmptyOrLines();
-        m_list->scrollTo(m_model->index(m_model->rowCount() - 1), QAbstractItemView::PositionAtBottom);
+        list_->scrollTo(model_->index(model_->rowCount() - 1), QAbstractItemView::PositionAtBottom);
     });
     showEmptyOrLines();
 }
 
 void LogView::showEmptyOrLines()
 {
-    const bool empty = m_model->rowCount() == 0;
-    m_emptyBox->setVisible(empty);
-    m_list->setVisible(!empty);
+    const bool empty = model_->rowCount() == 0;
+    emptyBox_->setVisible(empty);
+    list_->setVisible(!empty);
 }
 
 void LogView::copySelection()
 {
-    QModelIndexList rows = m_list->selectionModel()->selectedIndexes();
+    QModelIndexList rows = list_->selectionModel()->selectedIndexes();
     std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     QStringList lines;
     for (const QModelIndex& row : rows)

@@ -17,7 +17,7 @@ private:
     void showEmptyOrLines();
     void copySelection();
 
-    LogModel* m_model;
-    QWidget* m_emptyBox;
-    QListView* m_list;
+    LogModel* model_;
+    QWidget* emptyBox_;
+    QListView* list_;
 };

@@ -82,7 +82,7 @@ inline QString makeBundle(const QString& bundlePath, const QByteArray& plist)
     return bundlePath;
 }
 
-inline QString makeBundle(const QString& bundlePath, const QString& bundleID)
+inline QString makeBundleWithID(const QString& bundlePath, const QString& bundleID)
 {
     return makeBundle(bundlePath, xmlWithStrings({{QStringLiteral("CFBundleIdentifier"), bundleID}}));
 }

@@ -138,6 +138,9 @@ TEST_F(BundleInfoTest, AnythingMalformedOrInAnotherFormIsEmpty)
         "<plist><dict><key>CFBundleIdentifier</key></dict></plist>",
         "<plist><dict><string>com.acme</string></dict></plist>",
         "<plist><dict><key>A</key><key>B</key><string>x</string></dict></plist>",
+        "<plist><dict><key>A</key><key>B</key><key>C</key><string>x</string></dict></plist>",
+        // an element that is no value
+        "<plist><dict><key>A</key><strong>x</strong><key>B</key><string>y</string></dict></plist>",
         // an element inside a string or a key, text between the entries
         "<plist><dict><key>A</key><string>x<b>y</b></string></dict></plist>",
         "<plist><dict><key>A<i/></key><string>x</string></dict></plist>",

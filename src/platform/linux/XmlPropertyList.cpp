@@ -2,17 +2,26 @@
 
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <optional>
 
-// The XML form: <plist> holding one value, here a <dict> of <key> and value pairs. Qt's
-// stream reader never loads external entities; a document type with an internal subset is
-// refused outright, so no declared entity is ever expanded (real information dictionaries
-// only name Apple's public document type).
+// The XML form: <plist> holding one value, here a <dict> of <key> and value pairs. Values other
+// than strings are skipped without looking inside them. Qt's stream reader never loads external
+// entities; a document type with an internal subset is refused outright, so no declared entity
+// is ever expanded (real information dictionaries only name Apple's public document type).
 namespace Platform::PropertyList {
 
 namespace {
 
 enum class Stage { prolog, inPlist, inDictionary, afterDictionary, done };
+
+bool isValueElement(QStringView name)
+{
+    static const QLatin1String values[] = {QLatin1String("string"), QLatin1String("integer"), QLatin1String("real"),
+                                           QLatin1String("true"),   QLatin1String("false"),   QLatin1String("date"),
+                                           QLatin1String("data"),   QLatin1String("array"),   QLatin1String("dict")};
+    return std::any_of(std::begin(values), std::end(values), [&](QLatin1String value) { return name == value; });
+}
 
 bool declaresAnything(const QXmlStreamReader& xml)
 {
@@ -43,7 +52,7 @@ Strings fromXml(QByteArrayView data)
                 stage = Stage::inDictionary;
             } else if (stage == Stage::inDictionary && name == QLatin1String("key") && !key) {
                 key = xml.readElementText();
-            } else if (stage == Stage::inDictionary && key) {
+            } else if (stage == Stage::inDictionary && key && isValueElement(name)) {
                 // A later entry of the same key wins, whatever its type.
                 if (name == QLatin1String("string"))
                     result.insert(*key, xml.readElementText());

@@ -149,7 +149,7 @@ TEST(PropertyListDamage, ThousandsOfRandomMutationsReadCleanly)
         const int changes = 1 + static_cast<int>(below(2));
         for (int change = 0; change < changes && !bytes.isEmpty(); ++change) {
             const auto at = static_cast<qsizetype>(below(bytes.size()));
-            switch (below(7)) {
+            switch (below(8)) {
             case 0:
                 bytes[at] = static_cast<char>(random());
                 break;
@@ -162,14 +162,26 @@ TEST(PropertyListDamage, ThousandsOfRandomMutationsReadCleanly)
                     writeBig(bytes, at, width, interesting[below(std::size(interesting))]);
                 break;
             }
-            case 3: // the trailer, which steers everything else
+            case 3: { // an object whose count follows its marker, a little or far too large
+                const quint8 counted[] = {0x4F, 0x5F, 0x6F, 0xAF, 0xDF};
+                const quint64 counts[] = {15, 64, 200, 1000, 65535, 1u << 20, 0xFFFFFFFF, ~quint64(0)};
+                const auto exponent = static_cast<int>(below(4));
+                const int width = 1 << exponent;
+                if (at + 2 + width <= bytes.size()) {
+                    bytes[at] = static_cast<char>(counted[below(std::size(counted))]);
+                    bytes[at + 1] = static_cast<char>(0x10 | exponent);
+                    writeBig(bytes, at + 2, width, counts[below(std::size(counts))]);
+                }
+                break;
+            }
+            case 4: // the trailer, which steers everything else
                 if (bytes.size() >= 32)
                     bytes[bytes.size() - 1 - static_cast<qsizetype>(below(32))] = static_cast<char>(random());
                 break;
-            case 4:
+            case 5:
                 bytes.truncate(at);
                 break;
-            case 5:
+            case 6:
                 bytes.insert(at, QByteArray(1 + static_cast<qsizetype>(below(16)), static_cast<char>(random())));
                 break;
             default:

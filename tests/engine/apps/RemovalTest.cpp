@@ -151,8 +151,9 @@ TEST_F(RemovalTest, WhatStaysIsMeasuredOffTheFreedBytes)
 }
 
 // A home as people have them: a vendor folder linked to Documents, a name with a line feed, a
-// folder holding a name that is not UTF-8, a preference file that is a link. Nothing outside
-// ~/Library may go, nor anything a link points to.
+// folder holding a name that is not UTF-8, a preference file that is a link, a path climbing
+// out of a linked folder with "..". Nothing outside ~/Library may go, nor anything a link
+// points to.
 TEST_F(RemovalTest, AHostileButOrdinaryHomeLosesNothingOutside)
 {
     makeFile("Documents/Writer/novel.txt", 300);
@@ -167,26 +168,33 @@ TEST_F(RemovalTest, AHostileButOrdinaryHomeLosesNothingOutside)
     close(odd);
     makeDir("Library/Preferences");
     ASSERT_TRUE(QFile::link(path("Documents/keep.txt"), path("Library/Preferences/com.acme.writer.plist")));
+    // Through the link, ".." would lead to ~/Documents/x; as judged, it names ~/Library/Caches/x.
+    makeFile("Documents/sub/kept", 1);
+    makeFile("Documents/x", 5);
+    makeFile("Library/Caches/x", 7);
+    ASSERT_TRUE(QFile::link(path("Documents/sub"), path("Library/Caches/Shortcut")));
     const RemovalTarget target{"Acme Writer",
                                std::nullopt,
                                {path("Library/Application Support/Acme/Writer"), path("Library/Caches/line\nfeed"),
                                 path("Library/Caches/com.acme.writer"), path("Library/Preferences/com.acme.writer.plist"),
-                                path("Documents/outside.txt")},
+                                path("Library/Caches/Shortcut/../x"), path("Documents/outside.txt")},
                                100000};
 
     const RemovalOutcome dry = remove(target, true, roots);
     EXPECT_EQ(dry.lines.first(), "[skip] ~/Library/Application Support/Acme/Writer is outside Applications and ~/Library");
-    EXPECT_EQ(dry.movedCount, 3);
+    EXPECT_EQ(dry.movedCount, 4);
 
     const RemovalOutcome outcome = remove(target, false, roots);
     EXPECT_EQ(outcome.lines, QStringList({"[skip] ~/Library/Application Support/Acme/Writer is outside Applications and ~/Library",
                                           "[trash] ~/Library/Caches/line\nfeed", "[trash] ~/Library/Caches/com.acme.writer",
-                                          "[trash] ~/Library/Preferences/com.acme.writer.plist",
+                                          "[trash] ~/Library/Preferences/com.acme.writer.plist", "[trash] ~/Library/Caches/x",
                                           "[skip] ~/Documents/outside.txt is outside Applications and ~/Library"}));
     EXPECT_EQ(outcome.failures, QStringList({"~/Library/Application Support/Acme/Writer: not a place Brimwick removes from",
                                              "~/Documents/outside.txt: not a place Brimwick removes from"}));
-    EXPECT_EQ(outcome.movedCount, 3);
+    EXPECT_EQ(outcome.movedCount, 4);
     EXPECT_EQ(QFileInfo(path("Documents/Writer/novel.txt")).size(), 300);
+    EXPECT_EQ(QFileInfo(path("Documents/x")).size(), 5);
+    EXPECT_EQ(QFileInfo(trashed("x")).size(), 7);
     EXPECT_EQ(QFileInfo(path("Documents/keep.txt")).size(), 30);
     EXPECT_EQ(QFileInfo(path("Documents/outside.txt")).size(), 3);
     EXPECT_TRUE(QFileInfo(path("Library/Application Support/Acme")).isSymLink());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace Platform {
 
@@ -9,5 +10,9 @@ namespace Platform {
 // when missing. An empty string on success, else why nothing was moved; a path on another
 // file system is refused rather than copied.
 QString moveToTrash(const QString& path);
+
+// Tests name paths that refuse the move as a locked item would ("Operation not permitted"):
+// permission bits do not stop root, which runs the tests in CI. An empty list ends it.
+void setUntrashableForTesting(const QStringList& paths);
 
 } // namespace Platform

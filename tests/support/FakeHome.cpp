@@ -1,13 +1,16 @@
 #include "FakeHome.h"
 
 #include "engine/clean/Engine.h"
+#include "platform/RunningApplications.h"
+#include "platform/Trash.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
-const char* const kEnvNames[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"};
+const char* const kEnvNames[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                                 "BRIMWICK_APPS_SEEN", "BRIMWICK_TEST_APPS_ROOT"};
 }
 
 void FakeHome::SetUp()
@@ -22,11 +25,16 @@ void FakeHome::SetUp()
     qputenv("XDG_CONFIG_HOME", (home_ + "/.config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home_ + "/.local/share").toLocal8Bit());
     qputenv("XDG_CACHE_HOME", (home_ + "/.cache").toLocal8Bit());
+    // Places the applications subsystem would otherwise take from the developer's environment.
+    qunsetenv("BRIMWICK_APPS_SEEN");
+    qunsetenv("BRIMWICK_TEST_APPS_ROOT");
 }
 
 void FakeHome::TearDown()
 {
     Engine::setToolFolderForTesting(QString());
+    Platform::setProcRootForTesting(QString());
+    Platform::setUntrashableForTesting({});
     for (const auto& [name, value] : savedEnv_) {
         if (value)
             qputenv(name.constData(), *value);

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 #include <QUrl>
 
 #include <cerrno>
@@ -18,6 +20,15 @@
 namespace Platform {
 
 namespace {
+
+QMutex untrashableLock;
+QSet<QByteArray> untrashable;
+
+bool refusedForTesting(const QByteArray& path)
+{
+    QMutexLocker locker(&untrashableLock);
+    return untrashable.contains(path);
+}
 
 // Creates the folder and its missing parents, private to the user as the data folders are.
 // 0 or the error that stopped it.
@@ -63,6 +74,8 @@ QString moveToTrash(const QString& path)
     struct stat status;
     if (lstat(source.constData(), &status) != 0)
         return qt_error_string(errno);
+    if (refusedForTesting(source))
+        return qt_error_string(EPERM);
     const QByteArray trash = QFile::encodeName(trashFolder());
     const QByteArray files = trash + "/files";
     const QByteArray info = trash + "/info";
@@ -108,6 +121,14 @@ QString moveToTrash(const QString& path)
             return QStringLiteral("The Trash is on another file system; nothing was moved");
         return qt_error_string(moveError);
     }
+}
+
+void setUntrashableForTesting(const QStringList& paths)
+{
+    QMutexLocker locker(&untrashableLock);
+    untrashable.clear();
+    for (const QString& path : paths)
+        untrashable.insert(QFile::encodeName(QDir::cleanPath(path)));
 }
 
 } // namespace Platform

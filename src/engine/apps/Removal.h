@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/apps/Roots.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What one removal of the applications screens covers: an application with its ~/Library
+// files, or the files a gone application left.
+struct RemovalTarget {
+    QString name;
+    std::optional<QString> bundlePath; // absent for leftovers
+    QStringList files;                 // besides the bundle
+    qint64 bytes = 0;                  // bundle and files together, as the scan measured them
+};
+
+// What a removal did (or, in a dry run, would do).
+struct RemovalOutcome {
+    QString name;
+    QStringList lines;    // activity-log lines, in the order of the moves
+    QStringList failures; // one line for each path that stayed, worded for the user
+    int movedCount = 0;
+    qint64 freed = 0;         // never negative
+    bool bundleMoved = true;  // false only when there was a bundle and it stayed
+};
+
+namespace AppScanner {
+
+// Moves the bundle first, then each of the files that still exists, to the Trash, one at a
+// time; paths that isRemovable() refuses stay with a "[skip] " line, in a dry run too. When the
+// bundle stays, nothing else is touched: the files stay with the application that stays. A dry
+// run describes the same moves without touching anything.
+RemovalOutcome remove(const RemovalTarget& target, bool dryRun, const Roots& roots = Roots::current());
+
+} // namespace AppScanner

@@ -1,0 +1,228 @@
+#include "engine/clean/Engine.h"
+#include "engine/apps/Removal.h"
+#include "platform/Trash.h"
+#include "support/FakeHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+using AppScanner::remove;
+
+class RemovalTest : public FakeHome {
+protected:
+    void SetUp() override
+    {
+        FakeHome::SetUp();
+        roots = {home(), path("root/Applications"), path("Applications"), path("root/System/")};
+    }
+    // An application in the fake system Applications folder with three ~/Library entries.
+    RemovalTarget writer()
+    {
+        makeFile("root/Applications/Writer.app/Contents/MacOS/writer", 4096);
+        makeFile("Library/Preferences/com.acme.writer.plist", 100);
+        makeFile("Library/Caches/com.acme.writer/cache.db", 8192);
+        makeFile("Library/Application Support/Writer/data", 100);
+        return {"Writer",
+                path("root/Applications/Writer.app"),
+                {path("Library/Preferences/com.acme.writer.plist"), path("Library/Caches/com.acme.writer"),
+                 path("Library/Application Support/Writer")},
+                500000};
+    }
+    QString trashed(const QString& name) const { return path(".local/share/Trash/files/" + name); }
+    bool exists(const QString& relative) const
+    {
+        const QFileInfo entry(path(relative));
+        return entry.exists() || entry.isSymLink();
+    }
+
+    AppScanner::Roots roots;
+};
+
+TEST_F(RemovalTest, ADryRunDescribesTheMovesBundleFirstAndTouchesNothing)
+{
+    const RemovalTarget target = writer();
+    const RemovalOutcome outcome = remove(target, true, roots);
+    EXPECT_EQ(outcome.name, "Writer");
+    EXPECT_EQ(outcome.lines, QStringList({"[dry run] would move to Trash: ~/root/Applications/Writer.app",
+                                          "[dry run] would move to Trash: ~/Library/Preferences/com.acme.writer.plist",
+                                          "[dry run] would move to Trash: ~/Library/Caches/com.acme.writer",
+                                          "[dry run] would move to Trash: ~/Library/Application Support/Writer"}));
+    EXPECT_TRUE(outcome.failures.isEmpty());
+    EXPECT_EQ(outcome.movedCount, 4);
+    EXPECT_EQ(outcome.freed, 500000);
+    EXPECT_TRUE(outcome.bundleMoved);
+    for (const char* kept : {"root/Applications/Writer.app", "Library/Preferences/com.acme.writer.plist",
+                             "Library/Caches/com.acme.writer", "Library/Application Support/Writer"})
+        EXPECT_TRUE(exists(kept)) << kept;
+    EXPECT_FALSE(exists(".local/share/Trash"));
+}
+
+TEST_F(RemovalTest, RealMovesLandInTheTrashAndCountEverything)
+{
+    const RemovalOutcome outcome = remove(writer(), false, roots);
+    EXPECT_EQ(outcome.lines, QStringList({"[trash] ~/root/Applications/Writer.app", "[trash] ~/Library/Preferences/com.acme.writer.plist",
+                                          "[trash] ~/Library/Caches/com.acme.writer",
+                                          "[trash] ~/Library/Application Support/Writer"}));
+    EXPECT_EQ(outcome.movedCount, 4);
+    EXPECT_EQ(outcome.freed, 500000);
+    EXPECT_TRUE(outcome.bundleMoved);
+    EXPECT_EQ(QFileInfo(trashed("Writer.app/Contents/MacOS/writer")).size(), 4096);
+    EXPECT_EQ(QFileInfo(trashed("cache.db")).exists(), false);
+    EXPECT_EQ(QFileInfo(trashed("com.acme.writer/cache.db")).size(), 8192);
+    EXPECT_TRUE(QFileInfo(trashed("com.acme.writer.plist")).isFile());
+    EXPECT_TRUE(QFileInfo(trashed("Writer/data")).isFile());
+    EXPECT_FALSE(exists("root/Applications/Writer.app"));
+    EXPECT_TRUE(exists("Library/Caches")); // the folders around the entries stay
+}
+
+TEST_F(RemovalTest, FilesGoneSinceTheScanArePassedOverAndCountAsFreed)
+{
+    const RemovalOutcome outcome = remove({"com.gone.app", std::nullopt, {path("Library/Caches/com.gone.app"),
+                                                                          path("Library/Preferences/com.gone.app.plist")},
+                                           123456},
+                                          false, roots);
+    EXPECT_TRUE(outcome.lines.isEmpty());
+    EXPECT_TRUE(outcome.failures.isEmpty());
+    EXPECT_EQ(outcome.movedCount, 0);
+    EXPECT_EQ(outcome.freed, 123456);
+    EXPECT_TRUE(outcome.bundleMoved);
+}
+
+TEST_F(RemovalTest, ABundleThatStaysKeepsItsFiles)
+{
+    RemovalTarget target = writer();
+    Platform::setUntrashableForTesting({path("root/Applications/Writer.app")});
+    RemovalOutcome outcome = remove(target, false, roots);
+    EXPECT_EQ(outcome.lines, QStringList({"[fail] ~/root/Applications/Writer.app — Operation not permitted"}));
+    EXPECT_EQ(outcome.failures, QStringList({"~/root/Applications/Writer.app — Operation not permitted"}));
+    EXPECT_EQ(outcome.movedCount, 0);
+    EXPECT_EQ(outcome.freed, 0);
+    EXPECT_FALSE(outcome.bundleMoved);
+    EXPECT_TRUE(exists("Library/Preferences/com.acme.writer.plist"));
+    EXPECT_TRUE(exists("Library/Caches/com.acme.writer"));
+
+    // Deleted since the scan: the bundle is not looked for first, so its move fails the same way.
+    Platform::setUntrashableForTesting({});
+    QDir(path("root/Applications/Writer.app")).removeRecursively();
+    outcome = remove(target, false, roots);
+    EXPECT_EQ(outcome.lines, QStringList({"[fail] ~/root/Applications/Writer.app — No such file or directory"}));
+    EXPECT_FALSE(outcome.bundleMoved);
+    EXPECT_TRUE(exists("Library/Caches/com.acme.writer"));
+
+    // A bundle outside the Applications folders is refused, in a dry run too.
+    target.bundlePath = makeDir("Downloads/Writer.app");
+    for (const bool dryRun : {true, false}) {
+        outcome = remove(target, dryRun, roots);
+        EXPECT_EQ(outcome.lines, QStringList({"[skip] ~/Downloads/Writer.app is outside Applications and ~/Library"}));
+        EXPECT_EQ(outcome.failures, QStringList({"~/Downloads/Writer.app: not a place Brimwick removes from"}));
+        EXPECT_FALSE(outcome.bundleMoved);
+        EXPECT_EQ(outcome.freed, 0);
+    }
+    EXPECT_TRUE(exists("Downloads/Writer.app"));
+    EXPECT_TRUE(exists("Library/Preferences/com.acme.writer.plist"));
+}
+
+TEST_F(RemovalTest, WhatStaysIsMeasuredOffTheFreedBytes)
+{
+    RemovalTarget target = writer();
+    const QString stuck = path("Library/Caches/com.acme.writer");
+    const qint64 stuckBytes = Engine::size({stuck});
+    ASSERT_GT(stuckBytes, 0);
+    Platform::setUntrashableForTesting({stuck});
+    RemovalOutcome outcome = remove(target, false, roots);
+    EXPECT_EQ(outcome.lines, QStringList({"[trash] ~/root/Applications/Writer.app", "[trash] ~/Library/Preferences/com.acme.writer.plist",
+                                          "[fail] ~/Library/Caches/com.acme.writer — Operation not permitted",
+                                          "[trash] ~/Library/Application Support/Writer"}));
+    EXPECT_EQ(outcome.failures, QStringList({"~/Library/Caches/com.acme.writer — Operation not permitted"}));
+    EXPECT_EQ(outcome.movedCount, 3);
+    EXPECT_EQ(outcome.freed, 500000 - stuckBytes);
+    EXPECT_TRUE(outcome.bundleMoved);
+
+    // More left than the scan measured: nothing counts as freed, never a negative amount.
+    outcome = remove({"Writer", std::nullopt, {stuck}, stuckBytes - 1}, false, roots);
+    EXPECT_EQ(outcome.movedCount, 0);
+    EXPECT_EQ(outcome.freed, 0);
+}
+
+// A home as people have them: a vendor folder linked to Documents, a name with a line feed, a
+// folder holding a name that is not UTF-8, a preference file that is a link, a path climbing
+// out of a linked folder with "..". Nothing outside ~/Library may go, nor anything a link
+// points to.
+TEST_F(RemovalTest, AHostileButOrdinaryHomeLosesNothingOutside)
+{
+    makeFile("Documents/Writer/novel.txt", 300);
+    makeFile("Documents/keep.txt", 30);
+    makeFile("Documents/outside.txt", 3);
+    makeDir("Library/Application Support");
+    ASSERT_TRUE(QFile::link(path("Documents"), path("Library/Application Support/Acme")));
+    makeFile("Library/Caches/line\nfeed", 10);
+    makeDir("Library/Caches/com.acme.writer");
+    const int odd = open((QFile::encodeName(path("Library/Caches/com.acme.writer/")) + "caf\xE9").constData(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(odd, 0);
+    close(odd);
+    makeDir("Library/Preferences");
+    ASSERT_TRUE(QFile::link(path("Documents/keep.txt"), path("Library/Preferences/com.acme.writer.plist")));
+    // Through the link, ".." would lead to ~/Documents/x; as judged, it names ~/Library/Caches/x.
+    makeFile("Documents/sub/kept", 1);
+    makeFile("Documents/x", 5);
+    makeFile("Library/Caches/x", 7);
+    ASSERT_TRUE(QFile::link(path("Documents/sub"), path("Library/Caches/Shortcut")));
+    const RemovalTarget target{"Acme Writer",
+                               std::nullopt,
+                               {path("Library/Application Support/Acme/Writer"), path("Library/Caches/line\nfeed"),
+                                path("Library/Caches/com.acme.writer"), path("Library/Preferences/com.acme.writer.plist"),
+                                path("Library/Caches/Shortcut/../x"), path("Documents/outside.txt")},
+                               100000};
+
+    const RemovalOutcome dry = remove(target, true, roots);
+    EXPECT_EQ(dry.lines.first(), "[skip] ~/Library/Application Support/Acme/Writer is outside Applications and ~/Library");
+    EXPECT_EQ(dry.movedCount, 4);
+
+    const RemovalOutcome outcome = remove(target, false, roots);
+    EXPECT_EQ(outcome.lines, QStringList({"[skip] ~/Library/Application Support/Acme/Writer is outside Applications and ~/Library",
+                                          "[trash] ~/Library/Caches/line\nfeed", "[trash] ~/Library/Caches/com.acme.writer",
+                                          "[trash] ~/Library/Preferences/com.acme.writer.plist", "[trash] ~/Library/Caches/x",
+                                          "[skip] ~/Documents/outside.txt is outside Applications and ~/Library"}));
+    EXPECT_EQ(outcome.failures, QStringList({"~/Library/Application Support/Acme/Writer: not a place Brimwick removes from",
+                                             "~/Documents/outside.txt: not a place Brimwick removes from"}));
+    EXPECT_EQ(outcome.movedCount, 4);
+    EXPECT_EQ(QFileInfo(path("Documents/Writer/novel.txt")).size(), 300);
+    EXPECT_EQ(QFileInfo(path("Documents/x")).size(), 5);
+    EXPECT_EQ(QFileInfo(trashed("x")).size(), 7);
+    EXPECT_EQ(QFileInfo(path("Documents/keep.txt")).size(), 30);
+    EXPECT_EQ(QFileInfo(path("Documents/outside.txt")).size(), 3);
+    EXPECT_TRUE(QFileInfo(path("Library/Application Support/Acme")).isSymLink());
+    EXPECT_TRUE(QFileInfo(trashed("com.acme.writer.plist")).isSymLink());
+    EXPECT_EQ(access((QFile::encodeName(trashed("com.acme.writer/")) + "caf\xE9").constData(), F_OK), 0);
+    EXPECT_TRUE(QFileInfo(trashed("line\nfeed")).isFile());
+    // Qt cannot name it, so the temporary folder could not remove it.
+    unlink((QFile::encodeName(trashed("com.acme.writer/")) + "caf\xE9").constData());
+}
+
+// A vendor folder that is a bind mount of a folder elsewhere: its contents are not on the home's
+// mount, so they stay where they are. Needs a private mount namespace (root in CI).
+TEST_F(RemovalTest, NothingCrossesIntoAnotherMount)
+{
+    makeFile("Documents/Acme-data/Writer/novel.txt", 300);
+    makeDir("Library/Application Support/Acme");
+    makeFile("Library/Caches/com.acme.writer", 10);
+    const QByteArray mountPoint = QFile::encodeName(path("Library/Application Support/Acme"));
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        || mount(QFile::encodeName(path("Documents/Acme-data")).constData(), mountPoint.constData(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "bind mounts are not permitted here";
+    const RemovalOutcome outcome =
+        remove({"Acme Writer", std::nullopt, {path("Library/Application Support/Acme/Writer"), path("Library/Caches/com.acme.writer")}, 1000},
+               false, roots);
+    umount2(mountPoint.constData(), MNT_DETACH);
+    EXPECT_EQ(outcome.lines,
+              QStringList({"[fail] ~/Library/Application Support/Acme/Writer — The Trash is on another file system; nothing was moved",
+                           "[trash] ~/Library/Caches/com.acme.writer"}));
+    EXPECT_EQ(outcome.movedCount, 1);
+    EXPECT_EQ(QFileInfo(path("Documents/Acme-data/Writer/novel.txt")).size(), 300);
+}

@@ -1,6 +1,10 @@
 #include "FakeHome.h"
 
 #include "engine/Engine.h"
+#include "engine/ai/AICatalog.h"
+#include "platform/FolderReader.h"
+#include "platform/FullDiskAccess.h"
+#include "platform/ReadOnlyFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +31,10 @@ void FakeHome::SetUp()
 void FakeHome::TearDown()
 {
     Engine::setToolFolderForTesting(QString());
+    Platform::setRefusedFoldersForTesting({});
+    Platform::setUnreadableForTesting({});
+    Platform::setFullDiskAccessForTesting(std::nullopt);
+    AICatalog::setSystemApplicationsForTesting(QString());
     for (const auto& [name, value] : savedEnv_) {
         if (value)
             qputenv(name.constData(), *value);

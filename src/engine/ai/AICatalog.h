@@ -61,8 +61,9 @@ struct OllamaModel {
 // What an Ollama store holds.
 struct OllamaStore {
     QList<OllamaModel> models; // manifests in sorted order, depth first
-    // Some manifest could not be read or parsed, or names a blob outside the store. Its blobs
-    // still belong to a model, so nothing may call them orphans.
+    // Some manifest could not be read or parsed, or names a blob in a way not understood (a
+    // digest that is not "algorithm:hex", which could point outside the store). The blobs it
+    // means still belong to a model, so none of the store's blobs may be called orphans.
     bool unreadableManifest = false;
 };
 

@@ -71,6 +71,12 @@ QString entryName(const QString& relative, const QString& prefix)
     return name;
 }
 
+bool matches(const QString& entry, const AISource::Each& shape)
+{
+    const QString last = entry.mid(entry.lastIndexOf(QLatin1Char('/')) + 1);
+    return last.startsWith(shape.prefix) && last.endsWith(shape.suffix);
+}
+
 SourceItems scanEach(const AISource& source, const AISource::Each& shape, const AITool& tool,
                      const ScanContext& context)
 {
@@ -79,8 +85,7 @@ SourceItems scanEach(const AISource& source, const AISource::Each& shape, const 
         return {};
     SourceItems result;
     for (const QString& entry : entries(dir, shape.depth)) {
-        const QString last = entry.mid(entry.lastIndexOf(QLatin1Char('/')) + 1);
-        if (!last.startsWith(shape.prefix) || !last.endsWith(shape.suffix))
+        if (!matches(entry, shape))
             continue;
         const qint64 bytes = Engine::size({entry});
         if (bytes < entryFloor)
@@ -122,7 +127,16 @@ QSet<QString> claimedPaths(const QString& home, bool fullDiskAccess)
                         claimed.insert(found);
                 }
             } else if (const auto* each = std::get_if<AISource::Each>(&source.shape)) {
-                claimed.insert(expand(each->dir, home));
+                const QString dir = expand(each->dir, home);
+                claimed.insert(dir);
+                // The entries it picks are claimed one by one too: a `rest` of the same folder
+                // (GPT4All keeps its chats beside its models) must not count the models again.
+                if (fullDiskAccess || !isProtected(dir, home)) {
+                    for (const QString& entry : entries(dir, each->depth)) {
+                        if (matches(entry, *each))
+                            claimed.insert(entry);
+                    }
+                }
             } else if (const auto* store = std::get_if<AISource::Ollama>(&source.shape)) {
                 claimed.insert(expand(store->dir, home));
             }

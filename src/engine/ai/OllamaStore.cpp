@@ -58,11 +58,18 @@ QString modelName(QStringList parts)
     return parts.join(QLatin1Char('/')) + QLatin1Char(':') + tag;
 }
 
-// The blobs a manifest names; nothing when the file is not a manifest we understand, since its
-// blobs would then look unused.
-std::optional<QMap<QString, qint64>> readBlobs(const QString& modelsFolder, const QString& manifest)
+// What one manifest says: the blobs it names that exist, and whether it names some blob in a
+// way we do not understand (a layer list that is not a list of objects, a digest that is not
+// "algorithm:hex"). Such blobs may still be the model's, so nothing may call them orphans.
+struct Manifest {
+    QMap<QString, qint64> blobs;
+    bool doubtful = false;
+};
+
+// Nothing when the file cannot be read or is not a JSON object.
+std::optional<Manifest> readManifest(const QString& modelsFolder, const QString& path)
 {
-    const auto contents = Platform::readRegularFile(manifest, manifestLimit);
+    const auto contents = Platform::readRegularFile(path, manifestLimit);
     if (!contents)
         return std::nullopt;
     QJsonParseError error;
@@ -71,36 +78,41 @@ std::optional<QMap<QString, qint64>> readBlobs(const QString& modelsFolder, cons
         return std::nullopt;
     const QJsonObject object = document.object();
 
+    Manifest manifest;
     QList<QJsonObject> layers;
     if (object.contains(QLatin1String("layers"))) {
         const QJsonValue value = object.value(QLatin1String("layers"));
-        if (!value.isArray())
-            return std::nullopt;
-        for (const QJsonValue& layer : value.toArray()) {
-            if (!layer.isObject())
-                return std::nullopt;
-            layers.append(layer.toObject());
+        const QJsonArray array = value.toArray();
+        const bool allObjects = value.isArray()
+            && std::all_of(array.begin(), array.end(), [](const QJsonValue& layer) { return layer.isObject(); });
+        if (allObjects) {
+            for (const QJsonValue& layer : array)
+                layers.append(layer.toObject());
+        } else {
+            manifest.doubtful = true;
         }
     }
     if (object.contains(QLatin1String("config"))) {
         const QJsonValue config = object.value(QLatin1String("config"));
-        if (!config.isObject())
-            return std::nullopt;
-        layers.append(config.toObject());
+        if (config.isObject())
+            layers.append(config.toObject());
+        else
+            manifest.doubtful = true;
     }
 
-    QMap<QString, qint64> blobs;
     for (const QJsonObject& layer : layers) {
         if (!layer.contains(QLatin1String("digest")))
             continue;
         const QJsonValue digest = layer.value(QLatin1String("digest"));
-        const auto path = digest.isString() ? blobPath(modelsFolder, digest.toString()) : std::nullopt;
-        if (!path)
-            return std::nullopt;
-        if (const auto size = fileSize(*path))
-            blobs.insert(*path, *size);
+        const auto blob = digest.isString() ? blobPath(modelsFolder, digest.toString()) : std::nullopt;
+        if (!blob) {
+            manifest.doubtful = true;
+            continue;
+        }
+        if (const auto size = fileSize(*blob))
+            manifest.blobs.insert(*blob, *size);
     }
-    return blobs;
+    return manifest;
 }
 
 // Walks the manifests depth first in name order. Hidden entries are passed over with all they
@@ -126,9 +138,10 @@ void readFolder(const QString& modelsFolder, const QString& folder, const QStrin
         if (entry.isFolder) {
             readFolder(modelsFolder, path, here, store);
         } else if (here.size() >= 2) {
-            if (const auto blobs = readBlobs(modelsFolder, path))
-                store.models.append({modelName(here), path, *blobs});
-            else
+            const auto manifest = readManifest(modelsFolder, path);
+            if (manifest)
+                store.models.append({modelName(here), path, manifest->blobs});
+            if (!manifest || manifest->doubtful)
                 store.unreadableManifest = true;
         }
     }

@@ -1,14 +1,12 @@
 #include "engine/ai/AICatalog.h"
 #include "engine/ai/AIPaths.h"
 #include "engine/ai/AIScanParts.h"
-
-#include "engine/WalkPool.h"
+#include "engine/ai/ParallelFor.h"
 
 #include <QMutex>
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
+#include <vector>
 
 namespace AICatalog {
 
@@ -17,13 +15,13 @@ namespace {
 // A tool is listed from this many bytes up, once shared bytes are counted once.
 constexpr qint64 toolFloor = 1'000'000;
 
-std::optional<AIToolUsage> usage(const AITool& tool, const ScanContext& context)
+// The tool's usage from what its sources found, in source order; nothing without items.
+std::optional<AIToolUsage> usage(const AITool& tool, std::vector<SourceItems>::const_iterator found)
 {
     AIToolUsage result{tool, {}, 0};
-    for (const AISource& source : tool.sources) {
-        SourceItems found = scanSource(source, tool, context);
-        result.items += found.items;
-        result.sharedBytes += found.sharedBytes;
+    for (qsizetype i = 0; i < tool.sources.size(); ++i, ++found) {
+        result.items += found->items;
+        result.sharedBytes += found->sharedBytes;
     }
     if (result.items.isEmpty())
         return std::nullopt;
@@ -70,27 +68,34 @@ AIDiskScan scan(const QString& home, bool fullDiskAccess)
     const ScanContext context{home, fullDiskAccess, claimedPaths(home, fullDiskAccess)};
     const QList<AITool>& catalog = tools();
 
-    // The tools are scanned side by side on threads of this scan's own, each result in its
-    // tool's slot, so the list keeps catalog order whichever tool finishes first. Most of the
-    // time goes to waiting for `du`, so there are more threads than cores.
-    QList<std::optional<AIToolUsage>> perTool(catalog.size());
-    QMutex perToolLock;
-    std::atomic<qsizetype> next{0};
-    const int threads = static_cast<int>(
-        std::min<qsizetype>(catalog.size(), 2 * std::max(2u, std::thread::hardware_concurrency())));
-    WalkPool pool(threads);
-    pool.runOnAll([&](int) {
-        for (qsizetype i = next++; i < catalog.size(); i = next++) {
-            std::optional<AIToolUsage> result = usage(catalog.at(i), context);
-            QMutexLocker locker(&perToolLock);
-            perTool[i] = std::move(result);
-        }
+    // Every source of every tool is scanned side by side, so a tool with several large
+    // sources does not measure them one after another. Each result goes to its own slot, and
+    // the tools are put together in catalog order whichever source finishes first.
+    struct Job {
+        qsizetype tool;
+        qsizetype source;
+    };
+    std::vector<Job> jobs;
+    for (qsizetype t = 0; t < catalog.size(); ++t) {
+        for (qsizetype s = 0; s < catalog.at(t).sources.size(); ++s)
+            jobs.push_back({t, s});
+    }
+    std::vector<SourceItems> found(jobs.size());
+    QMutex foundLock;
+    parallelFor(static_cast<qsizetype>(jobs.size()), scanThreads, [&](qsizetype k) {
+        const AITool& tool = catalog.at(jobs[k].tool);
+        SourceItems items = scanSource(tool.sources.at(jobs[k].source), tool, context);
+        QMutexLocker locker(&foundLock);
+        found[k] = std::move(items);
     });
 
     AIDiskScan result;
-    for (std::optional<AIToolUsage>& slot : perTool) {
-        if (slot && slot->bytes() >= toolFloor)
-            result.tools.append(std::move(*slot));
+    auto next = found.cbegin();
+    for (const AITool& tool : catalog) {
+        const std::optional<AIToolUsage> toolUsage = usage(tool, next);
+        next += tool.sources.size();
+        if (toolUsage && toolUsage->bytes() >= toolFloor)
+            result.tools.append(*toolUsage);
     }
     std::stable_sort(result.tools.begin(), result.tools.end(),
                      [](const AIToolUsage& a, const AIToolUsage& b) { return a.bytes() > b.bytes(); });

@@ -2,6 +2,7 @@
 #include "engine/ai/AIFileFacts.h"
 #include "engine/ai/AIPaths.h"
 #include "engine/ai/AIScanParts.h"
+#include "engine/ai/SizeEach.h"
 
 #include "engine/Engine.h"
 
@@ -83,14 +84,18 @@ SourceItems scanEach(const AISource& source, const AISource::Each& shape, const 
     const QString dir = expand(shape.dir, context.home);
     if (!context.fullDiskAccess && isProtected(dir, context.home))
         return {};
-    SourceItems result;
+    QStringList picked;
     for (const QString& entry : entries(dir, shape.depth)) {
-        if (!matches(entry, shape))
+        if (matches(entry, shape))
+            picked.append(entry);
+    }
+    const QList<qint64> sizes = Engine::sizeEach(picked);
+    SourceItems result;
+    for (qsizetype i = 0; i < picked.size(); ++i) {
+        const QString& entry = picked.at(i);
+        if (sizes.at(i) < entryFloor)
             continue;
-        const qint64 bytes = Engine::size({entry});
-        if (bytes < entryFloor)
-            continue;
-        AIItem item = itemOf(tool, source, entryName(entry.mid(dir.size() + 1), shape.prefix), {entry}, bytes);
+        AIItem item = itemOf(tool, source, entryName(entry.mid(dir.size() + 1), shape.prefix), {entry}, sizes.at(i));
         item.date = created(entry);
         result.items.append(item);
     }

@@ -4,6 +4,7 @@
 #include "engine/ai/ParallelFor.h"
 
 #include <QMutex>
+#include <QThread>
 
 #include <algorithm>
 #include <vector>
@@ -14,6 +15,13 @@ namespace {
 
 // A tool is listed from this many bytes up, once shared bytes are counted once.
 constexpr qint64 toolFloor = 1'000'000;
+
+// The scan's threads spend most of their time waiting for `du`, so there are more of them
+// than cores.
+int scanThreads()
+{
+    return 2 * std::max(2, QThread::idealThreadCount());
+}
 
 // The tool's usage from what its sources found, in source order; nothing without items.
 std::optional<AIToolUsage> usage(const AITool& tool, std::vector<SourceItems>::const_iterator found)
@@ -82,7 +90,7 @@ AIDiskScan scan(const QString& home, bool fullDiskAccess)
     }
     std::vector<SourceItems> found(jobs.size());
     QMutex foundLock;
-    parallelFor(static_cast<qsizetype>(jobs.size()), scanThreads, [&](qsizetype k) {
+    parallelFor(static_cast<qsizetype>(jobs.size()), scanThreads(), [&](qsizetype k) {
         const AITool& tool = catalog.at(jobs[k].tool);
         SourceItems items = scanSource(tool.sources.at(jobs[k].source), tool, context);
         QMutexLocker locker(&foundLock);

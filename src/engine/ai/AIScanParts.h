@@ -7,16 +7,9 @@
 #include <QList>
 #include <QSet>
 #include <QString>
-#include <QThread>
-
-#include <algorithm>
 
 // The pieces one AI disk scan hands from step to step.
 namespace AICatalog {
-
-// How many threads a fan-out of the scan uses. Most of their time goes to waiting for `du`,
-// so there are more of them than cores.
-inline const int scanThreads = 2 * std::max(2, QThread::idealThreadCount());
 
 // What every tool and source of one scan reads: fixed before the tools are scanned in parallel.
 struct ScanContext {

@@ -16,11 +16,12 @@ namespace {
 // A tool is listed from this many bytes up, once shared bytes are counted once.
 constexpr qint64 toolFloor = 1'000'000;
 
-// The scan's threads spend most of their time waiting for `du`, so there are more of them
-// than cores.
+// One thread per core: the threads mostly wait for `du`, but more of them only start more
+// processes at once, and process starts then queue behind each other (measured by the
+// ai_scan benchmark).
 int scanThreads()
 {
-    return 2 * std::max(2, QThread::idealThreadCount());
+    return std::max(2, QThread::idealThreadCount());
 }
 
 // The tool's usage from what its sources found, in source order; nothing without items.

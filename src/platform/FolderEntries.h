@@ -16,8 +16,8 @@ struct FolderEntry {
 // The entries of a folder, hidden ones included, sorted by name so that every file system
 // gives the same order. Nothing when the folder cannot be read. A name that is not valid
 // UTF-8 has no exact text form and is left out: a path built from a guessed spelling could
-// name another file.
-std::optional<QList<FolderEntry>> folderEntries(const QString& folder);
+// name another file; `undecodable`, when given, receives how many were left out.
+std::optional<QList<FolderEntry>> folderEntries(const QString& folder, qsizetype* undecodable = nullptr);
 
 // The exact text of a file name or path as the system returned it; nothing when the bytes are
 // not valid UTF-8.

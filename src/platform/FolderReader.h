@@ -57,8 +57,10 @@ private:
     bool exhausted_ = false;
 };
 
-// Folders that `open` refuses as if permissions forbade it. Tests run as root, whom permission
-// bits do not stop, and use this to reach the refusal paths. An empty list turns it off.
+// Folders that `open` and `folderEntries` refuse as if permissions forbade it. Tests run as
+// root, whom permission bits do not stop, and use this to reach the refusal paths. An empty
+// list turns it off.
 void setRefusedFoldersForTesting(const QStringList& paths);
+bool refusedForTesting(const char* path);
 
 } // namespace Platform

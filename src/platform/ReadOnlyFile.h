@@ -27,6 +27,11 @@ private:
     int fd_ = -1;
 };
 
+// The whole contents of a regular file of at most `maxBytes`, opened without following a
+// symbolic link; nothing for anything else (a folder, a link, a pipe, a larger file) or when
+// reading fails.
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes);
+
 // Tests name files that refuse to open, as an unreadable file would: permission bits do not
 // stop root, which runs the tests in CI. An empty list ends it.
 void setUnreadableForTesting(const QStringList& paths);

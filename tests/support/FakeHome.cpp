@@ -1,6 +1,10 @@
 #include "FakeHome.h"
 
+#include "engine/ai/AICatalog.h"
 #include "engine/clean/Engine.h"
+#include "platform/FolderReader.h"
+#include "platform/FullDiskAccess.h"
+#include "platform/ReadOnlyFile.h"
 #include "platform/RunningApplications.h"
 #include "platform/Trash.h"
 
@@ -35,6 +39,10 @@ void FakeHome::TearDown()
     Engine::setToolFolderForTesting(QString());
     Platform::setProcRootForTesting(QString());
     Platform::setUntrashableForTesting({});
+    Platform::setRefusedFoldersForTesting({});
+    Platform::setUnreadableForTesting({});
+    Platform::setFullDiskAccessForTesting(std::nullopt);
+    AICatalog::setSystemApplicationsForTesting(QString());
     for (const auto& [name, value] : savedEnv_) {
         if (value)
             qputenv(name.constData(), *value);

@@ -1,5 +1,6 @@
 #include "platform/FolderEntries.h"
 
+#include "platform/FolderReader.h"
 #include "platform/linux/Posix.h"
 
 #include <QFile>
@@ -20,9 +21,14 @@ std::optional<QString> decodeFileName(QByteArrayView bytes)
     return text;
 }
 
-std::optional<QList<FolderEntry>> folderEntries(const QString& folder)
+std::optional<QList<FolderEntry>> folderEntries(const QString& folder, qsizetype* undecodable)
 {
-    const int fd = open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (undecodable)
+        *undecodable = 0;
+    const QByteArray encoded = QFile::encodeName(folder);
+    if (refusedForTesting(encoded.constData()))
+        return std::nullopt;
+    const int fd = open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     const auto names = Posix::readNames(fd);
@@ -31,6 +37,8 @@ std::optional<QList<FolderEntry>> folderEntries(const QString& folder)
         for (const Posix::Name& name : *names) {
             if (const auto text = decodeFileName(name.bytes))
                 entries.append({*text, Posix::isFolderAt(fd, name)});
+            else if (undecodable)
+                ++*undecodable;
         }
     }
     close(fd);

@@ -25,6 +25,8 @@ std::atomic<bool> refusalsOn{false};
 std::mutex refusalsLock;
 std::set<std::string> refusals;
 
+} // namespace
+
 bool refusedForTesting(const char* path)
 {
     if (!refusalsOn.load(std::memory_order_relaxed))
@@ -32,8 +34,6 @@ bool refusedForTesting(const char* path)
     std::lock_guard lock(refusalsLock);
     return refusals.count(path) > 0;
 }
-
-} // namespace
 
 void setRefusedFoldersForTesting(const QStringList& paths)
 {

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -62,6 +63,41 @@ std::optional<qsizetype> ReadOnlyFile::read(QByteArray& buffer, qsizetype wanted
     }
     buffer.resize(got);
     return got;
+}
+
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes)
+{
+    if (refusedForTesting(path))
+        return std::nullopt;
+    // Not blocking on open: a named pipe put where a file was expected must not hang the reader.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat info;
+    std::optional<QByteArray> contents;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= maxBytes) {
+        QByteArray buffer;
+        qint64 got = 0;
+        bool failed = false;
+        // One byte more than the file holds tells a file that grew while it was read.
+        buffer.resize(static_cast<qsizetype>(info.st_size) + 1);
+        while (got < buffer.size()) {
+            const ssize_t n = ::read(fd, buffer.data() + got, static_cast<size_t>(buffer.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                failed = n < 0;
+                break;
+            }
+            got += n;
+        }
+        if (!failed && got <= info.st_size) {
+            buffer.resize(got);
+            contents = std::move(buffer);
+        }
+    }
+    ::close(fd);
+    return contents;
 }
 
 } // namespace Platform

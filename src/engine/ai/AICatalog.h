@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/ai/AIItem.h"
+#include "engine/ai/AISource.h"
+#include "engine/ai/AITool.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The AI tools the program knows and what they keep on disk. Everything here only reads the
+// disk; every operation blocks and may run on any thread.
+namespace AICatalog {
+
+// Folders that the tools name after themselves: Draw Things' sandbox container, GPT4All's
+// vendor folder under Application Support, and the folder of Ollama's public registry under
+// an Ollama store's manifests.
+inline constexpr const char* drawThingsContainer = "com.liuliu.draw-things";
+inline constexpr const char* gpt4allVendor = "nomic.ai";
+inline constexpr const char* ollamaRegistryHost = "registry.ollama.ai";
+
+// The 20 tools, in catalog order. Built on first use (safe from several threads at once) and
+// never changed afterwards.
+const QList<AITool>& tools();
+// The tool with exactly this id; nothing for no id or an unknown one.
+std::optional<AITool> tool(const std::optional<QString>& id);
+
+// The 11 cache folders of an Electron application's support folder `dir` (they need not exist).
+QStringList electronCaches(const QString& dir);
+// The two sources of an Electron application: its caches plus `caches` as "App cache", then
+// the rest of its support folder under the name `data`.
+QList<AISource> electronApp(const QString& dir, const QStringList& caches, const QString& data);
+
+// Sizes every tool's data below `home`. Without Full Disk Access the folders the system
+// guards by privacy permission are not read, and the installed tools that keep data there
+// are named instead.
+AIDiskScan scan(const QString& home, bool fullDiskAccess);
+
+// The path of the tool's installed application: the system Applications folder first, then
+// the one in the user's own home folder.
+std::optional<QString> appPath(const AITool& tool);
+// Tests point the system Applications folder elsewhere; an empty path restores it.
+void setSystemApplicationsForTesting(const QString& folder);
+
+// Whether the path is, or lies in, a folder of `home` that the system guards by privacy
+// permission (Containers, Group Containers, Documents, Desktop, Downloads).
+bool isProtected(const QString& path, const QString& home);
+
+// One model of an Ollama store.
+struct OllamaModel {
+    QString name;     // namespace path and tag, "llama3:8b"
+    QString manifest; // absolute path of its manifest
+    QMap<QString, qint64> blobs; // every referenced blob that is a regular file, with its size
+
+    bool operator==(const OllamaModel&) const = default;
+};
+
+// What an Ollama store holds.
+struct OllamaStore {
+    QList<OllamaModel> models; // manifests in sorted order, depth first
+    // Some manifest could not be read or parsed, or names a blob in a way not understood (a
+    // digest that is not "algorithm:hex", which could point outside the store). The blobs it
+    // means still belong to a model, so none of the store's blobs may be called orphans.
+    bool unreadableManifest = false;
+};
+
+// Reads the models of the store in `modelsFolder` (the folder holding "manifests" and "blobs").
+OllamaStore ollamaModels(const QString& modelsFolder);
+
+} // namespace AICatalog

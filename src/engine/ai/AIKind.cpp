@@ -1,0 +1,21 @@
+#include "engine/ai/AIKind.h"
+
+QString toRaw(AIKind kind)
+{
+    switch (kind) {
+    case AIKind::models: return QStringLiteral("models");
+    case AIKind::cache: return QStringLiteral("cache");
+    case AIKind::appData: return QStringLiteral("appData");
+    }
+    return {};
+}
+
+template <>
+std::optional<AIKind> fromRaw<AIKind>(const QString& raw)
+{
+    for (AIKind kind : AIKinds::allCases) {
+        if (toRaw(kind) == raw)
+            return kind;
+    }
+    return std::nullopt;
+}

@@ -97,8 +97,7 @@ QStringList updateLeftovers()
 
 QString home()
 {
-    static const QString folder = Platform::homeFolder();
-    return folder;
+    return Platform::homeFolder();
 }
 
 QList<CleanupTask> build()

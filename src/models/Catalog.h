@@ -13,7 +13,7 @@ namespace Catalog {
 // the next launch.
 QList<CleanupTask> build();
 
-// The user's home folder, read once on first use; every catalog path starts with it.
+// The user's home folder as it is now; every catalog path starts with it.
 QString home();
 
 } // namespace Catalog

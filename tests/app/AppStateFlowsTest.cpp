@@ -136,8 +136,9 @@ TEST_F(FlowsTest, NothingChangesWhileAFlowRuns)
 {
     Defaults::set("lastScanSizes", QVariantMap{{"trash", 10.0}});
     Defaults::set("lastScanDate", QDateTime::currentDateTimeUtc());
-    // A slow project search keeps the scan busy long enough to poke at it.
-    addTool("find", "sleep 1; exec /usr/bin/find \"$@\"");
+    // The project search waits for the gate, keeping the scan busy while the test pokes at it.
+    const QString gate = path("gate");
+    addTool("find", "while [ ! -e '" + gate + "' ]; do sleep 0.02; done; exec /usr/bin/find \"$@\"");
     AppState state;
     state.startScan();
     ASSERT_EQ(state.phase(), AppPhase::scanning);
@@ -151,6 +152,7 @@ TEST_F(FlowsTest, NothingChangesWhileAFlowRuns)
     EXPECT_EQ(state.phase(), AppPhase::scanning);
     EXPECT_TRUE(Defaults::object("lastScanSizes"));
 
+    makeFile("gate");
     ASSERT_TRUE(runEventsUntil([&] { return state.phase() == AppPhase::review; }));
 }
 

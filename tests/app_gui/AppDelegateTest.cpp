@@ -1,5 +1,6 @@
 #include "app/gui/AppDelegate.h"
 #include "support/FakeHome.h"
+#include "support/ProcessReadiness.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -48,8 +49,8 @@ TEST_F(ProgramTest, SigtermEndsTheProgramWithStatusZero)
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(BRIMWICK_BINARY), {});
     ASSERT_TRUE(program.waitForStarted());
-    // The process is up once its window exists; give it time to get there.
-    EXPECT_FALSE(program.waitForFinished(2000)) << program.readAll().toStdString();
+    ASSERT_TRUE(ProcessReadiness::waitUntil([&] { return ProcessReadiness::catches(program.processId(), SIGTERM); }))
+        << program.readAll().toStdString();
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);

@@ -1,4 +1,5 @@
 #include "support/FakeHome.h"
+#include "support/ProcessReadiness.h"
 
 #include <QFile>
 #include <QImage>
@@ -76,7 +77,8 @@ TEST_F(ScreenshotModeTest, RunsBesideARunningInstance)
     running.setProcessEnvironment(environment());
     running.start(QStringLiteral(BRIMWICK_BINARY), {});
     ASSERT_TRUE(running.waitForStarted());
-    EXPECT_FALSE(running.waitForFinished(1500));
+    // Running once it holds the single-instance socket.
+    ASSERT_TRUE(ProcessReadiness::waitUntil([&] { return ProcessReadiness::holds(path("run"), "brimwick-*.sock"); }));
 
     const Run run = shot({"--shot", "log", "l.png", "0"});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();

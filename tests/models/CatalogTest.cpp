@@ -39,6 +39,13 @@ protected:
         return nullptr;
     }
 
+    // The task's kind, or nothing when the catalog left the task out.
+    static std::optional<TaskKindValue> kindOf(const QList<CleanupTask>& tasks, const QString& id)
+    {
+        const CleanupTask* task = find(tasks, id);
+        return task ? std::optional(task->kind) : std::nullopt;
+    }
+
 private:
     QString whichLog_;
 };
@@ -84,20 +91,20 @@ TEST_F(CatalogBuild, AHomeWithEverythingGetsAllTasksInOrder)
                            "codex-runtimes", "pub-cache", "docker", "old-ndks", "node-modules"}));
     EXPECT_EQ(askedWhich(), QStringList({"npm", "pnpm", "yarn", "brew", "dart", "docker"}));
 
-    EXPECT_EQ(find(tasks, "gradle")->kind,
+    EXPECT_EQ(kindOf(tasks, "gradle"),
               TaskKindValue(TaskKind::DirectoryContents{{path(".gradle/caches"), path(".gradle/wrapper/dists")}}));
-    EXPECT_EQ(find(tasks, "pkg-managers")->kind,
+    EXPECT_EQ(kindOf(tasks, "pkg-managers"),
               TaskKindValue(TaskKind::Commands{{path(".npm/_cacache"), path("Library/Caches/Yarn")},
                                                {{"npm", "cache", "clean", "--force"},
                                                 {"pnpm", "store", "prune"},
                                                 {"yarn", "cache", "clean"}}}));
-    EXPECT_EQ(find(tasks, "simulators")->kind,
+    EXPECT_EQ(kindOf(tasks, "simulators"),
               TaskKindValue(TaskKind::Commands{{path("Library/Developer/CoreSimulator/Devices")},
                                                {{"xcrun", "simctl", "delete", "unavailable"},
                                                 {"xcrun", "simctl", "runtime", "delete", "--notUsedSinceDays", "60"}}}));
-    EXPECT_EQ(find(tasks, "docker")->kind,
+    EXPECT_EQ(kindOf(tasks, "docker"),
               TaskKindValue(TaskKind::Commands{{}, {{"docker", "system", "prune", "-af", "--volumes"}}}));
-    EXPECT_EQ(find(tasks, "old-ndks")->kind, TaskKindValue(TaskKind::AllButNewest{path("Library/Android/sdk/ndk")}));
+    EXPECT_EQ(kindOf(tasks, "old-ndks"), TaskKindValue(TaskKind::AllButNewest{path("Library/Android/sdk/ndk")}));
     const CleanupTask* chrome = find(tasks, "chrome");
     EXPECT_EQ(chrome->name, "Chrome caches");
     EXPECT_EQ(chrome->detail, "Chrome re-downloads what it needs");
@@ -115,7 +122,7 @@ TEST_F(CatalogBuild, ToolsAndFoldersDecideTheOptionalTasks)
     makeDir("Library/Android/sdk/ndk/25.2.9519653");
 
     QList<CleanupTask> tasks = Catalog::build();
-    EXPECT_EQ(find(tasks, "pkg-managers")->kind,
+    EXPECT_EQ(kindOf(tasks, "pkg-managers"),
               TaskKindValue(TaskKind::Commands{{path("Library/Caches/Yarn")}, {{"npm", "cache", "clean", "--force"}}}));
     EXPECT_NE(find(tasks, "docker"), nullptr) << "the container folder is enough";
     EXPECT_EQ(find(tasks, "pub-cache"), nullptr) << "no dart on the search path";

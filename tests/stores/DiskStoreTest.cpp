@@ -7,7 +7,7 @@
 
 #include <QFile>
 #include <QJsonDocument>
-#include <QThread>
+#include <QSemaphore>
 
 #include <limits>
 
@@ -149,22 +149,30 @@ class CacheWriterTest : public FakeHome {};
 
 TEST_F(CacheWriterTest, TheLastRequestWins)
 {
+    // Each slow write holds until the test has made its next request.
+    QSemaphore started;
+    QSemaphore goOn;
+    const auto slow = [&](QByteArray contents) {
+        return [&, contents] {
+            started.release();
+            goOn.acquire();
+            return contents;
+        };
+    };
     CacheWriter writer(path("cache/file.json"));
-    writer.write([] {
-        QThread::msleep(200);
-        return QByteArray("old");
-    });
+    writer.write(slow("old"));
+    started.acquire();
     writer.write([] { return QByteArray("new"); });
+    goOn.release();
     writer.waitForIdle();
     QFile file(writer.path());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "new");
 
-    writer.write([] {
-        QThread::msleep(200);
-        return QByteArray("late");
-    });
+    writer.write(slow("late"));
+    started.acquire();
     writer.remove();
+    goOn.release();
     writer.waitForIdle();
     EXPECT_FALSE(QFile::exists(writer.path()));
 }

@@ -1,5 +1,7 @@
 #include "FakeHome.h"
 
+#include "engine/ActivityLog.h"
+#include "engine/UsageStats.h"
 #include "engine/ai/AICatalog.h"
 #include "engine/clean/Engine.h"
 #include "platform/FolderReader.h"
@@ -32,6 +34,7 @@ void FakeHome::SetUp()
     // Places the applications subsystem would otherwise take from the developer's environment.
     qunsetenv("BRIMWICK_APPS_SEEN");
     qunsetenv("BRIMWICK_TEST_APPS_ROOT");
+    ActivityLog::shared().clearForTesting();
 }
 
 void FakeHome::TearDown()
@@ -43,6 +46,8 @@ void FakeHome::TearDown()
     Platform::setUnreadableForTesting({});
     Platform::setFullDiskAccessForTesting(std::nullopt);
     AICatalog::setSystemApplicationsForTesting(QString());
+    UsageStats::resetForTesting();
+    ActivityLog::shared().clearForTesting();
     for (const auto& [name, value] : savedEnv_) {
         if (value)
             qputenv(name.constData(), *value);

@@ -14,10 +14,26 @@ namespace {
 
 constexpr int kWidth = 420;
 
+std::optional<std::function<bool(const Question&)>>& testAnswer()
+{
+    static std::optional<std::function<bool(const Question&)>> answer;
+    return answer;
+}
+
 } // namespace
 
-bool ask(QWidget* parent, const QString& title, const QString& message, const QString& confirmTitle)
+void setAnswerForTesting(std::optional<std::function<bool(const Question&)>> answer)
 {
+    testAnswer() = std::move(answer);
+}
+
+bool ask(QWidget* parent, const Question& question)
+{
+    if (testAnswer())
+        return (*testAnswer())(question);
+    const QString& title = question.title;
+    const QString& message = question.message;
+    const QString& confirmTitle = question.confirmTitle;
     QDialog alert(parent);
     alert.setWindowTitle(title);
     alert.setModal(true);

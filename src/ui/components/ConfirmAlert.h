@@ -2,13 +2,26 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 class QWidget;
 
+// The one alert every screen asks before it removes files.
 namespace ConfirmAlert {
 
-// Asks in a modal alert over `parent` whether to go ahead with something that removes files:
-// `title` over `message`, a Cancel button and a destructive button named `confirmTitle`.
-// True means go ahead; Escape and closing the window cancel.
-bool ask(QWidget* parent, const QString& title, const QString& message, const QString& confirmTitle);
+struct Question {
+    QString title;
+    QString message;
+    // The destructive button's title.
+    QString confirmTitle;
+};
+
+// Asks in a modal alert over `parent`: the title over the message, a Cancel button (focused)
+// and the destructive button. True means go ahead; Escape and closing the window cancel.
+bool ask(QWidget* parent, const Question& question);
+
+// Tests answer in place of the person, seeing each question; nothing brings the alert back.
+void setAnswerForTesting(std::optional<std::function<bool(const Question&)>> answer);
 
 } // namespace ConfirmAlert

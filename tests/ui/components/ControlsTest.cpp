@@ -15,24 +15,16 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <gtest/gtest.h>
+#include "ui/WidgetTest.h"
 
 #include <functional>
 #include <memory>
 
 namespace {
 
-class Controls : public ::testing::Test {
-protected:
-    void SetUp() override { Kit::setAnimationsEnabled(false); }
-    void TearDown() override { Kit::setAnimationsEnabled(true); }
-};
+class Controls : public WidgetTest {};
 
-void hover(QWidget* widget)
-{
-    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
-    QApplication::sendEvent(widget, &enter);
-}
+using ScreenProbe::hover;
 
 } // namespace
 

@@ -1,4 +1,4 @@
-#include "ui/shell/ShellFixture.h"
+#include "ui/WidgetTest.h"
 
 #include "app/AppState.h"
 #include "app/gui/AppDelegate.h"
@@ -37,7 +37,7 @@ void settle()
 
 } // namespace
 
-class ContentViewTest : public ShellTest {};
+class ContentViewTest : public WidgetTest {};
 
 TEST_F(ContentViewTest, EachTabShowsItsScreenAndScreensNotBuiltSaySo)
 {

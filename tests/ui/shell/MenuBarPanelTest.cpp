@@ -1,4 +1,4 @@
-#include "ui/shell/ShellFixture.h"
+#include "ui/WidgetTest.h"
 
 #include "app/AppState.h"
 #include "engine/Format.h"
@@ -18,7 +18,7 @@
 
 #include <limits>
 
-class MenuBarPanelTest : public ShellTest {
+class MenuBarPanelTest : public WidgetTest {
 protected:
     int windowOpenings = 0;
     std::function<void()> openWindow()

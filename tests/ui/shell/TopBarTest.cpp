@@ -1,4 +1,4 @@
-#include "ui/shell/ShellFixture.h"
+#include "ui/WidgetTest.h"
 
 #include "app/AppState.h"
 #include "ui/shell/BarIconButton.h"
@@ -32,7 +32,9 @@ BarIconButton* iconButton(const TopBar& bar, AppTab tab)
 
 } // namespace
 
-class TopBarTest : public ShellTest {};
+using ScreenProbe::hover;
+
+class TopBarTest : public WidgetTest {};
 
 TEST_F(TopBarTest, TabsReadInTheirGroupOrderFromLeftToRight)
 {

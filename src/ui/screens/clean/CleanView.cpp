@@ -11,7 +11,7 @@
 #include "ui/components/Page.h"
 #include "ui/components/Panel.h"
 #include "ui/components/Rule.h"
-#include "ui/screens/clean/CleanConfirmation.h"
+#include "ui/components/ConfirmAlert.h"
 #include "ui/screens/clean/CleanDisplay.h"
 #include "ui/screens/clean/DoneBanner.h"
 #include "ui/screens/clean/TaskRow.h"
@@ -32,7 +32,6 @@ constexpr int kOwnFilesIndent = 36;
 CleanView::CleanView(AppState& state, QWidget* parent)
     : QWidget(parent)
     , state_(state)
-    , confirmation_(&CleanConfirmation::ask)
 {
     empty_ = new Panel(kCardRadius, Theme::panel,
                         new EmptyState(QStringLiteral("sparkles"), QStringLiteral("Nothing scanned yet"),
@@ -64,11 +63,6 @@ CleanView::CleanView(AppState& state, QWidget* parent)
     connect(&state, &AppState::changed, this, &CleanView::refresh);
     connect(&state.disk(), &DiskStore::changed, this, &CleanView::refresh);
     refresh();
-}
-
-void CleanView::setConfirmation(Confirmation confirmation)
-{
-    confirmation_ = std::move(confirmation);
 }
 
 QWidget* CleanView::makeHeaderButtons()
@@ -215,7 +209,8 @@ void CleanView::arrangeList()
 void CleanView::clean()
 {
     if (CleanDisplay::needsCare(state_.tasks(), state_.selected())
-        && !confirmation_(this, CleanDisplay::cleanButtonTitle(state_.selected().size(), state_.selectedJunk())))
+        && !ConfirmAlert::ask(this, {CleanDisplay::confirmTitle, CleanDisplay::confirmMessage,
+                                    CleanDisplay::cleanButtonTitle(state_.selected().size(), state_.selectedJunk())}))
         return;
     state_.startClean();
 }

@@ -5,7 +5,6 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 
 class AppState;
 class DoneBanner;
@@ -26,14 +25,7 @@ class TierHeader;
 class CleanView : public QWidget {
     Q_OBJECT
 public:
-    // Asked before a clean that reaches beyond the safe group; `cleanTitle` names the confirming
-    // button. True means clean.
-    using Confirmation = std::function<bool(QWidget* parent, const QString& cleanTitle)>;
-
     explicit CleanView(AppState& state, QWidget* parent = nullptr);
-
-    // Replaces the modal alert, so a caller can answer it.
-    void setConfirmation(Confirmation confirmation);
 
 private:
     QWidget* makeHeaderButtons();
@@ -46,7 +38,6 @@ private:
     void clean();
 
     AppState& state_;
-    Confirmation confirmation_;
     Page* page_ = nullptr;
     KitButton* safePart_ = nullptr;
     KitButton* scanAgain_ = nullptr;

@@ -33,11 +33,6 @@ namespace {
 const QString kEmptyMessage = QStringLiteral(
     "Files inside apps, ~/Library and tool folders are left out: this list is only files you put there yourself.");
 
-bool askInAlert(QWidget* parent, const QString& title, const QString& message)
-{
-    return ConfirmAlert::ask(parent, title, message, QStringLiteral("Move to Trash"));
-}
-
 // A plain button around a check box: the header's tick-all control.
 class CheckButton : public QAbstractButton {
 public:
@@ -80,7 +75,6 @@ QWidget* sectionLabel(const QString& text, int width)
 LargeFilesView::LargeFilesView(DiskStore& disk, QWidget* parent)
     : QWidget(parent)
     , disk_(disk)
-    , confirmation_(&askInAlert)
 {
     empty_ = new Panel(12, Theme::panel);
     listPanel_ = makeList();
@@ -91,11 +85,6 @@ LargeFilesView::LargeFilesView(DiskStore& disk, QWidget* parent)
 
     connect(&disk, &DiskStore::changed, this, &LargeFilesView::refresh);
     refresh();
-}
-
-void LargeFilesView::setConfirmation(Confirmation confirmation)
-{
-    confirmation_ = std::move(confirmation);
 }
 
 QWidget* LargeFilesView::makeHeaderControls()
@@ -249,7 +238,8 @@ void LargeFilesView::confirmTrash()
     const qsizetype ticked = disk_.selectedFiles().size();
     if (ticked == 0)
         return;
-    if (confirmation_(this, confirmationTitle(ticked), confirmationMessage(disk_.selectedBytes())))
+    if (ConfirmAlert::ask(this, {confirmationTitle(ticked), confirmationMessage(disk_.selectedBytes()),
+                                    QStringLiteral("Move to Trash")}))
         disk_.trashSelected();
 }
 

@@ -10,7 +10,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class BusyLabel;
@@ -32,14 +31,7 @@ class Segmented;
 class LargeFilesView : public QWidget {
     Q_OBJECT
 public:
-    // Asked before ticked files go to the Trash, with the alert's title and message; true
-    // means move them.
-    using Confirmation = std::function<bool(QWidget* parent, const QString& title, const QString& message)>;
-
     explicit LargeFilesView(DiskStore& disk, QWidget* parent = nullptr);
-
-    // Replaces the modal alert, so a caller can answer it.
-    void setConfirmation(Confirmation confirmation);
 
     // The list shown: stored order (largest first), or by file name, case-insensitively in the
     // user's locale, equal names keeping stored order.
@@ -64,7 +56,6 @@ private:
     void confirmTrash();
 
     DiskStore& disk_;
-    Confirmation confirmation_;
     bool byName_ = false;
     Page* page_ = nullptr;
     QWidget* thresholdControls_ = nullptr;

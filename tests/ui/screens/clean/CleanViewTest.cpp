@@ -2,7 +2,6 @@
 #include "engine/Format.h"
 #include "stores/DiskStore.h"
 #include "support/EventLoop.h"
-#include "support/FakeHome.h"
 #include "ui/Theme.h"
 #include "ui/components/KitButton.h"
 #include "ui/components/NavRow.h"
@@ -11,6 +10,7 @@
 #include "ui/screens/clean/DoneBanner.h"
 #include "ui/screens/clean/TaskRow.h"
 #include "ui/screens/clean/TierHeader.h"
+#include "ui/WidgetTest.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,43 +18,24 @@
 
 // A home with something in the Trash (safe), a project's node_modules (handle with care) and
 // a project without build output, so one safe task measures 0 bytes. Only fake tools exist.
-class CleanViewTest : public FakeHome {
+using ScreenProbe::button;
+using ScreenProbe::click;
+
+class CleanViewTest : public WidgetTest {
 protected:
     void SetUp() override
     {
-        FakeHome::SetUp();
-        onlyFakeToolsAreInstalled();
-        Kit::setAnimationsEnabled(false);
+        WidgetTest::SetUp();
         makeFile(".local/share/Trash/files/old.bin", 200'000);
         makeFile("code/app/package.json", QByteArray("{}"));
         makeFile("code/app/node_modules/pkg/index.js", 300'000);
     }
 
-    void TearDown() override
-    {
-        Kit::setAnimationsEnabled(true);
-        FakeHome::TearDown();
-    }
-
-    // Shows the screen at the main window's content size and answers its confirmations,
-    // counting them and remembering the button title each offered.
+    // Shows the screen at the main window's content size.
     void show(CleanView& view)
     {
-        view.setConfirmation([this](QWidget*, const QString& cleanTitle) {
-            asked.append(cleanTitle);
-            return answer;
-        });
         view.resize(1180, 728);
         view.show();
-    }
-
-    static KitButton* button(const QWidget& view, const QString& title)
-    {
-        for (KitButton* candidate : view.findChildren<KitButton*>()) {
-            if (candidate->text() == title && candidate->isVisible())
-                return candidate;
-        }
-        return nullptr;
     }
 
     static TaskRow* row(const QWidget& view, const QString& id)
@@ -66,21 +47,12 @@ protected:
         return nullptr;
     }
 
-    static void click(QAbstractButton* button)
-    {
-        ASSERT_TRUE(button);
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-    }
-
     static void scan(const QWidget& view, AppState& state)
     {
         click(button(view, QStringLiteral("Scan this Mac")));
         EXPECT_EQ(state.phase(), AppPhase::scanning);
         ASSERT_TRUE(runEventsUntil([&] { return state.phase() == AppPhase::review; }));
     }
-
-    QStringList asked;
-    bool answer = false;
 };
 
 TEST_F(CleanViewTest, ScanTickTheSafePartCleanAndDismiss)
@@ -132,7 +104,8 @@ TEST_F(CleanViewTest, ACleanBeyondTheSafeGroupAsksFirstAndCancelChangesNothing)
 
     answer = false;
     click(button(view, cleanTitle));
-    EXPECT_EQ(asked, QStringList{cleanTitle});
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].confirmTitle, cleanTitle);
     EXPECT_EQ(state.phase(), AppPhase::review);
     EXPECT_EQ(state.selected(), ticked);
     EXPECT_TRUE(state.runStatus().isEmpty());

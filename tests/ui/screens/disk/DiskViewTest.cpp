@@ -10,11 +10,12 @@
 #include "ui/screens/disk/FolderRow.h"
 #include "ui/screens/disk/Treemap.h"
 
-#include "ui/ScreenTest.h"
+#include "platform/FullDiskAccess.h"
+#include "ui/WidgetTest.h"
 
 using namespace ScreenProbe;
 
-class DiskViewTest : public ScreenTest {
+class DiskViewTest : public WidgetTest {
 protected:
     static FolderNode node(const QString& path, const QString& name, qint64 bytes, bool folder,
                            std::optional<QList<FolderNode>> children = std::nullopt)

@@ -6,7 +6,7 @@
 #include "ui/screens/duplicates/DuplicatesView.h"
 #include "ui/components/RevealButton.h"
 
-#include "ui/ScreenTest.h"
+#include "ui/WidgetTest.h"
 
 #include <QFile>
 
@@ -14,7 +14,7 @@
 
 using namespace ScreenProbe;
 
-class DuplicatesViewTest : public ScreenTest {
+class DuplicatesViewTest : public WidgetTest {
 protected:
     // A copy of `contents` modified `daysAgo` days ago.
     void copy(const QString& relative, const QByteArray& contents, int daysAgo)

@@ -7,7 +7,7 @@
 #include "ui/screens/largefiles/LargeFilesView.h"
 #include "ui/components/RevealButton.h"
 
-#include "ui/ScreenTest.h"
+#include "ui/WidgetTest.h"
 
 #include <QSlider>
 
@@ -19,7 +19,7 @@ constexpr qint64 MB = 1'000'000;
 
 } // namespace
 
-class LargeFilesViewTest : public ScreenTest {
+class LargeFilesViewTest : public WidgetTest {
 protected:
     // A real file of the fake home, recorded as `bytes` large.
     LargeFile file(const QString& relative, qint64 bytes)
@@ -36,10 +36,6 @@ protected:
 
     void show(LargeFilesView& view)
     {
-        view.setConfirmation([this](QWidget*, const QString& title, const QString& message) {
-            asked.append({title, message});
-            return answer;
-        });
         view.resize(1180, 728);
         view.show();
     }
@@ -60,8 +56,6 @@ protected:
         return within.findChild<CheckBox*>()->mark();
     }
 
-    QList<QStringList> asked;
-    bool answer = false;
 };
 
 TEST_F(LargeFilesViewTest, BeforeAnyMeasurementOffersToFindLargeFiles)
@@ -134,8 +128,8 @@ TEST_F(LargeFilesViewTest, MovingToTheTrashAsksFirstAndCancelChangesNothing)
     EXPECT_TRUE(shows(view, "2 ticked \u00B7 2 GB"));
     click(button(view, "Move to Trash"));
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked[0][0], "Move 2 files to the Trash?");
-    EXPECT_EQ(asked[0][1], "2 GB goes to the Trash. You can put files back from there until you empty it.");
+    EXPECT_EQ(asked[0].title, "Move 2 files to the Trash?");
+    EXPECT_EQ(asked[0].message, "2 GB goes to the Trash. You can put files back from there until you empty it.");
     EXPECT_EQ(disk.selectedFiles().size(), 2);
     EXPECT_TRUE(QFile::exists(path("big.mov")));
 

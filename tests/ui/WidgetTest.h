@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/disk/DiskIndex.h"
-#include "platform/FullDiskAccess.h"
 #include "platform/gui/Reveal.h"
 #include "support/FakeHome.h"
+#include "ui/components/ConfirmAlert.h"
 #include "ui/components/KitButton.h"
 #include "ui/components/KitText.h"
 #include "ui/components/Transition.h"
@@ -75,22 +75,31 @@ inline void writeDiskCache(const QString& path, const DiskIndex& index)
 
 } // namespace ScreenProbe
 
-// A fresh fake home where only fake tools exist, every change shows at once, and the test
-// seams for revealing files and for full disk access are put back afterwards.
-class ScreenTest : public FakeHome {
+// The fixture of every widget test: a fresh fake home where only fake tools exist, the kit's
+// animations off so every change shows its final look at once, and the alert answered by the
+// test (`answer`), which notes each question it was asked (`asked`). Every seam a widget test
+// may set is put back afterwards.
+class WidgetTest : public FakeHome {
 protected:
     void SetUp() override
     {
         FakeHome::SetUp();
         onlyFakeToolsAreInstalled();
         Kit::setAnimationsEnabled(false);
+        ConfirmAlert::setAnswerForTesting([this](const ConfirmAlert::Question& question) {
+            asked.append(question);
+            return answer;
+        });
     }
 
     void TearDown() override
     {
+        ConfirmAlert::setAnswerForTesting(std::nullopt);
         Platform::setRevealForTesting(std::nullopt);
-        Platform::setFullDiskAccessForTesting(std::nullopt);
         Kit::setAnimationsEnabled(true);
         FakeHome::TearDown();
     }
+
+    QList<ConfirmAlert::Question> asked;
+    bool answer = false;
 };

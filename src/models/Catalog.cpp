@@ -5,10 +5,16 @@
 #include "platform/Home.h"
 
 #include <QFileInfo>
+#include <QMutex>
+
+#include <optional>
 
 namespace Catalog {
 
 namespace {
+
+QMutex homeLock;
+std::optional<QString> rememberedHome;
 
 struct Entry {
     const char* id;
@@ -97,8 +103,16 @@ QStringList updateLeftovers()
 
 QString home()
 {
-    static const QString folder = Platform::homeFolder();
-    return folder;
+    QMutexLocker locker(&homeLock);
+    if (!rememberedHome)
+        rememberedHome = Platform::homeFolder();
+    return *rememberedHome;
+}
+
+void forgetHomeForTesting()
+{
+    QMutexLocker locker(&homeLock);
+    rememberedHome.reset();
 }
 
 QList<CleanupTask> build()

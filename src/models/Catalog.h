@@ -16,4 +16,7 @@ QList<CleanupTask> build();
 // The user's home folder, read once on first use; every catalog path starts with it.
 QString home();
 
+// Tests give each case a home folder of its own: the next home() reads it again.
+void forgetHomeForTesting();
+
 } // namespace Catalog

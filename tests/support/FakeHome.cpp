@@ -1,6 +1,7 @@
 #include "FakeHome.h"
 
 #include "engine/Engine.h"
+#include "models/Catalog.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,11 +23,13 @@ void FakeHome::SetUp()
     qputenv("XDG_CONFIG_HOME", (home_ + "/.config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home_ + "/.local/share").toLocal8Bit());
     qputenv("XDG_CACHE_HOME", (home_ + "/.cache").toLocal8Bit());
+    Catalog::forgetHomeForTesting();
 }
 
 void FakeHome::TearDown()
 {
     Engine::setToolFolderForTesting(QString());
+    Catalog::forgetHomeForTesting();
     for (const auto& [name, value] : savedEnv_) {
         if (value)
             qputenv(name.constData(), *value);

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "models/Catalog.h"
+#include "platform/Deletion.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,7 @@ void FakeHome::SetUp()
 void FakeHome::TearDown()
 {
     Engine::setToolFolderForTesting(QString());
+    Platform::setUnremovableForTesting({});
     Catalog::forgetHomeForTesting();
     for (const auto& [name, value] : savedEnv_) {
         if (value)

@@ -163,6 +163,9 @@ QStringList findDirectories(const QStringList& roots, const QStringList& dirName
         return {};
     QStringList arguments{QStringLiteral("find")};
     arguments += searched;
+    // A root is never a match itself: a project folder may well be named "build", and it is
+    // searched like any other.
+    arguments += {QStringLiteral("-mindepth"), QStringLiteral("1")};
     // Installed dependencies hold build folders of their own (compiled add-ons among them);
     // deleting those breaks the packages, so they are searched only when asked for by name.
     const QString dependencies = QStringLiteral("node_modules");

@@ -64,9 +64,14 @@ qint64 totalDiskSpace();
 
 // Cleans one catalog task and returns the lines for the activity log.
 QStringList clean(const CleanupTask& task);
-// Deletes every entry of `folder` (the folder stays); always exactly one line.
+// Deletes every entry of `folder` (the folder stays); always exactly one line. A folder that is
+// a symbolic link is not emptied. In the Trash's record folder, a record whose item is still
+// in the Trash stays.
 QString removeContents(const QString& folder);
 // Deletes the path whole; a "[done] " or "[fail] " line.
 QString remove(const QString& path);
+// Whether a line of clean() tells that nothing was done at its path: a "[fail] " line, or a
+// folder of which not one entry could be deleted.
+bool reportsFailure(const QString& line);
 
 } // namespace Engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Deletion.h"
+
 #include <QString>
 
 namespace Platform {
@@ -9,5 +11,10 @@ namespace Platform {
 // when missing. An empty string on success, else why nothing was moved; a path on another
 // file system is refused rather than copied.
 QString moveToTrash(const QString& path);
+
+// What emptying `folder` must leave when it is the Trash's record folder: each record whose
+// item is still in "files/" (one that could not be deleted), so that it can still be put back.
+// Nothing for any other folder.
+KeepEntry trashRecordsInUse(const QString& folder);
 
 } // namespace Platform

@@ -8,6 +8,8 @@
 
 #include <QCoro/QCoroFuture>
 
+#include <algorithm>
+
 namespace {
 
 void log(const QString& line)
@@ -15,17 +17,14 @@ void log(const QString& line)
     ActivityLog::shared().add(line);
 }
 
-// A clean that produced only failure lines failed; its first line says why.
+// A clean of which every line tells that nothing was done (a failure, or a folder where not
+// one entry could be deleted) failed; its first line, without its tag, says why.
 std::optional<QString> failureOf(const QStringList& lines)
 {
-    static const QString tag = QStringLiteral("[fail] ");
-    if (lines.isEmpty())
+    if (lines.isEmpty() || !std::all_of(lines.begin(), lines.end(), Engine::reportsFailure))
         return std::nullopt;
-    for (const QString& line : lines) {
-        if (!line.startsWith(tag))
-            return std::nullopt;
-    }
-    return lines.first().mid(tag.size());
+    const QString& first = lines.first();
+    return first.mid(first.indexOf(QLatin1Char(' ')) + 1);
 }
 
 // The background steps of the flows (see Background::run for why they are named futures).

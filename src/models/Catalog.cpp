@@ -61,11 +61,19 @@ QString at(const char* suffix)
     return home() + QLatin1String(suffix);
 }
 
+// A folder to measure and empty exists only as itself: one moved elsewhere and linked back
+// counts as absent, since nothing is ever measured or deleted through a link.
+bool presentUnlinked(const QString& path)
+{
+    const Platform::PathKind kind = Platform::pathKind(path);
+    return kind != Platform::PathKind::missing && kind != Platform::PathKind::link;
+}
+
 QStringList existing(std::initializer_list<const char*> suffixes)
 {
     QStringList paths;
     for (const char* suffix : suffixes) {
-        if (QFileInfo::exists(at(suffix)))
+        if (presentUnlinked(at(suffix)))
             paths.append(at(suffix));
     }
     return paths;
@@ -87,7 +95,8 @@ QStringList updateLeftovers()
     const QString caches = at("/Library/Caches");
     QStringList paths;
     for (const Platform::FolderEntry& entry : Platform::folderEntries(caches).value_or(QList<Platform::FolderEntry>{})) {
-        if (entry.name.endsWith(QLatin1String("-updater")) || entry.name.endsWith(QLatin1String(".ShipIt")))
+        if (!entry.isLink
+            && (entry.name.endsWith(QLatin1String("-updater")) || entry.name.endsWith(QLatin1String(".ShipIt"))))
             paths.append(caches + QLatin1Char('/') + entry.name);
     }
     return paths;
@@ -109,7 +118,7 @@ QList<CleanupTask> build()
                       QLatin1String(entry.icon), entry.category, entry.tier, std::move(kind)});
     };
     const auto addFolder = [&](int number, const char* suffix) {
-        if (QFileInfo::exists(at(suffix)))
+        if (presentUnlinked(at(suffix)))
             add(number, TaskKind::DirectoryContents{{at(suffix)}});
     };
     const auto addFolders = [&](int number, const QStringList& folders) {

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Outright deletion. A symbolic link is always removed as a link: nothing is deleted through
-// it, wherever it points.
+// it, wherever it points. Deletion stays on the mount it starts on: a folder on another device
+// or mount (a bind mount of the same file system included) is never entered or removed, and
+// counts as a failure. Trees of any depth are deleted with a handful of open descriptors.
 namespace Platform {
 
 // Deletes a file, a link, or a folder with everything in it. An empty string on success,
@@ -16,11 +21,16 @@ struct FolderEmptying {
     int removed = 0;     // entries deleted whole
     int failed = 0;      // entries left (in part or whole)
 };
-// Deletes every entry of the folder whole, whatever its name's encoding; the folder stays.
-FolderEmptying removeFolderContents(const QString& folder);
+// Whether an entry of the folder being emptied must stay; given its name as the system spells it.
+using KeepEntry = std::function<bool(const QByteArray& name)>;
+// Deletes every entry of the folder whole, whatever its name's encoding; the folder stays. A
+// folder that is a symbolic link is not opened (nothing listed). Entries that `keep` names stay
+// and count as failed: they were not removed.
+FolderEmptying removeFolderContents(const QString& folder, const KeepEntry& keep = {});
 
 // Tests name paths that refuse deletion as a locked entry would ("Operation not permitted"):
-// permission bits do not stop root, which runs the tests in CI. An empty list ends it.
+// permission bits do not stop root, which runs the tests in CI. The paths must exist when
+// named: they are told apart by device and inode. An empty list ends it.
 void setUnremovableForTesting(const QStringList& paths);
 
 } // namespace Platform

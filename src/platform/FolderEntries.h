@@ -11,6 +11,7 @@ namespace Platform {
 struct FolderEntry {
     QString name;
     bool isFolder = false; // a real folder; a symbolic link to one is not
+    bool isLink = false;   // a symbolic link, whatever it points to
 };
 
 // The entries of a folder, hidden ones included, sorted by name so that every file system
@@ -18,6 +19,10 @@ struct FolderEntry {
 // UTF-8 has no exact text form and is left out: a path built from a guessed spelling could
 // name another file; `undecodable`, when given, receives how many were left out.
 std::optional<QList<FolderEntry>> folderEntries(const QString& folder, qsizetype* undecodable = nullptr);
+
+// What stands at a path, its last component not followed.
+enum class PathKind { missing, link, folder, other };
+PathKind pathKind(const QString& path);
 
 // The exact text of a file name or path as the system returned it; nothing when the bytes are
 // not valid UTF-8.

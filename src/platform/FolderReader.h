@@ -42,6 +42,11 @@ public:
     // Opens the folder at `path` without following a symbolic link at its end. `refused` when
     // permissions forbid it; `failed` for every other reason (missing, not a folder, a link).
     Opened open(const char* path);
+    // The same for the sub-folder `name` of the open folder `folderFd`, whatever the length of
+    // the whole path; `path` is that whole path, for the test seam.
+    Opened openAt(int folderFd, const char* name, const char* path);
+    // Hands the open folder over to the caller, who closes it; the reader is closed.
+    int release();
     // The open folder's own identity; nothing when the system cannot tell it.
     std::optional<FileIdentity> identity() const;
     // The next sub-folder or regular file; false at the end or when reading fails. "." and "..",

@@ -7,6 +7,11 @@ namespace Platform {
 // The user's home folder as the system reports it now (follows $HOME).
 QString homeFolder();
 
+// The folders where the user keeps their own files loose: Desktop, Documents and Downloads
+// under the home folder, and the folders that user-dirs.dirs names for them instead. Without
+// trailing slashes; the same folder may appear twice.
+QStringList personalFolders();
+
 // The freedesktop home Trash ($XDG_DATA_HOME/Trash): where moves to the Trash land and the
 // folder the catalog empties.
 QString trashFolder();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Deletion.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,5 +16,9 @@ QString moveToTrash(const QString& path);
 // Tests name paths that refuse the move as a locked item would ("Operation not permitted"):
 // permission bits do not stop root, which runs the tests in CI. An empty list ends it.
 void setUntrashableForTesting(const QStringList& paths);
+// What emptying `folder` must leave when it is the Trash's record folder: each record whose
+// item is still in "files/" (one that could not be deleted), so that it can still be put back.
+// Nothing for any other folder.
+KeepEntry trashRecordsInUse(const QString& folder);
 
 } // namespace Platform

@@ -2,6 +2,7 @@
 #include "engine/ActivityLog.h"
 #include "engine/Format.h"
 #include "platform/Defaults.h"
+#include "platform/Deletion.h"
 #include "support/EventLoop.h"
 #include "support/FakeHome.h"
 
@@ -167,4 +168,23 @@ TEST_F(FlowsTest, CleanWithNothingTickedDoesNothing)
     EXPECT_EQ(state.phase(), AppPhase::review);
     state.startClean();
     EXPECT_EQ(state.phase(), AppPhase::review);
+}
+
+TEST_F(FlowsTest, AFolderWhereNothingCouldBeDeletedEndsFailed)
+{
+    makeFile("Library/Caches/JetBrains/index/shard", 40'000);
+    makeFile(".gradle/caches/locked/jar", 40'000);
+    makeFile(".gradle/daemon/log", 40'000);
+    AppState state;
+    scanAndWait(state);
+    Platform::setUnremovableForTesting({path("Library/Caches/JetBrains/index/shard"), path(".gradle/caches/locked/jar")});
+    const qsizetype start = ActivityLog::shared().lines().size();
+
+    state.startClean(QSet<QString>{"jetbrains", "gradle"});
+    ASSERT_TRUE(runEventsUntil([&] { return state.phase() == AppPhase::done; }));
+    EXPECT_EQ(state.runStatus().value("jetbrains"),
+              TaskRunStatus::failed("~/Library/Caches/JetBrains — removed 0 items (1 locked/failed)"));
+    EXPECT_TRUE(logSince(start).contains("    [done] ~/Library/Caches/JetBrains — removed 0 items (1 locked/failed)"));
+    // Where some of it went, the task is done.
+    EXPECT_EQ(state.runStatus().value("gradle").state, TaskRunStatus::Case::done);
 }

@@ -150,3 +150,21 @@ TEST_F(CatalogBuild, UpdaterLeftoversAreFoundByExactEnding)
                                    {path("Library/Caches/com.app.ShipIt"), path("Library/Caches/tool-updater")}}));
     EXPECT_EQ(Engine::clean(*leftovers).last(), "[skip] ~/Library/Caches/tool-updater (nothing to remove)");
 }
+
+TEST_F(CatalogBuild, AFolderThatIsALinkCountsAsAbsent)
+{
+    makeDir("elsewhere/caches");
+    makeDir("Documents");
+    makeDir(".gradle/daemon");
+    ASSERT_TRUE(QFile::link(path("elsewhere/caches"), path(".gradle/caches")));
+    makeDir("Library/Caches");
+    ASSERT_TRUE(QFile::link(path("Documents"), path("Library/Caches/JetBrains")));
+    ASSERT_TRUE(QFile::link(path("Documents"), path("Library/Caches/evil-updater")));
+    makeFile("Library/Caches/real-updater", 10);
+
+    const QList<CleanupTask> tasks = Catalog::build();
+    EXPECT_EQ(find(tasks, "gradle")->kind, TaskKindValue(TaskKind::DirectoryContents{{path(".gradle/daemon")}}));
+    EXPECT_EQ(find(tasks, "jetbrains"), nullptr);
+    EXPECT_EQ(find(tasks, "updater-leftovers")->kind,
+              TaskKindValue(TaskKind::DirectoryContents{{path("Library/Caches/real-updater")}}));
+}

@@ -1,9 +1,10 @@
 #include "FakeHome.h"
 
 #include "engine/ActivityLog.h"
+#include "engine/clean/Engine.h"
 #include "engine/UsageStats.h"
 #include "engine/ai/AICatalog.h"
-#include "engine/clean/Engine.h"
+#include "platform/Deletion.h"
 #include "platform/FolderReader.h"
 #include "platform/FullDiskAccess.h"
 #include "platform/ReadOnlyFile.h"
@@ -48,6 +49,7 @@ void FakeHome::TearDown()
     AICatalog::setSystemApplicationsForTesting(QString());
     UsageStats::resetForTesting();
     ActivityLog::shared().clearForTesting();
+    Platform::setUnremovableForTesting({});
     for (const auto& [name, value] : savedEnv_) {
         if (value)
             qputenv(name.constData(), *value);

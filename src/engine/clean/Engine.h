@@ -32,15 +32,16 @@ ToolResult run(const QStringList& arguments);
 // record, where a message written in between could split a record.
 ToolOutput runStandardOutput(const QStringList& arguments);
 
-// The path as shown to the user: the home folder replaced by "~" wherever it stands as whole
-// path components ("/home/al" never turns "/home/alice" into "~ice").
+// The path as shown to the user: a leading home folder replaced by "~" when it stands as whole
+// path components ("/home/al" never turns "/home/alice" into "~ice", nor "/backup/home/al"
+// into "/backup~"), and control characters escaped ("\n", "\t", ...) so that it stays one line.
 QString displayPath(const QString& path);
 
 // Tests put a folder of fake tools before the search path; an empty path removes it.
 void setToolFolderForTesting(const QString& folder);
 
 // Disk usage in bytes of the paths that exist, from one `du -sk`; 0 without running anything
-// when none exists.
+// when none exists. A path that is a symbolic link counts as absent, as it does for cleaning.
 qint64 size(const QStringList& paths);
 // The folders named like one of `dirNames` (find patterns) below `root`, not looking inside a
 // match, in the order `find` gives. Only exact paths strictly inside `root` are returned;
@@ -49,7 +50,8 @@ QStringList findDirectories(const QString& root, const QStringList& dirNames);
 // The same for several roots (none inside another) with one `find`: the folders of each
 // existing root in turn, as separate searches would give them.
 QStringList findDirectories(const QStringList& roots, const QStringList& dirNames);
-// For each entry of `root` not named in `exclude`, each `root/entry/subpath` that is a folder.
+// For each entry of `root` not named in `exclude`, each `root/entry/subpath` that is a folder
+// reached through real folders only: no component below `root` is a symbolic link.
 QStringList sweepTargets(const QString& root, const QStringList& subpaths, const QStringList& exclude);
 // Every entry of `parent` but its newest version: the folder with the highest name in numeric
 // order. Empty when `parent` has fewer than two entries or no folder.
@@ -62,9 +64,14 @@ qint64 totalDiskSpace();
 
 // Cleans one catalog task and returns the lines for the activity log.
 QStringList clean(const CleanupTask& task);
-// Deletes every entry of `folder` (the folder stays); always exactly one line.
+// Deletes every entry of `folder` (the folder stays); always exactly one line. A folder that is
+// a symbolic link is not emptied. In the Trash's record folder, a record whose item is still
+// in the Trash stays.
 QString removeContents(const QString& folder);
 // Deletes the path whole; a "[done] " or "[fail] " line.
 QString remove(const QString& path);
+// Whether a line of clean() tells that nothing was done at its path: a "[fail] " line, or a
+// folder of which not one entry could be deleted.
+bool reportsFailure(const QString& line);
 
 } // namespace Engine

@@ -2,6 +2,9 @@
 #include "engine/clean/ProjectScan.h"
 
 #include "platform/Deletion.h"
+#include "platform/Trash.h"
+
+#include <QRegularExpression>
 
 // Deleting: the catalog's clean-up of each task kind and its two primitives. Every outcome is
 // a line for the activity log.
@@ -52,7 +55,7 @@ QStringList removeContentsOfEach(const QStringList& folders)
 
 QString removeContents(const QString& folder)
 {
-    const Platform::FolderEmptying result = Platform::removeFolderContents(folder);
+    const Platform::FolderEmptying result = Platform::removeFolderContents(folder, Platform::trashRecordsInUse(folder));
     const QString shown = displayPath(folder);
     if (!result.listed || result.removed + result.failed == 0)
         return QStringLiteral("[skip] ") + shown + QStringLiteral(" (nothing to remove)");
@@ -69,6 +72,14 @@ QString remove(const QString& path)
     if (error.isEmpty())
         return QStringLiteral("[done] ") + displayPath(path);
     return QStringLiteral("[fail] ") + displayPath(path) + QStringLiteral(" — ") + error;
+}
+
+bool reportsFailure(const QString& line)
+{
+    // The counts end the line, after the path: a path cannot pass for them.
+    static const QRegularExpression nothingRemoved(QStringLiteral(" — removed 0 items \\([0-9]+ locked/failed\\)\\z"));
+    return line.startsWith(QLatin1String("[fail] "))
+           || (line.startsWith(QLatin1String("[done] ")) && nothingRemoved.match(line).hasMatch());
 }
 
 QStringList clean(const CleanupTask& task)

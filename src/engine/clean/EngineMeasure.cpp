@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 
 #include <sys/stat.h>
 
@@ -20,10 +21,10 @@ namespace Engine {
 
 namespace {
 
-// The first non-empty tab-separated field of a `du` line as a signed decimal count.
-std::optional<qint64> blocksOf(const QByteArray& line)
+// The first non-empty tab-separated field of a `du` record as a signed decimal count.
+std::optional<qint64> blocksOf(const QByteArray& record)
 {
-    const QList<QByteArray> fields = line.split('\t');
+    const QList<QByteArray> fields = record.split('\t');
     const auto first = std::find_if(fields.begin(), fields.end(), [](const QByteArray& f) { return !f.isEmpty(); });
     if (first == fields.end())
         return std::nullopt;
@@ -38,6 +39,27 @@ std::optional<qint64> blocksOf(const QByteArray& line)
     bool ok = false;
     const qint64 value = field.toLongLong(&ok);
     return ok ? std::optional(value) : std::nullopt;
+}
+
+// Whether something stands at the path that can be measured or emptied: a symbolic link
+// counts as absent, wherever it points, since nothing is ever deleted through one.
+bool presentUnlinked(const QString& path)
+{
+    const Platform::PathKind kind = Platform::pathKind(path);
+    return kind != Platform::PathKind::missing && kind != Platform::PathKind::link;
+}
+
+// Whether `base`/`relative` is a folder reached through real folders only, every component
+// below `base` looked at without following it.
+bool realFolderBelow(const QString& base, const QString& relative)
+{
+    QString path = base;
+    for (const QString& component : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        path += QLatin1Char('/') + component;
+        if (Platform::pathKind(path) != Platform::PathKind::folder)
+            return false;
+    }
+    return true;
 }
 
 bool isDigit(QChar c)
@@ -85,20 +107,27 @@ qint64 size(const QStringList& paths)
 {
     QStringList existing;
     for (const QString& path : paths) {
-        if (QFileInfo::exists(path))
+        if (presentUnlinked(path))
             existing.append(path);
     }
     if (existing.isEmpty())
         return 0;
     // du's exit status is ignored: it is not 0 when one folder was unreadable, and the
-    // readable ones still count.
-    const ToolOutput output = runStandardOutput(QStringList{QStringLiteral("du"), QStringLiteral("-sk")} + existing);
-    qint64 blocks = 0;
-    for (const QByteArray& line : output.bytes.split('\n')) {
-        if (const auto count = blocksOf(line))
-            blocks += *count;
+    // readable ones still count. Records end with NUL, which no path can hold: a line feed in
+    // a folder's name cannot start a forged record.
+    const ToolOutput output =
+        runStandardOutput(QStringList{QStringLiteral("du"), QStringLiteral("-0"), QStringLiteral("-sk")} + existing);
+    qint64 total = 0;
+    for (const QByteArray& record : output.bytes.split('\0')) {
+        const auto blocks = blocksOf(record);
+        qint64 bytes = 0;
+        // A count beyond what 64 bits hold in bytes is no measurement; a sum beyond it stops there.
+        if (!blocks || __builtin_mul_overflow(*blocks, qint64(1024), &bytes))
+            continue;
+        if (__builtin_add_overflow(total, bytes, &total))
+            total = bytes > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
     }
-    return blocks * 1024;
+    return total;
 }
 
 // What a clean would free from these folders: their size less the folders' own blocks, which
@@ -134,6 +163,9 @@ QStringList findDirectories(const QStringList& roots, const QStringList& dirName
         return {};
     QStringList arguments{QStringLiteral("find")};
     arguments += searched;
+    // A root is never a match itself: a project folder may well be named "build", and it is
+    // searched like any other.
+    arguments += {QStringLiteral("-mindepth"), QStringLiteral("1")};
     // Installed dependencies hold build folders of their own (compiled add-ons among them);
     // deleting those breaks the packages, so they are searched only when asked for by name.
     const QString dependencies = QStringLiteral("node_modules");
@@ -168,12 +200,13 @@ QStringList sweepTargets(const QString& root, const QStringList& subpaths, const
         return {};
     QStringList targets;
     for (const Platform::FolderEntry& entry : *entries) {
-        if (exclude.contains(entry.name))
+        // An application's folder linked in from elsewhere is not this home's to clean.
+        if (!entry.isFolder || exclude.contains(entry.name))
             continue;
+        const QString folder = root + QLatin1Char('/') + entry.name;
         for (const QString& subpath : subpaths) {
-            const QString target = root + QLatin1Char('/') + entry.name + QLatin1Char('/') + subpath;
-            if (QFileInfo(target).isDir())
-                targets.append(target);
+            if (realFolderBelow(folder, subpath))
+                targets.append(folder + QLatin1Char('/') + subpath);
         }
     }
     return targets;

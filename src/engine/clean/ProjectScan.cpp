@@ -66,6 +66,18 @@ QStringList candidateRoots(const QByteArray& output, const QString& home)
     return roots;
 }
 
+// A marker left loose in a folder of the user's own files (a package.json saved to
+// Downloads, a repository started in Documents) does not make that folder a project: its
+// build folders would be the user's. Projects inside it still count.
+QStringList withoutPersonalFolders(QStringList roots)
+{
+    QSet<QString> personal;
+    for (const QString& folder : Platform::personalFolders())
+        personal.insert(PathNames::withoutTrailingSlashes(folder));
+    roots.removeIf([&](const QString& root) { return personal.contains(root); });
+    return roots;
+}
+
 // Sorted, a root inside another kept root left out.
 QStringList outermost(QStringList roots)
 {
@@ -91,7 +103,8 @@ QStringList discoverProjectRoots(bool refresh)
             return *rememberedRoots;
     }
     const QString home = PathNames::withoutTrailingSlashes(Platform::homeFolder());
-    const QStringList roots = outermost(candidateRoots(runStandardOutput(discoveryArguments(home)).bytes, home));
+    const QStringList roots =
+        outermost(withoutPersonalFolders(candidateRoots(runStandardOutput(discoveryArguments(home)).bytes, home)));
     QMutexLocker locker(&rootsLock);
     rememberedRoots = roots;
     return roots;

@@ -35,6 +35,7 @@ inline const QStringList projectArtifactNames{QStringLiteral("node_modules"), QS
                                               QStringLiteral(".gradle")};
 
 // The project folders at most four levels below the home folder, sorted, none inside another.
+// The home folder itself, Desktop, Documents and Downloads are never projects.
 // Without `refresh` the list of the last discovery is returned when there is one; every
 // discovery replaces the remembered list. Safe to call from several threads.
 QStringList discoverProjectRoots(bool refresh);

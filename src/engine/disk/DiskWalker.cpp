@@ -12,7 +12,10 @@
 #include <string_view>
 #include <thread>
 
+#include <climits>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace std::string_view_literals;
 
@@ -55,6 +58,9 @@ constexpr qint64 largeFileMinimum = 100'000'000; // more than 99,999,999 bytes
 constexpr qint64 fileNodeMinimum = 1'000'000;
 constexpr qsizetype childLimit = 250;
 constexpr int breadthFirstLevels = 4;
+// Folders a worker holds open on its way down a subtree; one further up is opened again
+// through "..". Keeps a walk of any depth within the usual limit of open files.
+constexpr std::size_t openLevelLimit = 8;
 
 std::string encoded(const QString& path)
 {
@@ -123,6 +129,7 @@ struct DiskWalker::Worker {
     Accum accum;
     // Identities of the folders above the one being read, to notice a folder that contains itself.
     std::vector<Platform::FileIdentity> ancestors;
+    std::string path; // the folder being walked below the first levels
     std::string extension;
     std::string lastExtension;
     DiskIndex::Stat* lastStat = nullptr;
@@ -223,6 +230,10 @@ DiskWalker::DiskWalker(bool fullDiskAccess, Options options)
         skip_.insert(joined(home_, fragment));
         skipPaths_.append(decoded(joined(home_, fragment)));
     }
+    for (const auto& [path, kind] : rules_)
+        longestRule_ = std::max(longestRule_, path.size());
+    for (const std::string& path : skip_)
+        longestRule_ = std::max(longestRule_, path.size());
 }
 
 std::vector<DiskWalker::Candidate> DiskWalker::candidates(const QString& home)
@@ -263,15 +274,19 @@ std::vector<DiskWalker::Folder> DiskWalker::seeds() const
     return roots;
 }
 
-DiskWalker::Scan DiskWalker::scan(const Folder& folder, Worker& worker, QList<LargeFile>& large, bool keepFiles,
+DiskWalker::Scan DiskWalker::scan(const Folder& folder, const std::string& path, int parentFd, Worker& worker,
+                                  QList<LargeFile>& large, bool keepFiles, bool keepOpen,
                                   const std::unordered_set<std::string>& exclude) const
 {
     Scan result;
     Platform::FolderReader& reader = worker.reader;
     Accum& accum = worker.accum;
-    switch (reader.open(folder.path.c_str())) {
+    const Platform::FolderReader::Opened opened = parentFd == AT_FDCWD
+                                                      ? reader.open(path.c_str())
+                                                      : reader.openAt(parentFd, path.c_str() + path.rfind('/') + 1, path.c_str());
+    switch (opened) {
     case Platform::FolderReader::Opened::refused:
-        accum.denied.append(decoded(folder.path));
+        accum.denied.append(decoded(path));
         return result;
     case Platform::FolderReader::Opened::failed:
         return result;
@@ -320,28 +335,41 @@ DiskWalker::Scan DiskWalker::scan(const Folder& folder, Worker& worker, QList<La
         if (detectProject && !project)
             project = listed(projectFiles, name);
         // Files always join with "/", also below the root folder.
-        const auto filePath = [&] { return decoded(folder.path + '/' + std::string(name)); };
+        const auto filePath = [&] { return decoded(path + '/' + std::string(name)); };
         if (folder.large && size >= largeFileMinimum)
             large.append(LargeFile{filePath(), size, QDateTime::fromSecsSinceEpoch(entry.modifiedSeconds, Qt::UTC)});
         if (keepFiles && size >= fileNodeMinimum)
             result.files.append(FolderNode{filePath(), decoded(name), size, 1, false, std::nullopt});
     }
-    reader.close();
+    if (keepOpen)
+        result.fd = reader.release();
+    else
+        reader.close();
 
     const DiskKind effective = project ? DiskKind::developer : folder.kind;
     accum.kindBytes[toRaw(effective)] += result.own.bytes;
     accum.kindFiles[toRaw(effective)] += result.own.files;
 
-    const bool isHome = folder.path == home_;
+    // Only a path as short as the longest rule, skipped folder or root can be one of them, so a
+    // deep folder's sub-folders are never spelled out in full.
+    std::size_t longestListed = longestRule_;
+    for (const std::string& root : exclude)
+        longestListed = std::max(longestListed, root.size());
+    const bool isHome = path == home_;
     result.children.reserve(subfolders.size());
-    for (const std::string& name : subfolders) {
-        std::string path = joined(folder.path, name);
-        if (skip_.count(path) || exclude.count(path))
-            continue;
-        Folder child;
+    for (std::string& name : subfolders) {
+        Child child;
         const bool developerDir = listed(developerDirs, name);
-        if (const auto rule = rules_.find(path); rule != rules_.end())
-            child.kind = rule->second;
+        std::optional<DiskKind> ruled;
+        if (path.size() + 1 + name.size() <= longestListed) {
+            const std::string childPath = joined(path, name);
+            if (skip_.count(childPath) || exclude.count(childPath))
+                continue;
+            if (const auto rule = rules_.find(childPath); rule != rules_.end())
+                ruled = rule->second;
+        }
+        if (ruled)
+            child.kind = *ruled;
         else
             child.kind = developerDir ? kindOfDeveloperDir(effective) : effective;
         if (!folder.large || developerDir || endsWithAny(opaqueSuffixes, name))
@@ -350,11 +378,7 @@ DiskWalker::Scan DiskWalker::scan(const Folder& folder, Worker& worker, QList<La
             child.large = name != "Library" && !name.starts_with('.');
         else
             child.large = true;
-        child.path = std::move(path);
-        if (keepFiles)
-            child.name = decoded(name);
-        child.depth = folder.depth + 1;
-        child.device = folder.device;
+        child.name = std::move(name);
         result.children.push_back(std::move(child));
     }
     return result;
@@ -364,14 +388,21 @@ void DiskWalker::read(Visit& visit, Worker& worker, TaskQueue<Job>& queue, int t
                       const std::unordered_set<std::string>& exclude) const
 {
     worker.ancestors = visit.ancestors;
-    Scan result = scan(visit.folder, worker, visit.large, visit.folder.depth < treeDepth, exclude);
+    const bool keepFiles = visit.folder.depth < treeDepth;
+    Scan result = scan(visit.folder, visit.folder.path, AT_FDCWD, worker, visit.large, keepFiles, false, exclude);
     visit.folder.totals = result.own;
     visit.folder.files = std::move(result.files);
     std::vector<Platform::FileIdentity> chain = visit.ancestors;
     chain.push_back(result.identity);
-    for (Folder& folder : result.children) {
+    for (Child& found : result.children) {
         auto child = std::make_unique<Visit>();
-        child->folder = std::move(folder);
+        child->folder.path = joined(visit.folder.path, found.name);
+        if (keepFiles)
+            child->folder.name = decoded(found.name);
+        child->folder.kind = found.kind;
+        child->folder.large = found.large;
+        child->folder.depth = visit.folder.depth + 1;
+        child->folder.device = visit.folder.device;
         Job job;
         if (child->folder.depth < breadthFirstLevels) {
             child->ancestors = chain;
@@ -387,28 +418,99 @@ void DiskWalker::read(Visit& visit, Worker& worker, TaskQueue<Job>& queue, int t
     }
 }
 
-void DiskWalker::deep(DeepTask& task, const Folder& folder, Worker& worker, TaskQueue<Job>& queue,
+void DiskWalker::deep(DeepTask& task, Worker& worker, TaskQueue<Job>& queue,
                       const std::unordered_set<std::string>& exclude) const
 {
-    Scan result = scan(folder, worker, task.large, false, exclude);
-    task.totals += result.own;
-    if (result.children.empty())
-        return;
-    worker.ancestors.push_back(result.identity);
-    for (Folder& child : result.children) {
-        if (queue.hungry()) {
+    // The way down, one level per folder being walked: each folder stays open while its
+    // sub-folders are read, so every one is opened inside its parent and depth is not limited
+    // by the length of a path. Only the last levels are held open; one further up is opened
+    // again through ".." when the walk comes back to it, and the way up must lead to the very
+    // folder it came from.
+    struct Level {
+        std::vector<Child> children;
+        std::size_t next = 0;
+        int fd = -1;
+        Platform::FileIdentity identity;
+        std::size_t pathLength = 0;
+    };
+    std::vector<Level> levels;
+    std::size_t firstOpen = 0; // levels before it have been closed
+    std::string& path = worker.path;
+    path = task.folder.path;
+
+    const auto enter = [&](const Folder& folder, int parentFd) {
+        Scan result = scan(folder, path, parentFd, worker, task.large, false, true, exclude);
+        task.totals += result.own;
+        if (result.children.empty()) {
+            if (result.fd >= 0)
+                ::close(result.fd);
+            return;
+        }
+        worker.ancestors.push_back(result.identity);
+        levels.push_back({std::move(result.children), 0, result.fd, result.identity, path.size()});
+        if (levels.size() - firstOpen > openLevelLimit) {
+            ::close(levels[firstOpen].fd);
+            levels[firstOpen].fd = -1;
+            ++firstOpen;
+        }
+    };
+    const auto leave = [&] {
+        Level& top = levels.back();
+        if (levels.size() >= 2) {
+            Level& above = levels[levels.size() - 2];
+            if (above.fd < 0 && above.next < above.children.size()) {
+                above.fd = top.fd >= 0 ? ::openat(top.fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+                struct stat info;
+                if (above.fd >= 0
+                    && (::fstat(above.fd, &info) != 0 || above.identity != Platform::FileIdentity{info.st_dev, info.st_ino})) {
+                    ::close(above.fd);
+                    above.fd = -1;
+                }
+                // Moved while it was walked: the rest of that folder is left out.
+                if (above.fd < 0)
+                    above.next = above.children.size();
+                else
+                    firstOpen = levels.size() - 2;
+            }
+        }
+        if (top.fd >= 0)
+            ::close(top.fd);
+        worker.ancestors.pop_back();
+        levels.pop_back();
+        firstOpen = std::min(firstOpen, levels.size());
+    };
+
+    enter(task.folder, AT_FDCWD);
+    while (!levels.empty()) {
+        Level& top = levels.back();
+        if (top.next == top.children.size()) {
+            leave();
+            continue;
+        }
+        const Child& child = top.children[top.next++];
+        path.resize(top.pathLength);
+        if (path != "/")
+            path += '/';
+        path += child.name;
+        Folder folder;
+        folder.kind = child.kind;
+        folder.large = child.large;
+        folder.depth = task.folder.depth + static_cast<int>(levels.size());
+        folder.device = task.folder.device;
+        // Another worker opens a handed-over folder by its path, which must be short enough.
+        if (queue.hungry() && path.size() < PATH_MAX) {
             auto split = std::make_unique<DeepTask>();
-            split->folder = std::move(child);
+            folder.path = path;
+            split->folder = std::move(folder);
             split->ancestors = worker.ancestors;
             Job job;
             job.task = split.get();
             task.splits.push_back({task.large.size(), std::move(split)});
             queue.push(job);
         } else {
-            deep(task, child, worker, queue, exclude);
+            enter(folder, top.fd);
         }
     }
-    worker.ancestors.pop_back();
 }
 
 DiskWalker::Walk DiskWalker::run(std::vector<Folder> roots, int treeDepth,
@@ -434,7 +536,7 @@ DiskWalker::Walk DiskWalker::run(std::vector<Folder> roots, int treeDepth,
                 read(*job->visit, workers[w], queue, treeDepth, exclude);
             } else {
                 workers[w].ancestors = job->task->ancestors;
-                deep(*job->task, job->task->folder, workers[w], queue, exclude);
+                deep(*job->task, workers[w], queue, exclude);
             }
             queue.finished();
         }

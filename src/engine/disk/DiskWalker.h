@@ -51,12 +51,20 @@ public:
         QList<FolderNode> files; // file nodes kept for this folder
     };
 
+    // A sub-folder found by reading a folder, known by its name there.
+    struct Child {
+        std::string name;
+        DiskKind kind = DiskKind::other;
+        bool large = false;
+    };
+
     // What reading one folder gives back.
     struct Scan {
         Totals own; // the folder's own regular files
-        std::vector<Folder> children;
+        std::vector<Child> children;
         QList<FolderNode> files;
         Platform::FileIdentity identity; // of the folder read
+        int fd = -1;                     // the folder, still open, when that was asked for
     };
 
     // Totals by kind and extension, large files and refused folders of one part of a walk.
@@ -135,18 +143,22 @@ private:
 
     // `exclude`: folders that are roots of their own, so no other root enters them.
     Walk run(std::vector<Folder> roots, int treeDepth, const std::unordered_set<std::string>& exclude);
-    Scan scan(const Folder& folder, Worker& worker, QList<LargeFile>& large, bool keepFiles,
-              const std::unordered_set<std::string>& exclude) const;
+    // Reads the folder at `path`, described by `folder` (its own path field is not read). With
+    // an open `parentFd` the folder is opened inside it by its last name, so that its depth is
+    // not limited by the length of its path; `keepOpen` hands the open folder back in the result.
+    Scan scan(const Folder& folder, const std::string& path, int parentFd, Worker& worker, QList<LargeFile>& large,
+              bool keepFiles, bool keepOpen, const std::unordered_set<std::string>& exclude) const;
     // Reads a folder of the first levels and queues its sub-folders.
     void read(Visit& visit, Worker& worker, TaskQueue<Job>& queue, int treeDepth,
               const std::unordered_set<std::string>& exclude) const;
-    // Adds the subtree of `folder` to `task`, handing sub-folders to idle workers through `queue`.
-    void deep(DeepTask& task, const Folder& folder, Worker& worker, TaskQueue<Job>& queue,
-              const std::unordered_set<std::string>& exclude) const;
+    // Adds the subtree of the task's folder to `task`, handing sub-folders to idle workers
+    // through `queue`.
+    void deep(DeepTask& task, Worker& worker, TaskQueue<Job>& queue, const std::unordered_set<std::string>& exclude) const;
 
     std::string home_;
     std::unordered_map<std::string, DiskKind> rules_;
     std::unordered_set<std::string> skip_;
+    std::size_t longestRule_ = 0; // the longest path of `rules_` and `skip_`
     QStringList skipPaths_;
     std::shared_ptr<LinkSet> seenLinks_;
     int threads_;

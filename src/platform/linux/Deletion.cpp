@@ -4,24 +4,69 @@
 
 #include <QFile>
 #include <QMutex>
-#include <QSet>
 
 #include <cerrno>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace Platform {
 
 namespace {
 
-QMutex unremovableLock;
-QSet<QByteArray> unremovable;
+// Folders one deletion holds open at once; a folder further up is reached again through "..".
+constexpr std::size_t openFolderLimit = 8;
 
-bool refusedForTesting(const QByteArray& path)
+struct Status {
+    mode_t mode = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
+    std::optional<quint64> mount; // absent where the kernel does not tell mounts apart
+};
+
+// Where a deletion may act: the device and mount it started on.
+struct Place {
+    quint64 device = 0;
+    std::optional<quint64> mount;
+};
+
+QMutex unremovableLock;
+std::set<std::pair<quint64, quint64>> unremovable;
+
+// The entry `name` of the open folder (or the folder itself for ""), never through a link.
+std::optional<Status> statusAt(int folderFd, const char* name)
+{
+    struct statx info;
+    const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (name[0] == '\0' ? AT_EMPTY_PATH : 0);
+    if (statx(folderFd, name, flags, STATX_TYPE | STATX_INO | STATX_MNT_ID, &info) != 0)
+        return std::nullopt;
+    Status status{info.stx_mode, makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino, std::nullopt};
+    if (info.stx_mask & STATX_MNT_ID)
+        status.mount = info.stx_mnt_id;
+    return status;
+}
+
+bool sameFolder(const Status& a, const Status& b)
+{
+    return a.device == b.device && a.inode == b.inode;
+}
+
+// A bind mount keeps the device number of its file system; only the mount id tells it apart.
+bool onPlace(const Place& place, const Status& status)
+{
+    return status.device == place.device && (!place.mount || !status.mount || *status.mount == *place.mount);
+}
+
+bool refusedForTesting(const Status& status)
 {
     QMutexLocker locker(&unremovableLock);
-    return unremovable.contains(path);
+    return unremovable.count({status.device, status.inode}) > 0;
 }
 
 QByteArray withoutTrailingSlashes(QByteArray path)
@@ -31,41 +76,157 @@ QByteArray withoutTrailingSlashes(QByteArray path)
     return path;
 }
 
-// Deletes the entry `name` of the open folder `parentFd`; `path` is its full path, for the
-// test seam. Works through descriptors opened without following links, so a link swapped in
-// for a folder half-way is never entered. Returns 0 or the first error met.
-int removeAt(int parentFd, const QByteArray& name, const QByteArray& path)
+// Opens the sub-folder `name` that was just looked at as `seen`; -1 with errno set when it
+// cannot be opened, EAGAIN when something else stands there now.
+int openSeenFolder(int parentFd, const char* name, const Status& seen)
 {
-    if (refusedForTesting(path))
-        return EPERM;
-    struct stat status;
-    if (fstatat(parentFd, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno;
-    if (!S_ISDIR(status.st_mode))
-        return unlinkat(parentFd, name.constData(), 0) == 0 ? 0 : errno;
-
-    const int fd = openat(parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        // An empty folder that cannot be read can still go.
-        const int openError = errno;
-        return unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0 ? 0 : openError;
+    const int fd = openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    const auto opened = statusAt(fd, "");
+    if (!opened || !sameFolder(*opened, seen)) {
+        close(fd);
+        errno = EAGAIN;
+        return -1;
     }
+    return fd;
+}
+
+// One folder on the way down: its entries are read when it is opened, so it can be closed
+// while its sub-folders are deleted and opened again later.
+struct Level {
+    QByteArray name; // its name in the folder above
+    Status status;
+    int fd = -1;
+    QList<Posix::Name> entries;
+    qsizetype next = 0;
     int firstError = 0;
-    const auto names = Posix::readNames(fd);
-    if (!names) {
-        firstError = errno ? errno : EIO;
-    } else {
-        for (const Posix::Name& child : *names) {
-            const int error = removeAt(fd, child.bytes, path + '/' + child.bytes);
-            if (error && !firstError)
-                firstError = error;
+};
+
+class TreeDeletion {
+public:
+    explicit TreeDeletion(const Place& place)
+        : place_(place)
+    {
+    }
+    ~TreeDeletion()
+    {
+        for (const Level& level : levels_) {
+            if (level.fd >= 0)
+                close(level.fd);
         }
     }
-    close(fd);
-    if (unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0)
+    TreeDeletion(const TreeDeletion&) = delete;
+    TreeDeletion& operator=(const TreeDeletion&) = delete;
+
+    // Deletes the entry `name` of the open folder `parentFd`. Returns 0 or the first error met.
+    int removeAt(int parentFd, const QByteArray& name)
+    {
+        int error = removeOrDescend(parentFd, name);
+        if (levels_.empty())
+            return error;
+        while (levels_.size() > 1 || levels_.back().next < levels_.back().entries.size()) {
+            Level& top = levels_.back();
+            if (top.next < top.entries.size()) {
+                const QByteArray child = top.entries.at(top.next++).bytes;
+                // On success a sub-folder may have become the top level; on failure it did not.
+                if (const int childError = removeOrDescend(top.fd, child))
+                    note(levels_.back(), childError);
+                continue;
+            }
+            if (const int upError = ascend())
+                return upError;
+        }
+        Level& root = levels_.back();
+        if (root.fd >= 0)
+            close(root.fd);
+        root.fd = -1;
+        error = unlinkat(parentFd, root.name.constData(), AT_REMOVEDIR) == 0 ? 0 : root.firstError ? root.firstError : errno;
+        levels_.clear();
+        return error;
+    }
+
+private:
+    static void note(Level& level, int error)
+    {
+        if (!level.firstError)
+            level.firstError = error;
+    }
+
+    // Deletes a file or link at once; a folder is opened and becomes the new top level
+    // (0 returned). Otherwise the error for this entry.
+    int removeOrDescend(int parentFd, const QByteArray& name)
+    {
+        const auto status = statusAt(parentFd, name.constData());
+        if (!status)
+            return errno;
+        if (refusedForTesting(*status))
+            return EPERM;
+        if (!S_ISDIR(status->mode))
+            return unlinkat(parentFd, name.constData(), 0) == 0 ? 0 : errno;
+        // A mount point stays, and so does everything on the other side of it.
+        if (!onPlace(place_, *status))
+            return EBUSY;
+        const int fd = openSeenFolder(parentFd, name.constData(), *status);
+        if (fd < 0) {
+            const int openError = errno;
+            // An empty folder that cannot be read can still go; a swapped one is left alone.
+            if (openError == EAGAIN)
+                return openError;
+            return unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0 ? 0 : openError;
+        }
+        Level level{name, *status, fd, {}, 0, 0};
+        if (const auto names = Posix::readNames(fd))
+            level.entries = *names;
+        else
+            level.firstError = errno ? errno : EIO;
+        levels_.push_back(std::move(level));
+        if (levels_.size() - firstOpen_ > openFolderLimit) {
+            close(levels_[firstOpen_].fd);
+            levels_[firstOpen_].fd = -1;
+            ++firstOpen_;
+        }
         return 0;
-    // "Directory not empty" hides the reason; the entry that stayed tells it.
-    return firstError ? firstError : errno;
+    }
+
+    // The top folder has been emptied as far as it goes: removes it from the folder above,
+    // opening that one again through ".." when it was closed. An error only when the way up
+    // does not lead back to the folder it came from: the tree was moved meanwhile, and
+    // nothing more is deleted.
+    int ascend()
+    {
+        Level& top = levels_.back();
+        Level& above = levels_[levels_.size() - 2];
+        if (above.fd < 0) {
+            const int fd = openat(top.fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const auto opened = fd >= 0 ? statusAt(fd, "") : std::nullopt;
+            if (!opened || !sameFolder(*opened, above.status)) {
+                if (fd >= 0)
+                    close(fd);
+                return EAGAIN;
+            }
+            above.fd = fd;
+            firstOpen_ = levels_.size() - 2;
+        }
+        close(top.fd);
+        top.fd = -1;
+        if (unlinkat(above.fd, top.name.constData(), AT_REMOVEDIR) != 0)
+            note(above, top.firstError ? top.firstError : errno);
+        levels_.pop_back();
+        return 0;
+    }
+
+    Place place_;
+    std::vector<Level> levels_;
+    std::size_t firstOpen_ = 0; // levels below this index have been closed
+};
+
+std::optional<Place> placeOf(int folderFd)
+{
+    const auto status = statusAt(folderFd, "");
+    if (!status)
+        return std::nullopt;
+    return Place{status->device, status->mount};
 }
 
 } // namespace
@@ -81,23 +242,29 @@ QString removeItem(const QString& path)
     const int parentFd = open(parent.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parentFd < 0)
         return qt_error_string(errno);
-    const int error = removeAt(parentFd, name, full);
+    const auto place = placeOf(parentFd);
+    const int error = place ? TreeDeletion(*place).removeAt(parentFd, name) : errno;
     close(parentFd);
     return error ? qt_error_string(error) : QString();
 }
 
-FolderEmptying removeFolderContents(const QString& folder)
+FolderEmptying removeFolderContents(const QString& folder, const KeepEntry& keep)
 {
     const QByteArray base = withoutTrailingSlashes(QFile::encodeName(folder));
-    const int fd = open(base.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // The folder itself is never followed: a link put in its place (or there all along) would
+    // empty whatever it points to.
+    const int fd = open(base.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return {};
     FolderEmptying result;
-    if (const auto names = Posix::readNames(fd)) {
+    const auto place = placeOf(fd);
+    const auto names = place ? Posix::readNames(fd) : std::nullopt;
+    if (names) {
         result.listed = true;
-        const QByteArray prefix = base == "/" ? base : base + '/';
         for (const Posix::Name& name : *names) {
-            if (removeAt(fd, name.bytes, prefix + name.bytes) == 0)
+            if (keep && keep(name.bytes))
+                ++result.failed;
+            else if (TreeDeletion(*place).removeAt(fd, name.bytes) == 0)
                 ++result.removed;
             else
                 ++result.failed;
@@ -111,8 +278,11 @@ void setUnremovableForTesting(const QStringList& paths)
 {
     QMutexLocker locker(&unremovableLock);
     unremovable.clear();
-    for (const QString& path : paths)
-        unremovable.insert(withoutTrailingSlashes(QFile::encodeName(path)));
+    for (const QString& path : paths) {
+        const auto status = statusAt(AT_FDCWD, withoutTrailingSlashes(QFile::encodeName(path)).constData());
+        if (status)
+            unremovable.insert({status->device, status->inode});
+    }
 }
 
 } // namespace Platform

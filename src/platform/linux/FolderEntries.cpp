@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -19,6 +20,16 @@ std::optional<QString> decodeFileName(QByteArrayView bytes)
     if (decoder.hasError())
         return std::nullopt;
     return text;
+}
+
+PathKind pathKind(const QString& path)
+{
+    struct stat status;
+    if (lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return PathKind::missing;
+    if (S_ISLNK(status.st_mode))
+        return PathKind::link;
+    return S_ISDIR(status.st_mode) ? PathKind::folder : PathKind::other;
 }
 
 std::optional<QList<FolderEntry>> folderEntries(const QString& folder, qsizetype* undecodable)
@@ -36,7 +47,7 @@ std::optional<QList<FolderEntry>> folderEntries(const QString& folder, qsizetype
     if (names) {
         for (const Posix::Name& name : *names) {
             if (const auto text = decodeFileName(name.bytes))
-                entries.append({*text, Posix::isFolderAt(fd, name)});
+                entries.append({*text, Posix::isFolderAt(fd, name), Posix::isLinkAt(fd, name)});
             else if (undecodable)
                 ++*undecodable;
         }

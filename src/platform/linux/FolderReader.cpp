@@ -56,15 +56,27 @@ FolderReader::~FolderReader()
 
 FolderReader::Opened FolderReader::open(const char* path)
 {
+    return openAt(AT_FDCWD, path, path);
+}
+
+FolderReader::Opened FolderReader::openAt(int folderFd, const char* name, const char* path)
+{
     close();
     if (refusedForTesting(path))
         return Opened::refused;
-    fd_ = ::open(path, O_RDONLY | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC);
+    fd_ = ::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0)
         return errno == EPERM || errno == EACCES ? Opened::refused : Opened::failed;
     filled_ = offset_ = 0;
     exhausted_ = false;
     return Opened::yes;
+}
+
+int FolderReader::release()
+{
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
 }
 
 std::optional<FileIdentity> FolderReader::identity() const

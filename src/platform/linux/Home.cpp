@@ -1,12 +1,27 @@
 #include "platform/Home.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 namespace Platform {
 
 QString homeFolder()
 {
     return QDir::homePath();
+}
+
+QStringList personalFolders()
+{
+    const QString home = homeFolder();
+    QStringList folders{home + QStringLiteral("/Desktop"), home + QStringLiteral("/Documents"),
+                        home + QStringLiteral("/Downloads")};
+    for (const auto location :
+         {QStandardPaths::DesktopLocation, QStandardPaths::DocumentsLocation, QStandardPaths::DownloadLocation}) {
+        const QString folder = QStandardPaths::writableLocation(location);
+        if (!folder.isEmpty())
+            folders.append(QDir::cleanPath(folder));
+    }
+    return folders;
 }
 
 namespace {

@@ -43,4 +43,12 @@ bool isFolderAt(int folderFd, const Name& name)
     return fstatat(folderFd, name.bytes.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
 }
 
+bool isLinkAt(int folderFd, const Name& name)
+{
+    if (name.type != DT_UNKNOWN)
+        return name.type == DT_LNK;
+    struct stat status;
+    return fstatat(folderFd, name.bytes.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode);
+}
+
 } // namespace Platform::Posix

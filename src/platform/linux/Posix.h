@@ -19,5 +19,7 @@ std::optional<QList<Name>> readNames(int folderFd);
 
 // Whether the entry `name` of an open folder is a real folder (a link to one is not).
 bool isFolderAt(int folderFd, const Name& name);
+// Whether the entry `name` of an open folder is a symbolic link.
+bool isLinkAt(int folderFd, const Name& name);
 
 } // namespace Platform::Posix

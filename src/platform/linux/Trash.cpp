@@ -131,4 +131,22 @@ void setUntrashableForTesting(const QStringList& paths)
         untrashable.insert(QFile::encodeName(QDir::cleanPath(path)));
 }
 
+KeepEntry trashRecordsInUse(const QString& folder)
+{
+    const QString trash = trashFolder();
+    QString given = folder;
+    while (given.size() > 1 && given.endsWith(QLatin1Char('/')))
+        given.chop(1);
+    if (given != trash + QStringLiteral("/info"))
+        return {};
+    const QByteArray files = QFile::encodeName(trash) + "/files/";
+    return [files](const QByteArray& name) {
+        static constexpr QByteArrayView suffix(".trashinfo");
+        if (!name.endsWith(suffix) || name.size() == suffix.size())
+            return false;
+        struct stat status;
+        return lstat((files + name.chopped(suffix.size())).constData(), &status) == 0;
+    };
+}
+
 } // namespace Platform

@@ -186,7 +186,7 @@ TEST_F(RemovalTest, AHostileButOrdinaryHomeLosesNothingOutside)
 
     const RemovalOutcome outcome = remove(target, false, roots);
     EXPECT_EQ(outcome.lines, QStringList({"[skip] ~/Library/Application Support/Acme/Writer is outside Applications and ~/Library",
-                                          "[trash] ~/Library/Caches/line\nfeed", "[trash] ~/Library/Caches/com.acme.writer",
+                                          "[trash] ~/Library/Caches/line\\nfeed", "[trash] ~/Library/Caches/com.acme.writer",
                                           "[trash] ~/Library/Preferences/com.acme.writer.plist", "[trash] ~/Library/Caches/x",
                                           "[skip] ~/Documents/outside.txt is outside Applications and ~/Library"}));
     EXPECT_EQ(outcome.failures, QStringList({"~/Library/Application Support/Acme/Writer: not a place Brimwick removes from",

@@ -2,6 +2,8 @@
 #include "engine/clean/ProjectScan.h"
 #include "engine/RawPaths.h"
 #include "platform/Deletion.h"
+#include "platform/Home.h"
+#include "platform/Trash.h"
 #include "support/FakeHome.h"
 
 #include <QDir>
@@ -142,4 +144,53 @@ TEST_F(Cleaning, AProjectSweepDeletesInTheRememberedProjectsOnly)
               QStringList({"[done] ~/p1/node_modules", "[done] ~/p2/node_modules"}));
     EXPECT_TRUE(QFileInfo::exists(path("p2/src/keep.js")));
     EXPECT_TRUE(QFileInfo::exists(path("p3/node_modules/m")));
+}
+
+TEST_F(Cleaning, AStrayMarkerInAPersonalFolderDeletesNothingThere)
+{
+    makeFile("Downloads/package.json", 1);
+    makeFile("Downloads/build/photo.jpg", 10);
+    makeDir("Documents/.git");
+    makeFile("Documents/build/thesis.pdf", 10);
+    makeFile("Documents/app/package.json", 1);
+    makeFile("Documents/app/build/out.o", 10);
+    Engine::discoverProjectRoots(true);
+
+    EXPECT_EQ(Engine::clean(task(TaskKind::ProjectSweep{{".dart_tool", "build", "Pods", ".gradle"}})),
+              QStringList{"[done] ~/Documents/app/build"});
+    EXPECT_TRUE(QFileInfo::exists(path("Downloads/build/photo.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(path("Documents/build/thesis.pdf")));
+    EXPECT_FALSE(QFileInfo::exists(path("Documents/app/build")));
+}
+
+TEST_F(Cleaning, AProjectNamedLikeABuildFolderIsNeverDeletedItself)
+{
+    makeFile("code/build/package.json", 1);
+    makeFile("code/build/src/main.js", 10);
+    makeFile("code/build/android/build/out.o", 10);
+    ASSERT_EQ(Engine::discoverProjectRoots(true), QStringList{path("code/build")});
+
+    EXPECT_EQ(Engine::clean(task(TaskKind::ProjectSweep{{".dart_tool", "build", "Pods", ".gradle"}})),
+              QStringList{"[done] ~/code/build/android/build"});
+    EXPECT_TRUE(QFileInfo::exists(path("code/build/package.json")));
+    EXPECT_TRUE(QFileInfo::exists(path("code/build/src/main.js")));
+}
+
+TEST_F(Cleaning, EmptyingTheTrashKeepsTheRecordsOfItemsThatStayed)
+{
+    makeFile("a.txt", 10);
+    makeFile("held/inner", 10);
+    makeFile("b\nc.txt", 10);
+    for (const char* item : {"a.txt", "held", "b\nc.txt"})
+        ASSERT_EQ(Platform::moveToTrash(path(item)), "");
+    const QString trash = Platform::trashFolder();
+    makeFile(".local/share/Trash/info/gone.txt.trashinfo", QByteArray("[Trash Info]\nPath=/gone.txt\n"));
+    Platform::setUnremovableForTesting({trash + "/files/held/inner"});
+
+    EXPECT_EQ(Engine::clean(task(TaskKind::DirectoryContents{{trash + "/files", trash + "/info"}})),
+              QStringList({"[done] ~/.local/share/Trash/files — removed 2 items (1 locked/failed)",
+                           "[done] ~/.local/share/Trash/info — removed 3 items (1 locked/failed)"}));
+    EXPECT_EQ(QDir(trash + "/info").entryList(QDir::Files | QDir::Hidden), QStringList{"held.trashinfo"});
+    EXPECT_EQ(QDir(trash + "/files").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"held"});
 }

@@ -77,3 +77,20 @@ TEST_F(Discovery, WithoutRefreshTheLastListIsReusedWithoutSearching)
     EXPECT_TRUE(Engine::discoverProjectRoots(true).isEmpty()); // the fake find prints nothing
     EXPECT_TRUE(Engine::discoverProjectRoots(false).isEmpty());
 }
+
+TEST_F(Discovery, PersonalFoldersAreNeverProjectsButProjectsInsideThemAre)
+{
+    makeFile("Downloads/package.json", 1);
+    makeDir("Documents/.git");
+    makeFile("Desktop/go.mod", 1);
+    makeFile("Documents/app/package.json", 1);
+    makeFile("Downloads/tool/Cargo.toml", 1);
+    // Documents kept under another name, as user-dirs.dirs tells.
+    makeFile(".config/user-dirs.dirs", QByteArray("XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"));
+    makeFile("Dokumente/package.json", 1);
+    makeFile("Dokumente/site/package.json", 1);
+    makeFile("Documentsy/package.json", 1);
+
+    EXPECT_EQ(Engine::discoverProjectRoots(true),
+              roots({"Documents/app", "Documentsy", "Dokumente/site", "Downloads/tool"}));
+}

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <limits>
+
 class Sizing : public FakeHome {
 protected:
     // A fake tool that only records that it was started.
@@ -36,18 +38,46 @@ TEST_F(Sizing, SumsEveryFolderInOneRun)
     EXPECT_EQ(Engine::size({path("a"), path("missing"), path("b")}), a + b);
 }
 
-TEST_F(Sizing, ReadsTheCountOfEachLineAndSkipsTheRest)
+TEST_F(Sizing, ReadsTheCountOfEachRecordAndSkipsTheRest)
 {
     makeDir("a");
-    // Counts come from the bytes, so a path that is not UTF-8 still counts; messages, lines
-    // without a number and anything written to standard error do not.
-    addTool("du", R"(printf '12\t/a\n'
-printf 'du: cannot read directory: Permission denied\n'
-printf '3\t/b/\377name\n\n'
-printf '\t+5\t/c\n'
-printf 'x7\t/d\n12x\t/e\n-\t/f\n'
-printf '99\t/err\n' >&2)");
+    // Records end with NUL; counts come from the bytes, so a path that is not UTF-8 or holds a
+    // line feed still counts once; messages, records without a number and anything written
+    // to standard error do not.
+    addTool("du", R"(printf '12\t/a\0'
+printf 'du: cannot read directory: Permission denied\0'
+printf '3\t/b/\377na\n77\tme\0\0'
+printf '\t+5\t/c\0'
+printf 'x7\t/d\00012x\t/e\000-\t/f\0'
+printf '99\t/err\0' >&2)");
     EXPECT_EQ(Engine::size({path("a")}), (12 + 3 + 5) * 1024);
+}
+
+TEST_F(Sizing, AHugeCountNeitherOverflowsNorWrapsToANegativeSize)
+{
+    makeDir("a");
+    // A count whose bytes do not fit 64 bits is no measurement; a sum that would pass the
+    // largest count stops there.
+    addTool("du", R"(printf '9223372036854775807\t/a\0009007199254740993\t/b\0005\t/c\0')");
+    EXPECT_EQ(Engine::size({path("a")}), 5 * 1024);
+    addTool("du", R"(for i in 1 2 3; do printf '4503599627370495\t/a\0'; done)");
+    EXPECT_EQ(Engine::size({path("a")}), std::numeric_limits<qint64>::max());
+}
+
+TEST_F(Sizing, AProjectWhoseNameHoldsALineFeedAndATabIsSizedExactly)
+{
+    // Read line by line, "evil\n99999999\tx" would add a record of 99,999,999 blocks (102.4 GB).
+    makeFile("code/evil\n99999999\tx/package.json", 10);
+    makeFile("code/evil\n99999999\tx/node_modules/m.js", 1'024);
+    makeFile("plain/node_modules/m.js", 1'024);
+    Engine::discoverProjectRoots(true);
+    const CleanupTask nodeModules{"node-modules", "node_modules", "", "", TaskCategory::nuclear, RiskTier::nuclear,
+                                  TaskKind::ProjectSweep{{"node_modules"}}};
+
+    const qint64 sized = Engine::scanSize(nodeModules);
+    EXPECT_EQ(sized, Engine::size({path("plain/node_modules")}));
+    EXPECT_LT(sized, 1'000'000);
+    EXPECT_EQ(Engine::clean(nodeModules), QStringList{"[done] ~/code/evil\\n99999999\\tx/node_modules"});
 }
 
 class FolderSearch : public FakeHome {};

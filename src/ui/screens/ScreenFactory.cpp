@@ -29,7 +29,7 @@ QWidget* makeScreen(AppTab tab, AppState& state, const CommandLine& commandLine,
     case AppTab::clean: return new CleanView(state, parent);
     case AppTab::log: return new LogView(ActivityLog::shared(), parent);
     case AppTab::disk:
-        return new DiskView(state, DiskView::modeFromArgument(commandLine.diskMode), parent);
+        return new DiskView(state, DiskDisplay::modeFromArgument(commandLine.diskMode), parent);
     case AppTab::largeFiles: return new LargeFilesView(state.disk(), parent);
     case AppTab::duplicates: return new DuplicatesView(state, parent);
     case AppTab::overview:

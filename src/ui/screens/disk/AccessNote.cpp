@@ -1,12 +1,12 @@
 #include "ui/screens/disk/AccessNote.h"
 
-#include "engine/clean/Engine.h"
 #include "engine/clean/Support.h"
 #include "platform/gui/OpenURL.h"
 #include "ui/Theme.h"
 #include "ui/components/LinkButton.h"
 #include "ui/components/SymbolView.h"
 #include "ui/components/ElidedText.h"
+#include "ui/screens/disk/DiskDisplay.h"
 
 #include <QHBoxLayout>
 #include <QUrl>
@@ -43,18 +43,6 @@ void AccessNote::setFolders(const QStringList& skipped, const QStringList& denie
     setVisible(any);
     if (!any)
         return;
-    text_->setText(text(skipped, denied));
+    text_->setText(DiskDisplay::accessNoteText(skipped, denied));
     grant_->setVisible(!Engine::hasFullDiskAccess());
-}
-
-QString AccessNote::text(const QStringList& skipped, const QStringList& denied)
-{
-    QStringList paths;
-    for (const QString& path : skipped + denied)
-        paths.append(Engine::displayPath(path));
-    QString head = paths.mid(0, 2).join(QStringLiteral(", "));
-    if (paths.size() >= 3)
-        head += QStringLiteral(" and %1 more protected folders").arg(paths.size() - 2);
-    return QStringLiteral("Not measured: ") + head
-        + QStringLiteral(". Their space is in \u201CSystem & not scanned\u201D.");
 }

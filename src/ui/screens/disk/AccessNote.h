@@ -17,9 +17,6 @@ public:
     // the app has full disk access.
     void setFolders(const QStringList& skipped, const QStringList& denied);
 
-    // The note's sentence: the first two folders by name and a count of the rest.
-    static QString text(const QStringList& skipped, const QStringList& denied);
-
 private:
     ElidedText* text_;
     LinkButton* grant_;

@@ -98,7 +98,7 @@ void DiskOverview::setShares(const QList<DiskShare>& shares, qint64 totalSpace, 
     const double whole = double(std::max<qint64>(1, totalSpace));
 
     QList<StackedBar::Segment> segments;
-    QList<Donut::Slice> slices;
+    QList<DiskDisplay::Slice> slices;
     for (const DiskShare& share : shares) {
         segments.append({share.id, share.color, double(share.bytes)});
         if (share.id != QLatin1String("free"))

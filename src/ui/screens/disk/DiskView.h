@@ -1,12 +1,8 @@
 #pragma once
 
-#include "engine/disk/DiskIndex.h"
-#include "models/RawValue.h"
-#include "ui/screens/disk/DiskShare.h"
+#include "ui/screens/disk/DiskDisplay.h"
 
 #include <QDateTime>
-#include <QList>
-#include <QString>
 #include <QWidget>
 
 #include <optional>
@@ -29,22 +25,10 @@ class Segmented;
 class DiskView : public QWidget {
     Q_OBJECT
 public:
-    // The modes in the order of the switch; the raw value (the case name) is also the value of
-    // the "--disk-mode" option.
-    enum class Mode { overview, map, folders, types };
+    DiskView(AppState& state, DiskDisplay::Mode startMode, QWidget* parent = nullptr);
 
-    DiskView(AppState& state, Mode startMode, QWidget* parent = nullptr);
-
-    Mode mode() const { return mode_; }
-    void setMode(Mode mode);
-
-    // The mode a "--disk-mode" value names; the overview when it is absent or names none.
-    static Mode modeFromArgument(const std::optional<QString>& value);
-    static QString subtitle(const std::optional<DiskIndex>& index, qint64 totalSpace, qint64 freeSpace,
-                            const QDateTime& now = QDateTime::currentDateTimeUtc());
-    // The eight kinds, then the space used but not measured, then the free space: always ten,
-    // adding up to the total space whenever the measured bytes do not pass the used space.
-    static QList<DiskShare> shares(const DiskIndex& index, qint64 totalSpace, qint64 freeSpace);
+    DiskDisplay::Mode mode() const { return mode_; }
+    void setMode(DiskDisplay::Mode mode);
 
 private:
     QWidget* makeHeaderControls();
@@ -52,7 +36,7 @@ private:
     void showEmptyState(bool measuring);
 
     AppState& state_;
-    Mode mode_;
+    DiskDisplay::Mode mode_;
     std::optional<QDateTime> shownDate_; // the measurement the trail belongs to
     std::optional<bool> emptyMeasuring_; // the form of the empty state shown
     Page* page_ = nullptr;
@@ -68,7 +52,3 @@ private:
     FileTypes* fileTypes_ = nullptr;
     AccessNote* note_ = nullptr;
 };
-
-QString toRaw(DiskView::Mode mode);
-template <>
-std::optional<DiskView::Mode> fromRaw<DiskView::Mode>(const QString& raw);

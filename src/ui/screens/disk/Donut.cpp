@@ -37,26 +37,11 @@ Donut::Donut(QWidget* center, QWidget* parent)
     setSizePolicy(policy);
 }
 
-void Donut::setSlices(const QList<Slice>& slices, double total)
+void Donut::setSlices(const QList<DiskDisplay::Slice>& slices, double total)
 {
     slices_ = slices;
     total_ = total;
     update();
-}
-
-QList<Donut::Arc> Donut::arcs(const QList<Slice>& slices, double total)
-{
-    const double turn = std::max(1.0, total);
-    QList<Arc> result;
-    double sum = 0;
-    for (const Slice& slice : slices) {
-        if (!(slice.value > 0))
-            continue;
-        const double start = sum;
-        sum += slice.value / turn;
-        result.append({slice.color, start, std::min(sum, 1.0)});
-    }
-    return result;
 }
 
 QSize Donut::sizeHint() const
@@ -111,7 +96,7 @@ void Donut::paintEvent(QPaintEvent*)
         return;
     painter.setPen(ringPen(Theme::track));
     painter.drawEllipse(circle);
-    for (const Arc& arc : arcs(slices_, total_)) {
+    for (const DiskDisplay::Arc& arc : DiskDisplay::arcs(slices_, total_)) {
         const double end = std::max(arc.start, arc.end - kGap);
         if (end <= arc.start)
             continue;

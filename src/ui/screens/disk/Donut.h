@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QColor>
+#include "ui/screens/disk/DiskDisplay.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -10,25 +11,10 @@
 class Donut : public QWidget {
     Q_OBJECT
 public:
-    struct Slice {
-        QColor color;
-        double value = 0;
-    };
-    // A part of the turn from `start` to `end`, both fractions of a whole turn.
-    struct Arc {
-        QColor color;
-        double start = 0;
-        double end = 0;
-    };
-
     // `total` is the value of a whole turn.
     Donut(QWidget* center, QWidget* parent = nullptr);
 
-    void setSlices(const QList<Slice>& slices, double total);
-
-    // The arcs of the slices above 0, in order; a turn is the larger of 1 and `total`. An arc
-    // ends at most at the top (1); once the slices pass a whole turn, later arcs are empty.
-    static QList<Arc> arcs(const QList<Slice>& slices, double total);
+    void setSlices(const QList<DiskDisplay::Slice>& slices, double total);
 
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override;
@@ -44,6 +30,6 @@ private:
     void placeCenter();
 
     QWidget* center_;
-    QList<Slice> slices_;
+    QList<DiskDisplay::Slice> slices_;
     double total_ = 1;
 };

@@ -1,7 +1,7 @@
 #include "ui/screens/disk/FileTypes.h"
 
-#include "engine/Format.h"
 #include "models/RawValue.h"
+#include "ui/screens/disk/DiskDisplay.h"
 #include "ui/screens/disk/DiskPalette.h"
 #include "ui/components/ListCard.h"
 #include "ui/components/ScrollColumn.h"
@@ -30,42 +30,18 @@ void FileTypes::setIndex(const DiskIndex& index)
 
     std::array<ShareRow*, 11> rows{};
     QList<QWidget*> order;
-    for (FileGroup group : groups(index)) {
+    for (FileGroup group : DiskDisplay::fileTypeGroups(index)) {
         const qint64 bytes = index.groups[toRaw(group)].bytes;
         const double fraction = double(bytes) / whole;
         ShareRow* row = rows_[toRaw(group)];
+        const QString detail = DiskDisplay::fileTypeDetail(index, group);
         if (row)
-            row->setShare(FileGroups::color(group), FileGroups::title(group), detail(index, group), bytes, fraction);
+            row->setShare(FileGroups::color(group), FileGroups::title(group), detail, bytes, fraction);
         else
-            row = new ShareRow(FileGroups::color(group), FileGroups::title(group), detail(index, group), bytes,
-                               fraction);
+            row = new ShareRow(FileGroups::color(group), FileGroups::title(group), detail, bytes, fraction);
         rows[toRaw(group)] = row;
         order.append(row);
     }
     list_->setRows(order);
     rows_ = rows;
-}
-
-QList<FileGroup> FileTypes::groups(const DiskIndex& index)
-{
-    QList<FileGroup> result;
-    for (FileGroup group : FileGroups::allCases) {
-        if (index.groups[toRaw(group)].bytes > 0)
-            result.append(group);
-    }
-    std::stable_sort(result.begin(), result.end(), [&](FileGroup a, FileGroup b) {
-        return index.groups[toRaw(a)].bytes > index.groups[toRaw(b)].bytes;
-    });
-    return result;
-}
-
-QString FileTypes::detail(const DiskIndex& index, FileGroup group)
-{
-    QStringList parts;
-    for (const DiskIndex::ExtensionStat& extension : index.topExtensions(group, 4))
-        parts.append(QStringLiteral(".") + extension.name + QStringLiteral(" ") + Format::bytes(extension.stat.bytes));
-    QString line = Format::count(index.groups[toRaw(group)].files) + QStringLiteral(" files");
-    if (!parts.isEmpty())
-        line += QStringLiteral(" \u00B7 ") + parts.join(QStringLiteral(" \u00B7 "));
-    return line;
 }

@@ -19,11 +19,6 @@ public:
 
     void setIndex(const DiskIndex& index);
 
-    // The groups holding bytes, largest first; equal sizes keep the groups' own order.
-    static QList<FileGroup> groups(const DiskIndex& index);
-    // The file count and the group's four largest extensions with their bytes.
-    static QString detail(const DiskIndex& index, FileGroup group);
-
 private:
     ScrollColumn* list_;
     std::array<ShareRow*, 11> rows_{}; // by the group's raw value, while listed

@@ -9,6 +9,7 @@
 #include "ui/components/KitPaint.h"
 #include "ui/components/SymbolView.h"
 #include "ui/components/ElidedText.h"
+#include "ui/screens/disk/DiskDisplay.h"
 #include "ui/screens/disk/FolderRow.h"
 #include "ui/components/ListCard.h"
 #include "ui/components/RevealButton.h"
@@ -136,14 +137,6 @@ void FolderBrowser::cutTrail(qsizetype depth)
     refresh();
 }
 
-std::optional<QList<FolderNode>> FolderBrowser::nodes(const DiskIndex& index, const QList<FolderNode>& trail,
-                                                      const DiskStore& disk)
-{
-    if (trail.isEmpty())
-        return index.roots;
-    return disk.children(trail.last());
-}
-
 void FolderBrowser::rebuildCrumbs()
 {
     while (QLayoutItem* item = crumbs_->takeAt(0)) {
@@ -178,7 +171,7 @@ void FolderBrowser::refresh()
 {
     if (!index_)
         return;
-    const std::optional<QList<FolderNode>> level = nodes(*index_, trail_, disk_);
+    const std::optional<QList<FolderNode>> level = DiskDisplay::folderLevel(*index_, trail_, disk_);
     if (!level) {
         level_->setCurrentWidget(busy_);
         return;

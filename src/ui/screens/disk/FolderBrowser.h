@@ -35,11 +35,6 @@ public:
     // Keeps the first `depth` folders of the trail.
     void cutTrail(qsizetype depth);
 
-    // The level shown: the roots at "This Mac", else the last folder's children or loaded
-    // listing; nothing while that listing is not loaded.
-    static std::optional<QList<FolderNode>> nodes(const DiskIndex& index, const QList<FolderNode>& trail,
-                                                  const DiskStore& disk);
-
 private:
     void refresh();
     void rebuildCrumbs();

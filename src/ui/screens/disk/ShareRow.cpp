@@ -7,6 +7,7 @@
 #include "ui/components/Meter.h"
 #include "ui/components/ElidedText.h"
 #include "ui/components/FlexibleSpace.h"
+#include "ui/screens/disk/DiskDisplay.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -65,14 +66,7 @@ void ShareRow::setShare(const QColor& color, const QString& title, const QString
     meter_->setColor(color);
     meter_->setValue(fraction);
     bytes_->setText(Format::bytes(bytes));
-    percent_->setText(percentText(fraction));
-}
-
-QString ShareRow::percentText(double fraction)
-{
-    if (fraction > 0 && fraction < 0.005)
-        return QStringLiteral("<1%");
-    return Format::percent(fraction);
+    percent_->setText(DiskDisplay::percentText(fraction));
 }
 
 Swatch::Swatch(const QColor& color, qreal side, qreal radius, QWidget* parent)

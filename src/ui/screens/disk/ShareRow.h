@@ -20,9 +20,6 @@ public:
     void setShare(const QColor& color, const QString& title, const QString& detail, qint64 bytes,
                   double fraction);
 
-    // The percentage shown for `fraction`: "<1%" for a share too small to round to 1%.
-    static QString percentText(double fraction);
-
 private:
     Swatch* swatch_;
     KitText* title_;

@@ -1,7 +1,6 @@
 #include "ui/screens/duplicates/DuplicatesView.h"
 
 #include "app/AppState.h"
-#include "engine/Format.h"
 #include "ui/Theme.h"
 #include "ui/components/BusyLabel.h"
 #include "ui/components/EmptyState.h"
@@ -10,6 +9,7 @@
 #include "ui/components/Page.h"
 #include "ui/components/Panel.h"
 #include "ui/screens/duplicates/DuplicateGroupCard.h"
+#include "ui/screens/duplicates/DuplicatesDisplay.h"
 #include "ui/components/HeaderControls.h"
 #include "ui/components/ListCard.h"
 #include "ui/components/ScreenFrame.h"
@@ -75,50 +75,18 @@ QWidget* DuplicatesView::makeList()
     return ListCard::make(nullptr, list_, footer);
 }
 
-qint64 DuplicatesView::wastedTotal(const QList<DuplicateGroup>& groups)
-{
-    qint64 total = 0;
-    for (const DuplicateGroup& group : groups)
-        total += group.wastedBytes();
-    return total;
-}
-
-QString DuplicatesView::subtitle(bool scanned, const QList<DuplicateGroup>& groups)
-{
-    if (scanned && !groups.isEmpty())
-        return Format::bytes(wastedTotal(groups)) + QStringLiteral(" taken by copies in Downloads and Desktop");
-    return QStringLiteral("Identical files in Downloads and Desktop: keep one, trash the rest");
-}
-
-DuplicatesView::EmptyLook DuplicatesView::emptyLook(bool scanning, bool scanned)
-{
-    if (scanning)
-        return {scanned ? QStringLiteral("checkmark.seal") : QStringLiteral("doc.on.doc"),
-                QStringLiteral("Comparing files\u2026")};
-    if (scanned)
-        return {QStringLiteral("checkmark.seal"), QStringLiteral("No duplicates")};
-    return {QStringLiteral("doc.on.doc"), QStringLiteral("Not scanned yet")};
-}
-
-QString DuplicatesView::footerText(qsizetype ticked, qint64 tickedBytes)
-{
-    if (ticked == 0)
-        return QStringLiteral("Tick the copies to remove");
-    return QString::number(ticked) + QStringLiteral(" selected \u00B7 ") + Format::bytes(tickedBytes);
-}
-
 void DuplicatesView::refresh()
 {
     const QList<DuplicateGroup>& groups = state_.dupGroups();
     const bool scanning = state_.dupScanning();
     const bool scanned = state_.dupScanned();
 
-    page_->header()->setSubtitle(subtitle(scanned, groups));
+    page_->header()->setSubtitle(DuplicatesDisplay::subtitle(scanned, groups));
     busy_->setVisible(scanning);
     scan_->setState(scanned, scanning);
 
     if (groups.isEmpty()) {
-        const EmptyLook look = emptyLook(scanning, scanned);
+        const DuplicatesDisplay::EmptyLook look = DuplicatesDisplay::emptyLook(scanning, scanned);
         if (look != emptyShown_) {
             emptyShown_ = look;
             empty_->setContent(new EmptyState(look.icon, look.title, kEmptyMessage));
@@ -146,6 +114,6 @@ void DuplicatesView::refresh()
         card->refresh();
 
     const qsizetype ticked = state_.selectedDups().size();
-    footer_->setText(footerText(ticked, state_.selectedDupBytes()));
+    footer_->setText(DuplicatesDisplay::footerText(ticked, state_.selectedDupBytes()));
     trash_->setEnabled(ticked > 0);
 }

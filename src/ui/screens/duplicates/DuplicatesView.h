@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/disk/Duplicates.h"
+#include "ui/screens/duplicates/DuplicatesDisplay.h"
 
 #include <QList>
 #include <QStringList>
@@ -24,18 +24,6 @@ class DuplicatesView : public QWidget {
 public:
     explicit DuplicatesView(AppState& state, QWidget* parent = nullptr);
 
-    struct EmptyLook {
-        QString icon;
-        QString title;
-        bool operator==(const EmptyLook&) const = default;
-    };
-
-    static qint64 wastedTotal(const QList<DuplicateGroup>& groups);
-    static QString subtitle(bool scanned, const QList<DuplicateGroup>& groups);
-    // What the screen shows while there is no group.
-    static EmptyLook emptyLook(bool scanning, bool scanned);
-    static QString footerText(qsizetype ticked, qint64 tickedBytes);
-
 private:
     QWidget* makeHeaderControls();
     QWidget* makeList();
@@ -47,7 +35,7 @@ private:
     RunButton* scan_ = nullptr;
     QStackedWidget* body_ = nullptr;
     Panel* empty_ = nullptr;
-    std::optional<EmptyLook> emptyShown_;
+    std::optional<DuplicatesDisplay::EmptyLook> emptyShown_;
     QWidget* listPanel_ = nullptr;
     ScrollColumn* list_ = nullptr;
     QStringList listed_; // what the cards show, in order

@@ -4,6 +4,7 @@
 #include "stores/DiskStore.h"
 #include "ui/Theme.h"
 #include "ui/components/BusyLabel.h"
+#include "ui/components/CheckBox.h"
 #include "ui/components/EmptyState.h"
 #include "ui/components/KitButton.h"
 #include "ui/components/KitText.h"
@@ -15,18 +16,14 @@
 #include "ui/components/ElidedText.h"
 #include "ui/components/HeaderControls.h"
 #include "ui/screens/largefiles/LargeFileRow.h"
+#include "ui/screens/largefiles/LargeFilesDisplay.h"
 #include "ui/components/ListCard.h"
 #include "ui/components/ScreenFrame.h"
 #include "ui/components/ScrollColumn.h"
 
-#include <QCollator>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QSlider>
 #include <QStackedWidget>
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -95,7 +92,7 @@ QWidget* LargeFilesView::makeHeaderControls()
     slider_->setPageStep(1);
     slider_->setFixedWidth(170);
     connect(slider_, &QSlider::valueChanged, this,
-            [this](int position) { disk_.setLargeThreshold(thresholdAt(position)); });
+            [this](int position) { disk_.setLargeThreshold(LargeFilesDisplay::thresholdAt(position)); });
     thresholdText_ = new ElidedText({}, Font::system(13.5, QFont::DemiBold), Theme::textPrimary, Qt::ElideRight);
     thresholdText_->setFixedWidth(64);
 
@@ -155,74 +152,9 @@ QWidget* LargeFilesView::makeList()
     return ListCard::make(header, list_, footer);
 }
 
-QList<LargeFile> LargeFilesView::files(const QList<LargeFile>& largeFiles, bool byName)
-{
-    if (!byName)
-        return largeFiles;
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    QList<LargeFile> sorted = largeFiles;
-    std::stable_sort(sorted.begin(), sorted.end(), [&](const LargeFile& a, const LargeFile& b) {
-        return collator.compare(QFileInfo(a.path).fileName(), QFileInfo(b.path).fileName()) < 0;
-    });
-    return sorted;
-}
-
-QString LargeFilesView::subtitle(const std::optional<DiskIndex>& index, qsizetype listed, qint64 threshold,
-                                 qint64 listedBytes, const QDateTime& now)
-{
-    if (!index)
-        return QStringLiteral("Your biggest files, wherever they are in your home folder");
-    return QString::number(listed) + QStringLiteral(" files over ") + Format::bytes(threshold)
-        + QStringLiteral(" \u00B7 ") + Format::bytes(listedBytes) + QStringLiteral(" \u00B7 measured ")
-        + Format::ago(index->date, now);
-}
-
-int LargeFilesView::stepIndex(qint64 threshold)
-{
-    const auto& steps = DiskStore::thresholdSteps;
-    const auto found = std::find(steps.begin(), steps.end(), threshold);
-    if (found == steps.end())
-        return int(std::find(steps.begin(), steps.end(), DiskStore::defaultThreshold) - steps.begin());
-    return int(found - steps.begin());
-}
-
-qint64 LargeFilesView::thresholdAt(double position)
-{
-    const auto& steps = DiskStore::thresholdSteps;
-    // std::round takes halves away from zero.
-    const double index = std::clamp(std::round(position), 0.0, double(steps.size() - 1));
-    return steps[std::size_t(index)];
-}
-
-CheckBox::Mark LargeFilesView::allMark(qsizetype ticked, qsizetype listed)
-{
-    if (ticked == 0)
-        return CheckBox::Mark::off;
-    return ticked == listed ? CheckBox::Mark::on : CheckBox::Mark::mixed;
-}
-
-QString LargeFilesView::footerText(qsizetype ticked, qint64 tickedBytes)
-{
-    if (ticked == 0)
-        return QStringLiteral("Tick files to move them to the Trash");
-    return QString::number(ticked) + QStringLiteral(" ticked \u00B7 ") + Format::bytes(tickedBytes);
-}
-
-QString LargeFilesView::confirmationTitle(qsizetype ticked)
-{
-    return QStringLiteral("Move ") + QString::number(ticked) + QStringLiteral(" files to the Trash?");
-}
-
-QString LargeFilesView::confirmationMessage(qint64 tickedBytes)
-{
-    return Format::bytes(tickedBytes)
-        + QStringLiteral(" goes to the Trash. You can put files back from there until you empty it.");
-}
-
 void LargeFilesView::toggleAll()
 {
-    const QList<LargeFile> listed = files(disk_.largeFiles(), byName_);
+    const QList<LargeFile> listed = LargeFilesDisplay::files(disk_.largeFiles(), byName_);
     if (disk_.selectedFiles().size() == listed.size()) {
         disk_.setSelectedFiles({});
         return;
@@ -238,8 +170,10 @@ void LargeFilesView::confirmTrash()
     const qsizetype ticked = disk_.selectedFiles().size();
     if (ticked == 0)
         return;
-    if (ConfirmAlert::ask(this, {confirmationTitle(ticked), confirmationMessage(disk_.selectedBytes()),
-                                    QStringLiteral("Move to Trash")}))
+    if (ConfirmAlert::ask(this,
+                          {LargeFilesDisplay::confirmationTitle(ticked),
+                           LargeFilesDisplay::confirmationMessage(disk_.selectedBytes()),
+                           QStringLiteral("Move to Trash")}))
         disk_.trashSelected();
 }
 
@@ -257,14 +191,14 @@ void LargeFilesView::refresh()
     const std::optional<DiskIndex>& index = disk_.index();
     const bool measuring = disk_.measuring();
     const qint64 threshold = disk_.largeThreshold();
-    const QList<LargeFile> listed = files(disk_.largeFiles(), byName_);
+    const QList<LargeFile> listed = LargeFilesDisplay::files(disk_.largeFiles(), byName_);
     const qsizetype ticked = disk_.selectedFiles().size();
 
-    page_->header()->setSubtitle(subtitle(index, listed.size(), threshold, disk_.largeFilesBytes()));
+    page_->header()->setSubtitle(LargeFilesDisplay::subtitle(index, listed.size(), threshold, disk_.largeFilesBytes()));
     thresholdControls_->setVisible(index.has_value());
     {
         const QSignalBlocker quiet(slider_);
-        slider_->setValue(stepIndex(threshold));
+        slider_->setValue(LargeFilesDisplay::stepIndex(threshold));
     }
     thresholdText_->setText(Format::bytes(threshold));
     busy_->setVisible(measuring);
@@ -306,7 +240,7 @@ void LargeFilesView::refresh()
     for (LargeFileRow* row : std::as_const(rows_))
         row->refresh();
 
-    allBox_->setMark(allMark(ticked, listed.size()));
-    footer_->setText(footerText(ticked, disk_.selectedBytes()));
+    allBox_->setMark(LargeFilesDisplay::allMark(ticked, listed.size()));
+    footer_->setText(LargeFilesDisplay::footerText(ticked, disk_.selectedBytes()));
     trash_->setEnabled(ticked > 0);
 }

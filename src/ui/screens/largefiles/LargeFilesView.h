@@ -1,18 +1,11 @@
 #pragma once
 
-#include "engine/disk/DiskIndex.h"
-#include "engine/clean/LargeFile.h"
-#include "ui/components/CheckBox.h"
-
-#include <QDateTime>
 #include <QHash>
-#include <QList>
 #include <QStringList>
 #include <QWidget>
 
-#include <optional>
-
 class BusyLabel;
+class CheckBox;
 class DiskStore;
 class ElidedText;
 class KitButton;
@@ -32,20 +25,6 @@ class LargeFilesView : public QWidget {
     Q_OBJECT
 public:
     explicit LargeFilesView(DiskStore& disk, QWidget* parent = nullptr);
-
-    // The list shown: stored order (largest first), or by file name, case-insensitively in the
-    // user's locale, equal names keeping stored order.
-    static QList<LargeFile> files(const QList<LargeFile>& largeFiles, bool byName);
-    static QString subtitle(const std::optional<DiskIndex>& index, qsizetype listed, qint64 threshold,
-                            qint64 listedBytes, const QDateTime& now = QDateTime::currentDateTimeUtc());
-    // The slider position of a threshold: its place among the steps, else the default's.
-    static int stepIndex(qint64 threshold);
-    // The step at a slider position, rounded to the nearest whole one.
-    static qint64 thresholdAt(double position);
-    static CheckBox::Mark allMark(qsizetype ticked, qsizetype listed);
-    static QString footerText(qsizetype ticked, qint64 tickedBytes);
-    static QString confirmationTitle(qsizetype ticked);
-    static QString confirmationMessage(qint64 tickedBytes);
 
 private:
     QWidget* makeHeaderControls();

@@ -1,7 +1,7 @@
 #include "ui/screens/log/LogModel.h"
 
 #include "engine/ActivityLog.h"
-#include "ui/Theme.h"
+#include "ui/screens/log/LogDisplay.h"
 
 LogModel::LogModel(ActivityLog& log, QObject* parent)
     : QAbstractListModel(parent)
@@ -9,11 +9,6 @@ LogModel::LogModel(ActivityLog& log, QObject* parent)
     , count_(int(log.lines().size()))
 {
     connect(&log, &ActivityLog::changed, this, &LogModel::follow);
-}
-
-QColor LogModel::colorOf(const QString& line)
-{
-    return line.startsWith(QChar(0x2014)) ? Theme::accent : Theme::textSecondary;
 }
 
 int LogModel::rowCount(const QModelIndex& parent) const
@@ -31,7 +26,7 @@ QVariant LogModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return line;
     case Qt::ForegroundRole:
-        return colorOf(line);
+        return LogDisplay::colorOf(line);
     default:
         return {};
     }

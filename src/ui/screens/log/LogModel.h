@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAbstractListModel>
-#include <QColor>
 
 class ActivityLog;
 
@@ -12,10 +11,6 @@ class LogModel : public QAbstractListModel {
     Q_OBJECT
 public:
     explicit LogModel(ActivityLog& log, QObject* parent = nullptr);
-
-    // The colour of a line: the accent for the banner lines that open and close every run
-    // (they begin with an em dash), the secondary text colour for everything else.
-    static QColor colorOf(const QString& line);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

@@ -57,7 +57,7 @@ protected:
 TEST_F(DiskViewTest, BeforeAMeasurementOnlyTheMeasureActionShows)
 {
     AppState state;
-    DiskView view(state, DiskView::Mode::types);
+    DiskView view(state, DiskDisplay::Mode::types);
     show(view);
     EXPECT_FALSE(view.findChild<Segmented*>()->isVisible());
     EXPECT_FALSE(view.findChild<AccessNote*>()->isVisible());
@@ -72,7 +72,7 @@ TEST_F(DiskViewTest, StartsInTheModeItIsGiven)
 {
     measured();
     AppState state;
-    DiskView view(state, DiskView::Mode::types);
+    DiskView view(state, DiskDisplay::Mode::types);
     show(view);
     EXPECT_TRUE(view.findChild<Segmented*>()->isVisible());
     EXPECT_EQ(view.findChild<Segmented*>()->selection().toString(), "types");
@@ -84,7 +84,7 @@ TEST_F(DiskViewTest, TheFolderBrowserWalksDownAndBackAndRevealsFiles)
 {
     measured();
     AppState state;
-    DiskView view(state, DiskView::Mode::folders);
+    DiskView view(state, DiskDisplay::Mode::folders);
     show(view);
     auto* browser = view.findChild<FolderBrowser*>();
     QStringList revealed;
@@ -109,7 +109,7 @@ TEST_F(DiskViewTest, TheFolderBrowserWalksDownAndBackAndRevealsFiles)
     EXPECT_TRUE(row(view, "trip.mov"));
 
     // The crumbs cut the trail back; switching to the map keeps the place.
-    view.setMode(DiskView::Mode::map);
+    view.setMode(DiskDisplay::Mode::map);
     EXPECT_EQ(browser->trail().size(), 2);
     EXPECT_TRUE(view.findChild<Treemap*>()->isVisible());
     browser->cutTrail(0);
@@ -130,7 +130,7 @@ TEST_F(DiskViewTest, TheAccessNoteOffersAccessOnlyWhereItIsMissing)
     AppState state;
     Platform::setFullDiskAccessForTesting(false);
     {
-        DiskView view(state, DiskView::Mode::overview);
+        DiskView view(state, DiskDisplay::Mode::overview);
         show(view);
         auto* note = view.findChild<AccessNote*>();
         ASSERT_TRUE(note->isVisible());
@@ -138,7 +138,7 @@ TEST_F(DiskViewTest, TheAccessNoteOffersAccessOnlyWhereItIsMissing)
         EXPECT_TRUE(note->findChild<LinkButton*>()->isVisible());
     }
     Platform::setFullDiskAccessForTesting(true);
-    DiskView view(state, DiskView::Mode::overview);
+    DiskView view(state, DiskDisplay::Mode::overview);
     show(view);
     EXPECT_TRUE(view.findChild<AccessNote*>()->isVisible());
     EXPECT_FALSE(view.findChild<LinkButton*>()->isVisible());
@@ -149,7 +149,7 @@ TEST_F(DiskViewTest, NoNoteWhenEveryFolderWasMeasured)
     measured();
     AppState state;
     Platform::setFullDiskAccessForTesting(false);
-    DiskView view(state, DiskView::Mode::overview);
+    DiskView view(state, DiskDisplay::Mode::overview);
     show(view);
     EXPECT_FALSE(view.findChild<AccessNote*>()->isVisible());
 }

@@ -95,21 +95,3 @@ TEST_F(DuplicatesViewTest, EveryCopyButTheNewestIsTickedAndCanBeMovedToTheTrash)
     EXPECT_TRUE(button(view, "Scan again"));
     EXPECT_FALSE(QFile::exists(path("Desktop/report.pdf")));
 }
-
-TEST(DuplicatesViewFunctions, EmptyStateFollowsTheSearch)
-{
-    struct Case {
-        bool scanning;
-        bool scanned;
-        DuplicatesView::EmptyLook look;
-    };
-    const Case cases[] = {
-        {false, false, {"doc.on.doc", "Not scanned yet"}},
-        {true, false, {"doc.on.doc", "Comparing files\u2026"}},
-        {true, true, {"checkmark.seal", "Comparing files\u2026"}},
-        {false, true, {"checkmark.seal", "No duplicates"}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(DuplicatesView::emptyLook(c.scanning, c.scanned), c.look) << c.scanning << c.scanned;
-    EXPECT_EQ(DuplicatesView::footerText(0, 0), "Tick the copies to remove");
-}

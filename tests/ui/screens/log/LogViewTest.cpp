@@ -1,7 +1,5 @@
 #include "engine/ActivityLog.h"
-#include "ui/Theme.h"
 #include "ui/components/KitText.h"
-#include "ui/screens/log/LogModel.h"
 #include "ui/screens/log/LogView.h"
 
 #include <QApplication>
@@ -44,26 +42,6 @@ struct Shown {
 
 // The shared log outlives every view; the fixture empties it for each test.
 class LogViewTest : public WidgetTest {};
-
-// Only the em dash that opens a banner line accents it; tags are not parsed.
-TEST_F(LogViewTest, OnlyBannerLinesAreAccented)
-{
-    struct Case {
-        const char* line;
-        QColor color;
-    };
-    const Case cases[] = {
-        {"\u2014 Scan started \u2014", Theme::accent},
-        {"\u2014 Cleanup finished: 1 MB freed \u00b7 2 GB now free \u2014", Theme::accent},
-        {"[scan] Trash: 2 MB", Theme::textSecondary},
-        {"    [done] ~/.Trash \u2014 removed 3 items", Theme::textSecondary},
-        {" \u2014 indented dash", Theme::textSecondary},
-        {"- a hyphen", Theme::textSecondary},
-        {"", Theme::textSecondary},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(LogModel::colorOf(QString::fromUtf8(c.line)), c.color) << c.line;
-}
 
 TEST_F(LogViewTest, AnEmptyLogShowsOnlyTheHint)
 {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/disk/Duplicates.h"
+
+#include <QList>
+#include <QString>
+
+// What the Duplicates screen derives from the central state for display. Free of widgets, so
+// every rule can be checked on its own; the view only places the results.
+namespace DuplicatesDisplay {
+
+struct EmptyLook {
+    QString icon;
+    QString title;
+    bool operator==(const EmptyLook&) const = default;
+};
+
+qint64 wastedTotal(const QList<DuplicateGroup>& groups);
+QString subtitle(bool scanned, const QList<DuplicateGroup>& groups);
+// What the screen shows while there is no group.
+EmptyLook emptyLook(bool scanning, bool scanned);
+QString footerText(qsizetype ticked, qint64 tickedBytes);
+
+} // namespace DuplicatesDisplay

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+// What the Log screen derives from a log line for display, free of widgets and models.
+namespace LogDisplay {
+
+// The colour of a line: the accent for the banner lines that open and close every run (they
+// begin with an em dash), the secondary text colour for everything else.
+QColor colorOf(const QString& line);
+
+} // namespace LogDisplay

@@ -1,13 +1,15 @@
 #include "FakeHome.h"
 
 #include "engine/Engine.h"
+#include "engine/monitor/SpeedTest.h"
+#include "platform/SystemRoot.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
-const char* const kEnvNames[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"};
+const char* const kEnvNames[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_DATA_DIRS"};
 }
 
 void FakeHome::SetUp()
@@ -22,11 +24,17 @@ void FakeHome::SetUp()
     qputenv("XDG_CONFIG_HOME", (home_ + "/.config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home_ + "/.local/share").toLocal8Bit());
     qputenv("XDG_CACHE_HOME", (home_ + "/.cache").toLocal8Bit());
+    // The system's data folders (installed applications' desktop entries) stay out of reach.
+    qputenv("XDG_DATA_DIRS", (root_.path() + "/share").toLocal8Bit());
 }
 
 void FakeHome::TearDown()
 {
     Engine::setToolFolderForTesting(QString());
+    Platform::setSystemRootForTesting(QString());
+    SpeedTest::setOriginForTesting(QString());
+    SpeedTest::setIdleTimeoutForTesting(0);
+    SpeedTest::setWindowForTesting(0);
     for (const auto& [name, value] : savedEnv_) {
         if (value)
             qputenv(name.constData(), *value);

@@ -15,6 +15,7 @@ struct ProcessStat {
     quint64 cpuTicks = 0;     // user + system time, in clock ticks
     quint64 startTicks = 0;   // when it started, in clock ticks after boot
     qint64 residentBytes = 0; // pages in memory now, shared ones included
+    bool kernelThread = false; // part of the kernel: no executable, no memory of its own
 };
 
 // The one reader of the process table (proc/PID/... under the system root, SystemRoot.h) for

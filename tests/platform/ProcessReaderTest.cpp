@@ -63,6 +63,16 @@ TEST_F(ProcessReaderTest, ReadsTheFieldsAfterTheLastParenthesisOfStat)
     EXPECT_EQ(stat->startTicks, 123456u);
     EXPECT_EQ(stat->residentBytes, 3 * sysconf(_SC_PAGESIZE));
 
+    EXPECT_FALSE(stat->kernelThread);
+
+    FakeSystem::Process kernel;
+    kernel.command = "kworker/0:1-events";
+    kernel.flags = 0x04208060;
+    kernel.executable = "";
+    system->addProcess(7, kernel);
+    ASSERT_TRUE(Reader::stat(7));
+    EXPECT_TRUE(Reader::stat(7)->kernelThread);
+
     EXPECT_FALSE(Reader::stat(501)) << "a process that has ended";
     system->write("proc/502/stat", "502 (cut");
     EXPECT_FALSE(Reader::stat(502)) << "a truncated stat line";

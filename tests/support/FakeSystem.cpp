@@ -53,7 +53,7 @@ void FakeSystem::addProcess(qint32 pid, const Process& process) const
 {
     const QString folder = QStringLiteral("proc/%1/").arg(pid);
     // Fields 3 to 24 as the kernel writes them; the rest do not matter here.
-    write(folder + "stat", QStringLiteral("%1 (%2) S %3 %1 %1 0 -1 4194304 100 0 0 0 %4 %5 0 0 20 0 1 0 %6 1000000 %7 "
+    write(folder + "stat", QStringLiteral("%1 (%2) S %3 %1 %1 0 -1 %8 100 0 0 0 %4 %5 0 0 20 0 1 0 %6 1000000 %7 "
                                           "18446744073709551615 1 1 0 0 0 0 0 0 0 0 0 0 17 0 0 0 0 0 0\n")
                                .arg(pid)
                                .arg(process.command)
@@ -62,6 +62,7 @@ void FakeSystem::addProcess(qint32 pid, const Process& process) const
                                .arg(process.systemTicks)
                                .arg(process.startTicks)
                                .arg(process.residentPages)
+                               .arg(process.flags)
                                .toUtf8());
     QByteArray status = "Name:\t" + process.command.toUtf8() + "\nState:\tS (sleeping)\n";
     status += QStringLiteral("Uid:\t%1\t%1\t%1\t%1\n").arg(process.uid).toUtf8();

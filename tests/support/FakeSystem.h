@@ -13,6 +13,7 @@ public:
     // `executable` is empty, as for a kernel thread or a process of another user.
     struct Process {
         QString command = QStringLiteral("proc");
+        quint64 flags = 0x400000; // the task flags; 0x200000 marks a kernel thread
         qint32 parent = 1;
         quint64 userTicks = 0;
         quint64 systemTicks = 0;

@@ -40,6 +40,7 @@ void SystemSampler::setIncludeProcesses(bool on)
         processTimes_.clear();
         processGroups_.clear();
         processClock_.reset();
+        footprints_ = FootprintCache();
     }
 }
 

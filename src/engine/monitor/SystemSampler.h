@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/monitor/ApplicationIndex.h"
+#include "engine/monitor/FootprintCache.h"
 #include "engine/monitor/SystemProbe.h"
 
 #include <QHash>
@@ -60,6 +61,7 @@ private:
 
     Clock clock_;
     ApplicationIndex applications_;
+    FootprintCache footprints_;
     bool includeProcesses_ = false;
     std::optional<double> lastClock_;
     std::optional<SystemProbe::CpuTicks> cpuTicks_;

@@ -3,6 +3,8 @@
 
 #include "platform/ProcessReader.h"
 
+#include <numeric>
+
 namespace {
 // Per-process CPU over a shorter span is mostly the granularity of the kernel's tick counts.
 constexpr double shortestPassSpan = 0.2;
@@ -33,7 +35,8 @@ std::optional<QList<SystemProbe::ProcessGroup>> SystemSampler::sampleProcesses(d
     ProcessTable::Totals totals;
     for (const qint32 pid : SystemProbe::allPids()) {
         const std::optional<Platform::ProcessStat> stat = Reader::stat(pid);
-        if (!stat)
+        // A kernel thread has no executable; asking for its link on every pass would be wasted.
+        if (!stat || stat->kernelThread)
             continue;
         const quint64 cpuTime = Reader::nanoseconds(stat->cpuTicks);
         const ProcessKey key{pid, stat->startTicks};
@@ -53,7 +56,7 @@ std::optional<QList<SystemProbe::ProcessGroup>> SystemSampler::sampleProcesses(d
         if (total == totals.end())
             total = totals.insert(grouping.id, ProcessTable::Total{grouping.name, grouping.appPath, 0, 0, {}});
         total->count += 1;
-        total->members.append({pid, stat->residentBytes});
+        total->members.append({pid, stat->startTicks, stat->residentBytes});
         const auto before = processTimes_.constFind(key);
         if (previous && before != processTimes_.constEnd() && cpuTime >= *before)
             total->cpu += double(cpuTime - *before) / (span * 1e9) * 100.0;
@@ -71,12 +74,19 @@ std::optional<QList<SystemProbe::ProcessGroup>> SystemSampler::sampleProcesses(d
     for (auto total = totals.cbegin(); total != totals.cend(); ++total)
         rows.append({total.key(), total->name, total->appPath, total->count, total->cpu, total->residentBytes()});
     rows = ProcessTable::leaders(rows);
-    // The footprint costs a walk over a process's mappings, so it is read only for the rows
-    // shown; resident pages, read with every process, only rank them.
+    // Resident pages, read with every process, only rank the groups; the rows shown carry the
+    // footprint, which costs more to read.
+    QList<FootprintCache::Process> shown;
+    for (const SystemProbe::ProcessGroup& row : std::as_const(rows)) {
+        for (const ProcessTable::Member& member : totals.constFind(row.id)->members)
+            shown.append({member.pid, member.started, member.residentBytes});
+    }
+    const QList<qint64> footprints = footprints_.footprints(shown, now);
+    auto next = footprints.cbegin();
     for (SystemProbe::ProcessGroup& row : rows) {
-        row.memory = 0;
-        for (const ProcessTable::Member& member : totals.value(row.id).members)
-            row.memory += Reader::footprint(member.pid).value_or(member.residentBytes);
+        const qsizetype members = totals.constFind(row.id)->members.size();
+        row.memory = std::accumulate(next, next + members, qint64(0));
+        next += members;
     }
     return rows;
 }

@@ -2,8 +2,10 @@
 #include "platform/linux/SystemFiles.h"
 #include "platform/linux/TextFields.h"
 
-
+#include <array>
+#include <cstdio>
 #include <dirent.h>
+#include <fcntl.h>
 #include <limits>
 #include <unistd.h>
 
@@ -11,9 +13,27 @@ namespace Platform::ProcessReader {
 
 namespace {
 
-QByteArray processFile(qint32 pid, const char* name)
+// PF_KTHREAD of the task flags.
+constexpr quint64 kernelThreadFlag = 0x00200000;
+
+// "PID/name", the path of one of the process's files inside the proc folder.
+std::array<char, 48> inFolder(qint32 pid, const char* name)
 {
-    return SystemFiles::path("proc/" + QByteArray::number(pid) + '/' + name);
+    std::array<char, 48> path{};
+    std::snprintf(path.data(), path.size(), "%d/%s", pid, name);
+    return path;
+}
+
+// A text file of the process (status and smaps_rollup are a kilobyte or two).
+std::optional<QByteArray> readProcessFile(qint32 pid, const char* name)
+{
+    QByteArray text(16 * 1024, Qt::Uninitialized);
+    const std::optional<qsizetype> length =
+        SystemFiles::readAt(SystemFiles::procFolder(), inFolder(pid, name).data(), text.data(), text.size());
+    if (!length)
+        return std::nullopt;
+    text.truncate(*length);
+    return text;
 }
 
 qint64 pageSize()
@@ -42,9 +62,15 @@ std::optional<qint64> kilobytes(QByteArrayView line)
 QList<qint32> ids()
 {
     QList<qint32> result;
-    DIR* dir = ::opendir(SystemFiles::path("proc").constData());
-    if (!dir)
+    const int folder = SystemFiles::procFolder();
+    // fdopendir takes the descriptor over, so the listing gets one of its own.
+    const int listing = folder < 0 ? -1 : ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listing < 0 ? nullptr : ::fdopendir(listing);
+    if (!dir) {
+        if (listing >= 0)
+            ::close(listing);
         return result;
+    }
     while (const dirent* entry = ::readdir(dir)) {
         const std::optional<quint64> pid = TextFields::unsignedNumber(entry->d_name);
         if (pid && *pid > 0 && *pid <= quint64(std::numeric_limits<qint32>::max()))
@@ -56,27 +82,44 @@ QList<qint32> ids()
 
 std::optional<ProcessStat> stat(qint32 pid)
 {
-    const std::optional<QByteArray> text = SystemFiles::read(processFile(pid, "stat"), 4096);
-    if (!text)
+    // Read into the stack: this runs for every process on every pass.
+    char text[2048];
+    const std::optional<qsizetype> length = SystemFiles::readAt(SystemFiles::procFolder(), inFolder(pid, "stat").data(), text, sizeof text);
+    if (!length)
         return std::nullopt;
     // "1234 (name) S 1 ...": the name may itself hold ") (", so the fields start after the last
     // ")". The first of them is field 3 (the state).
-    const qsizetype close = text->lastIndexOf(')');
+    const QByteArrayView line(text, *length);
+    const qsizetype close = line.lastIndexOf(')');
     if (close < 0)
         return std::nullopt;
-    const QList<QByteArrayView> fields = TextFields::words(QByteArrayView(*text).sliced(close + 1).trimmed());
-    const auto field = [&](int number) -> std::optional<quint64> {
-        return number - 3 < fields.size() ? TextFields::unsignedNumber(fields[number - 3]) : std::nullopt;
-    };
-    const std::optional<quint64> parent = field(4), user = field(14), system = field(15), start = field(22),
-                                 resident = field(24);
-    if (!parent || !user || !system || !start || !resident)
+    std::optional<quint64> parent, flags, user, system, start, resident;
+    int number = 3;
+    qsizetype i = close + 1;
+    while (i < line.size() && number <= 24) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\n'))
+            ++i;
+        const qsizetype begin = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\n')
+            ++i;
+        if (i == begin)
+            break;
+        const QByteArrayView word = line.sliced(begin, i - begin);
+        std::optional<quint64>* slot = number == 4 ? &parent : number == 9 ? &flags : number == 14 ? &user
+                                     : number == 15 ? &system : number == 22 ? &start : number == 24 ? &resident
+                                                                                        : nullptr;
+        if (slot)
+            *slot = TextFields::unsignedNumber(word);
+        ++number;
+    }
+    if (!parent || !flags || !user || !system || !start || !resident)
         return std::nullopt;
     ProcessStat result;
     result.pid = pid;
     result.parent = qint32(*parent);
     result.cpuTicks = *user + *system;
     result.startTicks = *start;
+    result.kernelThread = (*flags & kernelThreadFlag) != 0;
     result.residentBytes = qint64(std::min<quint64>(*resident, quint64(std::numeric_limits<qint64>::max() / pageSize())))
                            * pageSize();
     return result;
@@ -84,7 +127,7 @@ std::optional<ProcessStat> stat(qint32 pid)
 
 std::optional<quint32> owner(qint32 pid)
 {
-    const std::optional<QByteArray> text = SystemFiles::read(processFile(pid, "status"));
+    const std::optional<QByteArray> text = readProcessFile(pid, "status");
     if (!text)
         return std::nullopt;
     for (QByteArrayView line : TextFields::lines(*text)) {
@@ -101,9 +144,8 @@ std::optional<quint32> owner(qint32 pid)
 
 std::optional<QString> executable(qint32 pid)
 {
-    const QByteArray link = processFile(pid, "exe");
     char target[4096];
-    const ssize_t length = ::readlink(link.constData(), target, sizeof target);
+    const ssize_t length = ::readlinkat(SystemFiles::procFolder(), inFolder(pid, "exe").data(), target, sizeof target);
     if (length <= 0 || length == ssize_t(sizeof target))
         return std::nullopt;
     QByteArrayView path(target, length);
@@ -114,7 +156,7 @@ std::optional<QString> executable(qint32 pid)
 
 std::optional<qint64> footprint(qint32 pid)
 {
-    if (const std::optional<QByteArray> rollup = SystemFiles::read(processFile(pid, "smaps_rollup"))) {
+    if (const std::optional<QByteArray> rollup = readProcessFile(pid, "smaps_rollup")) {
         std::optional<qint64> proportional;
         qint64 swapped = 0;
         for (QByteArrayView line : TextFields::lines(*rollup)) {
@@ -126,7 +168,7 @@ std::optional<qint64> footprint(qint32 pid)
         if (proportional)
             return *proportional + swapped;
     }
-    const std::optional<QByteArray> status = SystemFiles::read(processFile(pid, "status"));
+    const std::optional<QByteArray> status = readProcessFile(pid, "status");
     if (!status)
         return std::nullopt;
     for (QByteArrayView line : TextFields::lines(*status)) {

@@ -27,4 +27,14 @@ QList<QByteArray> entries(const QByteArray& absolutePath);
 
 bool exists(const QByteArray& absolutePath);
 
+// The proc folder under the system root, opened once and kept (the process reader reads a few
+// files of every process on every pass, and resolving the whole path each time shows); opened
+// again when the root moves. -1 when it cannot be opened.
+int procFolder();
+
+// Reads a process file (proc/PID/...), which the kernel hands over whole in one read, at
+// `relative` inside the open folder `folder` into `buffer`, up to `size` bytes; the number of
+// bytes read, or nothing when it cannot be opened or read.
+std::optional<qsizetype> readAt(int folder, const char* relative, char* buffer, qsizetype size);
+
 } // namespace Platform::SystemFiles

@@ -16,6 +16,7 @@ namespace Platform {
 namespace {
 QMutex rootLock;
 QByteArray rootPrefix; // empty for "/", else the root without a trailing "/"
+int openProcFolder = -1; // of the current root; -1 until opened
 } // namespace
 
 void setSystemRootForTesting(const QString& root)
@@ -25,6 +26,9 @@ void setSystemRootForTesting(const QString& root)
         prefix.chop(1);
     QMutexLocker locker(&rootLock);
     rootPrefix = prefix;
+    if (openProcFolder >= 0)
+        ::close(openProcFolder);
+    openProcFolder = -1;
 }
 
 bool readsLiveSystem()
@@ -113,6 +117,39 @@ bool exists(const QByteArray& absolutePath)
 {
     struct stat status;
     return ::stat(absolutePath.constData(), &status) == 0;
+}
+
+int procFolder()
+{
+    QMutexLocker locker(&rootLock);
+    if (openProcFolder < 0)
+        openProcFolder = ::open((rootPrefix + "/proc").constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return openProcFolder;
+}
+
+std::optional<qsizetype> readAt(int folder, const char* relative, char* buffer, qsizetype size)
+{
+    const int fd = ::openat(folder, relative, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    // A process's files are produced whole by each read; a read that leaves room is the end,
+    // which spares the second call that would only report it.
+    qsizetype got = 0;
+    bool failed = false;
+    while (got < size) {
+        const ssize_t n = ::read(fd, buffer + got, static_cast<size_t>(size - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            failed = true;
+        if (n <= 0 || n < size - got) {
+            got += std::max<ssize_t>(n, 0);
+            break;
+        }
+        got += n;
+    }
+    ::close(fd);
+    return failed ? std::nullopt : std::optional(got);
 }
 
 } // namespace SystemFiles

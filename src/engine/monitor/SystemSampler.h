@@ -52,11 +52,9 @@ public:
     // On: later samples carry the process table, primed at once by one pass whose result is
     // dropped, so the next sample already has one. Off: the process state is forgotten.
     void setIncludeProcesses(bool on);
-    bool includeProcesses() const { return includeProcesses_; }
-
-    double now() const;
 
 private:
+    double now() const;
     SystemProbe::Grouping groupOf(const QString& executable, double now);
 
     Clock clock_;

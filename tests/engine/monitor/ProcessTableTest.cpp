@@ -10,7 +10,7 @@ ProcessTable::Total total(const QString& name, std::optional<QString> appPath, i
 {
     ProcessTable::Total result{name, std::move(appPath), count, cpu, {}};
     for (int i = 0; i < count; ++i)
-        result.members.append({firstPid + i, 1000});
+        result.members.append({firstPid + i, 1, 1000});
     return result;
 }
 

@@ -32,8 +32,22 @@ QString unescaped(const QString& value)
             result += value[i];
             continue;
         }
-        const QChar next = value[++i];
-        result += next == 's' ? QChar(' ') : next == 'n' ? QChar('\n') : next == 't' ? QChar('\t') : next == 'r' ? QChar('\r') : next;
+        switch (const QChar next = value[++i]; next.unicode()) {
+        case 's':
+            result += ' ';
+            break;
+        case 'n':
+            result += '\n';
+            break;
+        case 't':
+            result += '\t';
+            break;
+        case 'r':
+            result += '\r';
+            break;
+        default:
+            result += next;
+        }
     }
     return result;
 }

@@ -84,7 +84,8 @@ std::optional<ProcessStat> stat(qint32 pid)
 {
     // Read into the stack: this runs for every process on every pass.
     char text[2048];
-    const std::optional<qsizetype> length = SystemFiles::readAt(SystemFiles::procFolder(), inFolder(pid, "stat").data(), text, sizeof text);
+    const std::optional<qsizetype> length =
+        SystemFiles::readAt(SystemFiles::procFolder(), inFolder(pid, "stat").data(), text, sizeof text);
     if (!length)
         return std::nullopt;
     // "1234 (name) S 1 ...": the name may itself hold ") (", so the fields start after the last
@@ -105,12 +106,26 @@ std::optional<ProcessStat> stat(qint32 pid)
         if (i == begin)
             break;
         const QByteArrayView word = line.sliced(begin, i - begin);
-        std::optional<quint64>* slot = number == 4 ? &parent : number == 9 ? &flags : number == 14 ? &user
-                                     : number == 15 ? &system : number == 22 ? &start : number == 24 ? &resident
-                                                                                        : nullptr;
-        if (slot)
-            *slot = TextFields::unsignedNumber(word);
-        ++number;
+        switch (number++) {
+        case 4:
+            parent = TextFields::unsignedNumber(word);
+            break;
+        case 9:
+            flags = TextFields::unsignedNumber(word);
+            break;
+        case 14:
+            user = TextFields::unsignedNumber(word);
+            break;
+        case 15:
+            system = TextFields::unsignedNumber(word);
+            break;
+        case 22:
+            start = TextFields::unsignedNumber(word);
+            break;
+        case 24:
+            resident = TextFields::unsignedNumber(word);
+            break;
+        }
     }
     if (!parent || !flags || !user || !system || !start || !resident)
         return std::nullopt;

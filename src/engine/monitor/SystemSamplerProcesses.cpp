@@ -32,6 +32,8 @@ std::optional<QList<SystemProbe::ProcessGroup>> SystemSampler::sampleProcesses(d
 
     QHash<ProcessKey, quint64> times;
     QHash<ProcessKey, SystemProbe::Grouping> groups;
+    times.reserve(processTimes_.size());
+    groups.reserve(processGroups_.size());
     ProcessTable::Totals totals;
     for (const qint32 pid : SystemProbe::allPids()) {
         const std::optional<Platform::ProcessStat> stat = Reader::stat(pid);

@@ -4,11 +4,13 @@
 #include "engine/clean/Engine.h"
 #include "engine/UsageStats.h"
 #include "engine/ai/AICatalog.h"
+#include "engine/monitor/SpeedTest.h"
 #include "platform/Deletion.h"
 #include "platform/FolderReader.h"
 #include "platform/FullDiskAccess.h"
 #include "platform/ReadOnlyFile.h"
 #include "platform/RunningApplications.h"
+#include "platform/SystemRoot.h"
 #include "platform/Trash.h"
 
 #include <QDir>
@@ -16,7 +18,7 @@
 #include <QFileInfo>
 
 namespace {
-const char* const kEnvNames[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+const char* const kEnvNames[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_DATA_DIRS",
                                  "BRIMWICK_APPS_SEEN", "BRIMWICK_TEST_APPS_ROOT"};
 }
 
@@ -36,6 +38,8 @@ void FakeHome::SetUp()
     qunsetenv("BRIMWICK_APPS_SEEN");
     qunsetenv("BRIMWICK_TEST_APPS_ROOT");
     ActivityLog::shared().clearForTesting();
+    // The system's data folders (installed applications' desktop entries) stay out of reach.
+    qputenv("XDG_DATA_DIRS", (root_.path() + "/share").toLocal8Bit());
 }
 
 void FakeHome::TearDown()
@@ -50,6 +54,10 @@ void FakeHome::TearDown()
     UsageStats::resetForTesting();
     ActivityLog::shared().clearForTesting();
     Platform::setUnremovableForTesting({});
+    Platform::setSystemRootForTesting(QString());
+    SpeedTest::setOriginForTesting(QString());
+    SpeedTest::setIdleTimeoutForTesting(0);
+    SpeedTest::setWindowForTesting(0);
     for (const auto& [name, value] : savedEnv_) {
         if (value)
             qputenv(name.constData(), *value);

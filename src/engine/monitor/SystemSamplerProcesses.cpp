@@ -1,0 +1,94 @@
+#include "engine/monitor/ProcessTable.h"
+#include "engine/monitor/SystemSampler.h"
+
+#include "platform/ProcessReader.h"
+
+#include <numeric>
+
+namespace {
+// Per-process CPU over a shorter span is mostly the granularity of the kernel's tick counts.
+constexpr double shortestPassSpan = 0.2;
+} // namespace
+
+SystemProbe::Grouping SystemSampler::groupOf(const QString& executable, double now)
+{
+    SystemProbe::Grouping grouping = SystemProbe::group(executable);
+    if (grouping.id.startsWith(QLatin1String("cli:"))) {
+        if (std::optional<SystemProbe::Grouping> app = applications_.application(executable, now))
+            return *app;
+    }
+    return grouping;
+}
+
+std::optional<QList<SystemProbe::ProcessGroup>> SystemSampler::sampleProcesses(double now)
+{
+    namespace Reader = Platform::ProcessReader;
+    const std::optional<double> previous = processClock_;
+    const double span = previous ? now - *previous : 0;
+    // A pass right after another would show every process idle; the caller keeps the table it
+    // has and this pass keeps the base for the next one.
+    if (previous && span <= shortestPassSpan)
+        return std::nullopt;
+
+    QHash<ProcessKey, quint64> times;
+    QHash<ProcessKey, SystemProbe::Grouping> groups;
+    times.reserve(processTimes_.size());
+    groups.reserve(processGroups_.size());
+    ProcessTable::Totals totals;
+    for (const qint32 pid : SystemProbe::allPids()) {
+        const std::optional<Platform::ProcessStat> stat = Reader::stat(pid);
+        // A kernel thread has no executable; asking for its link on every pass would be wasted.
+        if (!stat || stat->kernelThread)
+            continue;
+        const quint64 cpuTime = Reader::nanoseconds(stat->cpuTicks);
+        const ProcessKey key{pid, stat->startTicks};
+        SystemProbe::Grouping grouping;
+        if (const auto known = processGroups_.constFind(key); known != processGroups_.constEnd()) {
+            grouping = *known;
+        } else {
+            const std::optional<QString> executable = Reader::executable(pid);
+            if (!executable)
+                continue;
+            grouping = groupOf(*executable, now);
+        }
+        times.insert(key, cpuTime);
+        groups.insert(key, grouping);
+
+        auto total = totals.find(grouping.id);
+        if (total == totals.end())
+            total = totals.insert(grouping.id, ProcessTable::Total{grouping.name, grouping.appPath, 0, 0, {}});
+        total->count += 1;
+        total->members.append({pid, stat->startTicks, stat->residentBytes});
+        const auto before = processTimes_.constFind(key);
+        if (previous && before != processTimes_.constEnd() && cpuTime >= *before)
+            total->cpu += double(cpuTime - *before) / (span * 1e9) * 100.0;
+    }
+    processTimes_ = std::move(times);
+    processGroups_ = std::move(groups);
+    processClock_ = now;
+
+    ProcessTable::mergeClones(totals);
+    if (!previous)
+        return std::nullopt;
+
+    QList<SystemProbe::ProcessGroup> rows;
+    rows.reserve(totals.size());
+    for (auto total = totals.cbegin(); total != totals.cend(); ++total)
+        rows.append({total.key(), total->name, total->appPath, total->count, total->cpu, total->residentBytes()});
+    rows = ProcessTable::leaders(rows);
+    // Resident pages, read with every process, only rank the groups; the rows shown carry the
+    // footprint, which costs more to read.
+    QList<FootprintCache::Process> shown;
+    for (const SystemProbe::ProcessGroup& row : std::as_const(rows)) {
+        for (const ProcessTable::Member& member : totals.constFind(row.id)->members)
+            shown.append({member.pid, member.started, member.residentBytes});
+    }
+    const QList<qint64> footprints = footprints_.footprints(shown, now);
+    auto next = footprints.cbegin();
+    for (SystemProbe::ProcessGroup& row : rows) {
+        const qsizetype members = totals.constFind(row.id)->members.size();
+        row.memory = std::accumulate(next, next + members, qint64(0));
+        next += members;
+    }
+    return rows;
+}

@@ -4,6 +4,7 @@
 #include "engine/CloudDestination.h"
 #include "engine/Duplicates.h"
 #include "engine/ProjectScan.h"
+#include "engine/TrashEach.h"
 #include "models/AppTab.h"
 #include "models/CleanupTask.h"
 
@@ -129,7 +130,7 @@ private:
     QCoro::Task<> runScan(QDateTime started);
     QCoro::Task<> runClean();
     QCoro::Task<> runDuplicateSearch();
-    QCoro::Task<> runDuplicateTrash(QList<LargeFile> files);
+    QCoro::Task<> runDuplicateTrash(QList<TrashItem> items);
 
     QList<CleanupTask> tasks_;
     AppPhase phase_ = AppPhase::idle;

@@ -1,6 +1,7 @@
 #include "engine/LargeFile.h"
 
 #include "engine/Numbers.h"
+#include "platform/FileStamp.h"
 
 #include <cmath>
 
@@ -46,4 +47,11 @@ std::optional<LargeFile> LargeFile::fromJson(const QJsonValue& value)
     if (!std::isfinite(modified.toDouble()))
         return std::nullopt;
     return LargeFile{path.toString(), *count, fromReferenceSeconds(modified.toDouble())};
+}
+
+bool isStillMeasured(const LargeFile& file)
+{
+    const auto stamp = Platform::fileStamp(file.path);
+    return stamp && stamp->regular && stamp->allocatedBytes == file.bytes
+           && stamp->modifiedSeconds == file.modified.toSecsSinceEpoch();
 }

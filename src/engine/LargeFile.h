@@ -22,6 +22,11 @@ struct LargeFile {
     static std::optional<LargeFile> fromJson(const QJsonValue& value);
 };
 
+// Whether the path still holds the file that was measured: a regular file, not a link, with
+// the same allocated bytes and the same whole second of modification. Another file put at the
+// path since, or the file rewritten, is not.
+bool isStillMeasured(const LargeFile& file);
+
 // Seconds since 1 January 2001 00:00:00 UTC, the date encoding of the JSON caches.
 double referenceSeconds(const QDateTime& date);
 QDateTime fromReferenceSeconds(double seconds);

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/WalkPool.h"
+#include "platform/FolderEntries.h"
 #include "platform/Home.h"
 
 #include <QElapsedTimer>
@@ -321,8 +322,12 @@ DiskWalker::Scan DiskWalker::scan(const Folder& folder, Worker& worker, QList<La
             project = listed(projectFiles, name);
         // Files always join with "/", also below the root folder.
         const auto filePath = [&] { return decoded(folder.path + '/' + std::string(name)); };
-        if (folder.large && size >= largeFileMinimum)
-            large.append(LargeFile{filePath(), size, QDateTime::fromSecsSinceEpoch(entry.modifiedSeconds, Qt::UTC)});
+        // A path that is not valid UTF-8 has no exact text form: acting on a guessed spelling
+        // could move another file. Its bytes count like any other, but it is never listed.
+        if (folder.large && size >= largeFileMinimum) {
+            if (const auto path = Platform::decodeFileName(folder.path + '/' + std::string(name)))
+                large.append(LargeFile{*path, size, QDateTime::fromSecsSinceEpoch(entry.modifiedSeconds, Qt::UTC)});
+        }
         if (keepFiles && size >= fileNodeMinimum)
             result.files.append(FolderNode{filePath(), decoded(name), size, 1, false, std::nullopt});
     }

@@ -184,6 +184,26 @@ TEST_F(DiskWalkerTest, LargeFilesAndFileNodesStartAtTheirAllocatedSizeBoundaries
     EXPECT_FALSE(node.children);
 }
 
+TEST_F(DiskWalkerTest, NamesWithoutAnExactTextFormCountButAreNeverLargeFiles)
+{
+    // Two names that are not UTF-8, and a third, valid one that a lossy reading of both would
+    // turn into: only the valid one may be listed, and nothing may stand for the other two.
+    const QByteArray movies = QFile::encodeName(makeDir("Movies"));
+    for (const QByteArray& name : {QByteArray("clip\xff.mkv"), QByteArray("clip\xfe.mkv"), QByteArray("clip\xef\xbf\xbd.mkv")}) {
+        const int fd = ::open(movies + '/' + name, O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::posix_fallocate(fd, 0, justLarge), 0);
+        ::close(fd);
+    }
+
+    const DiskIndex index = walker().measure();
+    ASSERT_EQ(index.largeFiles.size(), 1);
+    EXPECT_EQ(index.largeFiles[0].path, path(QStringLiteral("Movies/clip\uFFFD.mkv")));
+    EXPECT_EQ(sum(index.kinds), (DiskIndex::Stat{3 * justLarge, 3}));
+    EXPECT_EQ(index.kinds[toRaw(DiskKind::media)], (DiskIndex::Stat{3 * justLarge, 3}));
+    EXPECT_EQ(rootsTotal(index), sum(index.kinds));
+}
+
 TEST_F(DiskWalkerTest, KindsFollowThePathRulesProjectsAndDeveloperFolders)
 {
     struct Case {

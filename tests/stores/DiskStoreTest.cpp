@@ -23,6 +23,7 @@ protected:
     void writeCache(const QList<LargeFile>& large)
     {
         DiskIndex index;
+        index.roots = {FolderNode{home(), "~", 0, 0, true, std::nullopt}};
         index.largeFiles = large;
         makeFile(DiskStore::cachePath().mid(home().size() + 1), QJsonDocument(index.toJson()).toJson());
     }
@@ -72,7 +73,11 @@ TEST_F(DiskStoreTest, ThresholdComesFromTheStepsOrFallsBack)
 
 TEST_F(DiskStoreTest, AnUnreadableCacheGivesNoIndex)
 {
-    for (const QByteArray& contents : {QByteArray("{\"date\": 1"), QByteArray("{}"), QByteArray("[]")}) {
+    DiskIndex handEdited;
+    handEdited.roots = {FolderNode{home(), "~", 0, 0, true, std::nullopt}};
+    handEdited.largeFiles = {LargeFile{"/", 900'000'000, QDateTime::currentDateTimeUtc()}};
+    const QByteArray offersTheDisk = QJsonDocument(handEdited.toJson()).toJson();
+    for (const QByteArray& contents : {QByteArray("{\"date\": 1"), QByteArray("{}"), QByteArray("[]"), offersTheDisk}) {
         makeFile(DiskStore::cachePath().mid(home().size() + 1), contents);
         DiskStore store;
         EXPECT_FALSE(store.index()) << contents.toStdString();

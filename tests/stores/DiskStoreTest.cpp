@@ -5,17 +5,12 @@
 #include "support/EventLoop.h"
 #include "support/FakeHome.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QThread>
 
 #include <limits>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 class DiskStoreTest : public FakeHome {
 protected:
@@ -34,20 +29,12 @@ protected:
         return {full, bytes, QDateTime::currentDateTimeUtc()};
     }
 
-    // A file on disk listed as the walker would list it: its allocated bytes (`blocks` of 4 KiB)
-    // and its modification time.
+    // A file on disk listed as the walker lists it: its allocated bytes (`blocks` of 4 KiB)
+    // and its modification second.
     LargeFile measuredFile(const QString& relative, qint64 blocks) const
     {
-        const QString full = path(relative);
-        QDir().mkpath(QFileInfo(full).absolutePath());
-        const int fd = ::open(QFile::encodeName(full).constData(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
-        EXPECT_GE(fd, 0);
-        EXPECT_EQ(::posix_fallocate(fd, 0, blocks * 4096), 0);
-        struct stat info;
-        ::fstat(fd, &info);
-        ::close(fd);
-        EXPECT_EQ(info.st_blocks * 512, blocks * 4096);
-        return {full, blocks * 4096, QDateTime::fromSecsSinceEpoch(info.st_mtim.tv_sec, Qt::UTC)};
+        const QString full = makeAllocatedFile(relative, blocks * 4096);
+        return {full, blocks * 4096, QFileInfo(full).lastModified().toUTC()};
     }
 
     static QStringList logSince(qsizetype start) { return ActivityLog::shared().lines().mid(start); }

@@ -270,7 +270,9 @@ DiskWalker::Scan DiskWalker::scan(const Folder& folder, Worker& worker, QList<La
     Scan result;
     Platform::FolderReader& reader = worker.reader;
     Accum& accum = worker.accum;
-    switch (reader.open(folder.path.c_str())) {
+    // A root is opened through a link at its end: it is a place the walk was asked to measure
+    // (a home folder may well be a link). Nothing below a root ever is.
+    switch (reader.open(folder.path.c_str(), folder.depth == 0)) {
     case Platform::FolderReader::Opened::refused:
         accum.denied.append(decoded(folder.path));
         return result;

@@ -39,9 +39,10 @@ public:
     FolderReader(const FolderReader&) = delete;
     FolderReader& operator=(const FolderReader&) = delete;
 
-    // Opens the folder at `path` without following a symbolic link at its end. `refused` when
-    // permissions forbid it; `failed` for every other reason (missing, not a folder, a link).
-    Opened open(const char* path);
+    // Opens the folder at `path` without following a symbolic link at its end, unless
+    // `throughLink` is set. `refused` when permissions forbid it; `failed` for every other
+    // reason (missing, not a folder, a link).
+    Opened open(const char* path, bool throughLink = false);
     // The open folder's own identity; nothing when the system cannot tell it.
     std::optional<FileIdentity> identity() const;
     // The next sub-folder or regular file; false at the end or when reading fails. "." and "..",

@@ -439,6 +439,33 @@ TEST_F(DiskWalkerTest, ListingReportOfAFixtureFolder)
     EXPECT_EQ(DiskReport::listingLines(Engine::displayPath(path("Downloads")), 0.42, listing).join('\n'), expected);
 }
 
+TEST_F(DiskWalkerTest, AHomeFolderThatIsALinkIsMeasuredThroughIt)
+{
+    allocate("real/Documents/a.bin", 2 * block);
+    allocate("real/notes.txt", block);
+    allocate("real/Library/CloudStorage/synced.bin", 8 * block);
+    allocate("real/Movies/big.mov", justLarge);
+    allocate("outside/secret.bin", 16 * block);
+    ASSERT_TRUE(QFile::link(path("outside"), path("real/Movies/link-to-outside")));
+    const QString linkedHome = path("linked");
+    ASSERT_TRUE(QFile::link(path("real"), linkedHome));
+    qputenv("HOME", QFile::encodeName(linkedHome));
+
+    const DiskWalker linkedWalker(true, {0, std::vector<DiskWalker::Candidate>{{linkedHome, DiskKind::other, true}}});
+    const DiskIndex index = DiskWalker(linkedWalker).measure();
+    ASSERT_EQ(index.roots.size(), 1);
+    const FolderNode& root = index.roots[0];
+    EXPECT_EQ(root.path, linkedHome) << "the root keeps the path it was given";
+    EXPECT_EQ(root.name, "~");
+    EXPECT_EQ(root.bytes, 3 * block + justLarge) << "nothing skipped, nothing through a link below the root";
+    EXPECT_EQ(root.files, 3);
+    EXPECT_EQ(index.skipped, QStringList{linkedHome + "/Library/CloudStorage"});
+    ASSERT_EQ(index.largeFiles.size(), 1);
+    EXPECT_EQ(index.largeFiles[0].path, linkedHome + "/Movies/big.mov");
+    EXPECT_EQ(Engine::displayPath(index.largeFiles[0].path), "~/Movies/big.mov");
+    EXPECT_EQ(DiskWalker(linkedWalker).listing(linkedHome).size(), 3) << "a listing of the link lists what it points to";
+}
+
 TEST_F(DiskWalkerTest, StandardSeedsStartAtTheHomeFolder)
 {
     const std::vector<DiskWalker::Folder> seeds = DiskWalker(true).seeds();

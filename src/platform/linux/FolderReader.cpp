@@ -54,12 +54,12 @@ FolderReader::~FolderReader()
     close();
 }
 
-FolderReader::Opened FolderReader::open(const char* path)
+FolderReader::Opened FolderReader::open(const char* path, bool throughLink)
 {
     close();
     if (refusedForTesting(path))
         return Opened::refused;
-    fd_ = ::open(path, O_RDONLY | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC);
+    fd_ = ::open(path, O_RDONLY | (throughLink ? 0 : O_NOFOLLOW) | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0)
         return errno == EPERM || errno == EACCES ? Opened::refused : Opened::failed;
     filled_ = offset_ = 0;

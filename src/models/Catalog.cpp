@@ -5,6 +5,9 @@
 #include "platform/Home.h"
 
 #include <QFileInfo>
+#include <QMutex>
+
+#include <optional>
 
 namespace Catalog {
 
@@ -95,10 +98,23 @@ QStringList updateLeftovers()
 
 } // namespace
 
+namespace {
+QMutex homeLock;
+std::optional<QString> readHome;
+} // namespace
+
 QString home()
 {
-    static const QString folder = Platform::homeFolder();
-    return folder;
+    QMutexLocker locker(&homeLock);
+    if (!readHome)
+        readHome = Platform::homeFolder();
+    return *readHome;
+}
+
+void forgetHomeForTesting()
+{
+    QMutexLocker locker(&homeLock);
+    readHome.reset();
 }
 
 QList<CleanupTask> build()

@@ -16,4 +16,7 @@ QList<CleanupTask> build();
 // The user's home folder, read once on first use; every catalog path starts with it.
 QString home();
 
+// Tests give each test a home of its own: the next use reads the home folder again.
+void forgetHomeForTesting();
+
 } // namespace Catalog

@@ -1,6 +1,8 @@
 #include "FakeHome.h"
 
+#include "engine/ActivityLog.h"
 #include "engine/Engine.h"
+#include "models/Catalog.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +33,8 @@ void FakeHome::SetUp()
 void FakeHome::TearDown()
 {
     Engine::setToolFolderForTesting(QString());
+    Catalog::forgetHomeForTesting();
+    ActivityLog::shared().clearForTesting();
     for (const auto& [name, value] : savedEnv_) {
         if (value)
             qputenv(name.constData(), *value);

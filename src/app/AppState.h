@@ -4,6 +4,7 @@
 #include "engine/projects/CloudDestination.h"
 #include "engine/disk/Duplicates.h"
 #include "engine/clean/ProjectScan.h"
+#include "engine/clean/TrashEach.h"
 #include "models/AppTab.h"
 #include "models/CleanupTask.h"
 
@@ -129,7 +130,7 @@ private:
     QCoro::Task<> runScan(QDateTime started);
     QCoro::Task<> runClean();
     QCoro::Task<> runDuplicateSearch();
-    QCoro::Task<> runDuplicateTrash(QList<LargeFile> files);
+    QCoro::Task<> runDuplicateTrash(QList<TrashItem> items);
 
     QList<CleanupTask> tasks_;
     AppPhase phase_ = AppPhase::idle;

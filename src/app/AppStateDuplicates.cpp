@@ -63,11 +63,15 @@ QCoro::Task<> AppState::runDuplicateSearch()
 
 void AppState::trashSelectedDups()
 {
-    QList<LargeFile> chosen;
+    // The ticks as they are now decide which copies each move must leave behind.
+    const QSet<QString> ticked = selectedDups_;
+    QList<TrashItem> chosen;
     for (const DuplicateGroup& group : dupGroups_) {
         for (const LargeFile& file : group.files) {
-            if (selectedDups_.contains(file.path))
-                chosen.append(file);
+            if (ticked.contains(file.path))
+                chosen.append({file.path, [group, path = file.path, ticked] {
+                                   return Engine::duplicateStillShown(group, path, ticked);
+                               }});
         }
     }
     if (chosen.isEmpty())
@@ -76,17 +80,14 @@ void AppState::trashSelectedDups()
     runDuplicateTrash(chosen);
 }
 
-QCoro::Task<> AppState::runDuplicateTrash(QList<LargeFile> files)
+QCoro::Task<> AppState::runDuplicateTrash(QList<TrashItem> items)
 {
-    QStringList paths;
-    for (const LargeFile& file : files)
-        paths.append(file.path);
-    QCoro::Task<QSet<QString>> moving = trashEach(paths);
+    QCoro::Task<QSet<QString>> moving = trashEach(items);
     const QSet<QString> moved = co_await moving;
 
     QList<DuplicateGroup> remaining;
     for (const DuplicateGroup& group : dupGroups_) {
-        DuplicateGroup kept{group.id, {}};
+        DuplicateGroup kept{group.id, {}, group.seen};
         for (const LargeFile& file : group.files) {
             if (!moved.contains(file.path))
                 kept.files.append(file);

@@ -9,7 +9,9 @@
 
 // The user defaults store: one settings file in the user's config folder whose values keep
 // their types (a double stays a double, a date a date, a string inside a dictionary a string).
-// Reads of a missing key give 0, false or nothing, as the callers expect.
+// Reads of a missing key give 0, false or nothing, as the callers expect. A file that cannot
+// be read reads as empty and is kept aside as "defaults.json.corrupt" before the next write;
+// values of a type this version does not know read as absent and are written back unchanged.
 namespace Defaults {
 
 // Numbers (and numeric strings) as a double; 0 when absent or not a number.

@@ -39,9 +39,10 @@ public:
     FolderReader(const FolderReader&) = delete;
     FolderReader& operator=(const FolderReader&) = delete;
 
-    // Opens the folder at `path` without following a symbolic link at its end. `refused` when
-    // permissions forbid it; `failed` for every other reason (missing, not a folder, a link).
-    Opened open(const char* path);
+    // Opens the folder at `path` without following a symbolic link at its end, unless
+    // `throughLink` is set. `refused` when permissions forbid it; `failed` for every other
+    // reason (missing, not a folder, a link).
+    Opened open(const char* path, bool throughLink = false);
     // The same for the sub-folder `name` of the open folder `folderFd`, whatever the length of
     // the whole path; `path` is that whole path, for the test seam.
     Opened openAt(int folderFd, const char* name, const char* path);
@@ -55,6 +56,8 @@ public:
     void close();
 
 private:
+    Opened openIn(int folderFd, const char* name, const char* path, bool throughLink);
+
     int fd_ = -1;
     std::unique_ptr<char[]> buffer_;
     long filled_ = 0;

@@ -9,7 +9,8 @@
 namespace Platform {
 
 // A regular file opened for reading without following a symbolic link, so a file swapped for
-// a link after it was listed is never read through the link.
+// a link after it was listed is never read through the link. Anything else at the path (a
+// FIFO, a device, a folder) does not open, and opening never waits.
 class ReadOnlyFile {
 public:
     explicit ReadOnlyFile(const QString& path);

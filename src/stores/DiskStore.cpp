@@ -212,10 +212,10 @@ void DiskStore::trashSelected()
 
 QCoro::Task<> DiskStore::runTrash(QList<LargeFile> files)
 {
-    QStringList paths;
+    QList<TrashItem> items;
     for (const LargeFile& file : files)
-        paths.append(file.path);
-    QCoro::Task<QSet<QString>> moving = trashEach(paths);
+        items.append({file.path, [file] { return isStillMeasured(file); }});
+    QCoro::Task<QSet<QString>> moving = trashEach(items);
     const QSet<QString> moved = co_await moving;
     qint64 movedBytes = 0;
     for (const LargeFile& file : files) {

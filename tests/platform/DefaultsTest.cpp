@@ -2,6 +2,9 @@
 #include "support/FakeHome.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cmath>
 #include <limits>
@@ -80,4 +83,54 @@ TEST_F(DefaultsTest, AnUnreadableFileReadsAsEmpty)
     makeFile(file.mid(home().size() + 1), QByteArray("{not json"));
     EXPECT_FALSE(Defaults::object("anything"));
     EXPECT_EQ(Defaults::integerValue("anything"), 0);
+}
+
+TEST_F(DefaultsTest, AnUnreadableFileIsKeptAsideBeforeTheNextWrite)
+{
+    const QString file = Defaults::filePath();
+    const auto contents = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+    };
+    const QByteArray garbage = "{\"cleanUps\": {\"t\": \"int\", \"v\": \"12\"}, \"cleanedAllTimeBy";
+    makeFile(file.mid(home().size() + 1), garbage);
+
+    Defaults::set("largeFileThreshold", 750'000'000.0);
+    EXPECT_EQ(contents(file + ".corrupt"), garbage);
+    EXPECT_EQ(Defaults::doubleValue("largeFileThreshold"), 750'000'000.0);
+
+    // A second damaged file never replaces the first one kept.
+    makeFile(file.mid(home().size() + 1), QByteArray("garbage"));
+    Defaults::remove("cleanUps");
+    EXPECT_EQ(contents(file + ".corrupt"), garbage);
+    EXPECT_EQ(contents(file + ".corrupt.2"), "garbage");
+    EXPECT_FALSE(Defaults::object("largeFileThreshold"));
+
+    // A readable file is written over in place, nothing kept aside.
+    Defaults::set("cleanUps", 3);
+    EXPECT_FALSE(QFile::exists(file + ".corrupt.3"));
+    EXPECT_EQ(Defaults::integerValue("cleanUps"), 3);
+}
+
+TEST_F(DefaultsTest, ValuesOfAnUnknownTypeAreKeptAsTheyWere)
+{
+    const QString file = Defaults::filePath();
+    makeFile(file.mid(home().size() + 1),
+             QByteArray(R"({"future": {"t": "url", "v": "https://example.org"},
+                           "sizes": {"t": "dict", "v": {"a": {"t": "double", "v": "1"}, "b": {"t": "set", "v": [1, 2]}}},
+                           "odd": 5})"));
+    EXPECT_FALSE(Defaults::object("future")) << "a value of an unknown type reads as absent";
+    const auto sizes = Defaults::dictionary("sizes");
+    ASSERT_TRUE(sizes);
+    EXPECT_FALSE(Defaults::isNumber(sizes->value("b")));
+
+    Defaults::set("cleanUps", 1);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QJsonObject root = QJsonDocument::fromJson(written.readAll()).object();
+    EXPECT_EQ(root["future"].toObject(), (QJsonObject{{"t", "url"}, {"v", "https://example.org"}}));
+    EXPECT_EQ(root["sizes"]["v"]["b"].toObject(), (QJsonObject{{"t", "set"}, {"v", QJsonArray{1, 2}}}));
+    EXPECT_EQ(root["odd"].toInt(), 5);
+    EXPECT_EQ(Defaults::integerValue("cleanUps"), 1);
+    EXPECT_FALSE(QFile::exists(file + ".corrupt"));
 }

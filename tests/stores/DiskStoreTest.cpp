@@ -6,6 +6,7 @@
 #include "support/FakeHome.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QSemaphore>
 
@@ -17,6 +18,7 @@ protected:
     void writeCache(const QList<LargeFile>& large)
     {
         DiskIndex index;
+        index.roots = {FolderNode{home(), "~", 0, 0, true, std::nullopt}};
         index.largeFiles = large;
         makeFile(DiskStore::cachePath().mid(home().size() + 1), QJsonDocument(index.toJson()).toJson());
     }
@@ -25,6 +27,14 @@ protected:
     {
         const QString full = create ? makeFile(relative, QByteArray("content")) : path(relative);
         return {full, bytes, QDateTime::currentDateTimeUtc()};
+    }
+
+    // A file on disk listed as the walker lists it: its allocated bytes (`blocks` of 4 KiB)
+    // and its modification second.
+    LargeFile measuredFile(const QString& relative, qint64 blocks) const
+    {
+        const QString full = makeAllocatedFile(relative, blocks * 4096);
+        return {full, blocks * 4096, QFileInfo(full).lastModified().toUTC()};
     }
 
     static QStringList logSince(qsizetype start) { return ActivityLog::shared().lines().mid(start); }
@@ -50,7 +60,11 @@ TEST_F(DiskStoreTest, ThresholdComesFromTheStepsOrFallsBack)
 
 TEST_F(DiskStoreTest, AnUnreadableCacheGivesNoIndex)
 {
-    for (const QByteArray& contents : {QByteArray("{\"date\": 1"), QByteArray("{}"), QByteArray("[]")}) {
+    DiskIndex handEdited;
+    handEdited.roots = {FolderNode{home(), "~", 0, 0, true, std::nullopt}};
+    handEdited.largeFiles = {LargeFile{"/", 900'000'000, QDateTime::currentDateTimeUtc()}};
+    const QByteArray offersTheDisk = QJsonDocument(handEdited.toJson()).toJson();
+    for (const QByteArray& contents : {QByteArray("{\"date\": 1"), QByteArray("{}"), QByteArray("[]"), offersTheDisk}) {
         makeFile(DiskStore::cachePath().mid(home().size() + 1), contents);
         DiskStore store;
         EXPECT_FALSE(store.index()) << contents.toStdString();
@@ -80,11 +94,12 @@ TEST_F(DiskStoreTest, ThresholdFiltersAndUnticks)
 
 TEST_F(DiskStoreTest, TrashingMovesWhatItCanAndKeepsFailuresTicked)
 {
-    const LargeFile a = largeFile("Movies/a.mov", 900'000'000);
-    const LargeFile gone = largeFile("Movies/gone.mov", 800'000'000, /*create=*/false);
-    const LargeFile c = largeFile("Movies/c.mov", 700'000'000);
+    const LargeFile a = measuredFile("Movies/a.mov", 24'416);
+    const LargeFile gone = largeFile("Movies/gone.mov", 24'415 * 4096 + 1, /*create=*/false);
+    const LargeFile c = measuredFile("Movies/c.mov", 24'415);
     writeCache({a, gone, c});
     DiskStore store;
+    store.setLargeThreshold(100'000'000);
     store.setSelectedFiles({a.path, gone.path, c.path});
     const qsizetype start = ActivityLog::shared().lines().size();
 
@@ -98,7 +113,7 @@ TEST_F(DiskStoreTest, TrashingMovesWhatItCanAndKeepsFailuresTicked)
     EXPECT_TRUE(lines[1].startsWith("    [trash] ~/Movies/a.mov"));
     EXPECT_TRUE(lines[2].startsWith("    [fail] ~/Movies/gone.mov"));
     EXPECT_TRUE(lines[3].startsWith("    [trash] ~/Movies/c.mov"));
-    EXPECT_EQ(lines[4], QStringLiteral("\u2014 1.6 GB moved to Trash; empty it to get the space back \u2014"));
+    EXPECT_EQ(lines[4], QStringLiteral("\u2014 200 MB moved to Trash; empty it to get the space back \u2014"));
 
     EXPECT_EQ(store.selectedFiles(), QSet<QString>{gone.path});
     ASSERT_EQ(store.largeFiles().size(), 1);
@@ -106,6 +121,32 @@ TEST_F(DiskStoreTest, TrashingMovesWhatItCanAndKeepsFailuresTicked)
     DiskStore reloaded;
     ASSERT_TRUE(reloaded.index());
     EXPECT_EQ(reloaded.index()->largeFiles.size(), 1) << "the cache no longer lists moved files";
+}
+
+TEST_F(DiskStoreTest, AFileThatIsNoLongerTheMeasuredOneStays)
+{
+    // A stale cache: the big file was replaced by a small one, or rewritten since.
+    const LargeFile replaced{makeFile("Movies/old.mov", QByteArray(28, 'n')), 157'286'400,
+                             QDateTime::currentDateTimeUtc()};
+    LargeFile rewritten = measuredFile("Movies/rewritten.mov", 24'415);
+    rewritten.modified = rewritten.modified.addSecs(-60);
+    writeCache({replaced, rewritten});
+    DiskStore store;
+    store.setLargeThreshold(100'000'000);
+    store.setSelectedFiles({replaced.path, rewritten.path});
+    const qsizetype start = ActivityLog::shared().lines().size();
+
+    store.trashSelected();
+    ASSERT_TRUE(runEventsUntil([&] { return logSince(start).size() == 4; }));
+    EXPECT_EQ(logSince(start),
+              (QStringList{QStringLiteral("\u2014 Moving 2 large files to Trash \u2014"),
+                           QStringLiteral("    [fail] ~/Movies/old.mov \u2014 changed since the scan"),
+                           QStringLiteral("    [fail] ~/Movies/rewritten.mov \u2014 changed since the scan"),
+                           QStringLiteral("\u2014 0 KB moved to Trash; empty it to get the space back \u2014")}));
+    EXPECT_EQ(QFileInfo(replaced.path).size(), 28);
+    EXPECT_TRUE(QFileInfo::exists(rewritten.path));
+    EXPECT_EQ(store.selectedFiles(), (QSet<QString>{replaced.path, rewritten.path}));
+    EXPECT_EQ(store.largeFiles().size(), 2);
 }
 
 TEST_F(DiskStoreTest, TrashingNothingLogsNothing)
@@ -119,8 +160,9 @@ TEST_F(DiskStoreTest, TrashingNothingLogsNothing)
 
 TEST_F(DiskStoreTest, ForgetDeletesTheCacheAndNothingComesBack)
 {
-    writeCache({largeFile("a.mov", 900'000'000), largeFile("b.mov", 800'000'000)});
+    writeCache({measuredFile("a.mov", 24'416), measuredFile("b.mov", 24'415)});
     DiskStore store;
+    store.setLargeThreshold(100'000'000);
     store.setSelectedFiles({path("a.mov")});
     store.trashSelected();
     ASSERT_TRUE(runEventsUntil([&] { return store.selectedFiles().isEmpty(); }));

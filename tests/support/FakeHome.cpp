@@ -17,6 +17,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 const char* const kEnvNames[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_DATA_DIRS",
                                  "BRIMWICK_APPS_SEEN", "BRIMWICK_TEST_APPS_ROOT"};
@@ -90,6 +94,20 @@ QString FakeHome::makeFile(const QString& relative, const QByteArray& contents) 
     QFile file(full);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << full.toStdString();
     file.write(contents);
+    return full;
+}
+
+QString FakeHome::makeAllocatedFile(const QString& relative, qint64 bytes) const
+{
+    const QString full = path(relative);
+    QDir().mkpath(QFileInfo(full).absolutePath());
+    const int fd = ::open(QFile::encodeName(full).constData(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
+    EXPECT_GE(fd, 0) << full.toStdString();
+    EXPECT_EQ(::posix_fallocate(fd, 0, bytes), 0);
+    struct stat info {};
+    ::fstat(fd, &info);
+    ::close(fd);
+    EXPECT_EQ(static_cast<qint64>(info.st_blocks) * 512, bytes) << full.toStdString();
     return full;
 }
 

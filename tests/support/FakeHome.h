@@ -25,6 +25,9 @@ protected:
     // Creates a file of exactly `bytes` bytes of real data, so its allocated size matches.
     QString makeFile(const QString& relative, qint64 bytes = 0) const;
     QString makeFile(const QString& relative, const QByteArray& contents) const;
+    // Creates a file whose allocated size is exactly `bytes` (a multiple of 4096) without
+    // writing them, as large files are measured by what they take on disk.
+    QString makeAllocatedFile(const QString& relative, qint64 bytes) const;
 
     // A folder of fake tools that the tool runner searches before its own search path.
     QString toolsDir();

@@ -1,6 +1,7 @@
 #include "engine/clean/LargeFile.h"
 
 #include "engine/Numbers.h"
+#include "platform/FileStamp.h"
 
 #include <cmath>
 
@@ -41,9 +42,23 @@ std::optional<LargeFile> LargeFile::fromJson(const QJsonValue& value)
     const QJsonValue modified = object.value(QStringLiteral("modified"));
     // "bytes" is an integer: a fraction or a value beyond 64 bits makes the record unreadable.
     const auto count = Numbers::jsonInteger(bytes);
-    if (!path.isString() || !count || !modified.isDouble())
+    const auto date = jsonReferenceDate(modified);
+    if (!path.isString() || !count || *count < 0 || !date)
         return std::nullopt;
-    if (!std::isfinite(modified.toDouble()))
+    return LargeFile{path.toString(), *count, *date};
+}
+
+std::optional<QDateTime> jsonReferenceDate(const QJsonValue& value)
+{
+    constexpr double limit = 1e6 * 365.25 * 86'400;
+    if (!value.isDouble() || !std::isfinite(value.toDouble()) || std::abs(value.toDouble()) > limit)
         return std::nullopt;
-    return LargeFile{path.toString(), *count, fromReferenceSeconds(modified.toDouble())};
+    return fromReferenceSeconds(value.toDouble());
+}
+
+bool isStillMeasured(const LargeFile& file)
+{
+    const auto stamp = Platform::fileStamp(file.path);
+    return stamp && stamp->regular && stamp->allocatedBytes == file.bytes
+           && stamp->modifiedSeconds == file.modified.toSecsSinceEpoch();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Numbers.h"
 
+#include <QDir>
 #include <QJsonArray>
 
 #include <algorithm>
@@ -50,6 +51,58 @@ QJsonArray arrayOf(const T& items)
     return array;
 }
 
+// A path the walker could have written: absolute, with no empty, "." or ".." component and
+// no trailing slash. Anything else would be resolved against some other folder when acted on.
+bool isCleanPath(const QString& path)
+{
+    return path.startsWith(QLatin1Char('/')) && QDir::cleanPath(path) == path && !path.contains(QChar(0));
+}
+
+bool isBelow(const QString& path, const QString& folder)
+{
+    return path.size() > folder.size() && path.startsWith(folder)
+           && (folder == QLatin1String("/") || path.at(folder.size()) == QLatin1Char('/'));
+}
+
+bool liesInAny(const QString& path, const QList<FolderNode>& roots, bool rootItself)
+{
+    return std::any_of(roots.begin(), roots.end(), [&](const FolderNode& root) {
+        return isBelow(path, root.path) || (rootItself && path == root.path);
+    });
+}
+
+// Whether adding up every value of `items` stays within 64 bits; the values are never negative.
+template <typename Items, typename Value>
+bool sumFits(const Items& items, Value value)
+{
+    qint64 total = 0;
+    for (const auto& item : items) {
+        if (__builtin_add_overflow(total, value(item), &total))
+            return false;
+    }
+    return true;
+}
+
+template <typename Stats>
+bool statsSumFit(const Stats& stats)
+{
+    return sumFits(stats, [](const DiskIndex::Stat& s) { return s.bytes; })
+           && sumFits(stats, [](const DiskIndex::Stat& s) { return s.files; });
+}
+
+// Every node clean and inside `parent` (or only clean, for roots), and every list of siblings
+// summing within range, all the way down.
+bool soundNodes(const QList<FolderNode>& nodes, const QString* parent)
+{
+    if (!sumFits(nodes, [](const FolderNode& n) { return n.bytes; })
+        || !sumFits(nodes, [](const FolderNode& n) { return n.files; }))
+        return false;
+    return std::all_of(nodes.begin(), nodes.end(), [&](const FolderNode& node) {
+        return isCleanPath(node.path) && (!parent || isBelow(node.path, *parent))
+               && (!node.children || soundNodes(*node.children, &node.path));
+    });
+}
+
 template <std::size_t N>
 bool readStats(const QJsonValue& value, std::array<DiskIndex::Stat, N>& into)
 {
@@ -58,6 +111,27 @@ bool readStats(const QJsonValue& value, std::array<DiskIndex::Stat, N>& into)
         return false;
     std::copy(stats->begin(), stats->end(), into.begin());
     return true;
+}
+
+// What the types alone do not tell: every path as the walker writes it and inside a measured
+// root, and no total that overflows when the screens add it up.
+bool isSound(const DiskIndex& index)
+{
+    if (!statsSumFit(index.kinds) || !statsSumFit(index.groups) || !statsSumFit(index.extensions))
+        return false;
+    if (!soundNodes(index.roots, nullptr))
+        return false;
+    const bool largeFilesSound =
+        sumFits(index.largeFiles, [](const LargeFile& f) { return f.bytes; })
+        && std::all_of(index.largeFiles.begin(), index.largeFiles.end(), [&](const LargeFile& file) {
+               return isCleanPath(file.path) && liesInAny(file.path, index.roots, false);
+           });
+    const auto foldersSound = [&](const QStringList& paths) {
+        return std::all_of(paths.begin(), paths.end(), [&](const QString& path) {
+            return isCleanPath(path) && liesInAny(path, index.roots, true);
+        });
+    };
+    return largeFilesSound && foldersSound(index.denied) && foldersSound(index.skipped);
 }
 
 } // namespace
@@ -86,7 +160,7 @@ std::optional<FolderNode> FolderNode::fromJson(const QJsonValue& value)
     const auto bytes = Numbers::jsonInteger(object.value(QStringLiteral("bytes")));
     const auto files = Numbers::jsonInteger(object.value(QStringLiteral("files")));
     const QJsonValue isDirectory = object.value(QStringLiteral("isDirectory"));
-    if (!path.isString() || !name.isString() || !bytes || !files || !isDirectory.isBool())
+    if (!path.isString() || !name.isString() || !bytes || !files || !isDirectory.isBool() || *bytes < 0 || *files < 0)
         return std::nullopt;
     FolderNode node{path.toString(), name.toString(), *bytes, *files, isDirectory.toBool(), std::nullopt};
     const QJsonValue children = object.value(QStringLiteral("children"));
@@ -110,7 +184,7 @@ std::optional<DiskIndex::Stat> DiskIndex::Stat::fromJson(const QJsonValue& value
     const QJsonObject object = value.toObject();
     const auto bytes = Numbers::jsonInteger(object.value(QStringLiteral("bytes")));
     const auto files = Numbers::jsonInteger(object.value(QStringLiteral("files")));
-    if (!bytes || !files)
+    if (!bytes || !files || *bytes < 0 || *files < 0)
         return std::nullopt;
     return Stat{*bytes, *files};
 }
@@ -157,11 +231,11 @@ std::optional<DiskIndex> DiskIndex::fromJson(const QJsonValue& value)
         return std::nullopt;
     const QJsonObject object = value.toObject();
     DiskIndex index;
-    const auto date = finiteNumber(object.value(QStringLiteral("date")));
+    const auto date = jsonReferenceDate(object.value(QStringLiteral("date")));
     const auto duration = finiteNumber(object.value(QStringLiteral("duration")));
     if (!date || !duration)
         return std::nullopt;
-    index.date = fromReferenceSeconds(*date);
+    index.date = *date;
     index.duration = *duration;
     if (!readStats(object.value(QStringLiteral("kinds")), index.kinds)
         || !readStats(object.value(QStringLiteral("groups")), index.groups))
@@ -188,5 +262,7 @@ std::optional<DiskIndex> DiskIndex::fromJson(const QJsonValue& value)
     index.roots = std::move(*roots);
     index.denied = std::move(*denied);
     index.skipped = std::move(*skipped);
+    if (!isSound(index))
+        return std::nullopt;
     return index;
 }

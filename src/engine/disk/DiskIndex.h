@@ -78,6 +78,9 @@ struct DiskIndex {
 
     // The cache file's form: dates as seconds since 1 January 2001 UTC.
     QJsonObject toJson() const;
-    // Strict: every key with its JSON type, 8 kinds and 11 groups; anything less is no index.
+    // Strict: every key with its JSON type, 8 kinds and 11 groups; counts and sizes not
+    // negative and no sum of them beyond 64 bits; every path absolute and clean, and every
+    // path but the roots' inside a root (a folder node inside its parent). Anything less is
+    // no index: a damaged or hand-edited cache must not name files to act on.
     static std::optional<DiskIndex> fromJson(const QJsonValue& value);
 };

@@ -2,6 +2,7 @@
 
 #include "engine/clean/Engine.h"
 #include "engine/disk/WalkPool.h"
+#include "platform/FolderEntries.h"
 #include "platform/Home.h"
 
 #include <QElapsedTimer>
@@ -281,8 +282,10 @@ DiskWalker::Scan DiskWalker::scan(const Folder& folder, const std::string& path,
     Scan result;
     Platform::FolderReader& reader = worker.reader;
     Accum& accum = worker.accum;
+    // A root is opened through a link at its end: it is a place the walk was asked to measure
+    // (a home folder may well be a link). Nothing below a root ever is.
     const Platform::FolderReader::Opened opened = parentFd == AT_FDCWD
-                                                      ? reader.open(path.c_str())
+                                                      ? reader.open(path.c_str(), folder.depth == 0)
                                                       : reader.openAt(parentFd, path.c_str() + path.rfind('/') + 1, path.c_str());
     switch (opened) {
     case Platform::FolderReader::Opened::refused:
@@ -336,8 +339,12 @@ DiskWalker::Scan DiskWalker::scan(const Folder& folder, const std::string& path,
             project = listed(projectFiles, name);
         // Files always join with "/", also below the root folder.
         const auto filePath = [&] { return decoded(path + '/' + std::string(name)); };
-        if (folder.large && size >= largeFileMinimum)
-            large.append(LargeFile{filePath(), size, QDateTime::fromSecsSinceEpoch(entry.modifiedSeconds, Qt::UTC)});
+        // A path that is not valid UTF-8 has no exact text form: acting on a guessed spelling
+        // could move another file. Its bytes count like any other, but it is never listed.
+        if (folder.large && size >= largeFileMinimum) {
+            if (const auto exact = Platform::decodeFileName(path + '/' + std::string(name)))
+                large.append(LargeFile{*exact, size, QDateTime::fromSecsSinceEpoch(entry.modifiedSeconds, Qt::UTC)});
+        }
         if (keepFiles && size >= fileNodeMinimum)
             result.files.append(FolderNode{filePath(), decoded(name), size, 1, false, std::nullopt});
     }

@@ -16,7 +16,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -83,7 +82,13 @@ bool sameContent(const QString& a, const QString& b)
     }
 }
 
-QList<LargeFile> candidatesIn(const QString& folder, qint64 minBytes)
+// A file by what it is, not by what it is called.
+using Identity = std::pair<quint64, quint64>; // device, inode
+
+// The candidates of one folder, each with its stamp in `stamps`. A file already in `taken`
+// (reached before under another name) is left out.
+QList<LargeFile> candidatesIn(const QString& folder, qint64 minBytes, QSet<Identity>& taken,
+                              QHash<QString, Platform::FileStamp>& stamps)
 {
     QList<LargeFile> found;
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
@@ -93,21 +98,40 @@ QList<LargeFile> candidatesIn(const QString& folder, qint64 minBytes)
     while (const dirent* entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.')
             continue;
-        struct stat info {};
-        if (::fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+        const auto stamp = Platform::fileStampAt(dirFd, entry->d_name);
+        if (!stamp || !stamp->regular || stamp->length < minBytes)
             continue;
-        if (info.st_size < minBytes)
-            continue;
-        const qint64 msecs = static_cast<qint64>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000;
         // A name without an exact text form could not be moved to the Trash by its path.
         const auto name = Platform::decodeFileName(entry->d_name);
         if (!name)
             continue;
-        found.append({folder + QLatin1Char('/') + *name, static_cast<qint64>(info.st_size),
-                      QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC)});
+        const Identity identity{stamp->device, stamp->inode};
+        if (taken.contains(identity))
+            continue;
+        taken.insert(identity);
+        const qint64 msecs = stamp->modifiedSeconds * 1000 + stamp->modifiedNanoseconds / 1'000'000;
+        const QString path = folder + QLatin1Char('/') + *name;
+        stamps.insert(path, *stamp);
+        found.append({path, stamp->length, QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC)});
     }
     ::closedir(dir);
     return found;
+}
+
+QMutex afterListingLock;
+std::function<void()> afterListing;
+
+void runAfterListingHook()
+{
+    QMutexLocker locker(&afterListingLock);
+    if (afterListing)
+        afterListing();
+}
+
+bool unchanged(const DuplicateGroup& group, const QString& path)
+{
+    const auto seen = group.seen.constFind(path);
+    return seen != group.seen.constEnd() && Platform::fileStamp(path) == *seen;
 }
 
 // Lists of files that may hold the same content.
@@ -179,8 +203,11 @@ namespace Engine {
 QList<DuplicateGroup> findDuplicateGroups(qint64 minBytes)
 {
     const QString home = Platform::homeFolder();
-    QList<LargeFile> candidates = candidatesIn(home + QStringLiteral("/Downloads"), minBytes);
-    candidates += candidatesIn(home + QStringLiteral("/Desktop"), minBytes);
+    QSet<Identity> taken;
+    QHash<QString, Platform::FileStamp> stamps;
+    QList<LargeFile> candidates = candidatesIn(home + QStringLiteral("/Downloads"), minBytes, taken, stamps);
+    candidates += candidatesIn(home + QStringLiteral("/Desktop"), minBytes, taken, stamps);
+    runAfterListingHook();
 
     std::map<qint64, QList<LargeFile>> bySize;
     for (const LargeFile& file : candidates)
@@ -229,11 +256,35 @@ QList<DuplicateGroup> findDuplicateGroups(qint64 minBytes)
         QList<LargeFile>& files = identical[i];
         std::stable_sort(files.begin(), files.end(),
                          [](const LargeFile& a, const LargeFile& b) { return a.modified > b.modified; });
-        groups.append({*digest, files});
+        DuplicateGroup group{*digest, files, {}};
+        for (const LargeFile& file : files)
+            group.seen.insert(file.path, stamps.value(file.path));
+        groups.append(group);
     }
     std::stable_sort(groups.begin(), groups.end(),
                      [](const DuplicateGroup& a, const DuplicateGroup& b) { return a.wastedBytes() > b.wastedBytes(); });
     return groups;
+}
+
+bool duplicateStillShown(const DuplicateGroup& group, const QString& path, const QSet<QString>& ticked)
+{
+    if (!unchanged(group, path))
+        return false;
+    bool everyCopyTicked = true;
+    for (const LargeFile& file : group.files) {
+        if (ticked.contains(file.path))
+            continue;
+        everyCopyTicked = false;
+        if (unchanged(group, file.path))
+            return true;
+    }
+    return everyCopyTicked;
+}
+
+void setAfterListingForTesting(std::function<void()> hook)
+{
+    QMutexLocker locker(&afterListingLock);
+    afterListing = std::move(hook);
 }
 
 } // namespace Engine

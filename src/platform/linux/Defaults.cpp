@@ -8,7 +8,20 @@
 #include <QJsonObject>
 #include <QSettings>
 
+#include <cerrno>
 #include <cmath>
+#include <optional>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+// A stored value of a type this version does not know (written by another version, or by
+// hand), kept as it was so that the next write gives it back unchanged. It reads as absent.
+struct Verbatim {
+    QJsonValue json;
+};
+Q_DECLARE_METATYPE(Verbatim)
 
 namespace {
 
@@ -24,6 +37,8 @@ QJsonObject tagged(const char* type, const QJsonValue& value)
 
 QJsonValue encode(const QVariant& value)
 {
+    if (value.metaType() == QMetaType::fromType<Verbatim>())
+        return value.value<Verbatim>().json;
     switch (value.typeId()) {
     case QMetaType::Bool: return tagged("bool", value.toBool());
     case QMetaType::Int:
@@ -83,25 +98,65 @@ QVariant decode(const QJsonValue& stored)
     }
     if (type == QLatin1String("string"))
         return value.toString();
-    return {};
+    return QVariant::fromValue(Verbatim{stored});
+}
+
+// The entries of a settings file; nothing when it is not one (an empty file is an empty one).
+std::optional<QJsonObject> parseStore(const QByteArray& bytes)
+{
+    if (bytes.trimmed().isEmpty())
+        return QJsonObject();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object();
 }
 
 bool readStore(QIODevice& device, QSettings::SettingsMap& map)
 {
-    const QByteArray bytes = device.readAll();
-    if (bytes.trimmed().isEmpty())
-        return true;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    const auto root = parseStore(device.readAll());
+    if (!root)
         return false;
-    const QJsonObject root = document.object();
-    for (auto it = root.constBegin(); it != root.constEnd(); ++it) {
-        QVariant value = decode(it.value());
-        if (value.isValid())
-            map.insert(it.key(), value);
-    }
+    for (auto it = root->constBegin(); it != root->constEnd(); ++it)
+        map.insert(it.key(), decode(it.value()));
     return true;
+}
+
+// Renames the file to `to` unless something is there already. 0 or the error.
+int renameWithoutReplacing(const QByteArray& from, const QByteArray& to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL)
+        return errno;
+    // A file system that cannot rename without replacing can still refuse an existing link.
+    if (::link(from.constData(), to.constData()) != 0)
+        return errno;
+    ::unlink(from.constData());
+    return 0;
+}
+
+// A write would replace a settings file that could not be read with only what this run holds,
+// losing every other setting in it. So such a file is first kept as "defaults.json.corrupt"
+// (or ".corrupt.2" and so on: an earlier one is never replaced). False when it is there and
+// could not be kept, and must not be written over.
+bool keepUnreadableFileAside()
+{
+    const QString path = Defaults::filePath();
+    QFile file(path);
+    if (!file.exists())
+        return true;
+    if (file.open(QIODevice::ReadOnly) && parseStore(file.readAll()))
+        return true;
+    file.close();
+    const QByteArray from = QFile::encodeName(path);
+    for (int number = 1;; ++number) {
+        const QByteArray to = from + ".corrupt" + (number == 1 ? QByteArray() : '.' + QByteArray::number(number));
+        const int error = renameWithoutReplacing(from, to);
+        if (error != EEXIST)
+            return error == 0;
+    }
 }
 
 bool writeStore(QIODevice& device, const QSettings::SettingsMap& map)
@@ -123,7 +178,10 @@ QSettings::Format storeFormat()
 QVariant stored(const QString& key)
 {
     QSettings settings(Defaults::filePath(), storeFormat());
-    return settings.value(key);
+    QVariant value = settings.value(key);
+    if (value.metaType() == QMetaType::fromType<Verbatim>())
+        return {};
+    return value;
 }
 
 } // namespace
@@ -223,6 +281,8 @@ std::optional<QVariant> object(const QString& key)
 
 bool set(const QString& key, const QVariant& value)
 {
+    if (!keepUnreadableFileAside())
+        return;
     QSettings settings(filePath(), storeFormat());
     settings.setValue(key, value);
     settings.sync();
@@ -231,6 +291,8 @@ bool set(const QString& key, const QVariant& value)
 
 bool remove(const QString& key)
 {
+    if (!keepUnreadableFileAside())
+        return;
     QSettings settings(filePath(), storeFormat());
     settings.remove(key);
     settings.sync();

@@ -54,17 +54,22 @@ FolderReader::~FolderReader()
     close();
 }
 
-FolderReader::Opened FolderReader::open(const char* path)
+FolderReader::Opened FolderReader::open(const char* path, bool throughLink)
 {
-    return openAt(AT_FDCWD, path, path);
+    return openIn(AT_FDCWD, path, path, throughLink);
 }
 
 FolderReader::Opened FolderReader::openAt(int folderFd, const char* name, const char* path)
 {
+    return openIn(folderFd, name, path, false);
+}
+
+FolderReader::Opened FolderReader::openIn(int folderFd, const char* name, const char* path, bool throughLink)
+{
     close();
     if (refusedForTesting(path))
         return Opened::refused;
-    fd_ = ::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC);
+    fd_ = ::openat(folderFd, name, O_RDONLY | (throughLink ? 0 : O_NOFOLLOW) | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0)
         return errno == EPERM || errno == EACCES ? Opened::refused : Opened::failed;
     filled_ = offset_ = 0;

@@ -29,8 +29,16 @@ void setUnreadableForTesting(const QStringList& paths)
 
 ReadOnlyFile::ReadOnlyFile(const QString& path)
 {
-    if (!refusedForTesting(path))
-        fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (refusedForTesting(path))
+        return;
+    // Without O_NONBLOCK, opening a FIFO put where a file was waits for a writer for ever; the
+    // type is then checked on what was opened, not on what the path named a moment before.
+    fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat info;
+    if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd_);
+        fd_ = -1;
+    }
 }
 
 ReadOnlyFile::~ReadOnlyFile()

@@ -155,3 +155,98 @@ TEST(DiskIndex, AFileMissingOrMistypingAnyKeyIsUnreadable)
     }
     EXPECT_FALSE(DiskIndex::fromJson(QJsonArray()));
 }
+
+TEST(DiskIndex, PathsOutsideTheRootsAndNumbersOutOfRangeAreUnreadable)
+{
+    const QJsonObject good = sampleIndex().toJson();
+    const auto withLargeFile = [](const QJsonValue& path, const QJsonValue& bytes = 200'000'000,
+                                  const QJsonValue& modified = 700'000'000) {
+        return [=](QJsonObject& j) {
+            j["largeFiles"] = QJsonArray{QJsonObject{{"path", path}, {"bytes", bytes}, {"modified", modified}}};
+        };
+    };
+    const auto withChild = [](const QJsonObject& child) {
+        return [=](QJsonObject& j) {
+            QJsonArray roots = j["roots"].toArray();
+            QJsonObject root = roots[0].toObject();
+            root["children"] = QJsonArray{child};
+            roots[0] = root;
+            j["roots"] = roots;
+        };
+    };
+    const auto stat = [](double bytes, double files) { return QJsonObject{{"bytes", bytes}, {"files", files}}; };
+    const auto node = [](const QString& path, double bytes = 1, double files = 1) {
+        return QJsonObject{{"path", path}, {"name", "n"}, {"bytes", bytes}, {"files", files}, {"isDirectory", true}};
+    };
+    using Edit = std::function<void(QJsonObject&)>;
+    const std::pair<const char*, Edit> cases[] = {
+        {"the whole disk as a large file", withLargeFile("/")},
+        {"a root as a large file", withLargeFile("/h")},
+        {"a relative large file", withLargeFile("rel/a.mov")},
+        {"a large file outside the roots", withLargeFile("/elsewhere/a.mov")},
+        {"a large file next to a root", withLargeFile("/hidden/a.mov")},
+        {"a large file climbing out", withLargeFile("/h/../etc/passwd")},
+        {"a large file with a trailing slash", withLargeFile("/h/a.mov/")},
+        {"a large file with a NUL", withLargeFile(QStringLiteral("/h/a.mov") + QChar(0) + "x")},
+        {"a large file of 1e30 bytes", withLargeFile("/h/a.mov", 1e30)},
+        {"a large file of negative bytes", withLargeFile("/h/a.mov", -1)},
+        {"large files summing past 64 bits",
+         [](QJsonObject& j) {
+             const QJsonObject big{{"path", "/h/a"}, {"bytes", 5e18}, {"modified", 0}};
+             QJsonObject other = big;
+             other["path"] = "/h/b";
+             j["largeFiles"] = QJsonArray{big, other};
+         }},
+        {"a modification date of 1e30 seconds", withLargeFile("/h/a.mov", 1, 1e30)},
+        {"a measurement dated 1e30", [](QJsonObject& j) { j["date"] = 1e30; }},
+        {"negative files in a kind", [&](QJsonObject& j) {
+             QJsonArray kinds = j["kinds"].toArray();
+             kinds[0] = stat(0, -8192);
+             j["kinds"] = kinds;
+         }},
+        {"kinds summing past 64 bits", [&](QJsonObject& j) {
+             QJsonArray kinds = j["kinds"].toArray();
+             kinds[0] = stat(5e18, 1);
+             kinds[1] = stat(5e18, 1);
+             j["kinds"] = kinds;
+         }},
+        {"groups summing past 64 files", [&](QJsonObject& j) {
+             QJsonArray groups = j["groups"].toArray();
+             groups[0] = stat(1, 5e18);
+             groups[1] = stat(1, 5e18);
+             j["groups"] = groups;
+         }},
+        {"extensions summing past 64 bits",
+         [&](QJsonObject& j) { j["extensions"] = QJsonObject{{"a", stat(5e18, 1)}, {"b", stat(5e18, 1)}}; }},
+        {"a relative root", [&](QJsonObject& j) { j["roots"] = QJsonArray{node("h")}; }},
+        {"a root with negative bytes", [&](QJsonObject& j) { j["roots"] = QJsonArray{node("/h", -1)}; }},
+        {"roots summing past 64 bits",
+         [&](QJsonObject& j) { j["roots"] = QJsonArray{node("/h", 5e18), node("/opt", 5e18)}; }},
+        {"a child outside its parent", withChild(node("/other"))},
+        {"a child that is its parent", withChild(node("/h"))},
+        {"a child climbing out", withChild(node("/h/A/../../x"))},
+        {"denied outside the roots", [](QJsonObject& j) { j["denied"] = QJsonArray{"/etc"}; }},
+        {"skipped relative", [](QJsonObject& j) { j["skipped"] = QJsonArray{"Library/CloudStorage"}; }},
+    };
+    for (const auto& [what, edit] : cases) {
+        QJsonObject json = good;
+        edit(json);
+        EXPECT_FALSE(reread(json)) << what;
+    }
+
+    // What the walker writes stays readable: files below any root, refusals of a root itself,
+    // and everything below a root that is "/".
+    const std::pair<const char*, Edit> readable[] = {
+        {"a large file deep below the root", withLargeFile("/h/Movies/2024/a.mov")},
+        {"a refused root", [](QJsonObject& j) { j["denied"] = QJsonArray{"/h"}; }},
+        {"the root folder", [&](QJsonObject& j) {
+             j["roots"] = QJsonArray{node("/")};
+             j["largeFiles"] = QJsonArray{QJsonObject{{"path", "/h/a.mov"}, {"bytes", 1}, {"modified", 0}}};
+         }},
+    };
+    for (const auto& [what, edit] : readable) {
+        QJsonObject json = good;
+        edit(json);
+        EXPECT_TRUE(reread(json)) << what;
+    }
+}

@@ -184,6 +184,26 @@ TEST_F(DiskWalkerTest, LargeFilesAndFileNodesStartAtTheirAllocatedSizeBoundaries
     EXPECT_FALSE(node.children);
 }
 
+TEST_F(DiskWalkerTest, NamesWithoutAnExactTextFormCountButAreNeverLargeFiles)
+{
+    // Two names that are not UTF-8, and a third, valid one that a lossy reading of both would
+    // turn into: only the valid one may be listed, and nothing may stand for the other two.
+    const QByteArray movies = QFile::encodeName(makeDir("Movies"));
+    for (const QByteArray& name : {QByteArray("clip\xff.mkv"), QByteArray("clip\xfe.mkv"), QByteArray("clip\xef\xbf\xbd.mkv")}) {
+        const int fd = ::open(movies + '/' + name, O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::posix_fallocate(fd, 0, justLarge), 0);
+        ::close(fd);
+    }
+
+    const DiskIndex index = walker().measure();
+    ASSERT_EQ(index.largeFiles.size(), 1);
+    EXPECT_EQ(index.largeFiles[0].path, path(QStringLiteral("Movies/clip\uFFFD.mkv")));
+    EXPECT_EQ(sum(index.kinds), (DiskIndex::Stat{3 * justLarge, 3}));
+    EXPECT_EQ(index.kinds[toRaw(DiskKind::media)], (DiskIndex::Stat{3 * justLarge, 3}));
+    EXPECT_EQ(rootsTotal(index), sum(index.kinds));
+}
+
 TEST_F(DiskWalkerTest, KindsFollowThePathRulesProjectsAndDeveloperFolders)
 {
     struct Case {
@@ -417,6 +437,33 @@ TEST_F(DiskWalkerTest, ListingReportOfAFixtureFolder)
   empty                             0 KB        0 files)";
     const QList<FolderNode> listing = walker().listing(path("Downloads"));
     EXPECT_EQ(DiskReport::listingLines(Engine::displayPath(path("Downloads")), 0.42, listing).join('\n'), expected);
+}
+
+TEST_F(DiskWalkerTest, AHomeFolderThatIsALinkIsMeasuredThroughIt)
+{
+    allocate("real/Documents/a.bin", 2 * block);
+    allocate("real/notes.txt", block);
+    allocate("real/Library/CloudStorage/synced.bin", 8 * block);
+    allocate("real/Movies/big.mov", justLarge);
+    allocate("outside/secret.bin", 16 * block);
+    ASSERT_TRUE(QFile::link(path("outside"), path("real/Movies/link-to-outside")));
+    const QString linkedHome = path("linked");
+    ASSERT_TRUE(QFile::link(path("real"), linkedHome));
+    qputenv("HOME", QFile::encodeName(linkedHome));
+
+    const DiskWalker linkedWalker(true, {0, std::vector<DiskWalker::Candidate>{{linkedHome, DiskKind::other, true}}});
+    const DiskIndex index = DiskWalker(linkedWalker).measure();
+    ASSERT_EQ(index.roots.size(), 1);
+    const FolderNode& root = index.roots[0];
+    EXPECT_EQ(root.path, linkedHome) << "the root keeps the path it was given";
+    EXPECT_EQ(root.name, "~");
+    EXPECT_EQ(root.bytes, 3 * block + justLarge) << "nothing skipped, nothing through a link below the root";
+    EXPECT_EQ(root.files, 3);
+    EXPECT_EQ(index.skipped, QStringList{linkedHome + "/Library/CloudStorage"});
+    ASSERT_EQ(index.largeFiles.size(), 1);
+    EXPECT_EQ(index.largeFiles[0].path, linkedHome + "/Movies/big.mov");
+    EXPECT_EQ(Engine::displayPath(index.largeFiles[0].path), "~/Movies/big.mov");
+    EXPECT_EQ(DiskWalker(linkedWalker).listing(linkedHome).size(), 3) << "a listing of the link lists what it points to";
 }
 
 TEST_F(DiskWalkerTest, StandardSeedsStartAtTheHomeFolder)

@@ -2,10 +2,18 @@
 #include "platform/ReadOnlyFile.h"
 #include "support/FakeHome.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QProcess>
 
+#include <chrono>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -52,7 +60,13 @@ protected:
     void TearDown() override
     {
         Platform::setUnreadableForTesting({});
+        Engine::setAfterListingForTesting({});
         FakeHome::TearDown();
+    }
+
+    void hardLink(const QString& existing, const QString& relative) const
+    {
+        ASSERT_EQ(::link(QFile::encodeName(existing).constData(), QFile::encodeName(path(relative)).constData()), 0);
     }
 };
 
@@ -146,4 +160,135 @@ TEST_F(DuplicatesTest, FilesThatOnlyShareADigestNeverGroup)
 TEST_F(DuplicatesTest, MissingFoldersGiveNothing)
 {
     EXPECT_TRUE(Engine::findDuplicateGroups(kMin).isEmpty());
+}
+
+TEST_F(DuplicatesTest, ADesktopLinkedToDownloadsGivesNoGroup)
+{
+    makeFile("Downloads/only-copy.pdf", content('o', 150'000));
+    ASSERT_TRUE(QFile::link(path("Downloads"), path("Desktop")));
+    EXPECT_TRUE(Engine::findDuplicateGroups(kMin).isEmpty());
+}
+
+TEST_F(DuplicatesTest, HardLinksAreOneFileListedUnderItsFirstName)
+{
+    const QString first = makeFile("Downloads/x.iso", content('h', 200'000));
+    makeDir("Desktop");
+    hardLink(first, "Desktop/x-link.iso");
+    const QString linkInDownloads = path("Downloads/y.iso");
+    hardLink(first, "Downloads/y.iso");
+    EXPECT_TRUE(Engine::findDuplicateGroups(kMin).isEmpty()) << "three names of one file free nothing";
+
+    // A real copy groups with one name of the linked file, the one in the folder searched first.
+    const QString copy = makeFile("Desktop/z.iso", content('h', 200'000));
+    const QList<DuplicateGroup> groups = Engine::findDuplicateGroups(kMin);
+    ASSERT_EQ(groups.size(), 1);
+    ASSERT_EQ(groups[0].files.size(), 2);
+    EXPECT_TRUE(groups[0].files.contains(LargeFile{copy, 0, {}}));
+    const QString linked = groups[0].files[groups[0].files[0].path == copy ? 1 : 0].path;
+    EXPECT_TRUE(linked == first || linked == linkInDownloads) << linked.toStdString();
+}
+
+// Run twice: by the test binary, which starts itself again inside a private mount table where
+// this test mounts Downloads over Desktop and searches.
+TEST_F(DuplicatesTest, ADesktopBindMountedFromDownloadsGivesNoGroup)
+{
+    const char* const insideKey = "BRIMWICK_TEST_MOUNTED_HOME";
+    if (qEnvironmentVariableIsSet(insideKey)) {
+        const QString mountedHome = qEnvironmentVariable(insideKey);
+        qputenv("HOME", QFile::encodeName(mountedHome));
+        const QByteArray downloads = QFile::encodeName(mountedHome + "/Downloads");
+        const QByteArray desktop = QFile::encodeName(mountedHome + "/Desktop");
+        if (::mount(downloads.constData(), desktop.constData(), nullptr, MS_BIND, nullptr) != 0)
+            GTEST_SKIP() << "no permission to mount";
+        ASSERT_TRUE(QFile::exists(mountedHome + "/Desktop/only-copy.pdf"));
+        EXPECT_TRUE(Engine::findDuplicateGroups(kMin).isEmpty());
+        return;
+    }
+
+    makeFile("Downloads/only-copy.pdf", content('o', 150'000));
+    makeDir("Desktop");
+    QProcess inside;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(insideKey, home());
+    inside.setProcessEnvironment(environment);
+    inside.setProcessChannelMode(QProcess::MergedChannels);
+    inside.start(QStringLiteral("unshare"),
+                 {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"), QStringLiteral("--"),
+                  QCoreApplication::applicationFilePath(),
+                  QStringLiteral("--gtest_filter=DuplicatesTest.ADesktopBindMountedFromDownloadsGivesNoGroup")});
+    ASSERT_TRUE(inside.waitForFinished(60'000));
+    const QString output = QString::fromLocal8Bit(inside.readAll());
+    if (inside.error() == QProcess::FailedToStart || output.contains("unshare failed")
+        || output.contains("[  SKIPPED ]"))
+        GTEST_SKIP() << "no private mount table here: " << output.toStdString();
+    EXPECT_EQ(inside.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    EXPECT_TRUE(QFile::exists(path("Downloads/only-copy.pdf")));
+}
+
+TEST_F(DuplicatesTest, AFifoPutInPlaceOfACandidateIsLeftOutAtOnce)
+{
+    const QString a = makeFile("Downloads/a.bin", content('f', 110'000));
+    const QString b = makeFile("Downloads/b.bin", content('f', 110'000));
+    const QString c = makeFile("Desktop/c.bin", content('f', 110'000));
+    const QByteArray fifo = QFile::encodeName(b);
+    Engine::setAfterListingForTesting([&] {
+        ::unlink(fifo.constData());
+        ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    });
+
+    auto search = std::async(std::launch::async, [] { return Engine::findDuplicateGroups(kMin); });
+    if (search.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        // Give the blocked reader a writer that closes at once, so the test ends.
+        const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        ::close(writer);
+        ADD_FAILURE() << "the search waited on the FIFO";
+    }
+    const QList<DuplicateGroup> groups = search.get();
+    ASSERT_EQ(groups.size(), 1);
+    QStringList paths = pathsOf(groups[0]);
+    paths.sort();
+    EXPECT_EQ(paths, (QStringList{c, a}));
+}
+
+TEST_F(DuplicatesTest, AMoveNeedsTheFileAsGroupedAndAnUntickedCopyKept)
+{
+    const QByteArray same = content('k', 130'000);
+    const QString kept = makeFile("Downloads/kept.bin", same);
+    const QString second = makeFile("Downloads/second.bin", same);
+    const QString third = makeFile("Desktop/third.bin", same);
+    setModified(kept, 1'700'000'900);
+    setModified(second, 1'700'000'500);
+    setModified(third, 1'700'000'100);
+    const QList<DuplicateGroup> groups = Engine::findDuplicateGroups(kMin);
+    ASSERT_EQ(groups.size(), 1);
+    const DuplicateGroup group = groups[0];
+    ASSERT_EQ(pathsOf(group), (QStringList{kept, second, third}));
+
+    const QSet<QString> copies{second, third};
+    const QSet<QString> everything{kept, second, third};
+    EXPECT_TRUE(Engine::duplicateStillShown(group, second, copies));
+    EXPECT_TRUE(Engine::duplicateStillShown(group, kept, everything));
+
+    // Another file with the same bytes put where the kept copy was is not the copy that was kept.
+    QFile::remove(kept);
+    makeFile("Downloads/kept.bin", same);
+    EXPECT_FALSE(Engine::duplicateStillShown(group, second, copies));
+    // With the kept copy gone, a copy that is also kept (unticked) still holds the content.
+    QFile::remove(kept);
+    EXPECT_FALSE(Engine::duplicateStillShown(group, second, copies));
+    EXPECT_TRUE(Engine::duplicateStillShown(group, second, {second}));
+    // Every copy ticked: no copy is meant to stay, so none is looked for.
+    EXPECT_TRUE(Engine::duplicateStillShown(group, second, everything));
+
+    // A copy written to since it was grouped, even with its date put back, no longer goes.
+    QFile edited(third);
+    ASSERT_TRUE(edited.open(QIODevice::Append));
+    edited.write("changed");
+    edited.close();
+    EXPECT_FALSE(Engine::duplicateStillShown(group, third, everything));
+    edited.resize(130'000);
+    setModified(third, 1'700'000'100);
+    EXPECT_TRUE(Engine::duplicateStillShown(group, third, everything)) << "same inode, length and date";
+    EXPECT_FALSE(Engine::duplicateStillShown(group, "/elsewhere", everything)) << "a path never grouped";
 }

@@ -30,6 +30,7 @@ protected:
     void measured(const QList<LargeFile>& files)
     {
         DiskIndex index;
+        index.roots = {FolderNode{home(), "~", 0, 0, true, std::nullopt}};
         index.largeFiles = files;
         writeDiskCache(DiskStore::cachePath(), index);
     }
@@ -116,8 +117,14 @@ TEST_F(LargeFilesViewTest, RowsAndTheHeaderBoxTickFiles)
 
 TEST_F(LargeFilesViewTest, MovingToTheTrashAsksFirstAndCancelChangesNothing)
 {
-    measured({file("big.mov", 1'500 * MB), file("mid.iso", 500 * MB), file("keep.zip", 500 * MB)});
+    // The two that move are real files of the size listed, as a measurement finds them.
+    const auto onDisk = [this](const QString& relative, qint64 bytes) {
+        const QString full = makeAllocatedFile(relative, bytes);
+        return LargeFile{full, bytes, QFileInfo(full).lastModified()};
+    };
+    measured({onDisk("big.mov", 24'416 * 4096), onDisk("mid.iso", 24'415 * 4096), file("keep.zip", 100 * MB)});
     DiskStore disk;
+    disk.setLargeThreshold(100 * MB);
     LargeFilesView view(disk);
     show(view);
     click(button(view, "Move to Trash"));
@@ -125,11 +132,11 @@ TEST_F(LargeFilesViewTest, MovingToTheTrashAsksFirstAndCancelChangesNothing)
 
     click(row(view, "big.mov"));
     click(row(view, "mid.iso"));
-    EXPECT_TRUE(shows(view, "2 ticked \u00B7 2 GB"));
+    EXPECT_TRUE(shows(view, "2 ticked \u00B7 200 MB"));
     click(button(view, "Move to Trash"));
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].title, "Move 2 files to the Trash?");
-    EXPECT_EQ(asked[0].message, "2 GB goes to the Trash. You can put files back from there until you empty it.");
+    EXPECT_EQ(asked[0].message, "200 MB goes to the Trash. You can put files back from there until you empty it.");
     EXPECT_EQ(disk.selectedFiles().size(), 2);
     EXPECT_TRUE(QFile::exists(path("big.mov")));
 

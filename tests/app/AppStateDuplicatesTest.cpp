@@ -1,0 +1,77 @@
+#include "app/AppState.h"
+#include "engine/ActivityLog.h"
+#include "support/EventLoop.h"
+#include "support/FakeHome.h"
+
+#include <QFile>
+
+class DuplicateActionsTest : public FakeHome {
+protected:
+    void SetUp() override
+    {
+        FakeHome::SetUp();
+        onlyFakeToolsAreInstalled();
+    }
+
+    static void setModified(const QString& path, qint64 secondsSinceEpoch)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::fromSecsSinceEpoch(secondsSinceEpoch, Qt::UTC),
+                                     QFileDevice::FileModificationTime));
+    }
+
+    // Three copies, the one in Downloads newest, the other two ticked by the search.
+    void searchThreeCopies(AppState& state)
+    {
+        const QByteArray same(160'000, 'd');
+        setModified(makeFile("Downloads/report.pdf", same), 1'700'000'900);
+        setModified(makeFile("Desktop/report copy.pdf", same), 1'700'000'500);
+        setModified(makeFile("Desktop/report copy 2.pdf", same), 1'700'000'100);
+        state.scanDuplicates();
+        ASSERT_TRUE(runEventsUntil([&] { return state.dupScanned(); }));
+        ASSERT_EQ(state.dupGroups().size(), 1);
+        ASSERT_EQ(state.selectedDups(), (QSet<QString>{path("Desktop/report copy.pdf"), path("Desktop/report copy 2.pdf")}));
+    }
+
+    static QStringList logSince(qsizetype start) { return ActivityLog::shared().lines().mid(start); }
+};
+
+TEST_F(DuplicateActionsTest, TickedCopiesGoWhileTheKeptCopyStays)
+{
+    AppState state;
+    searchThreeCopies(state);
+    const qsizetype start = ActivityLog::shared().lines().size();
+    state.trashSelectedDups();
+    ASSERT_TRUE(runEventsUntil([&] { return state.dupGroups().isEmpty(); }));
+    EXPECT_EQ(logSince(start), (QStringList{QStringLiteral("\u2014 Moving 2 duplicates to Trash \u2014"),
+                                            "    [trash] ~/Desktop/report copy.pdf",
+                                            "    [trash] ~/Desktop/report copy 2.pdf"}));
+    EXPECT_TRUE(state.selectedDups().isEmpty());
+    EXPECT_TRUE(QFile::exists(path("Downloads/report.pdf")));
+}
+
+TEST_F(DuplicateActionsTest, NothingMovesWhenTheKeptCopyWentAndACopyWasEdited)
+{
+    AppState state;
+    searchThreeCopies(state);
+    ASSERT_TRUE(QFile::remove(path("Downloads/report.pdf")));
+    QFile edited(path("Desktop/report copy 2.pdf"));
+    ASSERT_TRUE(edited.open(QIODevice::Append));
+    edited.write("a new paragraph");
+    edited.close();
+
+    const qsizetype start = ActivityLog::shared().lines().size();
+    const QSet<QString> ticked = state.selectedDups();
+    state.trashSelectedDups();
+    ASSERT_TRUE(runEventsUntil([&] { return logSince(start).size() == 3; }));
+    runEventsUntil([] { return false; }, 100);
+    EXPECT_EQ(logSince(start), (QStringList{QStringLiteral("\u2014 Moving 2 duplicates to Trash \u2014"),
+                                            "    [fail] ~/Desktop/report copy.pdf — changed since the scan",
+                                            "    [fail] ~/Desktop/report copy 2.pdf — changed since the scan"}));
+    EXPECT_TRUE(QFile::exists(path("Desktop/report copy.pdf")));
+    EXPECT_TRUE(QFile::exists(path("Desktop/report copy 2.pdf")));
+    EXPECT_EQ(state.selectedDups(), ticked) << "what stayed stays ticked";
+    ASSERT_EQ(state.dupGroups().size(), 1);
+    EXPECT_EQ(state.dupGroups()[0].files.size(), 3);
+}

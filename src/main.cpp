@@ -2,7 +2,7 @@
 #include "app/gui/AppDelegate.h"
 #include "app/gui/BrimwickApp.h"
 #include "engine/DiskReport.h"
-#include "engine/UsageStats.h"
+#include "engine/services/UsageStats.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>

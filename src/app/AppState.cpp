@@ -5,7 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Numbers.h"
 #include "engine/Support.h"
-#include "engine/UsageStats.h"
+#include "engine/services/UsageStats.h"
 #include "models/Catalog.h"
 #include "platform/Defaults.h"
 #include "platform/Home.h"

@@ -1,4 +1,4 @@
-#include "engine/UsageStats.h"
+#include "engine/services/UsageStats.h"
 #include "platform/Defaults.h"
 #include "support/FakeHome.h"
 

@@ -1,13 +1,20 @@
 #include "FakeHome.h"
 
 #include "engine/Engine.h"
+#include "engine/services/ServiceAddresses.h"
+#include "engine/services/UpdateCheck.h"
+#include "engine/services/UsageStats.h"
+#include "platform/AtomicFile.h"
+#include "platform/Executable.h"
+#include "platform/Notifications.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
-const char* const kEnvNames[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"};
+const char* const kEnvNames[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                                 "DBUS_SESSION_BUS_ADDRESS"};
 }
 
 void FakeHome::SetUp()
@@ -22,11 +29,19 @@ void FakeHome::SetUp()
     qputenv("XDG_CONFIG_HOME", (home_ + "/.config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home_ + "/.local/share").toLocal8Bit());
     qputenv("XDG_CACHE_HOME", (home_ + "/.cache").toLocal8Bit());
+    // A bus nobody listens on: no test reaches the desktop's own session bus.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + root_.path() + "/no-bus").toLocal8Bit());
 }
 
 void FakeHome::TearDown()
 {
     Engine::setToolFolderForTesting(QString());
+    Platform::setUnwritableForTesting({});
+    Platform::setExecutablePathForTesting(std::nullopt);
+    Platform::setNotificationWaitForTesting(std::nullopt);
+    ServiceAddresses::resetForTesting();
+    UpdateCheck::setTimeoutForTesting(std::nullopt);
+    UsageStats::resetForTesting();
     for (const auto& [name, value] : savedEnv_) {
         if (value)
             qputenv(name.constData(), *value);

@@ -14,7 +14,11 @@
 
 namespace {
 const char* const kEnvNames[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
-                                 "DBUS_SESSION_BUS_ADDRESS"};
+                                 "DBUS_SESSION_BUS_ADDRESS", "BRIMWICK_TEST_USAGE_BASE",
+                                 "BRIMWICK_TEST_GITHUB_API", "BRIMWICK_TEST_GITHUB_WEB"};
+// Addresses a test run may be pointed at; none is set unless a test sets it.
+const char* const kTestAddressNames[] = {"BRIMWICK_TEST_USAGE_BASE", "BRIMWICK_TEST_GITHUB_API",
+                                         "BRIMWICK_TEST_GITHUB_WEB"};
 }
 
 void FakeHome::SetUp()
@@ -29,6 +33,8 @@ void FakeHome::SetUp()
     qputenv("XDG_CONFIG_HOME", (home_ + "/.config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home_ + "/.local/share").toLocal8Bit());
     qputenv("XDG_CACHE_HOME", (home_ + "/.cache").toLocal8Bit());
+    for (const char* name : kTestAddressNames)
+        qunsetenv(name);
     // A bus nobody listens on: no test reaches the desktop's own session bus.
     qputenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + root_.path() + "/no-bus").toLocal8Bit());
 }

@@ -13,3 +13,9 @@ void ActivityLog::add(const QString& line)
         lines_.remove(0, lines_.size() - capacity);
     emit changed();
 }
+
+void ActivityLog::resetForTesting()
+{
+    lines_.clear();
+    emit changed();
+}

@@ -15,6 +15,8 @@ public:
     const QStringList& lines() const { return lines_; }
     // Appends the line unchanged, then drops the oldest lines beyond the capacity.
     void add(const QString& line);
+    // Empties the log between tests.
+    void resetForTesting();
 
 signals:
     void changed();

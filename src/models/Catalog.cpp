@@ -95,10 +95,20 @@ QStringList updateLeftovers()
 
 } // namespace
 
+namespace {
+std::optional<QString> readHome;
+} // namespace
+
 QString home()
 {
-    static const QString folder = Platform::homeFolder();
-    return folder;
+    if (!readHome)
+        readHome = Platform::homeFolder();
+    return *readHome;
+}
+
+void resetForTesting()
+{
+    readHome.reset();
 }
 
 QList<CleanupTask> build()

@@ -15,5 +15,7 @@ QList<CleanupTask> build();
 
 // The user's home folder, read once on first use; every catalog path starts with it.
 QString home();
+// Tests give each case a home of its own: the next use reads it again.
+void resetForTesting();
 
 } // namespace Catalog

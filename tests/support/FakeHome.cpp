@@ -1,9 +1,11 @@
 #include "FakeHome.h"
 
+#include "engine/ActivityLog.h"
 #include "engine/Engine.h"
 #include "engine/services/ServiceAddresses.h"
 #include "engine/services/UpdateCheck.h"
 #include "engine/services/UsageStats.h"
+#include "models/Catalog.h"
 #include "platform/AtomicFile.h"
 #include "platform/Executable.h"
 #include "platform/Notifications.h"
@@ -48,6 +50,8 @@ void FakeHome::TearDown()
     ServiceAddresses::resetForTesting();
     UpdateCheck::setTimeoutForTesting(std::nullopt);
     UsageStats::resetForTesting();
+    Catalog::resetForTesting();
+    ActivityLog::shared().resetForTesting();
     for (const auto& [name, value] : savedEnv_) {
         if (value)
             qputenv(name.constData(), *value);

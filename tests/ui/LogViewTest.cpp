@@ -14,7 +14,6 @@
 
 namespace {
 
-// The shared log outlives every view; each test runs in its own process, so it starts empty.
 void addLines(int count, const QString& prefix = QStringLiteral("[scan] line "))
 {
     for (int i = 0; i < count; ++i)
@@ -43,8 +42,15 @@ struct Shown {
 
 } // namespace
 
+// The shared log outlives every view; each test starts with it empty.
+class LogViewTest : public ::testing::Test {
+protected:
+    void SetUp() override { ActivityLog::shared().resetForTesting(); }
+    void TearDown() override { ActivityLog::shared().resetForTesting(); }
+};
+
 // Only the em dash that opens a banner line accents it; tags are not parsed.
-TEST(LogView, OnlyBannerLinesAreAccented)
+TEST_F(LogViewTest, OnlyBannerLinesAreAccented)
 {
     struct Case {
         const char* line;
@@ -63,7 +69,7 @@ TEST(LogView, OnlyBannerLinesAreAccented)
         EXPECT_EQ(LogModel::colorOf(QString::fromUtf8(c.line)), c.color) << c.line;
 }
 
-TEST(LogView, AnEmptyLogShowsOnlyTheHint)
+TEST_F(LogViewTest, AnEmptyLogShowsOnlyTheHint)
 {
     ASSERT_TRUE(ActivityLog::shared().lines().isEmpty());
     Shown shown;
@@ -85,7 +91,7 @@ TEST(LogView, AnEmptyLogShowsOnlyTheHint)
 
 // Opening shows the first line; a new line scrolls to the newest; at the cap of 2000 lines the
 // count stays and the view keeps its place while the rows shift under it.
-TEST(LogView, FollowsNewLinesUntilTheCap)
+TEST_F(LogViewTest, FollowsNewLinesUntilTheCap)
 {
     addLines(300);
     Shown shown;
@@ -115,7 +121,7 @@ TEST(LogView, FollowsNewLinesUntilTheCap)
 }
 
 // Selected lines copy as text, oldest first, one per line.
-TEST(LogView, SelectedLinesCopyAsText)
+TEST_F(LogViewTest, SelectedLinesCopyAsText)
 {
     addLines(5);
     Shown shown;

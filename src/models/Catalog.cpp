@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <optional>
+
 namespace Catalog {
 
 namespace {
@@ -18,6 +20,9 @@ struct Entry {
     TaskCategory category;
     RiskTier tier;
 };
+
+// The home folder the catalog's paths start with, once read.
+std::optional<QString> readHome;
 
 using enum TaskCategory;
 constexpr RiskTier safe = RiskTier::safe;
@@ -93,10 +98,6 @@ QStringList updateLeftovers()
     return paths;
 }
 
-} // namespace
-
-namespace {
-std::optional<QString> readHome;
 } // namespace
 
 QString home()

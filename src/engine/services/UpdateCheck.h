@@ -3,6 +3,8 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <optional>
+
 // The state of the settings' update check, and the check itself.
 struct UpdateCheck {
     enum class Case {

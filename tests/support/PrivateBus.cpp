@@ -7,7 +7,6 @@
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QFile>
-#include <QFileInfo>
 #include <QMutexLocker>
 #include <QVariantMap>
 
@@ -33,11 +32,16 @@ PrivateBus::PrivateBus()
                    .toUtf8());
     file.close();
     daemon_.setProgram(QStringLiteral("dbus-daemon"));
-    daemon_.setArguments({QStringLiteral("--nofork"), QStringLiteral("--nopidfile"), QStringLiteral("--config-file=") + config});
+    // The daemon prints its address once it takes connections; the socket file alone comes
+    // a moment earlier.
+    daemon_.setArguments({QStringLiteral("--nofork"), QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1"),
+                          QStringLiteral("--config-file=") + config});
+    daemon_.setReadChannel(QProcess::StandardOutput);
     daemon_.start();
-    address_ = QStringLiteral("unix:path=") + socket;
-    if (daemon_.waitForStarted(5000))
-        runEventsUntil([&] { return QFileInfo::exists(socket) || !isRunning(); }, 5000);
+    QByteArray printed;
+    while (!printed.contains('\n') && daemon_.waitForReadyRead(5000))
+        printed += daemon_.readAllStandardOutput();
+    address_ = QString::fromUtf8(printed).trimmed();
 }
 
 PrivateBus::~PrivateBus()

@@ -16,7 +16,7 @@ public:
     PrivateBus(const PrivateBus&) = delete;
     PrivateBus& operator=(const PrivateBus&) = delete;
 
-    bool isRunning() const { return daemon_.state() == QProcess::Running; }
+    bool isRunning() const { return daemon_.state() == QProcess::Running && !address_.isEmpty(); }
     // What DBUS_SESSION_BUS_ADDRESS holds to reach it.
     const QString& address() const { return address_; }
 

@@ -30,7 +30,10 @@ public:
         bool never = false; // keeps the connection open without a word
 
         static Answer with(int status, QByteArray body = {}) { return {status, std::move(body), {}, 0, false}; }
-        static Answer late(int status, int delayMs) { return {status, {}, {}, delayMs, false}; }
+        static Answer late(int status, int delayMs, QByteArray body = {})
+        {
+            return {status, std::move(body), {}, delayMs, false};
+        }
         static Answer silent() { return {0, {}, {}, 0, true}; }
     };
 

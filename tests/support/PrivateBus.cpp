@@ -1,7 +1,5 @@
 #include "PrivateBus.h"
 
-#include "EventLoop.h"
-
 #include <QAtomicInt>
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -123,11 +121,6 @@ FakeNotifications::~FakeNotifications()
 QList<FakeNotifications::Call> FakeNotifications::calls() const
 {
     return service_->calls();
-}
-
-bool FakeNotifications::waitForCalls(int count, int timeoutMs) const
-{
-    return runEventsUntil([&] { return calls().size() >= count; }, timeoutMs);
 }
 
 #include "PrivateBus.moc"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QMutex>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -47,8 +46,6 @@ public:
     // Whether it owns the service name on the bus.
     bool isRegistered() const { return registered_; }
     QList<Call> calls() const;
-    // Spins the event loop until `count` notifications have come in.
-    bool waitForCalls(int count, int timeoutMs = 10000) const;
 
 private:
     QThread thread_;

@@ -43,8 +43,10 @@ protected:
 
 TEST_F(UpdateCheckTest, ReadsTheLatestReleaseTag)
 {
+    // A late answer still counts when it comes within the time-out.
+    UpdateCheck::setTimeoutForTesting(2000);
     server.script({FakeHttpServer::Answer::with(200, R"({"tag_name": "v999.1", "name": "Big one"})"),
-                   FakeHttpServer::Answer::with(200, R"({"tag_name": "v0.0.1"})")});
+                   FakeHttpServer::Answer::late(200, 500, R"({"tag_name": "v0.0.1"})")});
     EXPECT_EQ(QCoro::waitFor(UpdateCheck::run()), UpdateCheck::available("999.1"));
     EXPECT_EQ(QCoro::waitFor(UpdateCheck::run()), UpdateCheck::current());
 

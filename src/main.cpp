@@ -2,13 +2,12 @@
 #include "app/gui/AppDelegate.h"
 #include "app/gui/BrimwickApp.h"
 #include "engine/disk/DiskReport.h"
-#include "engine/UsageStats.h"
+#include "engine/services/UsageStats.h"
+#include "engine/services/HeadlessScan.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-
-#include <cstdio>
 
 namespace {
 
@@ -40,8 +39,7 @@ int main(int argc, char** argv)
     switch (commandLine.mode) {
     case CommandLine::Mode::scanNotify: {
         QCoreApplication app(argc, argv);
-        std::fprintf(stderr, "brimwick: --scan-notify is not available in this version\n");
-        return 2;
+        return HeadlessScan::runAndExit();
     }
     case CommandLine::Mode::measure: {
         QCoreApplication app(argc, argv);

@@ -5,26 +5,16 @@
 #include "engine/clean/Engine.h"
 #include "engine/Numbers.h"
 #include "engine/clean/Support.h"
-#include "engine/UsageStats.h"
+#include "engine/services/UsageStats.h"
+#include "engine/services/ScheduledScan.h"
 #include "models/Catalog.h"
 #include "platform/Defaults.h"
-#include "platform/Home.h"
 #include "stores/AIStore.h"
 #include "stores/AppsStore.h"
 #include "stores/DiskStore.h"
 #include "stores/MonitorStore.h"
 
 #include <QFileInfo>
-
-
-namespace {
-
-QString weeklyScanAgentPath()
-{
-    return Platform::homeFolder() + QStringLiteral("/Library/LaunchAgents/com.vantrell.brimwick.weeklyscan.plist");
-}
-
-} // namespace
 
 AppState::AppState(QObject* parent)
     : QObject(parent),
@@ -38,7 +28,7 @@ AppState::AppState(QObject* parent)
       freeSpace_(Engine::freeDiskSpace()),
       totalSpace_(Engine::totalDiskSpace()),
       cloudDestinations_(Engine::cloudDestinations()),
-      weeklyScanEnabled_(QFileInfo::exists(weeklyScanAgentPath()))
+      weeklyScanEnabled_(QFileInfo::exists(ScheduledScan::agentPath()))
 {
     freeSpaceTimer_ = new QTimer(this);
     freeSpaceTimer_->setInterval(5000);
@@ -230,13 +220,4 @@ void AppState::restoreLastScan()
     hasScanned_ = true;
     phase_ = AppPhase::review;
     emit changed();
-}
-
-void AppState::setWeeklyScan(bool on)
-{
-    Q_UNUSED(on);
-    ActivityLog::shared().add(QStringLiteral("[skip] Scheduling the weekly scan is not available in this version"));
-    const bool exists = QFileInfo::exists(weeklyScanAgentPath());
-    if (exists != weeklyScanEnabled_)
-        assign(weeklyScanEnabled_, exists);
 }

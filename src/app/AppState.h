@@ -111,6 +111,9 @@ public:
     void scanDuplicates();
     void trashSelectedDups();
 
+    // Installs (on) or removes the weekly scan's job and returns at once; the switch follows
+    // `weeklyScanEnabled`, set once the work is done. Calls are carried out one after another,
+    // in the order made.
     void setWeeklyScan(bool on);
 
 signals:
@@ -131,6 +134,7 @@ private:
     QCoro::Task<> runClean();
     QCoro::Task<> runDuplicateSearch();
     QCoro::Task<> runDuplicateTrash(QList<TrashItem> items);
+    QCoro::Task<> runWeeklyScanSwitch(bool on);
 
     QList<CleanupTask> tasks_;
     AppPhase phase_ = AppPhase::idle;

@@ -4,7 +4,7 @@
 #include "engine/Background.h"
 #include "engine/clean/Engine.h"
 #include "engine/Format.h"
-#include "engine/UsageStats.h"
+#include "engine/services/UsageStats.h"
 
 #include <QCoro/QCoroFuture>
 

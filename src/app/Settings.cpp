@@ -193,3 +193,11 @@ void Settings::setUsageStatsSequence(qint64 sequence)
 {
     write(kUsageSequence, sequence);
 }
+
+void Settings::forgetUsageStats()
+{
+    remove(kUsageEnabled);
+    remove(kUsageInstall);
+    remove(kUsageInstallSent);
+    remove(kUsageSequence);
+}

@@ -62,6 +62,8 @@ public:
     void setUsageStatsInstallSent(bool sent);
     qint64 usageStatsSequence() const;
     void setUsageStatsSequence(qint64 sequence);
+    // Removes all four usage keys: switch, install id, install flag, sequence.
+    void forgetUsageStats();
 
 signals:
     void changed();

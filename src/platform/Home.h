@@ -16,6 +16,9 @@ QStringList personalFolders();
 // folder the catalog empties.
 QString trashFolder();
 
+// The user's configuration folder ($XDG_CONFIG_HOME, else ~/.config). Not created here.
+QString configFolder();
+
 // Where the program keeps its own files between launches (the disk index, the applications
 // history): $XDG_DATA_HOME/Brimwick. Not created here.
 QString applicationSupportFolder();

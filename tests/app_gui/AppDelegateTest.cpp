@@ -67,12 +67,13 @@ TEST_F(ProgramTest, CommandLineModesRunWithoutADisplayOrWindow)
     struct Case {
         QStringList arguments;
         int status;
-        const char* output;
+        const char* output; // empty: nothing on standard output
     };
+    // The headless scan wins over the report and prints nothing: it notifies.
     const Case cases[] = {
         {{"--measure", path("folder")}, 0, "data.bin"},
-        {{"--scan-notify"}, 2, "--scan-notify"},
-        {{"--measure", path("folder"), "--scan-notify"}, 2, "--scan-notify"},
+        {{"--scan-notify"}, 0, ""},
+        {{"--measure", path("folder"), "--scan-notify"}, 0, ""},
     };
     for (const Case& c : cases) {
         QProcess program;
@@ -81,8 +82,11 @@ TEST_F(ProgramTest, CommandLineModesRunWithoutADisplayOrWindow)
         ASSERT_TRUE(program.waitForFinished(30000)) << c.arguments.join(' ').toStdString();
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), c.status) << c.arguments.join(' ').toStdString();
-        const QByteArray output = program.readAllStandardOutput() + program.readAllStandardError();
-        EXPECT_TRUE(output.contains(c.output)) << output.toStdString();
+        const QByteArray output = program.readAllStandardOutput();
+        if (*c.output)
+            EXPECT_TRUE(output.contains(c.output)) << output.toStdString();
+        else
+            EXPECT_TRUE(output.isEmpty()) << output.toStdString();
     }
 }
 

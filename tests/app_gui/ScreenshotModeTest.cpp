@@ -1,3 +1,4 @@
+#include "platform/Defaults.h"
 #include "support/FakeHome.h"
 #include "support/ProcessReadiness.h"
 
@@ -86,4 +87,14 @@ TEST_F(ScreenshotModeTest, RunsBesideARunningInstance)
 
     running.terminate();
     EXPECT_TRUE(running.waitForFinished(10000));
+}
+
+// With statistics on, a screenshot run notes that the install was counted but records nothing.
+TEST_F(ScreenshotModeTest, RecordsNoUsageButMarksTheInstall)
+{
+    Defaults::set("usageStatsEnabled", true);
+    const Run run = shot({"--shot", "clean", "c.png", "0"});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(Defaults::boolValue("usageStatsInstallSent"));
+    EXPECT_FALSE(Defaults::object("usageStatsSequence"));
 }

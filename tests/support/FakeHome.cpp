@@ -1,13 +1,18 @@
 #include "FakeHome.h"
 
 #include "engine/ActivityLog.h"
-#include "engine/clean/Engine.h"
-#include "engine/UsageStats.h"
 #include "engine/ai/AICatalog.h"
+#include "engine/clean/Engine.h"
 #include "engine/monitor/SpeedTest.h"
+#include "engine/services/ServiceAddresses.h"
+#include "engine/services/UpdateCheck.h"
+#include "engine/services/UsageStats.h"
+#include "platform/AtomicFile.h"
 #include "platform/Deletion.h"
+#include "platform/Executable.h"
 #include "platform/FolderReader.h"
 #include "platform/FullDiskAccess.h"
+#include "platform/Notifications.h"
 #include "platform/ReadOnlyFile.h"
 #include "platform/RunningApplications.h"
 #include "platform/SystemRoot.h"
@@ -23,7 +28,11 @@
 
 namespace {
 const char* const kEnvNames[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_DATA_DIRS",
-                                 "BRIMWICK_APPS_SEEN", "BRIMWICK_TEST_APPS_ROOT"};
+                                 "BRIMWICK_APPS_SEEN", "BRIMWICK_TEST_APPS_ROOT", "DBUS_SESSION_BUS_ADDRESS",
+                                 "BRIMWICK_TEST_USAGE_BASE", "BRIMWICK_TEST_GITHUB_API", "BRIMWICK_TEST_GITHUB_WEB"};
+// Addresses a test run may be pointed at; none is set unless a test sets it.
+const char* const kTestAddressNames[] = {"BRIMWICK_TEST_USAGE_BASE", "BRIMWICK_TEST_GITHUB_API",
+                                         "BRIMWICK_TEST_GITHUB_WEB"};
 }
 
 void FakeHome::SetUp()
@@ -44,6 +53,10 @@ void FakeHome::SetUp()
     ActivityLog::shared().clearForTesting();
     // The system's data folders (installed applications' desktop entries) stay out of reach.
     qputenv("XDG_DATA_DIRS", (root_.path() + "/share").toLocal8Bit());
+    for (const char* name : kTestAddressNames)
+        qunsetenv(name);
+    // A bus nobody listens on: no test reaches the desktop's own session bus.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + root_.path() + "/no-bus").toLocal8Bit());
 }
 
 void FakeHome::TearDown()
@@ -62,6 +75,11 @@ void FakeHome::TearDown()
     SpeedTest::setOriginForTesting(QString());
     SpeedTest::setIdleTimeoutForTesting(0);
     SpeedTest::setWindowForTesting(0);
+    Platform::setUnwritableForTesting({});
+    Platform::setExecutablePathForTesting(std::nullopt);
+    Platform::setNotificationWaitForTesting(std::nullopt);
+    ServiceAddresses::resetForTesting();
+    UpdateCheck::setTimeoutForTesting(std::nullopt);
     for (const auto& [name, value] : savedEnv_) {
         if (value)
             qputenv(name.constData(), *value);

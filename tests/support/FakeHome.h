@@ -11,7 +11,9 @@
 
 // Gives each test a fresh, empty home folder in a temporary folder and points HOME and the
 // XDG folders into it, so no test can read or write the real home. The XDG folders are only
-// named, not created: code under test must cope with them missing, as on a new account.
+// named, not created: code under test must cope with them missing, as on a new account. The
+// session bus is one nobody listens on. After each test the tool folder, the seams of the
+// services, the catalog's home and the activity log are reset.
 class FakeHome : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -1,4 +1,5 @@
 #include "engine/clean/Engine.h"
+#include "engine/NumericOrder.h"
 #include "engine/clean/PathNames.h"
 #include "engine/clean/ProjectScan.h"
 
@@ -60,45 +61,6 @@ bool realFolderBelow(const QString& base, const QString& relative)
             return false;
     }
     return true;
-}
-
-bool isDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-// Compares names as version numbers: runs of digits by their value, everything else by
-// character value.
-int compareNumeric(const QString& a, const QString& b)
-{
-    qsizetype i = 0;
-    qsizetype j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (isDigit(a.at(i)) && isDigit(b.at(j))) {
-            qsizetype endA = i;
-            qsizetype endB = j;
-            while (endA < a.size() && isDigit(a.at(endA)))
-                ++endA;
-            while (endB < b.size() && isDigit(b.at(endB)))
-                ++endB;
-            while (i + 1 < endA && a.at(i) == QLatin1Char('0'))
-                ++i;
-            while (j + 1 < endB && b.at(j) == QLatin1Char('0'))
-                ++j;
-            if (endA - i != endB - j)
-                return endA - i < endB - j ? -1 : 1;
-            if (const int order = QStringView(a).mid(i, endA - i).compare(QStringView(b).mid(j, endB - j)))
-                return order;
-            i = endA;
-            j = endB;
-        } else {
-            if (a.at(i) != b.at(j))
-                return a.at(i) < b.at(j) ? -1 : 1;
-            ++i;
-            ++j;
-        }
-    }
-    return (i < a.size()) - (j < b.size());
 }
 
 } // namespace
@@ -218,7 +180,7 @@ QStringList allButNewestDirs(const QString& parent)
     if (!entries || entries->size() < 2)
         return {};
     std::stable_sort(entries->begin(), entries->end(), [](const Platform::FolderEntry& a, const Platform::FolderEntry& b) {
-        return compareNumeric(a.name, b.name) < 0;
+        return NumericOrder::compare(a.name, b.name) < 0;
     });
     // The newest version is a folder: a stray file such as "README" sorts above every
     // version number and must not be mistaken for the one to keep.

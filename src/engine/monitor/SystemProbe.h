@@ -61,8 +61,10 @@ struct Grouping {
     bool operator==(const Grouping&) const = default;
 };
 
-// The machine's model ("ThinkPad X1 Carbon Gen 9"), or the word for a computer when the firmware
-// names none.
+// The machine's model as its maker names it ("ThinkPad X1 Carbon Gen 9"); nothing when the
+// firmware names none. Never a serial number or anything else that singles out one machine.
+std::optional<QString> machineModel();
+// The same, or the word for a computer when the firmware names none.
 QString modelName();
 std::optional<QDateTime> bootTime();
 std::optional<CpuTicks> cpuTicks();

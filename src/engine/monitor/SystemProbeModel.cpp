@@ -51,17 +51,20 @@ std::optional<QString> modelIn(const std::optional<QByteArray>& field)
 
 } // namespace
 
-QString modelName()
+std::optional<QString> machineModel()
 {
     const Platform::MachineModelSources sources = Platform::readMachineModelSources();
     if (const std::optional<QString> model = modelIn(sources.deviceTreeModel))
-        return *model;
+        return model;
     // Lenovo keeps the machine-type code ("20XW0055GE") in the product name and the model in
     // the version.
     const bool lenovo = sources.vendor && sources.vendor->trimmed() == "LENOVO";
-    if (const std::optional<QString> model = modelIn(lenovo ? sources.productVersion : sources.productName))
-        return *model;
-    return PlatformTerms::computer(PlatformTerms::Capital::yes);
+    return modelIn(lenovo ? sources.productVersion : sources.productName);
+}
+
+QString modelName()
+{
+    return machineModel().value_or(PlatformTerms::computer(PlatformTerms::Capital::yes));
 }
 
 } // namespace SystemProbe

@@ -282,7 +282,7 @@ std::optional<QVariant> object(const QString& key)
 bool set(const QString& key, const QVariant& value)
 {
     if (!keepUnreadableFileAside())
-        return;
+        return false;
     QSettings settings(filePath(), storeFormat());
     settings.setValue(key, value);
     settings.sync();
@@ -292,7 +292,7 @@ bool set(const QString& key, const QVariant& value)
 bool remove(const QString& key)
 {
     if (!keepUnreadableFileAside())
-        return;
+        return false;
     QSettings settings(filePath(), storeFormat());
     settings.remove(key);
     settings.sync();

@@ -34,6 +34,14 @@ QString dataFolder()
 }
 } // namespace
 
+QString configFolder()
+{
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty() || !QDir::isAbsolutePath(config))
+        return homeFolder() + QStringLiteral("/.config");
+    return config;
+}
+
 QString trashFolder()
 {
     return dataFolder() + QStringLiteral("/Trash");

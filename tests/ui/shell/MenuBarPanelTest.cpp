@@ -110,18 +110,20 @@ TEST_F(MenuBarPanelTest, OpenBrimwickOpensTheWindowAndClosesThePanel)
     EXPECT_FALSE(state.isBusy());
 }
 
-// The switch shows whether the weekly scan is installed, not what was clicked.
+// The switch shows whether the weekly scan is installed, not what was clicked: it changes once
+// the work behind the click is done.
 TEST_F(MenuBarPanelTest, TheWeeklySwitchFollowsTheState)
 {
+    addTool("systemctl", "exit 0");
     for (bool installed : {false, true}) {
-        if (installed)
-            makeFile("Library/LaunchAgents/com.vantrell.brimwick.weeklyscan.plist", 10);
         AppState state;
         MenuBarPanel panel(state, openWindow());
         panel.show();
         EXPECT_EQ(panel.weeklySwitch()->isChecked(), installed);
         QTest::mouseClick(panel.weeklySwitch(), Qt::LeftButton);
-        EXPECT_EQ(panel.weeklySwitch()->isChecked(), state.weeklyScanEnabled()) << installed;
+        EXPECT_EQ(panel.weeklySwitch()->isChecked(), installed);
+        EXPECT_TRUE(runEventsUntil([&] { return state.weeklyScanEnabled() != installed; }));
+        EXPECT_EQ(panel.weeklySwitch()->isChecked(), !installed);
     }
 }
 

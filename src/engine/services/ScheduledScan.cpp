@@ -1,0 +1,83 @@
+#include "engine/services/ScheduledScan.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/Executable.h"
+#include "platform/Home.h"
+#include "platform/WeeklySchedule.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace ScheduledScan {
+
+namespace {
+
+QString xmlEscaped(QString text)
+{
+    text.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+    text.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
+    text.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+    return text;
+}
+
+} // namespace
+
+QString agentPath()
+{
+    return Platform::homeFolder() + QStringLiteral("/Library/LaunchAgents/com.vantrell.brimwick.weeklyscan.plist");
+}
+
+QByteArray agentText(const QString& executable)
+{
+    const QStringList lines{
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
+        QStringLiteral("<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"),
+        QStringLiteral("<plist version=\"1.0\">"),
+        QStringLiteral("<dict>"),
+        QStringLiteral("    <key>Label</key><string>com.vantrell.brimwick.weeklyscan</string>"),
+        QStringLiteral("    <key>ProgramArguments</key>"),
+        QStringLiteral("    <array>"),
+        QStringLiteral("        <string>") + xmlEscaped(executable) + QStringLiteral("</string>"),
+        QStringLiteral("        <string>--scan-notify</string>"),
+        QStringLiteral("    </array>"),
+        QStringLiteral("    <key>StartCalendarInterval</key>"),
+        QStringLiteral("    <dict>"),
+        QStringLiteral("        <key>Weekday</key><integer>1</integer>"),
+        QStringLiteral("        <key>Hour</key><integer>10</integer>"),
+        QStringLiteral("        <key>Minute</key><integer>0</integer>"),
+        QStringLiteral("    </dict>"),
+        QStringLiteral("</dict>"),
+        QStringLiteral("</plist>"),
+    };
+    return lines.join(QLatin1Char('\n')).toUtf8();
+}
+
+} // namespace ScheduledScan
+
+namespace Engine {
+
+QStringList installAgent()
+{
+    const std::optional<QString> executable = Platform::executablePath();
+    if (!executable)
+        return {QStringLiteral("[fail] cannot resolve app executable path")};
+    const QString path = ScheduledScan::agentPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString error = Platform::writeFileAtomically(path, ScheduledScan::agentText(*executable));
+    if (!error.isEmpty())
+        return {QStringLiteral("[fail] write LaunchAgent: ") + error};
+    if (const std::optional<QString> failure = Platform::scheduleWeeklyScan(*executable))
+        return {*failure};
+    return {QStringLiteral("[done] weekly scan scheduled \u2014 Mondays 10:00")};
+}
+
+QStringList removeAgent()
+{
+    Platform::unscheduleWeeklyScan();
+    QFile::remove(ScheduledScan::agentPath());
+    return {QStringLiteral("[done] weekly scan disabled")};
+}
+
+} // namespace Engine

@@ -17,14 +17,14 @@ void log(const QString& line)
     ActivityLog::shared().add(line);
 }
 
-// A clean of which every line tells that nothing was done (a failure, or a folder where not
-// one entry could be deleted) failed; its first line, without its tag, says why.
-std::optional<QString> failureOf(const QStringList& lines)
+// A clean where nothing was done anywhere (every path or command failed, a folder of which
+// not one entry could be deleted among them) failed; its first outcome says why.
+std::optional<QString> failureOf(const QList<Outcome>& outcomes)
 {
-    if (lines.isEmpty() || !std::all_of(lines.begin(), lines.end(), Engine::reportsFailure))
+    const auto failed = [](const Outcome& outcome) { return outcome.kind == Outcome::Kind::failed; };
+    if (outcomes.isEmpty() || !std::all_of(outcomes.begin(), outcomes.end(), failed))
         return std::nullopt;
-    const QString& first = lines.first();
-    return first.mid(first.indexOf(QLatin1Char(' ')) + 1);
+    return outcomes.first().message();
 }
 
 // The background steps of the flows (see Background::run for why they are named futures).
@@ -38,7 +38,7 @@ QFuture<qint64> measureLater(const CleanupTask& task)
     return Background::run([task] { return Engine::scanSize(task); });
 }
 
-QFuture<QStringList> cleanLater(const CleanupTask& task)
+QFuture<QList<Outcome>> cleanLater(const CleanupTask& task)
 {
     return Background::run([task] { return Engine::clean(task); });
 }
@@ -119,18 +119,18 @@ QCoro::Task<> AppState::runClean()
         runStatus_.insert(task.id, TaskRunStatus::running());
         emit changed();
         const qint64 before = size(task);
-        QFuture<QStringList> cleaning = cleanLater(task);
-        const QStringList lines = co_await cleaning;
+        QFuture<QList<Outcome>> cleaning = cleanLater(task);
+        const QList<Outcome> outcomes = co_await cleaning;
         QFuture<qint64> measuring = measureLater(task);
         const qint64 after = co_await measuring;
         const qint64 freed = std::max<qint64>(0, before - after);
 
         log(QStringLiteral("[clean] ") + task.name + QLatin1Char(':'));
-        for (const QString& line : lines)
-            log(QStringLiteral("    ") + line);
+        for (const Outcome& outcome : outcomes)
+            log(QStringLiteral("    ") + outcome.line());
 
         sizes_.insert(task.id, after);
-        const auto failure = failureOf(lines);
+        const auto failure = failureOf(outcomes);
         runStatus_.insert(task.id, failure ? TaskRunStatus::failed(*failure) : TaskRunStatus::done(freed));
         freedTotal_ += freed;
         emit changed();

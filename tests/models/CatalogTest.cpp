@@ -148,7 +148,7 @@ TEST_F(CatalogBuild, UpdaterLeftoversAreFoundByExactEnding)
     ASSERT_NE(leftovers, nullptr);
     EXPECT_EQ(leftovers->kind, TaskKindValue(TaskKind::DirectoryContents{
                                    {path("Library/Caches/com.app.ShipIt"), path("Library/Caches/tool-updater")}}));
-    EXPECT_EQ(Engine::clean(*leftovers).last(), "[skip] ~/Library/Caches/tool-updater (nothing to remove)");
+    EXPECT_EQ(linesOf(Engine::clean(*leftovers)).last(), "[skip] ~/Library/Caches/tool-updater (nothing to remove)");
 }
 
 TEST_F(CatalogBuild, AFolderThatIsALinkCountsAsAbsent)

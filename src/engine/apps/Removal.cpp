@@ -36,13 +36,13 @@ public:
             ++outcome_.movedCount;
             return true;
         }
-        const QString line = Engine::trashFile(path);
-        outcome_.lines.append(line);
-        if (!line.startsWith(QLatin1String("[fail]"))) {
+        const Outcome moved = Engine::trashFile(path);
+        outcome_.lines.append(moved.line());
+        if (moved.kind == Outcome::Kind::trashed) {
             ++outcome_.movedCount;
             return true;
         }
-        outcome_.failures.append(line.mid(7));
+        outcome_.failures.append(moved.message());
         stayed_.append(path);
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/clean/Outcome.h"
 #include "models/CleanupTask.h"
 
 #include <QByteArray>
@@ -62,16 +63,16 @@ qint64 scanSize(const CleanupTask& task);
 qint64 freeDiskSpace();
 qint64 totalDiskSpace();
 
-// Cleans one catalog task and returns the lines for the activity log.
-QStringList clean(const CleanupTask& task);
-// Deletes every entry of `folder` (the folder stays); always exactly one line. A folder that is
-// a symbolic link is not emptied. In the Trash's record folder, a record whose item is still
-// in the Trash stays.
-QString removeContents(const QString& folder);
-// Deletes the path whole; a "[done] " or "[fail] " line.
-QString remove(const QString& path);
-// Whether a line of clean() tells that nothing was done at its path: a "[fail] " line, or a
-// folder of which not one entry could be deleted.
-bool reportsFailure(const QString& line);
+// Cleans one catalog task: what happened at each of its paths or commands, in order.
+QList<Outcome> clean(const CleanupTask& task);
+// Deletes every entry of `folder` (the folder stays). A folder that is a symbolic link is not
+// emptied. In the Trash's record folder, a record whose item is still in the Trash stays. A
+// folder of which not one entry could be deleted is a failure.
+Outcome removeContents(const QString& folder);
+// Deletes the path whole: done or failed.
+Outcome remove(const QString& path);
+// Moves the path into the Trash, where the file manager can put it back: trashed, or failed
+// with the reason.
+Outcome trashFile(const QString& path);
 
 } // namespace Engine

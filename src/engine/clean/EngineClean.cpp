@@ -1,13 +1,11 @@
 #include "engine/clean/Engine.h"
+#include "engine/clean/Outcome.h"
 #include "engine/clean/ProjectScan.h"
 
 #include "platform/Deletion.h"
 #include "platform/Trash.h"
 
-#include <QRegularExpression>
-
-// Deleting: the catalog's clean-up of each task kind and its two primitives. Every outcome is
-// a line for the activity log.
+// Deleting: the catalog's clean-up of each task kind and its two primitives.
 namespace Engine {
 
 namespace {
@@ -23,85 +21,88 @@ QString outputSummary(const QByteArray& output)
     return lines.mid(qMax<qsizetype>(0, lines.size() - 2)).join(QStringLiteral(" · "));
 }
 
-QString runCommandLine(const QStringList& command)
+Outcome runCommandLine(const QStringList& command)
 {
+    using Kind = Outcome::Kind;
     const QString& tool = command.first();
     if (run({QStringLiteral("which"), tool}).status != 0)
-        return QStringLiteral("[skip] ") + tool + QStringLiteral(" not installed");
+        return Outcome::command(Kind::skipped, tool + QStringLiteral(" not installed"));
     if (tool == QLatin1String("docker") && run({QStringLiteral("docker"), QStringLiteral("info")}).status != 0)
-        return QStringLiteral("[skip] docker not running");
+        return Outcome::command(Kind::skipped, QStringLiteral("docker not running"));
     const ToolOutput output = runBytes(command);
-    return (output.status == 0 ? QStringLiteral("[done] ") : QStringLiteral("[fail] ")) + command.join(QLatin1Char(' '))
-        + QLatin1Char(' ') + outputSummary(output.bytes);
+    return Outcome::command(output.status == 0 ? Kind::done : Kind::failed,
+                            command.join(QLatin1Char(' ')) + QLatin1Char(' ') + outputSummary(output.bytes));
 }
 
-QStringList removeEach(const QStringList& paths)
+QList<Outcome> removeEach(const QStringList& paths)
 {
-    QStringList lines;
+    QList<Outcome> outcomes;
     for (const QString& path : paths)
-        lines.append(remove(path));
-    return lines;
+        outcomes.append(remove(path));
+    return outcomes;
 }
 
-QStringList removeContentsOfEach(const QStringList& folders)
+QList<Outcome> removeContentsOfEach(const QStringList& folders)
 {
-    QStringList lines;
+    QList<Outcome> outcomes;
     for (const QString& folder : folders)
-        lines.append(removeContents(folder));
-    return lines;
+        outcomes.append(removeContents(folder));
+    return outcomes;
 }
 
 } // namespace
 
-QString removeContents(const QString& folder)
+Outcome removeContents(const QString& folder)
 {
     const Platform::FolderEmptying result = Platform::removeFolderContents(folder, Platform::trashRecordsInUse(folder));
-    const QString shown = displayPath(folder);
     if (!result.listed || result.removed + result.failed == 0)
-        return QStringLiteral("[skip] ") + shown + QStringLiteral(" (nothing to remove)");
-    QString line = QStringLiteral("[done] ") + shown + QStringLiteral(" — removed ") + QString::number(result.removed)
-        + QStringLiteral(" items");
+        return Outcome::skipped(folder, QStringLiteral(" (nothing to remove)"));
+    QString detail = QStringLiteral(" — removed ") + QString::number(result.removed) + QStringLiteral(" items");
     if (result.failed > 0)
-        line += QStringLiteral(" (") + QString::number(result.failed) + QStringLiteral(" locked/failed)");
-    return line;
+        detail += QStringLiteral(" (") + QString::number(result.failed) + QStringLiteral(" locked/failed)");
+    if (result.removed > 0)
+        return Outcome::done(folder, detail);
+    Outcome nothingRemoved = Outcome::failed(folder, detail);
+    nothingRemoved.shownAs = Outcome::Kind::done;
+    return nothingRemoved;
 }
 
-QString remove(const QString& path)
+Outcome trashFile(const QString& path)
+{
+    const QString error = Platform::moveToTrash(path);
+    if (error.isEmpty())
+        return Outcome::trashed(path);
+    return Outcome::failed(path, QStringLiteral(" — ") + error);
+}
+
+Outcome remove(const QString& path)
 {
     const QString error = Platform::removeItem(path);
     if (error.isEmpty())
-        return QStringLiteral("[done] ") + displayPath(path);
-    return QStringLiteral("[fail] ") + displayPath(path) + QStringLiteral(" — ") + error;
+        return Outcome::done(path);
+    return Outcome::failed(path, QStringLiteral(" — ") + error);
 }
 
-bool reportsFailure(const QString& line)
-{
-    // The counts end the line, after the path: a path cannot pass for them.
-    static const QRegularExpression nothingRemoved(QStringLiteral(" — removed 0 items \\([0-9]+ locked/failed\\)\\z"));
-    return line.startsWith(QLatin1String("[fail] "))
-           || (line.startsWith(QLatin1String("[done] ")) && nothingRemoved.match(line).hasMatch());
-}
-
-QStringList clean(const CleanupTask& task)
+QList<Outcome> clean(const CleanupTask& task)
 {
     return std::visit(
-        [](const auto& kind) -> QStringList {
+        [](const auto& kind) -> QList<Outcome> {
             using Kind = std::decay_t<decltype(kind)>;
             if constexpr (std::is_same_v<Kind, TaskKind::DirectoryContents>) {
                 return removeContentsOfEach(kind.paths);
             } else if constexpr (std::is_same_v<Kind, TaskKind::FindAndRemove>) {
                 return removeEach(findDirectories(kind.root, kind.dirNames));
             } else if constexpr (std::is_same_v<Kind, TaskKind::Commands>) {
-                QStringList lines;
+                QList<Outcome> outcomes;
                 for (const QStringList& command : kind.commands) {
                     if (!command.isEmpty())
-                        lines.append(runCommandLine(command));
+                        outcomes.append(runCommandLine(command));
                 }
-                return lines;
+                return outcomes;
             } else if constexpr (std::is_same_v<Kind, TaskKind::AllButNewest>) {
                 const QStringList older = allButNewestDirs(kind.parent);
                 if (older.isEmpty())
-                    return {QStringLiteral("[skip] nothing older than the newest version")};
+                    return {Outcome::command(Outcome::Kind::skipped, QStringLiteral("nothing older than the newest version"))};
                 return removeEach(older);
             } else if constexpr (std::is_same_v<Kind, TaskKind::ProjectSweep>) {
                 return removeEach(findDirectories(discoverProjectRoots(false), kind.dirNames));

@@ -110,14 +110,6 @@ QStringList discoverProjectRoots(bool refresh)
     return roots;
 }
 
-QString trashFile(const QString& path)
-{
-    const QString error = Platform::moveToTrash(path);
-    if (error.isEmpty())
-        return QStringLiteral("[trash] ") + displayPath(path);
-    return QStringLiteral("[fail] ") + displayPath(path) + QStringLiteral(" — ") + error;
-}
-
 ProjectInfo scanProject(const QString& path)
 {
     const QString folder = PathNames::withoutTrailingSlashes(path);
@@ -130,12 +122,12 @@ ProjectInfo scanProject(const QString& path)
     return project;
 }
 
-QStringList cleanProjectArtifacts(const ProjectInfo& project)
+QList<Outcome> cleanProjectArtifacts(const ProjectInfo& project)
 {
-    QStringList lines;
+    QList<Outcome> outcomes;
     for (const ProjectInfo::Artifact& artifact : project.artifacts)
-        lines.append(remove(artifact.path));
-    return lines;
+        outcomes.append(remove(artifact.path));
+    return outcomes;
 }
 
 } // namespace Engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/clean/Outcome.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -40,12 +42,9 @@ inline const QStringList projectArtifactNames{QStringLiteral("node_modules"), QS
 // discovery replaces the remembered list. Safe to call from several threads.
 QStringList discoverProjectRoots(bool refresh);
 
-// Moves the path into the Trash: "[trash] " and the display path, or "[fail] " with the reason.
-QString trashFile(const QString& path);
-
 // Sizes one project and each of its build-output folders (nested ones are not listed again).
 ProjectInfo scanProject(const QString& path);
-// Deletes the build-output folders as measured, in order; one "[done] " or "[fail] " line each.
-QStringList cleanProjectArtifacts(const ProjectInfo& project);
+// Deletes the build-output folders as measured, in order; one outcome each.
+QList<Outcome> cleanProjectArtifacts(const ProjectInfo& project);
 
 } // namespace Engine

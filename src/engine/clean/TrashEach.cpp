@@ -3,16 +3,15 @@
 #include "engine/ActivityLog.h"
 #include "engine/Background.h"
 #include "engine/clean/Engine.h"
-#include "engine/clean/ProjectScan.h"
 
 #include <QCoro/QCoroFuture>
 
 namespace {
-QFuture<QString> trashLater(const TrashItem& item)
+QFuture<Outcome> trashLater(const TrashItem& item)
 {
     return Background::run([item] {
         if (item.stillShown && !item.stillShown())
-            return QStringLiteral("[fail] ") + Engine::displayPath(item.path) + QStringLiteral(" — changed since the scan");
+            return Outcome::failed(item.path, QStringLiteral(" — changed since the scan"));
         return Engine::trashFile(item.path);
     });
 }
@@ -23,10 +22,10 @@ QCoro::Task<QSet<QString>> trashEach(QList<TrashItem> items)
     QSet<QString> moved;
     for (qsizetype i = 0; i < items.size(); ++i) {
         const TrashItem item = items.at(i);
-        QFuture<QString> moving = trashLater(item);
-        const QString line = co_await moving;
-        ActivityLog::shared().add(QStringLiteral("    ") + line);
-        if (line.startsWith(QLatin1String("[trash]")))
+        QFuture<Outcome> moving = trashLater(item);
+        const Outcome outcome = co_await moving;
+        ActivityLog::shared().add(QStringLiteral("    ") + outcome.line());
+        if (outcome.kind == Outcome::Kind::trashed)
             moved.insert(item.path);
     }
     co_return moved;

@@ -33,20 +33,27 @@ TEST_F(Cleaning, EmptyingAFolderCountsWhatWentAndWhatStayed)
     makeDir("empty");
     makeFile("one/a", 1);
 
-    EXPECT_EQ(Engine::removeContents(path("three")), "[done] ~/three — removed 2 items (1 locked/failed)");
+    EXPECT_EQ(Engine::removeContents(path("three")).line(), "[done] ~/three — removed 2 items (1 locked/failed)");
     EXPECT_EQ(QDir(path("three")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"locked"});
-    EXPECT_EQ(Engine::removeContents(path("empty")), "[skip] ~/empty (nothing to remove)");
-    EXPECT_EQ(Engine::removeContents(path("missing")), "[skip] ~/missing (nothing to remove)");
-    EXPECT_EQ(Engine::removeContents(path("one")), "[done] ~/one — removed 1 items");
+    EXPECT_EQ(Engine::removeContents(path("empty")).line(), "[skip] ~/empty (nothing to remove)");
+    EXPECT_EQ(Engine::removeContents(path("missing")).line(), "[skip] ~/missing (nothing to remove)");
+    EXPECT_EQ(Engine::removeContents(path("one")).line(), "[done] ~/one — removed 1 items");
     EXPECT_TRUE(QFileInfo(path("one")).isDir());
+
+    // A folder of which nothing could go is a failure, though its line still counts.
+    makeFile("stuck/inner", 10);
+    Platform::setUnremovableForTesting({path("stuck/inner")});
+    const Outcome stuck = Engine::removeContents(path("stuck"));
+    EXPECT_EQ(stuck.kind, Outcome::Kind::failed);
+    EXPECT_EQ(stuck.line(), "[done] ~/stuck — removed 0 items (1 locked/failed)");
 }
 
 TEST_F(Cleaning, EntriesWhoseNamesAreNotUtf8AreDeletedToo)
 {
     ASSERT_TRUE(makeRawDirs(raw(path("c")) + "/\xff/deeper\xfe"));
     ASSERT_TRUE(makeRawFile(raw(path("c")) + "/\xff/deeper\xfe/f\xfd"));
-    EXPECT_EQ(Engine::removeContents(path("c")), "[done] ~/c — removed 1 items");
+    EXPECT_EQ(Engine::removeContents(path("c")).line(), "[done] ~/c — removed 1 items");
     EXPECT_FALSE(rawExists(raw(path("c")) + "/\xff"));
 }
 
@@ -60,8 +67,8 @@ TEST_F(Cleaning, ALinkIsRemovedAsALinkAndItsTargetSurvives)
     ASSERT_TRUE(QFile::link(path("keep/folder"), path("cache/sub/deeper-link")));
     ASSERT_TRUE(QFile::link(path("keep"), path("link-to-keep")));
 
-    EXPECT_EQ(Engine::removeContents(path("cache")), "[done] ~/cache — removed 3 items");
-    EXPECT_EQ(Engine::remove(path("link-to-keep")), "[done] ~/link-to-keep");
+    EXPECT_EQ(Engine::removeContents(path("cache")).line(), "[done] ~/cache — removed 3 items");
+    EXPECT_EQ(Engine::remove(path("link-to-keep")).line(), "[done] ~/link-to-keep");
     EXPECT_FALSE(QFileInfo(path("link-to-keep")).isSymLink());
     EXPECT_EQ(QFileInfo(path("keep/folder/precious")).size(), 100);
     EXPECT_EQ(QFileInfo(path("keep/file")).size(), 100);
@@ -74,13 +81,13 @@ TEST_F(Cleaning, RemovingReportsEachPathByItsLine)
     makeFile("stuck/held", 10);
     Platform::setUnremovableForTesting({path("stuck/held")});
 
-    EXPECT_EQ(Engine::remove(path("gone")), "[done] ~/gone");
+    EXPECT_EQ(Engine::remove(path("gone")).line(), "[done] ~/gone");
     EXPECT_FALSE(QFileInfo::exists(path("gone")));
-    EXPECT_EQ(Engine::remove(path("missing")), "[fail] ~/missing — No such file or directory");
-    EXPECT_EQ(Engine::remove(path("stuck")), "[fail] ~/stuck — Operation not permitted");
+    EXPECT_EQ(Engine::remove(path("missing")).line(), "[fail] ~/missing — No such file or directory");
+    EXPECT_EQ(Engine::remove(path("stuck")).line(), "[fail] ~/stuck — Operation not permitted");
     EXPECT_FALSE(QFileInfo::exists(path("stuck/ok")));
     EXPECT_TRUE(QFileInfo::exists(path("stuck/held")));
-    EXPECT_TRUE(Engine::remove("/").startsWith("[fail] / — "));
+    EXPECT_TRUE(Engine::remove("/").line().startsWith("[fail] / — "));
 }
 
 TEST_F(Cleaning, CommandsReportEachCommandLine)
@@ -92,13 +99,13 @@ TEST_F(Cleaning, CommandsReportEachCommandLine)
     addTool("brew", "echo oops; exit 2");
     addTool("docker", R"(if [ "$1" = info ]; then echo 'Cannot connect'; exit 1; fi; touch ')" + pruned + "'");
 
-    const QStringList lines = Engine::clean(task(TaskKind::Commands{
+    const QStringList lines = linesOf(Engine::clean(task(TaskKind::Commands{
         {path("cache")},
         {{"npm", "cache", "clean", "--force"},
          {"pnpm", "store", "prune"},
          {"yarn", "cache", "clean"},
          {"brew", "cleanup", "--prune=all"},
-         {"docker", "system", "prune", "-af", "--volumes"}}}));
+         {"docker", "system", "prune", "-af", "--volumes"}}})));
     EXPECT_EQ(lines, QStringList({"[skip] npm not installed", "[done] pnpm store prune b · c", "[done] yarn cache clean ",
                                   "[fail] brew cleanup --prune=all oops", "[skip] docker not running"}));
     EXPECT_FALSE(QFileInfo::exists(pruned));
@@ -108,25 +115,25 @@ TEST_F(Cleaning, EachKindCleansWhatItMeasures)
 {
     makeFile("c1/x", 1);
     makeFile("c2/y", 1);
-    EXPECT_EQ(Engine::clean(task(TaskKind::DirectoryContents{{path("c1"), path("c2")}})),
+    EXPECT_EQ(linesOf(Engine::clean(task(TaskKind::DirectoryContents{{path("c1"), path("c2")}}))),
               QStringList({"[done] ~/c1 — removed 1 items", "[done] ~/c2 — removed 1 items"}));
-    EXPECT_TRUE(Engine::clean(task(TaskKind::DirectoryContents{{}})).isEmpty());
+    EXPECT_TRUE(linesOf(Engine::clean(task(TaskKind::DirectoryContents{{}}))).isEmpty());
 
-    EXPECT_EQ(Engine::clean(task(TaskKind::AllButNewest{path("ndk")})),
+    EXPECT_EQ(linesOf(Engine::clean(task(TaskKind::AllButNewest{path("ndk")}))),
               QStringList{"[skip] nothing older than the newest version"});
     makeDir("ndk/25.2.9519653");
     makeDir("ndk/27.0.12077973");
-    EXPECT_EQ(Engine::clean(task(TaskKind::AllButNewest{path("ndk")})), QStringList{"[done] ~/ndk/25.2.9519653"});
+    EXPECT_EQ(linesOf(Engine::clean(task(TaskKind::AllButNewest{path("ndk")}))), QStringList{"[done] ~/ndk/25.2.9519653"});
     EXPECT_TRUE(QFileInfo::exists(path("ndk/27.0.12077973")));
 
     makeFile("AS/App/Cache/x", 1);
     makeFile("AS/Slack/Cache/y", 1);
-    EXPECT_EQ(Engine::clean(task(TaskKind::AppCacheSweep{path("AS"), {"Cache", "GPUCache"}, {"Slack"}})),
+    EXPECT_EQ(linesOf(Engine::clean(task(TaskKind::AppCacheSweep{path("AS"), {"Cache", "GPUCache"}, {"Slack"}}))),
               QStringList{"[done] ~/AS/App/Cache — removed 1 items"});
     EXPECT_TRUE(QFileInfo::exists(path("AS/Slack/Cache/y")));
 
     makeFile("r/a/build/out", 1);
-    EXPECT_EQ(Engine::clean(task(TaskKind::FindAndRemove{path("r"), {"build"}})), QStringList{"[done] ~/r/a/build"});
+    EXPECT_EQ(linesOf(Engine::clean(task(TaskKind::FindAndRemove{path("r"), {"build"}}))), QStringList{"[done] ~/r/a/build"});
 }
 
 TEST_F(Cleaning, AProjectSweepDeletesInTheRememberedProjectsOnly)
@@ -140,7 +147,7 @@ TEST_F(Cleaning, AProjectSweepDeletesInTheRememberedProjectsOnly)
     makeFile("p3/package.json", 1); // found only by the next discovery
     makeFile("p3/node_modules/m", 1);
 
-    EXPECT_EQ(Engine::clean(task(TaskKind::ProjectSweep{{"node_modules"}})),
+    EXPECT_EQ(linesOf(Engine::clean(task(TaskKind::ProjectSweep{{"node_modules"}}))),
               QStringList({"[done] ~/p1/node_modules", "[done] ~/p2/node_modules"}));
     EXPECT_TRUE(QFileInfo::exists(path("p2/src/keep.js")));
     EXPECT_TRUE(QFileInfo::exists(path("p3/node_modules/m")));
@@ -156,7 +163,7 @@ TEST_F(Cleaning, AStrayMarkerInAPersonalFolderDeletesNothingThere)
     makeFile("Documents/app/build/out.o", 10);
     Engine::discoverProjectRoots(true);
 
-    EXPECT_EQ(Engine::clean(task(TaskKind::ProjectSweep{{".dart_tool", "build", "Pods", ".gradle"}})),
+    EXPECT_EQ(linesOf(Engine::clean(task(TaskKind::ProjectSweep{{".dart_tool", "build", "Pods", ".gradle"}}))),
               QStringList{"[done] ~/Documents/app/build"});
     EXPECT_TRUE(QFileInfo::exists(path("Downloads/build/photo.jpg")));
     EXPECT_TRUE(QFileInfo::exists(path("Documents/build/thesis.pdf")));
@@ -170,7 +177,7 @@ TEST_F(Cleaning, AProjectNamedLikeABuildFolderIsNeverDeletedItself)
     makeFile("code/build/android/build/out.o", 10);
     ASSERT_EQ(Engine::discoverProjectRoots(true), QStringList{path("code/build")});
 
-    EXPECT_EQ(Engine::clean(task(TaskKind::ProjectSweep{{".dart_tool", "build", "Pods", ".gradle"}})),
+    EXPECT_EQ(linesOf(Engine::clean(task(TaskKind::ProjectSweep{{".dart_tool", "build", "Pods", ".gradle"}}))),
               QStringList{"[done] ~/code/build/android/build"});
     EXPECT_TRUE(QFileInfo::exists(path("code/build/package.json")));
     EXPECT_TRUE(QFileInfo::exists(path("code/build/src/main.js")));
@@ -187,7 +194,7 @@ TEST_F(Cleaning, EmptyingTheTrashKeepsTheRecordsOfItemsThatStayed)
     makeFile(".local/share/Trash/info/gone.txt.trashinfo", QByteArray("[Trash Info]\nPath=/gone.txt\n"));
     Platform::setUnremovableForTesting({trash + "/files/held/inner"});
 
-    EXPECT_EQ(Engine::clean(task(TaskKind::DirectoryContents{{trash + "/files", trash + "/info"}})),
+    EXPECT_EQ(linesOf(Engine::clean(task(TaskKind::DirectoryContents{{trash + "/files", trash + "/info"}}))),
               QStringList({"[done] ~/.local/share/Trash/files — removed 2 items (1 locked/failed)",
                            "[done] ~/.local/share/Trash/info — removed 3 items (1 locked/failed)"}));
     EXPECT_EQ(QDir(trash + "/info").entryList(QDir::Files | QDir::Hidden), QStringList{"held.trashinfo"});

@@ -49,7 +49,7 @@ TEST_F(ProjectScan, CleaningDeletesTheMeasuredFoldersOnly)
     makeFile("app/Pods/new", 10); // appeared after measuring: not touched
     Platform::setUnremovableForTesting({path("app/.dart_tool/held")});
 
-    QStringList lines = Engine::cleanProjectArtifacts(project);
+    QStringList lines = linesOf(Engine::cleanProjectArtifacts(project));
     lines.sort();
     EXPECT_EQ(lines, QStringList({"[done] ~/app/build", "[fail] ~/app/.dart_tool — Operation not permitted"}));
     EXPECT_FALSE(QFileInfo::exists(path("app/build")));

@@ -77,7 +77,7 @@ TEST_F(Sizing, AProjectWhoseNameHoldsALineFeedAndATabIsSizedExactly)
     const qint64 sized = Engine::scanSize(nodeModules);
     EXPECT_EQ(sized, Engine::size({path("plain/node_modules")}));
     EXPECT_LT(sized, 1'000'000);
-    EXPECT_EQ(Engine::clean(nodeModules), QStringList{"[done] ~/code/evil\\n99999999\\tx/node_modules"});
+    EXPECT_EQ(linesOf(Engine::clean(nodeModules)), QStringList{"[done] ~/code/evil\\n99999999\\tx/node_modules"});
 }
 
 class FolderSearch : public FakeHome {};

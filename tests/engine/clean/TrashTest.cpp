@@ -30,7 +30,7 @@ TEST_F(Trash, MovesIntoTheHomeTrashEvenWhenItsFoldersDoNotExistYet)
     QDir::setCurrent(elsewhere.path());
     makeFile("Downloads/a b%.txt", 5);
 
-    const QString line = Engine::trashFile(path("Downloads/a b%.txt"));
+    const QString line = Engine::trashFile(path("Downloads/a b%.txt")).line();
 
     QDir::setCurrent(before);
     EXPECT_EQ(line, "[trash] ~/Downloads/a b%.txt");
@@ -51,7 +51,7 @@ TEST_F(Trash, ItemsOfOneNameGetNamesOfTheirOwn)
     makeFile("b/report.pdf", 2);
     makeDir("c/report.pdf/inside");
     for (const char* item : {"a/report.pdf", "b/report.pdf", "c/report.pdf"})
-        EXPECT_TRUE(Engine::trashFile(path(item)).startsWith("[trash] ")) << item;
+        EXPECT_TRUE(Engine::trashFile(path(item)).line().startsWith("[trash] ")) << item;
     EXPECT_EQ(QDir(trash() + "/files").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 3);
     EXPECT_EQ(QDir(trash() + "/info").entryList(QDir::Files).size(), 3);
     EXPECT_TRUE(info("report.pdf").contains("/a/report.pdf\n"));
@@ -63,11 +63,11 @@ TEST_F(Trash, ALinkGoesAsALinkAndAMissingPathFails)
 {
     makeFile("target/kept", 3);
     ASSERT_TRUE(QFile::link(path("target"), path("link")));
-    EXPECT_EQ(Engine::trashFile(path("link")), "[trash] ~/link");
+    EXPECT_EQ(Engine::trashFile(path("link")).line(), "[trash] ~/link");
     EXPECT_TRUE(QFileInfo(trash() + "/files/link").isSymLink());
     EXPECT_EQ(QFileInfo(path("target/kept")).size(), 3);
 
-    EXPECT_EQ(Engine::trashFile(path("nothing")), "[fail] ~/nothing — No such file or directory");
+    EXPECT_EQ(Engine::trashFile(path("nothing")).line(), "[fail] ~/nothing — No such file or directory");
 }
 
 TEST_F(Trash, AnItemOnAnotherFileSystemStaysWhereItIs)
@@ -81,7 +81,7 @@ TEST_F(Trash, AnItemOnAnotherFileSystemStaysWhereItIs)
     qputenv("XDG_DATA_HOME", otherData.path().toLocal8Bit());
     makeFile("big/tree/file", 10);
 
-    EXPECT_EQ(Engine::trashFile(path("big")), "[fail] ~/big — The Trash is on another file system; nothing was moved");
+    EXPECT_EQ(Engine::trashFile(path("big")).line(), "[fail] ~/big — The Trash is on another file system; nothing was moved");
     EXPECT_EQ(QFileInfo(path("big/tree/file")).size(), 10);
     EXPECT_TRUE(QDir(otherData.path() + "/Trash/info").isEmpty());
     EXPECT_TRUE(QDir(otherData.path() + "/Trash/files").isEmpty());

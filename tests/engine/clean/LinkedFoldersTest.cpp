@@ -45,7 +45,7 @@ TEST_F(LinkedFolders, AFolderThatIsALinkIsNeitherMeasuredNorEmptied)
     EXPECT_EQ(Engine::size({path(".gradle/caches")}), 0);
     EXPECT_EQ(Engine::scanSize(gradle), Engine::scanSize(task(TaskKind::DirectoryContents{{path(".gradle/daemon")}})));
     EXPECT_GT(Engine::scanSize(gradle), 0) << "the task stays tickable through its real folder";
-    EXPECT_EQ(Engine::clean(gradle), QStringList({"[skip] ~/.gradle/caches (nothing to remove)",
+    EXPECT_EQ(linesOf(Engine::clean(gradle)), QStringList({"[skip] ~/.gradle/caches (nothing to remove)",
                                                   "[done] ~/.gradle/daemon — removed 1 items"}));
     EXPECT_EQ(QFileInfo(moved + "/keep.bin").size(), 40'000);
     EXPECT_TRUE(QFileInfo(path(".gradle/caches")).isSymLink());
@@ -60,7 +60,7 @@ TEST_F(LinkedFolders, AFolderSwappedForALinkAfterTheScanIsRefused)
 
     ASSERT_TRUE(QDir(path("Library/Caches/JetBrains")).removeRecursively());
     linkAt(path("Documents"), "Library/Caches/JetBrains");
-    EXPECT_EQ(Engine::clean(jetbrains), QStringList{"[skip] ~/Library/Caches/JetBrains (nothing to remove)"});
+    EXPECT_EQ(linesOf(Engine::clean(jetbrains)), QStringList{"[skip] ~/Library/Caches/JetBrains (nothing to remove)"});
     EXPECT_EQ(QFileInfo(path("Documents/thesis.tex")).size(), 5'000);
 }
 
@@ -82,7 +82,7 @@ TEST_F(LinkedFolders, ASweepTakesOnlyCacheFoldersReachedThroughRealFolders)
     EXPECT_EQ(Engine::sweepTargets(path("AS"), subpaths, {}), QStringList{path("AS/Real/Cache")});
     const CleanupTask sweep = task(TaskKind::AppCacheSweep{path("AS"), subpaths, {}});
     EXPECT_EQ(Engine::scanSize(sweep), Engine::scanSize(task(TaskKind::DirectoryContents{{path("AS/Real/Cache")}})));
-    EXPECT_EQ(Engine::clean(sweep), QStringList{"[done] ~/AS/Real/Cache — removed 1 items"});
+    EXPECT_EQ(linesOf(Engine::clean(sweep)), QStringList{"[done] ~/AS/Real/Cache — removed 1 items"});
     EXPECT_EQ(QFileInfo(path("Documents/photos/cat.jpg")).size(), 50'000);
     EXPECT_TRUE(QFileInfo::exists(path("Documents/Cache/notes.txt")));
     EXPECT_TRUE(QFileInfo::exists(path("Documents/CacheStorage/draft.txt")));
@@ -99,7 +99,7 @@ TEST_F(LinkedFolders, ATrashFolderThatIsALinkIsLeftAlone)
     const CleanupTask emptyTrash = task(TaskKind::DirectoryContents{{trash + "/files", trash + "/info"}});
 
     EXPECT_EQ(Engine::scanSize(task(TaskKind::DirectoryContents{{trash + "/files"}})), 0);
-    EXPECT_EQ(Engine::clean(emptyTrash), QStringList({"[skip] ~/.local/share/Trash/files (nothing to remove)",
+    EXPECT_EQ(linesOf(Engine::clean(emptyTrash)), QStringList({"[skip] ~/.local/share/Trash/files (nothing to remove)",
                                                       "[done] ~/.local/share/Trash/info — removed 1 items"}));
     EXPECT_EQ(QFileInfo(path("Documents/report.pdf")).size(), 10'000);
 }

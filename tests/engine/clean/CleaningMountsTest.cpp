@@ -37,9 +37,9 @@ TEST_F(CleaningMounts, ABindMountAndATmpfsInsideACleanedFolderStayWithEverything
         makeFile(".cache/codex-runtimes/scratch/session.bin", 5'000);
 
         QStringList report;
-        report << Engine::removeContents(path(".cache/codex-runtimes"));
-        report << Engine::remove(path("code/app/build"));
-        report << Engine::remove(path(".cache/codex-runtimes/documents"));
+        report << Engine::removeContents(path(".cache/codex-runtimes")).line();
+        report << Engine::remove(path("code/app/build")).line();
+        report << Engine::remove(path(".cache/codex-runtimes/documents")).line();
         for (const char* kept : {".cache/codex-runtimes/scratch/session.bin", ".cache/codex-runtimes/documents/photo.jpg",
                                  "code/app/build/mounted/photo.jpg", ".cache/codex-runtimes/old", "code/app/build/out.o"})
             report << QString::fromLatin1(kept) + (QFileInfo::exists(path(kept)) ? " is there" : " is gone");

@@ -91,7 +91,7 @@ TEST_F(DeepTrees, AFiveThousandDeepTreeIsWalkedToItsLastFileAndDeletedWhole)
     ASSERT_EQ(files, 11);
 
     const ChildOutcome outcome = withFewDescriptors([&] {
-        return QStringList{QString::number(filesWalked()), Engine::remove(path("code/app/node_modules"))};
+        return QStringList{QString::number(filesWalked()), Engine::remove(path("code/app/node_modules")).line()};
     });
     if (outcome.skipped)
         GTEST_SKIP() << "the limit of open files cannot be set here";
@@ -109,7 +109,7 @@ TEST_F(DeepTrees, EmptyingAFolderHoldingADeepTreeTakesItAll)
     makeFile(".cache/keep.bin", 10);
 
     const ChildOutcome outcome =
-        withFewDescriptors([&] { return QStringList{Engine::removeContents(path(".cache/codex-runtimes"))}; });
+        withFewDescriptors([&] { return QStringList{Engine::removeContents(path(".cache/codex-runtimes")).line()}; });
     if (outcome.skipped)
         GTEST_SKIP() << "the limit of open files cannot be set here";
     ASSERT_TRUE(outcome.exited);
@@ -122,7 +122,7 @@ TEST_F(DeepTrees, FoldersLetGoOnTheWayDownAreCountedAndDeletedOnTheWayBack)
     const int files = makeComb("Documents/comb", 60);
     EXPECT_EQ(filesWalked(), files);
     makeFile("Documents/keep.txt", 10);
-    EXPECT_EQ(Engine::remove(path("Documents/comb")), "[done] ~/Documents/comb");
+    EXPECT_EQ(Engine::remove(path("Documents/comb")).line(), "[done] ~/Documents/comb");
     EXPECT_FALSE(QFileInfo::exists(path("Documents/comb")));
     EXPECT_TRUE(QFileInfo::exists(path("Documents/keep.txt")));
 }

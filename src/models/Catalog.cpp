@@ -3,6 +3,7 @@
 #include "engine/clean/Engine.h"
 #include "platform/FolderEntries.h"
 #include "platform/Home.h"
+#include "platform/Trash.h"
 
 #include <QFileInfo>
 
@@ -149,10 +150,7 @@ QList<CleanupTask> build()
         add(7, TaskKind::Commands{existing({"/Library/Caches/Homebrew"}), {split("brew cleanup --prune=all")}});
     addFolder(8, "/Library/Caches/org.swift.swiftpm");
     addFolders(9, updateLeftovers());
-    // The freedesktop Trash keeps each item in files/ and its record in info/; emptying it
-    // empties both and leaves the folders for the next move.
-    const QString trash = Platform::trashFolder();
-    add(10, TaskKind::DirectoryContents{{trash + QStringLiteral("/files"), trash + QStringLiteral("/info")}});
+    add(10, TaskKind::DirectoryContents{Platform::trashContentFolders()});
     addFolder(11, "/Library/Logs/DiagnosticReports");
     addFolder(12, "/Library/Caches/Google/Chrome");
     addFolders(13, existing({"/Library/Application Support/Slack/Cache",

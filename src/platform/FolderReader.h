@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileStamp.h"
+
 #include <QStringList>
 #include <QtGlobal>
 
@@ -46,8 +48,11 @@ public:
     // The same for the sub-folder `name` of the open folder `folderFd`, whatever the length of
     // the whole path; `path` is that whole path, for the test seam.
     Opened openAt(int folderFd, const char* name, const char* path);
-    // Hands the open folder over to the caller, who closes it; the reader is closed.
+    // Hands the open folder over to the caller, who closes it with closeFolder(); the reader is
+    // closed.
     int release();
+    // What the entry `name` of the open folder is now, without following a link.
+    std::optional<FileStamp> stamp(std::string_view name) const;
     // The open folder's own identity; nothing when the system cannot tell it.
     std::optional<FileIdentity> identity() const;
     // The next sub-folder or regular file; false at the end or when reading fails. "." and "..",
@@ -64,6 +69,17 @@ private:
     long offset_ = 0;
     bool exhausted_ = false;
 };
+
+// No open folder: `openAt` with it opens by the whole path.
+inline constexpr int noFolder = -1;
+
+// The parent of the open folder `folderFd`, opened, when it is still the folder `expected`
+// (a folder moved meanwhile has another parent); noFolder otherwise.
+int openParentFolder(int folderFd, const FileIdentity& expected);
+void closeFolder(int folderFd);
+// The identity of the folder at `path`, following links on the way: where a walk that starts
+// there stands.
+std::optional<FileIdentity> folderIdentity(const QString& path);
 
 // Folders that `open` and `folderEntries` refuse as if permissions forbade it. Tests run as
 // root, whom permission bits do not stop, and use this to reach the refusal paths. An empty

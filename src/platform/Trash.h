@@ -13,6 +13,10 @@ namespace Platform {
 // file system is refused rather than copied.
 QString moveToTrash(const QString& path);
 
+// What emptying the Trash empties: the folder of its items and the folder of their records
+// (the freedesktop layout: "files" and "info"). The folders themselves stay for the next move.
+QStringList trashContentFolders();
+
 // Tests name paths that refuse the move as a locked item would ("Operation not permitted"):
 // permission bits do not stop root, which runs the tests in CI. An empty list ends it.
 void setUntrashableForTesting(const QStringList& paths);

@@ -3,6 +3,7 @@
 #include "engine/clean/PathNames.h"
 #include "engine/clean/ProjectScan.h"
 
+#include "platform/FileStamp.h"
 #include "platform/FolderEntries.h"
 #include "platform/Home.h"
 #include "platform/Volume.h"
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <limits>
 
-#include <sys/stat.h>
 
 // Measuring: sizes with `du`, folder searches with `find`, and the folder choices of the
 // catalog's task kinds.
@@ -99,9 +99,9 @@ qint64 contentsSize(const QStringList& folders)
 {
     qint64 own = 0;
     for (const QString& folder : folders) {
-        struct stat info {};
-        if (::lstat(QFile::encodeName(folder).constData(), &info) == 0 && S_ISDIR(info.st_mode))
-            own += static_cast<qint64>(info.st_blocks) * 512;
+        const std::optional<Platform::FileStamp> stamp = Platform::fileStamp(folder);
+        if (stamp && stamp->folder)
+            own += stamp->allocatedBytes;
     }
     return std::max<qint64>(0, size(folders) - own);
 }

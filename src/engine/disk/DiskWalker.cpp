@@ -14,9 +14,6 @@
 #include <thread>
 
 #include <climits>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace std::string_view_literals;
 
@@ -113,8 +110,8 @@ DiskKind kindOfDeveloperDir(DiskKind parentKind)
 
 quint64 deviceOf(const QString& path)
 {
-    struct stat info;
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_dev : 0;
+    const std::optional<Platform::FileIdentity> identity = Platform::folderIdentity(path);
+    return identity ? identity->device : 0;
 }
 
 bool byBytesDescending(const FolderNode& a, const FolderNode& b)
@@ -284,7 +281,7 @@ DiskWalker::Scan DiskWalker::scan(const Folder& folder, const std::string& path,
     Accum& accum = worker.accum;
     // A root is opened through a link at its end: it is a place the walk was asked to measure
     // (a home folder may well be a link). Nothing below a root ever is.
-    const Platform::FolderReader::Opened opened = parentFd == AT_FDCWD
+    const Platform::FolderReader::Opened opened = parentFd == Platform::noFolder
                                                       ? reader.open(path.c_str(), folder.depth == 0)
                                                       : reader.openAt(parentFd, path.c_str() + path.rfind('/') + 1, path.c_str());
     switch (opened) {
@@ -396,7 +393,7 @@ void DiskWalker::read(Visit& visit, Worker& worker, TaskQueue<Job>& queue, int t
 {
     worker.ancestors = visit.ancestors;
     const bool keepFiles = visit.folder.depth < treeDepth;
-    Scan result = scan(visit.folder, visit.folder.path, AT_FDCWD, worker, visit.large, keepFiles, false, exclude);
+    Scan result = scan(visit.folder, visit.folder.path, Platform::noFolder, worker, visit.large, keepFiles, false, exclude);
     visit.folder.totals = result.own;
     visit.folder.files = std::move(result.files);
     std::vector<Platform::FileIdentity> chain = visit.ancestors;
@@ -436,7 +433,7 @@ void DiskWalker::deep(DeepTask& task, Worker& worker, TaskQueue<Job>& queue,
     struct Level {
         std::vector<Child> children;
         std::size_t next = 0;
-        int fd = -1;
+        int fd = Platform::noFolder;
         Platform::FileIdentity identity;
         std::size_t pathLength = 0;
     };
@@ -449,15 +446,14 @@ void DiskWalker::deep(DeepTask& task, Worker& worker, TaskQueue<Job>& queue,
         Scan result = scan(folder, path, parentFd, worker, task.large, false, true, exclude);
         task.totals += result.own;
         if (result.children.empty()) {
-            if (result.fd >= 0)
-                ::close(result.fd);
+            Platform::closeFolder(result.fd);
             return;
         }
         worker.ancestors.push_back(result.identity);
         levels.push_back({std::move(result.children), 0, result.fd, result.identity, path.size()});
         if (levels.size() - firstOpen > openLevelLimit) {
-            ::close(levels[firstOpen].fd);
-            levels[firstOpen].fd = -1;
+            Platform::closeFolder(levels[firstOpen].fd);
+            levels[firstOpen].fd = Platform::noFolder;
             ++firstOpen;
         }
     };
@@ -465,29 +461,22 @@ void DiskWalker::deep(DeepTask& task, Worker& worker, TaskQueue<Job>& queue,
         Level& top = levels.back();
         if (levels.size() >= 2) {
             Level& above = levels[levels.size() - 2];
-            if (above.fd < 0 && above.next < above.children.size()) {
-                above.fd = top.fd >= 0 ? ::openat(top.fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
-                struct stat info;
-                if (above.fd >= 0
-                    && (::fstat(above.fd, &info) != 0 || above.identity != Platform::FileIdentity{info.st_dev, info.st_ino})) {
-                    ::close(above.fd);
-                    above.fd = -1;
-                }
+            if (above.fd == Platform::noFolder && above.next < above.children.size()) {
+                above.fd = Platform::openParentFolder(top.fd, above.identity);
                 // Moved while it was walked: the rest of that folder is left out.
-                if (above.fd < 0)
+                if (above.fd == Platform::noFolder)
                     above.next = above.children.size();
                 else
                     firstOpen = levels.size() - 2;
             }
         }
-        if (top.fd >= 0)
-            ::close(top.fd);
+        Platform::closeFolder(top.fd);
         worker.ancestors.pop_back();
         levels.pop_back();
         firstOpen = std::min(firstOpen, levels.size());
     };
 
-    enter(task.folder, AT_FDCWD);
+    enter(task.folder, Platform::noFolder);
     while (!levels.empty()) {
         Level& top = levels.back();
         if (top.next == top.children.size()) {

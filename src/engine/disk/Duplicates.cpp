@@ -1,5 +1,6 @@
 #include "engine/disk/Duplicates.h"
 
+#include "platform/FolderReader.h"
 #include "platform/FolderEntries.h"
 #include "platform/Home.h"
 #include "platform/ReadOnlyFile.h"
@@ -14,8 +15,6 @@
 #include <optional>
 #include <vector>
 
-#include <dirent.h>
-#include <fcntl.h>
 
 namespace {
 
@@ -91,18 +90,20 @@ QList<LargeFile> candidatesIn(const QString& folder, qint64 minBytes, QSet<Ident
                               QHash<QString, Platform::FileStamp>& stamps)
 {
     QList<LargeFile> found;
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
+    // The searched folder itself may be a link (a Desktop kept elsewhere); nothing in it is
+    // followed.
+    Platform::FolderReader reader;
+    if (reader.open(QFile::encodeName(folder).constData(), true) != Platform::FolderReader::Opened::yes)
         return found;
-    const int dirFd = ::dirfd(dir);
-    while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] == '.')
+    Platform::FolderReader::Entry entry;
+    while (reader.next(entry)) {
+        if (entry.isFolder || entry.name.front() == '.')
             continue;
-        const auto stamp = Platform::fileStampAt(dirFd, entry->d_name);
+        const auto stamp = reader.stamp(entry.name);
         if (!stamp || !stamp->regular || stamp->length < minBytes)
             continue;
         // A name without an exact text form could not be moved to the Trash by its path.
-        const auto name = Platform::decodeFileName(entry->d_name);
+        const auto name = Platform::decodeFileName(QByteArrayView(entry.name.data(), qsizetype(entry.name.size())));
         if (!name)
             continue;
         const Identity identity{stamp->device, stamp->inode};
@@ -114,7 +115,6 @@ QList<LargeFile> candidatesIn(const QString& folder, qint64 minBytes, QSet<Ident
         stamps.insert(path, *stamp);
         found.append({path, stamp->length, QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC)});
     }
-    ::closedir(dir);
     return found;
 }
 

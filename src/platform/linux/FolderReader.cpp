@@ -84,6 +84,40 @@ int FolderReader::release()
     return fd;
 }
 
+std::optional<FileStamp> FolderReader::stamp(std::string_view name) const
+{
+    if (fd_ < 0)
+        return std::nullopt;
+    return fileStampAt(fd_, std::string(name).c_str());
+}
+
+int openParentFolder(int folderFd, const FileIdentity& expected)
+{
+    if (folderFd < 0)
+        return noFolder;
+    const int parent = ::openat(folderFd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat info;
+    if (parent >= 0 && (::fstat(parent, &info) != 0 || expected != FileIdentity{info.st_dev, info.st_ino})) {
+        ::close(parent);
+        return noFolder;
+    }
+    return parent < 0 ? noFolder : parent;
+}
+
+void closeFolder(int folderFd)
+{
+    if (folderFd >= 0)
+        ::close(folderFd);
+}
+
+std::optional<FileIdentity> folderIdentity(const QString& path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity{info.st_dev, info.st_ino};
+}
+
 std::optional<FileIdentity> FolderReader::identity() const
 {
     struct stat info;

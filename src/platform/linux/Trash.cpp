@@ -123,6 +123,12 @@ QString moveToTrash(const QString& path)
     }
 }
 
+QStringList trashContentFolders()
+{
+    const QString trash = trashFolder();
+    return {trash + QStringLiteral("/files"), trash + QStringLiteral("/info")};
+}
+
 void setUntrashableForTesting(const QStringList& paths)
 {
     QMutexLocker locker(&untrashableLock);

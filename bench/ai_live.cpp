@@ -79,11 +79,13 @@ Cost perCall(int calls, Work work)
             (seconds(CLOCK_PROCESS_CPUTIME_ID) + childrenCpuSeconds() - cpu) * 1000 / calls};
 }
 
-// Starts a program with its output thrown away; it dies with this process.
+// Starts a program with its output thrown away, in a process group of its own so that what it
+// starts in turn can be ended with it; it dies with this process.
 pid_t start(const std::vector<QByteArray>& argv)
 {
     const pid_t pid = fork();
     if (pid == 0) {
+        setpgid(0, 0);
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         const int null = open("/dev/null", O_RDWR);
         dup2(null, 0);
@@ -108,6 +110,7 @@ std::pair<pid_t, int> listener(bool everywhere, int port)
         return {0, 0};
     const pid_t pid = fork();
     if (pid == 0) {
+        setpgid(0, 0);
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         close(channel[0]);
         sockaddr_in6 address{};
@@ -145,6 +148,16 @@ void writeScript(const QString& path, const QByteArray& text)
     file.write(text);
 }
 
+// The process groups started, for a signal handler to end when the benchmark is interrupted.
+std::vector<pid_t> groups;
+
+void endGroups(int)
+{
+    for (const pid_t pid : groups)
+        kill(-pid, SIGKILL);
+    _exit(1);
+}
+
 // The processes the figures are taken on.
 struct Scene {
     QTemporaryDir folder;
@@ -168,6 +181,9 @@ struct Scene {
                                                     + "/node_modules/mcp-server-demo/dist/index.js --stdio\n");
         writeScript(folder.path() + "/node_modules/mcp-server-demo/dist/index.js", "sleep 600\n");
 
+        groups.reserve(1010);
+        std::signal(SIGINT, endGroups);
+        std::signal(SIGTERM, endGroups);
         for (int i = 0; i < 1000; ++i)
             children.push_back(start({"sleep", "600"}));
         busy = start({QFile::encodeName(bin + "ollama"), "-c", "while :; do :; done"});
@@ -179,6 +195,7 @@ struct Scene {
                 std::tie(pid, got) = listener(everywhere, 0);
             children.push_back(pid);
         }
+        groups = children;
         QThread::msleep(500);
         return true;
     }
@@ -186,7 +203,7 @@ struct Scene {
     ~Scene()
     {
         for (const pid_t pid : children)
-            kill(pid, SIGKILL);
+            kill(-pid, SIGKILL);
         for (const pid_t pid : children)
             waitpid(pid, nullptr, 0);
     }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -19,9 +21,9 @@ struct ProcessStat {
 };
 
 // The one reader of the process table (proc/PID/... under the system root, SystemRoot.h) for
-// every sampler of the program. Each call reads one small file, so a sampler asks only for what
-// it needs of each process; a process that has ended, or that the user may not look at, gives
-// nothing. Environments are never read here.
+// every sampler of the program. Each call reads one file or folder of one process, so a
+// sampler asks only for what it needs of each process; a process that has ended, or that the
+// user may not look at, gives nothing. Environments are never read here.
 namespace ProcessReader {
 
 // The ids of the numeric entries of proc, in the order the folder lists them.

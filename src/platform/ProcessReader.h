@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -19,9 +21,9 @@ struct ProcessStat {
 };
 
 // The one reader of the process table (proc/PID/... under the system root, SystemRoot.h) for
-// every sampler of the program. Each call reads one small file, so a sampler asks only for what
-// it needs of each process; a process that has ended, or that the user may not look at, gives
-// nothing. Command lines and environments are never read here.
+// every sampler of the program. Each call reads one file or folder of one process, so a
+// sampler asks only for what it needs of each process; a process that has ended, or that the
+// user may not look at, gives nothing. Environments are never read here.
 namespace ProcessReader {
 
 // The ids of the numeric entries of proc, in the order the folder lists them.
@@ -42,6 +44,28 @@ std::optional<QString> executable(qint32 pid);
 // processes is counted once over all of them. VmRSS of status when that cannot be read.
 // Costs the kernel a walk over the process's mappings: ask only for processes that are shown.
 std::optional<qint64> footprint(qint32 pid);
+
+// The first `limit` strings of the process's command line (cmdline: the strings it was started
+// with, each ending in a NUL; how many there are is what the file holds), invalid UTF-8
+// replaced. A process that rewrote its arguments to show a title may hold one string with
+// blanks in it, or its title followed by empty strings. Empty when the file cannot be read,
+// and for kernel threads.
+QStringList commandLine(qint32 pid, int limit);
+
+// The name the kernel keeps for the process (comm: the executable's name cut at 15 bytes, or
+// what the process chose), as it holds it: any bytes but NUL.
+std::optional<QByteArray> commandName(qint32 pid);
+
+// The inodes of the sockets the process holds open (its descriptors that link to
+// "socket:[inode]"), in descriptor order. Empty when its descriptors cannot be listed: it has
+// ended, or it belongs to another user.
+QList<quint64> socketInodes(qint32 pid);
+
+// The real user id of this program, or the one a test named: fixture processes carry their
+// own owners.
+quint32 currentUser();
+// Names the user `currentUser` reports; nothing returns to the real one.
+void setCurrentUserForTesting(std::optional<quint32> user);
 
 // Clock ticks per second of the times in ProcessStat.
 quint64 ticksPerSecond();

@@ -155,3 +155,61 @@ TEST_F(ProcessReaderTest, ReadsTheLiveSystemWhenNoRootIsSet)
     EXPECT_EQ(Reader::owner(self), geteuid());
     EXPECT_GT(Reader::footprint(self).value_or(0), 0);
 }
+
+TEST_F(ProcessReaderTest, CommandLineKeepsTheFirstStringsTheFileHolds)
+{
+    const QByteArray longFirst = QByteArray(5000, 'a'); // longer than one read
+    QByteArray thirteen;
+    for (int i = 1; i <= 13; ++i)
+        thirteen += "a" + QByteArray::number(i) + '\0';
+    const struct {
+        QByteArray file;
+        int limit;
+        QStringList expected;
+    } cases[] = {
+        {QByteArray("node\0/srv/x.js\0--port\0", 22), 12, {"node", "/srv/x.js", "--port"}},
+        {thirteen, 12, {"a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8", "a9", "a10", "a11", "a12"}},
+        {QByteArray("a\0b\0c\0", 6), 2, {"a", "b"}},
+        // A process that wrote a title over its arguments, with or without its NUL.
+        {"npm exec @modelcontextprotocol/server-memory", 12, {"npm exec @modelcontextprotocol/server-memory"}},
+        {QByteArray("title\0\0\0", 8), 12, {"title", "", ""}},
+        {longFirst + '\0' + "mcp" + '\0', 12, {QString::fromLatin1(longFirst), "mcp"}},
+        {QByteArray("caf\xe9\0", 5), 12, {QStringLiteral("caf\uFFFD")}},
+        {"", 12, {}}, // a kernel thread
+    };
+    qint32 pid = 600;
+    for (const auto& c : cases) {
+        FakeSystem::Process process;
+        process.commandLine = c.file;
+        system->addProcess(++pid, process);
+        EXPECT_EQ(Reader::commandLine(pid, c.limit), c.expected) << pid;
+    }
+    EXPECT_EQ(Reader::commandLine(999, 12), QStringList()) << "a process that has ended";
+}
+
+TEST_F(ProcessReaderTest, CommandNameIsKeptAsTheKernelHoldsIt)
+{
+    FakeSystem::Process process;
+    process.command = "a\nb ) (c";
+    system->addProcess(700, process);
+    EXPECT_EQ(Reader::commandName(700), QByteArray("a\nb ) (c"));
+    EXPECT_FALSE(Reader::commandName(701));
+}
+
+TEST_F(ProcessReaderTest, SocketInodesInDescriptorOrder)
+{
+    FakeSystem::Process process;
+    // Descriptors 3 to 12; by name, 11 and 12 would come before 3.
+    process.descriptors = {"socket:[30]", "/dev/null", "pipe:[5]",   "socket:[31]", "anon_inode:[eventfd]",
+                           "socket:[x]",  "socket:[]", "socket:[32", "socket:[33]", "socket:[40]"};
+    system->addProcess(800, process);
+    EXPECT_EQ(Reader::socketInodes(800), (QList<quint64>{30, 31, 33, 40}));
+    EXPECT_EQ(Reader::socketInodes(801), QList<quint64>()) << "another user's process, or one that ended";
+}
+
+TEST_F(ProcessReaderTest, CurrentUserIsTheFixturesThenTheRealOne)
+{
+    EXPECT_EQ(Reader::currentUser(), 1000u);
+    system.reset();
+    EXPECT_EQ(Reader::currentUser(), getuid());
+}

@@ -1,5 +1,6 @@
 #include "FakeSystem.h"
 
+#include "platform/ProcessReader.h"
 #include "platform/SystemRoot.h"
 
 #include <QDir>
@@ -15,11 +16,13 @@ FakeSystem::FakeSystem(const QString& root) : root_(root)
     QDir().mkpath(root_ + QStringLiteral("/proc"));
     QDir().mkpath(root_ + QStringLiteral("/sys"));
     Platform::setSystemRootForTesting(root_);
+    Platform::ProcessReader::setCurrentUserForTesting(1000);
 }
 
 FakeSystem::~FakeSystem()
 {
     Platform::setSystemRootForTesting(QString());
+    Platform::ProcessReader::setCurrentUserForTesting(std::nullopt);
 }
 
 void FakeSystem::write(const QString& relative, const QByteArray& contents) const
@@ -69,6 +72,11 @@ void FakeSystem::addProcess(qint32 pid, const Process& process) const
     if (process.vmRssKb)
         status += QStringLiteral("VmRSS:\t%1 kB\n").arg(*process.vmRssKb).toUtf8();
     write(folder + "status", status);
+    write(folder + "comm", process.command.toUtf8() + '\n');
+    write(folder + "cmdline", process.commandLine);
+    remove(folder + "fd");
+    for (qsizetype i = 0; i < process.descriptors.size(); ++i)
+        link(folder + QStringLiteral("fd/%1").arg(i + 3), process.descriptors[i]);
     if (process.pssKb)
         write(folder + "smaps_rollup",
               QStringLiteral("00400000-7ffd0000 ---p 00000000 00:00 0 [rollup]\nRss: 9999 kB\nPss: %1 kB\n"

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <optional>
 
 // A tree of fake /proc and /sys files that the system readers look at instead of the running
-// system, for as long as the object lives.
+// system, for as long as the object lives. The process reader's current user is then 1000, the
+// owner of every fixture process unless it names another.
 class FakeSystem {
 public:
     // One process's files. Times are in clock ticks; the executable link is left out when
@@ -24,6 +26,8 @@ public:
         std::optional<qint64> pssKb = 300;
         qint64 swapPssKb = 0;
         std::optional<qint64> vmRssKb = 400;
+        QByteArray commandLine;         // cmdline as the kernel gives it: strings, each ending in NUL
+        QList<QByteArray> descriptors;  // fd link targets ("socket:[123]"), descriptors 3, 4, ...
     };
 
     explicit FakeSystem(const QString& root);
@@ -37,7 +41,7 @@ public:
     void link(const QString& relative, const QByteArray& target) const;
     void remove(const QString& relative) const;
 
-    // proc/PID/stat, status, smaps_rollup and the exe link.
+    // proc/PID/stat, status, comm, cmdline, smaps_rollup, the exe link and the fd links.
     void addProcess(qint32 pid, const Process& process) const;
     // A /proc/stat whose first line has these tick counts (busy in the user column).
     void writeCpuTicks(quint64 busy, quint64 idle) const;

@@ -28,6 +28,22 @@ const QList<AITool>& tools();
 // The tool with exactly this id; nothing for no id or an unknown one.
 std::optional<AITool> tool(const std::optional<QString>& id);
 
+// The index of the tool whose process runs `executable` (a full path): first the tool, in
+// catalog order, with a binary named exactly like the path's last component or a path hint
+// inside the path (case-sensitive); failing that, the first tool one of whose application
+// bundles holds the path ("/Cursor.app/", both slashes). So a binary name or path hint of any
+// tool wins over the bundles of every tool.
+std::optional<int> toolIndex(const QString& executable);
+// The index of the first tool, in catalog order, one of whose command hints (stored in lower
+// case) occurs in the first six arguments of `command` joined by blanks and lower-cased.
+std::optional<int> toolIndex(const QStringList& command);
+
+// Well-known local ports that no tool of the catalog lists, with what they belong to.
+const QMap<int, QString>& otherPorts();
+// What a local TCP port belongs to by default: the name of the first tool, in catalog order,
+// that lists it among its ports, else its entry in otherPorts.
+std::optional<QString> owner(int port);
+
 // The 11 cache folders of an Electron application's support folder `dir` (they need not exist).
 QStringList electronCaches(const QString& dir);
 // The two sources of an Electron application: its caches plus `caches` as "App cache", then

@@ -1,8 +1,14 @@
 #include "platform/ProcessReader.h"
 #include "platform/linux/SystemFiles.h"
+#include "platform/linux/Posix.h"
 #include "platform/linux/TextFields.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,6 +21,9 @@ namespace {
 
 // PF_KTHREAD of the task flags.
 constexpr quint64 kernelThreadFlag = 0x00200000;
+
+// The user a test named, or -1 for the real one.
+std::atomic<qint64> testUser{-1};
 
 // "PID/name", the path of one of the process's files inside the proc folder.
 std::array<char, 48> inFolder(qint32 pid, const char* name)
@@ -191,6 +200,96 @@ std::optional<qint64> footprint(qint32 pid)
             return kilobytes(line);
     }
     return std::nullopt;
+}
+
+QStringList commandLine(qint32 pid, int limit)
+{
+    QStringList result;
+    if (limit <= 0)
+        return result;
+    const int fd = ::openat(SystemFiles::procFolder(), inFolder(pid, "cmdline").data(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return result;
+    // The file can run to megabytes (the strings hold whole scripts at times): read it in pieces
+    // and stop once the strings wanted are complete.
+    QByteArray pending;
+    char chunk[4096];
+    bool complete = false;
+    while (result.size() < limit) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            complete = n == 0;
+            break;
+        }
+        pending.append(chunk, n);
+        qsizetype start = 0;
+        for (qsizetype end = pending.indexOf('\0'); end >= 0 && result.size() < limit;
+             end = pending.indexOf('\0', start)) {
+            result.append(QString::fromUtf8(pending.constData() + start, end - start));
+            start = end + 1;
+        }
+        pending.remove(0, start);
+    }
+    ::close(fd);
+    // A rewritten title may end without its NUL.
+    if (complete && !pending.isEmpty() && result.size() < limit)
+        result.append(QString::fromUtf8(pending));
+    return result;
+}
+
+std::optional<QByteArray> commandName(qint32 pid)
+{
+    char text[64];
+    const std::optional<qsizetype> length =
+        SystemFiles::readAt(SystemFiles::procFolder(), inFolder(pid, "comm").data(), text, sizeof text);
+    if (!length)
+        return std::nullopt;
+    QByteArray name(text, *length);
+    if (name.endsWith('\n'))
+        name.chop(1);
+    return name;
+}
+
+QList<quint64> socketInodes(qint32 pid)
+{
+    QList<quint64> inodes;
+    const int folder = ::openat(SystemFiles::procFolder(), inFolder(pid, "fd").data(),
+                                O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return inodes;
+    std::optional<QList<Posix::Name>> names = Posix::readNames(folder);
+    QList<std::pair<quint64, quint64>> found; // descriptor, inode
+    for (const Posix::Name& name : names.value_or(QList<Posix::Name>())) {
+        const std::optional<quint64> descriptor = TextFields::unsignedNumber(name.bytes);
+        char target[64];
+        const ssize_t length = descriptor ? ::readlinkat(folder, name.bytes.constData(), target, sizeof target) : -1;
+        if (length <= 0 || length == ssize_t(sizeof target))
+            continue;
+        // "socket:[123456]"
+        const QByteArrayView link(target, length);
+        if (!link.startsWith("socket:[") || !link.endsWith(']'))
+            continue;
+        if (const std::optional<quint64> inode = TextFields::unsignedNumber(link.sliced(8, link.size() - 9)))
+            found.append({*descriptor, *inode});
+    }
+    ::close(folder);
+    std::sort(found.begin(), found.end());
+    for (const auto& [descriptor, inode] : std::as_const(found))
+        inodes.append(inode);
+    return inodes;
+}
+
+quint32 currentUser()
+{
+    const qint64 named = testUser.load();
+    return named >= 0 ? quint32(named) : quint32(::getuid());
+}
+
+void setCurrentUserForTesting(std::optional<quint32> user)
+{
+    testUser.store(user ? qint64(*user) : -1);
 }
 
 quint64 ticksPerSecond()

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/apps/Roots.h"
+#include "platform/ApplicationLookup.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace AppScanner {
+
+// What one survey asks the system beside the folders it lists: which applications run, where
+// the application registry knows an application, and the time. The running applications are
+// read on the first question and the registry is indexed on its first question, so a survey
+// sees one state of the system and asks nothing when it has nothing to ask. For one thread.
+class SurveyContext {
+public:
+    explicit SurveyContext(Roots roots = Roots::current(), QDateTime now = QDateTime::currentDateTimeUtc());
+
+    const Roots& roots() const { return roots_; }
+    const QDateTime& now() const { return now_; }
+
+    // The identifiers of the running applications, ours among them.
+    const QStringList& runningIDs() const;
+
+    // Whether the system knows an application with this identifier outside a Trash: one runs
+    // with it, or the registry finds one that is not in a Trash. False for an empty identifier.
+    bool isInstalledAnywhere(const QString& bundleID) const;
+
+private:
+    Roots roots_;
+    QDateTime now_;
+    mutable std::optional<QStringList> running_;
+    mutable std::unique_ptr<Platform::ApplicationLookup> lookup_;
+};
+
+// Whether an application with this identifier runs now. False for an empty identifier, without
+// asking the system.
+bool isRunning(const QString& bundleID);
+
+} // namespace AppScanner

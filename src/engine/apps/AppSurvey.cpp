@@ -59,9 +59,16 @@ QList<SeenApp> merged(QList<SeenApp> history, const QList<InstalledApp>& install
 
 } // namespace
 
-AppSurvey survey(bool fullDiskAccess, const SurveyContext& context)
+AppSurvey survey(bool fullDiskAccess)
+{
+    SurveyContext context;
+    return survey(fullDiskAccess, context);
+}
+
+AppSurvey survey(bool fullDiskAccess, SurveyContext& context)
 {
     const QList<InstalledApp> installed = installedApps(context.roots());
+    context.rememberBundles(installed);
     QList<Item> items = listLibrary(fullDiskAccess, context.roots().home);
 
     QList<Identity> identities;

@@ -28,7 +28,8 @@ namespace AppScanner {
 // entries, finds what the applications of the history that are gone left behind and the
 // orphans among the rest, and rewrites the history with the applications installed now.
 // Without Full Disk Access, "Containers" and "Group Containers" are not searched. Slow: never
-// on the main thread.
-AppSurvey survey(bool fullDiskAccess, const SurveyContext& context = SurveyContext());
+// on the main thread. `context` answers what the system knows; a fresh one by default.
+AppSurvey survey(bool fullDiskAccess);
+AppSurvey survey(bool fullDiskAccess, SurveyContext& context);
 
 } // namespace AppScanner

@@ -5,8 +5,10 @@
 #include "platform/FolderEntries.h"
 
 #include <QHash>
+#include <QtConcurrent>
 
 #include <algorithm>
+#include <limits>
 
 namespace AppScanner {
 
@@ -15,24 +17,36 @@ namespace {
 // The identities by what the first pass compares, each key leading to the earliest identity
 // that has it: a later one with the same key could only tie, and ties go to the earlier.
 struct Indexes {
-    QHash<QString, qsizetype> byBundleID; // lower-cased identifier
+    struct ByKey {
+        qsizetype exact = -1; // the identity whose lower-cased identifier is the key
+        qsizetype name = -1;  // the identity that has the key among its names
+    };
+    QHash<QString, ByKey> byKey;
     QHash<QString, qsizetype> byHelperID; // identifier as written, of identities that can own helpers
-    QHash<QString, qsizetype> byName;
+    qsizetype shortestHelperID = std::numeric_limits<qsizetype>::max();
+    qsizetype longestHelperID = 0;
     QList<qsizetype> lengths; // each identity's lower-cased identifier in characters
 
     explicit Indexes(const QList<Identity>& identities)
     {
+        const auto earliest = [](qsizetype& slot, qsizetype at) {
+            if (slot < 0)
+                slot = at;
+        };
         lengths.reserve(identities.size());
         for (qsizetype at = 0; at < identities.size(); ++at) {
             const Identity& identity = identities.at(at);
             lengths.append(Text::characterCount(identity.bundleID));
             if (!identity.bundleID.isEmpty()) {
-                byBundleID.insert(identity.bundleID, std::min(at, byBundleID.value(identity.bundleID, at)));
-                if (identity.canOwnHelpers)
-                    byHelperID.insert(identity.exactID, std::min(at, byHelperID.value(identity.exactID, at)));
+                earliest(byKey[identity.bundleID].exact, at);
+                if (identity.canOwnHelpers && !byHelperID.contains(identity.exactID)) {
+                    byHelperID.insert(identity.exactID, at);
+                    shortestHelperID = std::min(shortestHelperID, identity.exactID.size());
+                    longestHelperID = std::max(longestHelperID, identity.exactID.size());
+                }
             }
             for (const QString& name : identity.names)
-                byName.insert(name, std::min(at, byName.value(name, at)));
+                earliest(byKey[name].name, at);
         }
     }
 };
@@ -57,16 +71,19 @@ private:
 qsizetype firstPassWinner(const Item& item, const Indexes& indexes)
 {
     Best best;
-    if (const auto found = indexes.byBundleID.constFind(item.key); found != indexes.byBundleID.constEnd())
-        best.offer(*found, 2000 + indexes.lengths.at(*found));
-    for (qsizetype dot = item.stem.indexOf(QLatin1Char('.')); dot >= 0; dot = item.stem.indexOf(QLatin1Char('.'), dot + 1)) {
-        const auto found = indexes.byHelperID.constFind(item.stem.left(dot));
+    if (const auto found = indexes.byKey.constFind(item.key); found != indexes.byKey.constEnd()) {
+        if (found->exact >= 0)
+            best.offer(found->exact, 2000 + indexes.lengths.at(found->exact));
+        if (found->name >= 0 && !protectedFolders().contains(item.folder))
+            best.offer(found->name, 500);
+    }
+    // Only the beginnings that a "." follows can be an identifier the stem extends; those of no
+    // identifier's length need no looking up.
+    for (qsizetype dot = item.stem.indexOf(QLatin1Char('.'), indexes.shortestHelperID);
+         dot >= 0 && dot <= indexes.longestHelperID; dot = item.stem.indexOf(QLatin1Char('.'), dot + 1)) {
+        const auto found = indexes.byHelperID.constFind(QString::fromRawData(item.stem.constData(), dot));
         if (found != indexes.byHelperID.constEnd())
             best.offer(*found, 1000 + indexes.lengths.at(*found));
-    }
-    if (!protectedFolders().contains(item.folder)) {
-        if (const auto found = indexes.byName.constFind(item.key); found != indexes.byName.constEnd())
-            best.offer(*found, 500);
     }
     return best.winner();
 }
@@ -127,10 +144,14 @@ QList<QStringList> claim(const QList<Identity>& identities, QList<Item>& items, 
     }
     items = std::move(left);
 
+    QSet<QString> vendors;
+    for (const Identity& identity : identities)
+        vendors.unite(identity.vendors);
     QHash<QString, QList<qsizetype>> vendorFolderItems; // by key, in list order
-    for (qsizetype at = 0; at < items.size(); ++at) {
-        if (vendorFolders().contains(items.at(at).folder))
-            vendorFolderItems[items.at(at).key].append(at);
+    for (qsizetype at = 0; at < items.size() && !vendors.isEmpty(); ++at) {
+        const Item& item = items.at(at);
+        if (vendors.contains(item.key) && vendorFolders().contains(item.folder))
+            vendorFolderItems[item.key].append(at);
     }
     Children children;
     for (qsizetype at = 0; at < identities.size(); ++at) {

@@ -6,6 +6,7 @@
 #include "platform/RealPath.h"
 
 #include <QSet>
+#include <QtConcurrent>
 
 namespace AppScanner {
 
@@ -23,6 +24,13 @@ QString withoutBundleEnding(const QString& fileName)
     return fileName.size() > bundleEnding.size() ? fileName.chopped(bundleEnding.size()) : fileName;
 }
 
+// The real place of a listed entry: its folder's real path and its name, unless it is a link.
+struct Place {
+    const std::optional<QString>& realFolder;
+    const Platform::FolderEntry& entry;
+};
+
+// The bundles to read, in listing order, each path once.
 class Listing {
 public:
     explicit Listing(const Roots& roots)
@@ -33,40 +41,47 @@ public:
             realSystemPrefix_ = *real + QLatin1Char('/');
     }
 
-    void add(const QString& path)
+    void add(const QString& path, const Place& place)
     {
         if (met_.contains(path))
             return;
         met_.insert(path);
-        const QString resolved = Platform::realPath(path).value_or(path);
+        const QString resolved = place.entry.isLink || !place.realFolder
+            ? Platform::realPath(path).value_or(path)
+            : *place.realFolder + QLatin1Char('/') + place.entry.name;
         if (resolved.startsWith(systemPrefix_) || (!realSystemPrefix_.isEmpty() && resolved.startsWith(realSystemPrefix_)))
             return;
-        const Platform::BundleInfo info = Platform::bundleInfo(path);
-        InstalledApp app;
-        app.path = path;
-        app.name = withoutBundleEnding(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
-        app.names.append(app.name);
-        for (const char* key : {"CFBundleName", "CFBundleDisplayName"}) {
-            const QString value = info.value(QLatin1String(key));
-            if (!value.isEmpty())
-                app.names.append(value);
-        }
-        app.bundleID = info.value(QStringLiteral("CFBundleIdentifier"));
-        app.version = info.contains(QStringLiteral("CFBundleShortVersionString"))
-            ? info.value(QStringLiteral("CFBundleShortVersionString"))
-            : info.value(QStringLiteral("CFBundleVersion"));
-        app.updated = lastChanged(path);
-        apps_.append(std::move(app));
+        bundles_.append(path);
     }
 
-    QList<InstalledApp> take() { return std::move(apps_); }
+    const QStringList& bundles() const { return bundles_; }
 
 private:
     QString systemPrefix_;
     QString realSystemPrefix_;
     QSet<QString> met_;
-    QList<InstalledApp> apps_;
+    QStringList bundles_;
 };
+
+InstalledApp readBundle(const QString& path)
+{
+    const Platform::BundleInfo info = Platform::bundleInfo(path);
+    InstalledApp app;
+    app.path = path;
+    app.name = withoutBundleEnding(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+    app.names.append(app.name);
+    for (const char* key : {"CFBundleName", "CFBundleDisplayName"}) {
+        const QString value = info.value(QLatin1String(key));
+        if (!value.isEmpty())
+            app.names.append(value);
+    }
+    app.bundleID = info.value(QStringLiteral("CFBundleIdentifier"));
+    app.version = info.contains(QStringLiteral("CFBundleShortVersionString"))
+        ? info.value(QStringLiteral("CFBundleShortVersionString"))
+        : info.value(QStringLiteral("CFBundleVersion"));
+    app.updated = lastChanged(path);
+    return app;
+}
 
 QList<Platform::FolderEntry> entriesOf(const QString& folder)
 {
@@ -77,23 +92,31 @@ QList<Platform::FolderEntry> entriesOf(const QString& folder)
 
 QList<InstalledApp> installedApps(const Roots& roots)
 {
+    // Links are resolved only where there is one: the folders once each, the entries that are links.
     Listing listing(roots);
     for (const QString& root : {roots.applications, roots.userApplications}) {
-        for (const Platform::FolderEntry& entry : entriesOf(root)) {
+        const QList<Platform::FolderEntry> entries = entriesOf(root);
+        const std::optional<QString> realRoot = entries.isEmpty() ? std::nullopt : Platform::realPath(root);
+        for (const Platform::FolderEntry& entry : entries) {
             if (entry.name.startsWith(QLatin1Char('.')))
                 continue;
             const QString path = root + QLatin1Char('/') + entry.name;
             if (entry.name.endsWith(bundleEnding)) {
-                listing.add(path);
-            } else if (entry.isFolder || Platform::isFolder(path)) {
-                for (const Platform::FolderEntry& inner : entriesOf(path)) {
-                    if (inner.name.endsWith(bundleEnding))
-                        listing.add(path + QLatin1Char('/') + inner.name);
+                listing.add(path, {realRoot, entry});
+            } else if (entry.isFolder || (entry.isLink && Platform::isFolder(path))) {
+                const QList<Platform::FolderEntry> inner = entriesOf(path);
+                const std::optional<QString> realFolder = entry.isLink || !realRoot
+                    ? Platform::realPath(path)
+                    : std::optional(*realRoot + QLatin1Char('/') + entry.name);
+                for (const Platform::FolderEntry& bundle : inner) {
+                    if (bundle.name.endsWith(bundleEnding))
+                        listing.add(path + QLatin1Char('/') + bundle.name, {realFolder, bundle});
                 }
             }
         }
     }
-    return listing.take();
+    // Each bundle is read on its own: several at once, each waiting on the disk for its files.
+    return QtConcurrent::blockingMapped(listing.bundles(), readBundle);
 }
 
 std::optional<QDateTime> lastChanged(const QString& bundlePath)

@@ -3,6 +3,8 @@
 #include "engine/apps/Text.h"
 #include "platform/FolderEntries.h"
 
+#include <QtConcurrent>
+
 namespace AppScanner {
 
 namespace {
@@ -21,10 +23,28 @@ bool isTeamIdentifier(QStringView text)
     return valid && count == 10;
 }
 
+// Whether the name, lower-cased, ends with the (lower-case ASCII) ending.
+bool endsWithLowered(const QString& name, const QString& ending)
+{
+    if (name.size() < ending.size())
+        return false;
+    const QStringView tail = QStringView(name).right(ending.size());
+    for (qsizetype at = 0; at < tail.size(); ++at) {
+        const char16_t unit = tail.at(at).unicode();
+        // A few other characters lower-case into ASCII letters (the Kelvin sign into "k").
+        if (unit >= 0x80)
+            return tail.toString().toLower() == ending;
+        const char16_t lowered = unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit;
+        if (lowered != ending.at(at).unicode())
+            return false;
+    }
+    return true;
+}
+
 QString stemOf(const QString& name)
 {
     for (const QString& ending : strippedEndings()) {
-        if (name.size() >= ending.size() && name.right(ending.size()).toLower() == ending)
+        if (endsWithLowered(name, ending))
             return name.chopped(ending.size());
     }
     return name;
@@ -70,11 +90,12 @@ QList<Item> listLibrary(bool fullDiskAccess, const QString& home)
     QStringList folders = libraryFolders();
     if (fullDiskAccess)
         folders += protectedFolders();
-    QList<Item> items;
-    for (const QString& folder : folders) {
+    // The folders are listed several at once, and their entries joined in table order.
+    const QList<QList<Item>> listed = QtConcurrent::blockingMapped(folders, [&base](const QString& folder) {
+        QList<Item> items;
         const auto entries = Platform::folderEntries(base + folder);
         if (!entries)
-            continue;
+            return items;
         const QString prefix = base + folder + QLatin1Char('/');
         for (const Platform::FolderEntry& entry : *entries) {
             if (entry.name.startsWith(QLatin1Char('.')))
@@ -85,7 +106,11 @@ QList<Item> listLibrary(bool fullDiskAccess, const QString& home)
             QString key = stem.toLower();
             items.append({prefix + entry.name, folder, std::move(stem), std::move(key)});
         }
-    }
+        return items;
+    });
+    QList<Item> items;
+    for (const QList<Item>& folder : listed)
+        items += folder;
     return items;
 }
 

@@ -18,6 +18,13 @@ struct Item {
     bool operator==(const Item&) const = default;
 };
 
+} // namespace AppScanner
+
+// Moved in memory as a whole when a list grows: 20,000 of them are listed in a survey.
+Q_DECLARE_TYPEINFO(AppScanner::Item, Q_RELOCATABLE_TYPE);
+
+namespace AppScanner {
+
 // Searched always, in this order.
 const QStringList& libraryFolders();
 // Searched after those only with Full Disk Access; entries there are never claimed by name.

@@ -6,6 +6,7 @@
 #include "platform/PlatformTerms.h"
 
 #include <QHash>
+#include <QtConcurrent>
 
 #include <algorithm>
 
@@ -20,12 +21,13 @@ struct Group {
     QStringList paths;
 };
 
-// The key and each of its beginnings that a "." follows: the identifiers it may extend.
+// Whether `visit` holds for one of the beginnings of `key` that a "." follows (the identifiers
+// it extends), with (`withDot`) or without that dot. The text handed over lives as long as `key`.
 template <typename Visit>
-bool anyDotPrefix(const QString& key, Visit visit)
+bool anyDotPrefix(const QString& key, bool withDot, Visit visit)
 {
     for (qsizetype dot = key.indexOf(QLatin1Char('.')); dot >= 0; dot = key.indexOf(QLatin1Char('.'), dot + 1)) {
-        if (visit(key.left(dot)))
+        if (visit(QString::fromRawData(key.constData(), withDot ? dot + 1 : dot)))
             return true;
     }
     return false;
@@ -34,6 +36,32 @@ bool anyDotPrefix(const QString& key, Visit visit)
 bool isLabelCharacter(QStringView character)
 {
     return character == u"-" || character == u"_" || Text::isLetterOrNumber(character);
+}
+
+bool isAsciiLabelCharacter(char16_t unit)
+{
+    return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') || (unit >= u'0' && unit <= u'9') || unit == u'-'
+        || unit == u'_';
+}
+
+bool isLabel(QStringView label)
+{
+    if (label.isEmpty())
+        return false;
+    if (std::all_of(label.begin(), label.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return std::all_of(label.begin(), label.end(), [](QChar c) { return isAsciiLabelCharacter(c.unicode()); });
+    bool valid = true;
+    Text::forEachCharacter(label, [&valid](QStringView character) {
+        valid = isLabelCharacter(character);
+        return valid;
+    });
+    return valid;
+}
+
+const QSet<QString>& neverOrphanSet()
+{
+    static const QSet<QString> set(neverOrphans().begin(), neverOrphans().end());
+    return set;
 }
 
 bool changedRecently(const QStringList& paths, const QDateTime& now)
@@ -98,41 +126,42 @@ const QStringList& neverOrphans()
 
 bool isReverseDNS(const QString& text)
 {
-    const QStringList labels = text.split(QLatin1Char('.'));
-    if (labels.size() < 3 || !topLevelLabels().contains(labels.first()))
+    const QList<QStringView> labels = QStringView(text).split(u'.');
+    if (labels.size() < 3 || !topLevelLabels().contains(QString::fromRawData(labels.first().data(), labels.first().size())))
         return false;
-    return std::all_of(labels.begin(), labels.end(), [](const QString& label) {
-        bool valid = !label.isEmpty();
-        Text::forEachCharacter(label, [&valid](QStringView character) {
-            valid = isLabelCharacter(character);
-            return valid;
-        });
-        return valid;
-    });
+    return std::all_of(labels.begin(), labels.end(), isLabel);
 }
 
 QString vendor(const QString& identifier)
 {
-    return nonEmptyPieces(identifier, QLatin1Char('.')).mid(0, 2).join(QLatin1Char('.'));
+    const QList<QStringView> labels = QStringView(identifier).split(u'.', Qt::SkipEmptyParts);
+    if (labels.size() < 2)
+        return labels.isEmpty() ? QString() : labels.first().toString();
+    return labels.at(0).toString() + QLatin1Char('.') + labels.at(1).toString();
 }
 
 std::optional<QString> orphanExclusion(const QString& key, const QString& id, const QStringList& paths,
                                        const QSet<QString>& knownIDs, const QSet<QString>& knownVendors,
                                        const SurveyContext& context)
 {
-    const auto keyStarts = [&key](const QString& prefix) { return key.startsWith(prefix); };
-    if (std::any_of(neverOrphans().begin(), neverOrphans().end(), keyStarts))
+    // Every prefix of the table ends in a dot, so it can only be one of the key's beginnings
+    // that end in a dot.
+    if (anyDotPrefix(key, true, [](const QString& prefix) { return neverOrphanSet().contains(prefix); }))
         return QStringLiteral("system or developer tool");
-    const QStringList labels = nonEmptyPieces(key, QLatin1Char('.'));
-    if (std::any_of(labels.begin(), labels.end(), [](const QString& label) { return toolParts().contains(label); }))
+    const QList<QStringView> labels = QStringView(key).split(u'.', Qt::SkipEmptyParts);
+    if (std::any_of(labels.begin(), labels.end(), [](QStringView label) {
+            return toolParts().contains(QString::fromRawData(label.data(), label.size()));
+        }))
         return QStringLiteral("looks like a tool or a library cache");
     if (knownVendors.contains(vendor(key)))
         return QStringLiteral("same vendor as an installed app");
-    if (knownIDs.contains(key) || anyDotPrefix(key, [&knownIDs](const QString& prefix) { return knownIDs.contains(prefix); }))
+    if (knownIDs.contains(key) || anyDotPrefix(key, false, [&knownIDs](const QString& prefix) { return knownIDs.contains(prefix); }))
         return QStringLiteral("helper of an installed app");
-    const QStringList idLabels = nonEmptyPieces(id, QLatin1Char('.'));
-    for (qsizetype count = idLabels.size(); count >= 3; --count) {
-        if (context.isInstalledAnywhere(idLabels.mid(0, count).join(QLatin1Char('.'))))
+    // The id with its empty labels left out, asked whole and then without its last labels.
+    const QString joined = nonEmptyPieces(id, QLatin1Char('.')).join(QLatin1Char('.'));
+    qsizetype labelCount = joined.isEmpty() ? 0 : joined.count(QLatin1Char('.')) + 1;
+    for (qsizetype end = joined.size(); labelCount >= 3; --labelCount, end = joined.lastIndexOf(QLatin1Char('.'), end - 1)) {
+        if (context.isInstalledAnywhere(joined.left(end)))
             return PlatformTerms::appFoundByRegistry();
     }
     if (changedRecently(paths, context.now()))
@@ -143,39 +172,35 @@ std::optional<QString> orphanExclusion(const QString& key, const QString& id, co
 Orphans findOrphans(const QList<Item>& items, const QList<InstalledApp>& installed, const SurveyContext& context)
 {
     QHash<QString, Group> groups;
-    QStringList keys; // in the order they first appeared
     for (const Item& item : items) {
         if (!orphanFolders().contains(item.folder) || !isReverseDNS(item.key))
             continue;
-        auto group = groups.find(item.key);
-        if (group == groups.end()) {
-            group = groups.insert(item.key, {item.stem, {}});
-            keys.append(item.key);
-        }
-        group->paths.append(item.path);
+        Group& group = groups[item.key];
+        if (group.paths.isEmpty())
+            group.id = item.stem;
+        group.paths.append(item.path);
     }
-
-    // Longest first, so that every key still finds its ancestors in the table; each goes to the
-    // shortest ancestor that has entries of its own.
-    QList<std::pair<qsizetype, QString>> byLength;
-    for (const QString& key : keys)
-        byLength.append({Text::characterCount(key), key});
-    std::stable_sort(byLength.begin(), byLength.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [length, key] : byLength) {
-        QString ancestor;
-        anyDotPrefix(key, [&](const QString& prefix) {
-            if (groups.contains(prefix))
-                ancestor = prefix;
-            return !ancestor.isEmpty();
-        });
-        if (!ancestor.isEmpty()) {
-            const QStringList paths = groups.take(key).paths;
-            groups[ancestor].paths += paths;
-        }
-    }
-
     if (groups.isEmpty())
         return {};
+
+    // Each key goes to its shortest ancestor that has entries of its own: an ancestor is shorter,
+    // so folding the longest keys first always finds the ancestors still in the table, and the
+    // shortest of them has none of its own.
+    QList<std::pair<QString, QString>> folds; // key, ancestor
+    for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
+        const QString& key = group.key();
+        anyDotPrefix(key, false, [&](const QString& prefix) {
+            if (!groups.contains(prefix))
+                return false;
+            folds.append({key, QString(prefix.constData(), prefix.size())});
+            return true;
+        });
+    }
+    for (const auto& [key, ancestor] : folds) {
+        const QStringList paths = groups.take(key).paths;
+        groups[ancestor].paths += paths;
+    }
+
     QSet<QString> knownIDs;
     for (const InstalledApp& app : installed)
         knownIDs.insert(app.bundleID.toLower());
@@ -186,12 +211,20 @@ Orphans findOrphans(const QList<Item>& items, const QList<InstalledApp>& install
     for (const QString& known : std::as_const(knownIDs))
         knownVendors.insert(vendor(known));
 
-    QStringList remaining = groups.keys();
-    std::sort(remaining.begin(), remaining.end(), Text::codePointLess);
+    QList<std::pair<QString, Group>> ordered;
+    ordered.reserve(groups.size());
+    for (auto group = groups.cbegin(); group != groups.cend(); ++group)
+        ordered.append({group.key(), group.value()});
+    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return Text::codePointLess(a.first, b.first); });
+    // The groups are judged several at once: most of the time goes into reading their dates.
+    const QList<std::optional<QString>> reasons =
+        QtConcurrent::blockingMapped(ordered, [&](const std::pair<QString, Group>& group) {
+            return orphanExclusion(group.first, group.second.id, group.second.paths, knownIDs, knownVendors, context);
+        });
     Orphans orphans;
-    for (const QString& key : remaining) {
-        Group group = groups.take(key);
-        if (const auto reason = orphanExclusion(key, group.id, group.paths, knownIDs, knownVendors, context)) {
+    for (qsizetype at = 0; at < ordered.size(); ++at) {
+        auto& [key, group] = ordered[at];
+        if (const auto& reason = reasons.at(at)) {
             orphans.skipped.append(group.id + QStringLiteral(": ") + *reason);
         } else {
             std::sort(group.paths.begin(), group.paths.end(), Text::codePointLess);

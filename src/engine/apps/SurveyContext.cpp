@@ -12,19 +12,30 @@ SurveyContext::SurveyContext(Roots roots, QDateTime now)
 
 const QStringList& SurveyContext::runningIDs() const
 {
-    if (!running_)
+    std::call_once(runningRead_, [this] {
         running_ = Platform::runningApplicationIDs();
-    return *running_;
+        runningSet_ = QSet<QString>(running_.begin(), running_.end());
+    });
+    return running_;
+}
+
+void SurveyContext::rememberBundles(const QList<InstalledApp>& apps)
+{
+    for (const InstalledApp& app : apps)
+        knownIdentifiers_.insert(app.path, app.bundleID);
 }
 
 bool SurveyContext::isInstalledAnywhere(const QString& bundleID) const
 {
     if (bundleID.isEmpty())
         return false;
-    if (runningIDs().contains(bundleID))
+    runningIDs();
+    if (runningSet_.contains(bundleID))
         return true;
-    if (!lookup_)
-        lookup_ = std::make_unique<Platform::ApplicationLookup>(QStringList{roots_.applications, roots_.userApplications});
+    std::call_once(lookupMade_, [this] {
+        lookup_ = std::make_unique<Platform::ApplicationLookup>(QStringList{roots_.applications, roots_.userApplications},
+                                                                knownIdentifiers_);
+    });
     const auto found = lookup_->find(bundleID);
     return found && !found->inTrash;
 }

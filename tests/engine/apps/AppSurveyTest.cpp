@@ -41,7 +41,8 @@ protected:
 
     AppSurvey survey(bool fullDiskAccess = true) const
     {
-        return AppScanner::survey(fullDiskAccess, SurveyContext(roots, now));
+        SurveyContext context(roots, now);
+        return AppScanner::survey(fullDiskAccess, context);
     }
 
     // The files the survey gave the application at `path`.

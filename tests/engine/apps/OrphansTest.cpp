@@ -62,6 +62,7 @@ TEST_F(OrphansTest, EntriesOfOneIdentifierFormOneGroupInItsShortestAncestor)
     const QList<Item> items{
         entry("Caches", "com.b.c"),
         entry("Application Support", "com.b.c.agent"),
+        entry("Caches", "com.b.c.agent.x"), // two ancestors with entries: the shortest takes it
         entry("Preferences", "Org.Shop.Tool.Helper.plist"), // nested keys without their ancestor
         entry("Saved Application State", "org.shop.tool.helper.extra"),
         entry("HTTPStorages", "org.shop.tool.helper"),
@@ -77,7 +78,9 @@ TEST_F(OrphansTest, EntriesOfOneIdentifierFormOneGroupInItsShortestAncestor)
     EXPECT_TRUE(orphans.skipped.isEmpty());
     ASSERT_EQ(orphans.found.size(), 2);
     EXPECT_EQ(orphans.found.at(0),
-              (LeftoverCandidate{"com.b.c", "com.b.c", {library("Application Support/com.b.c.agent"), library("Caches/com.b.c")}, std::nullopt}));
+              (LeftoverCandidate{"com.b.c", "com.b.c",
+                                 {library("Application Support/com.b.c.agent"), library("Caches/com.b.c"), library("Caches/com.b.c.agent.x")},
+                                 std::nullopt}));
     EXPECT_EQ(orphans.found.at(1),
               (LeftoverCandidate{"Org.Shop.Tool.Helper", "Org.Shop.Tool.Helper",
                                  {library("HTTPStorages/org.shop.tool.helper"), library("Preferences/Org.Shop.Tool.Helper.plist"),

@@ -265,8 +265,9 @@ void printSteps(const QByteArray& history)
         timer.restart();
     };
     timer.start();
-    const AppScanner::SurveyContext context;
+    AppScanner::SurveyContext context;
     const QList<InstalledApp> installed = AppScanner::installedApps(context.roots());
+    context.rememberBundles(installed);
     lap("installed applications (list, Info.plist, dates)");
     QList<AppScanner::Item> items = AppScanner::listLibrary(true, context.roots().home);
     lap("~/Library listing");

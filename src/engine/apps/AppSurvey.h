@@ -15,7 +15,7 @@ struct AppSurvey {
         bool operator==(const App&) const = default;
     };
     QList<App> apps; // in listing order
-    // The gone applications' in the history's order, then the orphans in ascending key order.
+    // The gone applications' in the order of the history, then the orphans in ascending key order.
     QList<LeftoverCandidate> leftovers;
     QStringList skipped; // one "<id>: <reason>" line per orphan group held back
 

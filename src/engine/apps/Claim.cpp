@@ -1,11 +1,9 @@
 #include "engine/apps/Claim.h"
 
 #include "engine/apps/Text.h"
-#include "platform/FileFacts.h"
 #include "platform/FolderEntries.h"
 
 #include <QHash>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <limits>
@@ -95,12 +93,11 @@ public:
     {
         auto found = cache_.constFind(path);
         if (found == cache_.constEnd()) {
+            // Only a folder, or a link to one, can be listed; anything else has no children.
             QStringList names;
-            if (Platform::isFolder(path)) {
-                for (const Platform::FolderEntry& entry : Platform::folderEntries(path).value_or(QList<Platform::FolderEntry>())) {
-                    if (!entry.name.startsWith(QLatin1Char('.')))
-                        names.append(entry.name);
-                }
+            for (const Platform::FolderEntry& entry : Platform::folderEntries(path).value_or(QList<Platform::FolderEntry>())) {
+                if (!entry.name.startsWith(QLatin1Char('.')))
+                    names.append(entry.name);
             }
             found = cache_.insert(path, names);
         }

@@ -91,7 +91,7 @@ QList<Item> listLibrary(bool fullDiskAccess, const QString& home)
     if (fullDiskAccess)
         folders += protectedFolders();
     // The folders are listed several at once, and their entries joined in table order.
-    const QList<QList<Item>> listed = QtConcurrent::blockingMapped(folders, [&base](const QString& folder) {
+    QList<QList<Item>> listed = QtConcurrent::blockingMapped(folders, [&base](const QString& folder) {
         QList<Item> items;
         const auto entries = Platform::folderEntries(base + folder);
         if (!entries)
@@ -108,9 +108,13 @@ QList<Item> listLibrary(bool fullDiskAccess, const QString& home)
         }
         return items;
     });
-    QList<Item> items;
+    qsizetype count = 0;
     for (const QList<Item>& folder : listed)
-        items += folder;
+        count += folder.size();
+    QList<Item> items;
+    items.reserve(count);
+    for (QList<Item>& folder : listed)
+        items.append(std::move(folder));
     return items;
 }
 

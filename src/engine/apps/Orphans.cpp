@@ -126,10 +126,19 @@ const QStringList& neverOrphans()
 
 bool isReverseDNS(const QString& text)
 {
-    const QList<QStringView> labels = QStringView(text).split(u'.');
-    if (labels.size() < 3 || !topLevelLabels().contains(QString::fromRawData(labels.first().data(), labels.first().size())))
+    const qsizetype firstDot = text.indexOf(QLatin1Char('.'));
+    if (firstDot < 0 || text.indexOf(QLatin1Char('.'), firstDot + 1) < 0
+        || !topLevelLabels().contains(QString::fromRawData(text.constData(), firstDot)))
         return false;
-    return std::all_of(labels.begin(), labels.end(), isLabel);
+    for (qsizetype start = 0; start <= text.size();) {
+        qsizetype end = text.indexOf(QLatin1Char('.'), start);
+        if (end < 0)
+            end = text.size();
+        if (!isLabel(QStringView(text).mid(start, end - start)))
+            return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 QString vendor(const QString& identifier)
@@ -213,8 +222,9 @@ Orphans findOrphans(const QList<Item>& items, const QList<InstalledApp>& install
 
     QList<std::pair<QString, Group>> ordered;
     ordered.reserve(groups.size());
-    for (auto group = groups.cbegin(); group != groups.cend(); ++group)
-        ordered.append({group.key(), group.value()});
+    for (auto group = groups.begin(); group != groups.end(); ++group)
+        ordered.append({group.key(), std::move(group.value())});
+    groups.clear();
     std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return Text::codePointLess(a.first, b.first); });
     // The groups are judged several at once: most of the time goes into reading their dates.
     const QList<std::optional<QString>> reasons =
@@ -222,13 +232,16 @@ Orphans findOrphans(const QList<Item>& items, const QList<InstalledApp>& install
             return orphanExclusion(group.first, group.second.id, group.second.paths, knownIDs, knownVendors, context);
         });
     Orphans orphans;
+    const auto held = std::count_if(reasons.begin(), reasons.end(), [](const auto& reason) { return reason.has_value(); });
+    orphans.skipped.reserve(held);
+    orphans.found.reserve(reasons.size() - held);
     for (qsizetype at = 0; at < ordered.size(); ++at) {
-        auto& [key, group] = ordered[at];
+        Group& group = ordered[at].second;
         if (const auto& reason = reasons.at(at)) {
             orphans.skipped.append(group.id + QStringLiteral(": ") + *reason);
         } else {
             std::sort(group.paths.begin(), group.paths.end(), Text::codePointLess);
-            orphans.found.append({group.id, group.id, group.paths, std::nullopt});
+            orphans.found.append({group.id, group.id, std::move(group.paths), std::nullopt});
         }
     }
     return orphans;

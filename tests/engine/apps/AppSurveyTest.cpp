@@ -3,6 +3,7 @@
 #include "engine/apps/History.h"
 #include "engine/apps/Removal.h"
 #include "engine/clean/Engine.h"
+#include "platform/FullDiskAccess.h"
 #include "../RawPaths.h"
 #include "SurveyFixture.h"
 
@@ -144,9 +145,10 @@ TEST_F(AppSurveyTest, WithoutFullDiskAccessTheSandboxFoldersAreNotSearched)
     makeDir("Library/Group Containers/group.com.foo.bar");
     makeDir("Library/Containers/com.orphan.sandboxed");
     makeFile("Library/Caches/com.foo.bar", 1);
-    EXPECT_EQ(lines(survey(true).apps.at(0).files),
+    EXPECT_EQ(lines(survey(Platform::fullDiskAccessGranted()).apps.at(0).files),
               lines({library("Caches/com.foo.bar"), library("Containers/com.foo.bar"), library("Group Containers/group.com.foo.bar")}));
-    const AppSurvey without = survey(false);
+    Platform::setFullDiskAccessForTesting(false); // reset by the fixture
+    const AppSurvey without = survey(Platform::fullDiskAccessGranted());
     EXPECT_EQ(lines(without.apps.at(0).files), lines({library("Caches/com.foo.bar")}));
     EXPECT_TRUE(without.leftovers.isEmpty());
     EXPECT_TRUE(without.skipped.isEmpty());

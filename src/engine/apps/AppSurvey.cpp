@@ -7,6 +7,7 @@
 #include "engine/apps/Text.h"
 
 #include <QHash>
+#include <QtConcurrent>
 
 #include <algorithm>
 
@@ -67,6 +68,9 @@ AppSurvey survey(bool fullDiskAccess)
 
 AppSurvey survey(bool fullDiskAccess, SurveyContext& context)
 {
+    // The orphan search asks which applications run; reading the process table takes a while,
+    // so it is read beside the listings.
+    QFuture<void> running = QtConcurrent::run([&context] { context.runningIDs(); });
     const QList<InstalledApp> installed = installedApps(context.roots());
     context.rememberBundles(installed);
     QList<Item> items = listLibrary(fullDiskAccess, context.roots().home);
@@ -100,6 +104,7 @@ AppSurvey survey(bool fullDiskAccess, SurveyContext& context)
     result.skipped = std::move(orphans.skipped);
 
     saveHistory(merged(history, installed, context.now()));
+    running.waitForFinished();
     return result;
 }
 

@@ -22,7 +22,9 @@ struct ApplicationLocation {
 // over one in it, and otherwise the first found in the order of the folders.
 class ApplicationLookup {
 public:
-    explicit ApplicationLookup(QStringList applicationFolders);
+    // `knownIdentifiers`: bundles whose identifier the caller has read already, by path; their
+    // information dictionaries are not read again.
+    explicit ApplicationLookup(QStringList applicationFolders, QHash<QString, QString> knownIdentifiers = {});
     ApplicationLookup(const ApplicationLookup&) = delete;
     ApplicationLookup& operator=(const ApplicationLookup&) = delete;
 
@@ -33,6 +35,7 @@ private:
     void build() const;
 
     QStringList applicationFolders_;
+    QHash<QString, QString> knownIdentifiers_;
     mutable std::once_flag built_;
     mutable QHash<QString, ApplicationLocation> index_; // by lower-cased identifier
 };

@@ -25,6 +25,10 @@ std::optional<QDateTime> createdOrModified(const QString& path);
 // that instead of leaving it out. Times in nanoseconds since 1970-01-01 UTC.
 QDateTime creationDate(std::optional<qint64> birthNanoseconds, qint64 modifiedNanoseconds);
 
+// When the entry at the path was last modified, in nanoseconds since 1970-01-01 UTC: the entry's
+// own date (a link's, not its target's). Nothing when it cannot be examined.
+std::optional<qint64> modifiedNanoseconds(const QString& path);
+
 // The regular files in a real folder and below it, counted until `limit` is reached (then
 // `limit`). Symbolic links are never entered or counted; a sub-folder that cannot be read
 // counts nothing. Nothing when the path is not a real folder (a file, a link, missing).

@@ -23,5 +23,8 @@ QString settingsApp();
 QString secretStore();
 // The system's own process viewer.
 QString systemMonitor();
+// Why a leftover is held back when the system's application registry still knows its
+// application somewhere ("app found on this computer").
+QString appFoundByRegistry();
 
 } // namespace PlatformTerms

@@ -82,3 +82,13 @@ TEST_F(ApplicationLookupTest, TheIndexIsBuiltOnceOnTheFirstQuestion)
     EXPECT_FALSE(apps.find("com.acme.late"));
     EXPECT_TRUE(lookup().find("com.acme.late"));
 }
+
+TEST_F(ApplicationLookupTest, IdentifiersAlreadyReadAreTakenAsGiven)
+{
+    makeBundleWithID(systemApps + "/Read.app", "com.acme.ondisk");
+    makeBundleWithID(path("Downloads/Other.app"), "com.acme.other");
+    const Platform::ApplicationLookup apps({systemApps, userApps}, {{systemApps + "/Read.app", "com.acme.given"}});
+    EXPECT_EQ(apps.find("com.acme.given")->path, systemApps + "/Read.app");
+    EXPECT_FALSE(apps.find("com.acme.ondisk"));
+    EXPECT_EQ(apps.find("com.acme.other")->path, path("Downloads/Other.app")); // the others are read
+}

@@ -103,4 +103,44 @@ TEST_F(FileFacts, FolderListingsHonourRefusalsAndCountNamesThatAreNotText)
 
     Platform::setRefusedFoldersForTesting({folder});
     EXPECT_FALSE(Platform::folderEntries(folder));
+    ::unlink(bad.constData()); // the temporary folder cannot remove what it cannot name
+}
+
+TEST_F(FileFacts, FolderListingsTellFoldersAndLinksApart)
+{
+    makeDir("folder/sub");
+    makeFile("folder/file", 1);
+    makeFile("folder/caf\u00e9 \U0001F600", 1);
+    ASSERT_TRUE(QFile::link(path("folder/sub"), path("folder/to-sub")));
+    ASSERT_TRUE(QFile::link(path("nowhere"), path("folder/dangling")));
+    const auto entries = Platform::folderEntries(path("folder"));
+    ASSERT_TRUE(entries);
+    const struct {
+        const char* name;
+        bool isFolder;
+        bool isLink;
+    } expected[] = {
+        {"caf\u00e9 \U0001F600", false, false}, {"dangling", false, true}, {"file", false, false},
+        {"sub", true, false},                   {"to-sub", false, true},
+    };
+    ASSERT_EQ(entries->size(), std::size(expected));
+    for (size_t at = 0; at < std::size(expected); ++at) {
+        EXPECT_EQ(entries->at(at).name, QString::fromUtf8(expected[at].name));
+        EXPECT_EQ(entries->at(at).isFolder, expected[at].isFolder) << expected[at].name;
+        EXPECT_EQ(entries->at(at).isLink, expected[at].isLink) << expected[at].name;
+    }
+}
+
+TEST_F(FileFacts, ModificationTimesAreTheEntrysOwn)
+{
+    const QString file = makeFile("file", 1);
+    ASSERT_TRUE(QFile::link(file, path("link")));
+    const struct timespec fileTimes[2] = {{1'600'000'000, 5}, {1'600'000'000, 5}};
+    const struct timespec linkTimes[2] = {{1'500'000'000, 0}, {1'500'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), fileTimes, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path("link")).constData(), linkTimes, AT_SYMLINK_NOFOLLOW), 0);
+    EXPECT_EQ(Platform::modifiedNanoseconds(file), 1'600'000'000'000'000'005);
+    EXPECT_EQ(Platform::modifiedNanoseconds(path("link")), 1'500'000'000'000'000'000);
+    EXPECT_FALSE(Platform::modifiedNanoseconds(path("missing")));
+    EXPECT_FALSE(Platform::modifiedNanoseconds(QString()));
 }

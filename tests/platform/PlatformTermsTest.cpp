@@ -13,6 +13,7 @@ TEST(PlatformTerms, LinuxNamesItsOwnComponents)
         {PlatformTerms::settingsApp(), "Settings"},
         {PlatformTerms::secretStore(), "keyring"},
         {PlatformTerms::systemMonitor(), "System Monitor"},
+        {PlatformTerms::appFoundByRegistry(), "app found on this computer"},
     };
     for (const auto& [word, expected] : cases)
         EXPECT_EQ(word.toStdString(), expected.toStdString());

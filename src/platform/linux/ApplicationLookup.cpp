@@ -28,7 +28,7 @@ QStringList bundlesIn(const QString& folder)
         const QString path = folder + QLatin1Char('/') + entry.name;
         if (isBundleName(entry.name)) {
             bundles.append(path);
-        } else if (QFileInfo(path).isDir()) {
+        } else if (entry.isFolder || (entry.isLink && QFileInfo(path).isDir())) {
             for (const FolderEntry& inner : entriesOf(path)) {
                 if (isBundleName(inner.name))
                     bundles.append(path + QLatin1Char('/') + inner.name);
@@ -40,7 +40,11 @@ QStringList bundlesIn(const QString& folder)
 
 } // namespace
 
-ApplicationLookup::ApplicationLookup(QStringList applicationFolders) : applicationFolders_(std::move(applicationFolders)) {}
+ApplicationLookup::ApplicationLookup(QStringList applicationFolders, QHash<QString, QString> knownIdentifiers)
+    : applicationFolders_(std::move(applicationFolders))
+    , knownIdentifiers_(std::move(knownIdentifiers))
+{
+}
 
 void ApplicationLookup::build() const
 {
@@ -50,13 +54,16 @@ void ApplicationLookup::build() const
     folders << home + QStringLiteral("/Downloads") << home + QStringLiteral("/Desktop") << trash;
     for (const QString& folder : folders) {
         for (const QString& bundle : bundlesIn(folder)) {
-            const QString id = bundleInfo(bundle).value(QStringLiteral("CFBundleIdentifier")).toLower();
+            const auto known = knownIdentifiers_.constFind(bundle);
+            const QString id = (known != knownIdentifiers_.constEnd() ? *known
+                                                                       : bundleInfo(bundle).value(QStringLiteral("CFBundleIdentifier")))
+                                   .toLower();
             if (id.isEmpty())
                 continue;
             const bool inTrash = bundle.startsWith(trash + QLatin1Char('/')) || bundle.contains(QLatin1String("/.Trash/"))
                 || bundle.contains(QLatin1String("/.Trash-"));
-            const auto known = index_.constFind(id);
-            if (known == index_.constEnd() || (known->inTrash && !inTrash))
+            const auto indexed = index_.constFind(id);
+            if (indexed == index_.constEnd() || (indexed->inTrash && !inTrash))
                 index_.insert(id, {bundle, inTrash});
         }
     }

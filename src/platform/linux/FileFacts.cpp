@@ -77,6 +77,14 @@ std::optional<QDateTime> createdOrModified(const QString& path)
     return creationDate(birth, nanoseconds(info.stx_mtime));
 }
 
+std::optional<qint64> modifiedNanoseconds(const QString& path)
+{
+    struct stat info;
+    if (path.isEmpty() || ::lstat(encoded(path).constData(), &info) != 0)
+        return std::nullopt;
+    return static_cast<qint64>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
 std::optional<qint64> countRegularFiles(const QString& folder, qint64 limit)
 {
     const QByteArray top = encoded(folder);

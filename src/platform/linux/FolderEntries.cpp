@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,9 @@ namespace Platform {
 
 std::optional<QString> decodeFileName(QByteArrayView bytes)
 {
+    // Most names are plain ASCII, whose bytes are their text.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; }))
+        return QString::fromLatin1(bytes.data(), bytes.size());
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
@@ -46,8 +50,10 @@ std::optional<QList<FolderEntry>> folderEntries(const QString& folder, qsizetype
     QList<FolderEntry> entries;
     if (names) {
         for (const Posix::Name& name : *names) {
-            if (const auto text = decodeFileName(name.bytes))
-                entries.append({*text, Posix::isFolderAt(fd, name), Posix::isLinkAt(fd, name)});
+            if (auto text = decodeFileName(name.bytes)) {
+                const unsigned char type = Posix::typeAt(fd, name);
+                entries.append({std::move(*text), type == DT_DIR, type == DT_LNK});
+            }
             else if (undecodable)
                 ++*undecodable;
         }

@@ -32,4 +32,9 @@ QString systemMonitor()
     return QStringLiteral("System Monitor");
 }
 
+QString appFoundByRegistry()
+{
+    return QStringLiteral("app found on this computer");
+}
+
 } // namespace PlatformTerms

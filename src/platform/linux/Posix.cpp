@@ -35,20 +35,14 @@ std::optional<QList<Name>> readNames(int folderFd)
     return names;
 }
 
-bool isFolderAt(int folderFd, const Name& name)
+unsigned char typeAt(int folderFd, const Name& name)
 {
     if (name.type != DT_UNKNOWN)
-        return name.type == DT_DIR;
+        return name.type;
     struct stat status;
-    return fstatat(folderFd, name.bytes.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
-}
-
-bool isLinkAt(int folderFd, const Name& name)
-{
-    if (name.type != DT_UNKNOWN)
-        return name.type == DT_LNK;
-    struct stat status;
-    return fstatat(folderFd, name.bytes.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode);
+    if (fstatat(folderFd, name.bytes.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return DT_UNKNOWN;
+    return IFTODT(status.st_mode);
 }
 
 } // namespace Platform::Posix

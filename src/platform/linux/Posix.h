@@ -17,9 +17,8 @@ struct Name {
 // Nothing when it cannot be read.
 std::optional<QList<Name>> readNames(int folderFd);
 
-// Whether the entry `name` of an open folder is a real folder (a link to one is not).
-bool isFolderAt(int folderFd, const Name& name);
-// Whether the entry `name` of an open folder is a symbolic link.
-bool isLinkAt(int folderFd, const Name& name);
+// The type of the entry `name` of an open folder as d_type spells it (a link is DT_LNK, wherever
+// it leads), looked up when the listing did not say; DT_UNKNOWN when it cannot be examined.
+unsigned char typeAt(int folderFd, const Name& name);
 
 } // namespace Platform::Posix

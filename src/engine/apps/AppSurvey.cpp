@@ -1,0 +1,111 @@
+#include "engine/apps/AppSurvey.h"
+
+#include "engine/apps/Claim.h"
+#include "engine/apps/History.h"
+#include "engine/apps/Library.h"
+#include "engine/apps/Orphans.h"
+#include "engine/apps/Text.h"
+
+#include <QHash>
+#include <QtConcurrent>
+
+#include <algorithm>
+
+namespace AppScanner {
+
+namespace {
+
+QStringList sorted(QStringList paths)
+{
+    std::sort(paths.begin(), paths.end(), Text::codePointLess);
+    return paths;
+}
+
+// The history's entries whose application is neither installed here nor known to the system
+// anywhere outside a Trash.
+QList<SeenApp> goneApps(const QList<SeenApp>& history, const QList<InstalledApp>& installed, const SurveyContext& context)
+{
+    QSet<QString> installedIDs;
+    for (const InstalledApp& app : installed)
+        installedIDs.insert(app.bundleID.toLower());
+    QList<SeenApp> gone;
+    for (const SeenApp& seen : history) {
+        if (!installedIDs.contains(seen.bundleID.toLower()) && !context.isInstalledAnywhere(seen.bundleID))
+            gone.append(seen);
+    }
+    return gone;
+}
+
+// Each installed application with an identifier takes the place of the first entry with that
+// identifier in any letter case, or joins the end. Nothing is ever removed.
+QList<SeenApp> merged(QList<SeenApp> history, const QList<InstalledApp>& installed, const QDateTime& now)
+{
+    QHash<QString, qsizetype> firstEntry; // by lower-cased identifier
+    for (qsizetype at = history.size() - 1; at >= 0; --at)
+        firstEntry.insert(history.at(at).bundleID.toLower(), at);
+    for (const InstalledApp& app : installed) {
+        if (app.bundleID.isEmpty())
+            continue;
+        const SeenApp seen{app.bundleID, app.name, now};
+        const QString key = app.bundleID.toLower();
+        if (const auto found = firstEntry.constFind(key); found != firstEntry.constEnd()) {
+            history[*found] = seen;
+        } else {
+            firstEntry.insert(key, history.size());
+            history.append(seen);
+        }
+    }
+    return history;
+}
+
+} // namespace
+
+AppSurvey survey(bool fullDiskAccess)
+{
+    SurveyContext context;
+    return survey(fullDiskAccess, context);
+}
+
+AppSurvey survey(bool fullDiskAccess, SurveyContext& context)
+{
+    // The orphan search asks which applications run; reading the process table takes a while,
+    // so it is read beside the listings.
+    QFuture<void> running = QtConcurrent::run([&context] { context.runningIDs(); });
+    const QList<InstalledApp> installed = installedApps(context.roots());
+    context.rememberBundles(installed);
+    QList<Item> items = listLibrary(fullDiskAccess, context.roots().home);
+
+    QList<Identity> identities;
+    identities.reserve(installed.size());
+    for (const InstalledApp& app : installed)
+        identities.append(Identity(app.bundleID, app.names));
+    QSet<QString> assignedNested;
+    const QList<QStringList> files = claim(identities, items, assignedNested);
+    AppSurvey result;
+    for (qsizetype at = 0; at < installed.size(); ++at)
+        result.apps.append({installed.at(at), sorted(files.at(at))});
+
+    const QList<SeenApp> history = readHistory();
+    const QList<SeenApp> gone = goneApps(history, installed, context);
+    QList<Identity> goneIdentities;
+    for (const SeenApp& app : gone)
+        goneIdentities.append(Identity(app.bundleID, {app.name}));
+    const QList<QStringList> left = claim(goneIdentities, items, assignedNested);
+    for (qsizetype at = 0; at < gone.size(); ++at) {
+        if (!left.at(at).isEmpty())
+            result.leftovers.append({gone.at(at).name, gone.at(at).bundleID, sorted(left.at(at)), gone.at(at).lastSeen});
+    }
+
+    // A folder holding what an application received is never offered whole.
+    const QSet<QString> holding = foldersHolding(assignedNested);
+    items.removeIf([&holding](const Item& item) { return holding.contains(item.path); });
+    Orphans orphans = findOrphans(items, installed, context);
+    result.leftovers += orphans.found;
+    result.skipped = std::move(orphans.skipped);
+
+    saveHistory(merged(history, installed, context.now()));
+    running.waitForFinished();
+    return result;
+}
+
+} // namespace AppScanner

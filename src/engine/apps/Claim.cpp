@@ -1,0 +1,177 @@
+#include "engine/apps/Claim.h"
+
+#include "engine/apps/Text.h"
+#include "platform/FolderEntries.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <limits>
+
+namespace AppScanner {
+
+namespace {
+
+// The identities by what the first pass compares, each key leading to the earliest identity
+// that has it: a later one with the same key could only tie, and ties go to the earlier.
+struct Indexes {
+    struct ByKey {
+        qsizetype exact = -1; // the identity whose lower-cased identifier is the key
+        qsizetype name = -1;  // the identity that has the key among its names
+    };
+    QHash<QString, ByKey> byKey;
+    QHash<QString, qsizetype> byHelperID; // identifier as written, of identities that can own helpers
+    qsizetype shortestHelperID = std::numeric_limits<qsizetype>::max();
+    qsizetype longestHelperID = 0;
+    QList<qsizetype> lengths; // each identity's lower-cased identifier in characters
+
+    explicit Indexes(const QList<Identity>& identities)
+    {
+        const auto earliest = [](qsizetype& slot, qsizetype at) {
+            if (slot < 0)
+                slot = at;
+        };
+        lengths.reserve(identities.size());
+        for (qsizetype at = 0; at < identities.size(); ++at) {
+            const Identity& identity = identities.at(at);
+            lengths.append(Text::characterCount(identity.bundleID));
+            if (!identity.bundleID.isEmpty()) {
+                earliest(byKey[identity.bundleID].exact, at);
+                if (identity.canOwnHelpers && !byHelperID.contains(identity.exactID)) {
+                    byHelperID.insert(identity.exactID, at);
+                    shortestHelperID = std::min(shortestHelperID, identity.exactID.size());
+                    longestHelperID = std::max(longestHelperID, identity.exactID.size());
+                }
+            }
+            for (const QString& name : identity.names)
+                earliest(byKey[name].name, at);
+        }
+    }
+};
+
+class Best {
+public:
+    void offer(qsizetype identity, qsizetype score)
+    {
+        if (score > score_ || (score == score_ && identity < winner_)) {
+            score_ = score;
+            winner_ = identity;
+        }
+    }
+    // The winning identity; -1 when nothing scored.
+    qsizetype winner() const { return winner_; }
+
+private:
+    qsizetype score_ = 0;
+    qsizetype winner_ = -1;
+};
+
+qsizetype firstPassWinner(const Item& item, const Indexes& indexes)
+{
+    Best best;
+    if (const auto found = indexes.byKey.constFind(item.key); found != indexes.byKey.constEnd()) {
+        if (found->exact >= 0)
+            best.offer(found->exact, 2000 + indexes.lengths.at(found->exact));
+        if (found->name >= 0 && !protectedFolders().contains(item.folder))
+            best.offer(found->name, 500);
+    }
+    // Only the beginnings that a "." follows can be an identifier the stem extends; those of no
+    // identifier's length need no looking up.
+    for (qsizetype dot = item.stem.indexOf(QLatin1Char('.'), indexes.shortestHelperID);
+         dot >= 0 && dot <= indexes.longestHelperID; dot = item.stem.indexOf(QLatin1Char('.'), dot + 1)) {
+        const auto found = indexes.byHelperID.constFind(QString::fromRawData(item.stem.constData(), dot));
+        if (found != indexes.byHelperID.constEnd())
+            best.offer(*found, 1000 + indexes.lengths.at(*found));
+    }
+    return best.winner();
+}
+
+// The names in a vendor folder, each folder listed once per call.
+class Children {
+public:
+    const QStringList& of(const QString& path)
+    {
+        auto found = cache_.constFind(path);
+        if (found == cache_.constEnd()) {
+            // Only a folder, or a link to one, can be listed; anything else has no children.
+            QStringList names;
+            for (const Platform::FolderEntry& entry : Platform::folderEntries(path).value_or(QList<Platform::FolderEntry>())) {
+                if (!entry.name.startsWith(QLatin1Char('.')))
+                    names.append(entry.name);
+            }
+            found = cache_.insert(path, names);
+        }
+        return *found;
+    }
+
+private:
+    QHash<QString, QStringList> cache_;
+};
+
+} // namespace
+
+QSet<QString> foldersHolding(const QSet<QString>& paths)
+{
+    QSet<QString> folders;
+    for (const QString& path : paths) {
+        for (qsizetype slash = path.lastIndexOf(QLatin1Char('/')); slash > 0; slash = path.lastIndexOf(QLatin1Char('/'), slash - 1)) {
+            const QString folder = path.left(slash);
+            if (folders.contains(folder))
+                break; // its own parents are in already
+            folders.insert(folder);
+        }
+    }
+    return folders;
+}
+
+QList<QStringList> claim(const QList<Identity>& identities, QList<Item>& items, QSet<QString>& assignedNested)
+{
+    QList<QStringList> claimed(identities.size());
+
+    const Indexes indexes(identities);
+    const QSet<QString> holding = foldersHolding(assignedNested);
+    QList<Item> left;
+    left.reserve(items.size());
+    for (Item& item : items) {
+        const qsizetype winner = holding.contains(item.path) ? -1 : firstPassWinner(item, indexes);
+        if (winner >= 0)
+            claimed[winner].append(item.path);
+        else
+            left.append(std::move(item));
+    }
+    items = std::move(left);
+
+    QSet<QString> vendors;
+    for (const Identity& identity : identities)
+        vendors.unite(identity.vendors);
+    QHash<QString, QList<qsizetype>> vendorFolderItems; // by key, in list order
+    for (qsizetype at = 0; at < items.size() && !vendors.isEmpty(); ++at) {
+        const Item& item = items.at(at);
+        if (vendors.contains(item.key) && vendorFolders().contains(item.folder))
+            vendorFolderItems[item.key].append(at);
+    }
+    Children children;
+    for (qsizetype at = 0; at < identities.size(); ++at) {
+        const Identity& identity = identities.at(at);
+        QList<qsizetype> folders;
+        for (const QString& vendor : identity.vendors)
+            folders += vendorFolderItems.value(vendor);
+        std::sort(folders.begin(), folders.end());
+        folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+        for (const qsizetype folder : folders) {
+            const Item& item = items.at(folder);
+            for (const QString& child : children.of(item.path)) {
+                if (!identity.ownsNested(child, item.key))
+                    continue;
+                const QString path = item.path + QLatin1Char('/') + child;
+                if (!assignedNested.contains(path)) {
+                    assignedNested.insert(path);
+                    claimed[at].append(path);
+                }
+            }
+        }
+    }
+    return claimed;
+}
+
+} // namespace AppScanner

@@ -1,0 +1,131 @@
+#include "engine/apps/Library.h"
+
+#include "engine/apps/Text.h"
+#include "platform/FolderEntries.h"
+
+#include <QtConcurrent>
+
+namespace AppScanner {
+
+namespace {
+
+const QString groupContainers = QStringLiteral("Group Containers");
+
+// Ten characters, each a letter or a number, as a team identifier is made.
+bool isTeamIdentifier(QStringView text)
+{
+    qsizetype count = 0;
+    bool valid = true;
+    Text::forEachCharacter(text, [&](QStringView character) {
+        valid = ++count <= 10 && Text::isLetterOrNumber(character);
+        return valid;
+    });
+    return valid && count == 10;
+}
+
+// Whether the name, lower-cased, ends with the (lower-case ASCII) ending.
+bool endsWithLowered(const QString& name, const QString& ending)
+{
+    if (name.size() < ending.size())
+        return false;
+    const QStringView tail = QStringView(name).right(ending.size());
+    for (qsizetype at = 0; at < tail.size(); ++at) {
+        const char16_t unit = tail.at(at).unicode();
+        // A few other characters lower-case into ASCII letters (the Kelvin sign into "k").
+        if (unit >= 0x80)
+            return tail.toString().toLower() == ending;
+        const char16_t lowered = unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit;
+        if (lowered != ending.at(at).unicode())
+            return false;
+    }
+    return true;
+}
+
+QString stemOf(const QString& name)
+{
+    for (const QString& ending : strippedEndings()) {
+        if (endsWithLowered(name, ending))
+            return name.chopped(ending.size());
+    }
+    return name;
+}
+
+} // namespace
+
+const QStringList& libraryFolders()
+{
+    static const QStringList folders{
+        QStringLiteral("Application Support"), QStringLiteral("Caches"),
+        QStringLiteral("Preferences"),         QStringLiteral("Preferences/ByHost"),
+        QStringLiteral("Logs"),                QStringLiteral("Saved Application State"),
+        QStringLiteral("HTTPStorages"),        QStringLiteral("WebKit"),
+        QStringLiteral("Cookies"),             QStringLiteral("LaunchAgents"),
+    };
+    return folders;
+}
+
+const QStringList& protectedFolders()
+{
+    static const QStringList folders{QStringLiteral("Containers"), groupContainers};
+    return folders;
+}
+
+const QStringList& vendorFolders()
+{
+    static const QStringList folders{QStringLiteral("Application Support"), QStringLiteral("Caches"),
+                                     QStringLiteral("Logs")};
+    return folders;
+}
+
+const QStringList& strippedEndings()
+{
+    static const QStringList endings{QStringLiteral(".plist"), QStringLiteral(".savedstate"),
+                                     QStringLiteral(".binarycookies")};
+    return endings;
+}
+
+QList<Item> listLibrary(bool fullDiskAccess, const QString& home)
+{
+    const QString base = home + QStringLiteral("/Library/");
+    QStringList folders = libraryFolders();
+    if (fullDiskAccess)
+        folders += protectedFolders();
+    // The folders are listed several at once, and their entries joined in table order.
+    QList<QList<Item>> listed = QtConcurrent::blockingMapped(folders, [&base](const QString& folder) {
+        QList<Item> items;
+        const auto entries = Platform::folderEntries(base + folder);
+        if (!entries)
+            return items;
+        const QString prefix = base + folder + QLatin1Char('/');
+        for (const Platform::FolderEntry& entry : *entries) {
+            if (entry.name.startsWith(QLatin1Char('.')))
+                continue;
+            QString stem = stemOf(entry.name);
+            if (folder == groupContainers)
+                stem = withoutGroupPrefix(stem);
+            QString key = stem.toLower();
+            items.append({prefix + entry.name, folder, std::move(stem), std::move(key)});
+        }
+        return items;
+    });
+    qsizetype count = 0;
+    for (const QList<Item>& folder : listed)
+        count += folder.size();
+    QList<Item> items;
+    items.reserve(count);
+    for (QList<Item>& folder : listed)
+        items.append(std::move(folder));
+    return items;
+}
+
+QString withoutGroupPrefix(const QString& name)
+{
+    if (name.size() >= 6 && name.left(6).toLower() == QLatin1String("group."))
+        return name.mid(6);
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot < 0 || dot + 1 == name.size())
+        return name;
+    return isTeamIdentifier(QStringView(name).left(dot)) ? name.mid(dot + 1) : name;
+}
+
+} // namespace AppScanner

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+
+// How the applications subsystem reads names: a character is what a reader sees as one (a
+// grapheme cluster, "é" written with a combining accent counts once), and lists of paths or
+// keys are ordered by code point, not by UTF-16 unit.
+namespace AppScanner::Text {
+
+// The number of characters.
+qsizetype characterCount(QStringView text);
+// Calls `visit` with each character in turn; stops early when it returns false.
+void forEachCharacter(QStringView text, const std::function<bool(QStringView)>& visit);
+
+// Whether the character is a letter or a number in the Unicode sense: its first code point is in
+// a letter or number category and the rest are combining marks.
+bool isLetterOrNumber(QStringView character);
+// The same for number categories only (digits and other numeric characters).
+bool isNumber(QStringView character);
+
+// Code point order, case-sensitive: "\u{FFFD}" comes before "\u{1F600}".
+bool codePointLess(QStringView a, QStringView b);
+
+} // namespace AppScanner::Text

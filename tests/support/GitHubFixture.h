@@ -79,8 +79,7 @@ exit 1)sh")
     static QString readText(const QString& file)
     {
         QFile in(file);
-        in.open(QIODevice::ReadOnly);
-        return QString::fromUtf8(in.readAll());
+        return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString();
     }
 
     FakeHttpServer server;

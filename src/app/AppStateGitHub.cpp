@@ -40,14 +40,14 @@ QFuture<CheckFound> checkLater()
 {
     return QtConcurrent::run(&accountWorker(), [] {
         const std::optional<QString> token = Engine::githubToken();
-        return CheckFound{token.has_value(), Engine::githubAccount(token)};
+        return CheckFound {token.has_value(), Engine::githubAccount(token)};
     });
 }
 
 QFuture<ConnectFound> connectLater(const QString& token)
 {
     return QtConcurrent::run(&accountWorker(), [token] {
-        ConnectFound found{Engine::validateGitHubToken(token), std::nullopt};
+        ConnectFound found {Engine::validateGitHubToken(token), std::nullopt};
         // Kept only once GitHub has accepted it: a rejected token leaves a stored one in place.
         if (found.account)
             found.storeError = Engine::storeGitHubToken(token);
@@ -124,7 +124,7 @@ QCoro::Task<> AppState::runGitHubConnect(QString token, int generation)
         githubError_ = QStringLiteral("That token didn't work \u2014 check it has the \"repo\" scope and try again.");
     } else if (found.storeError) {
         githubError_ = QStringLiteral("Couldn't keep the token in your ") + PlatformTerms::secretStore()
-                       + QStringLiteral(" \u2014 ") + *found.storeError;
+            + QStringLiteral(" \u2014 ") + *found.storeError;
     } else {
         githubLogin_ = found.account->login;
         githubUsesToken_ = true;

@@ -12,7 +12,8 @@ protected:
         GitHubFixture::SetUp();
         onlyFakeToolsAreInstalled();
         server.setHandler([this](const FakeHttpServer::Request& request) {
-            FakeHttpServer::Answer answer = request.headers.value("authorization") == "Bearer good" ? user() : rejected();
+            FakeHttpServer::Answer answer
+                = request.headers.value("authorization") == "Bearer good" ? user() : rejected();
             answer.delayMs = delayMs_;
             return answer;
         });
@@ -26,7 +27,7 @@ protected:
 
     QStringList newLines() const { return ActivityLog::shared().lines().mid(logged_); }
 
-    void signInHubber() { signInGh(std::pair{QStringLiteral("hubber"), QStringLiteral("42")}); }
+    void signInHubber() { signInGh(std::pair {QStringLiteral("hubber"), QStringLiteral("42")}); }
 
     int delayMs_ = 0;
     qsizetype logged_ = 0;
@@ -113,9 +114,9 @@ TEST_F(AppStateGitHub, TheCheckFindsTheTokenThenGh)
         bool usesToken;
     };
     const Case cases[] = {
-        {"good", true, "octocat", true},   {"good", false, "octocat", true},  {std::nullopt, true, "hubber", false},
-        {"rejected", true, "hubber", true}, {"rejected", false, std::nullopt, false},
-        {std::nullopt, false, std::nullopt, false},
+        {"good", true, "octocat", true},          {"good", false, "octocat", true},
+        {std::nullopt, true, "hubber", false},    {"rejected", true, "hubber", true},
+        {"rejected", false, std::nullopt, false}, {std::nullopt, false, std::nullopt, false},
     };
     for (const Case& c : cases) {
         secrets().remove("github-token");
@@ -129,7 +130,8 @@ TEST_F(AppStateGitHub, TheCheckFindsTheTokenThenGh)
         state.checkGitHubConnection();
         ASSERT_TRUE(settled(state));
         EXPECT_EQ(state.githubLogin(), c.login) << c.token.value_or("no token").toStdString() << " " << c.ghSignedIn;
-        EXPECT_EQ(state.githubUsesToken(), c.usesToken) << c.token.value_or("no token").toStdString() << " " << c.ghSignedIn;
+        EXPECT_EQ(state.githubUsesToken(), c.usesToken)
+            << c.token.value_or("no token").toStdString() << " " << c.ghSignedIn;
     }
 }
 
@@ -175,7 +177,7 @@ TEST_F(AppStateGitHub, ADisconnectDuringAConnectEndsDisconnected)
     EXPECT_FALSE(state.githubUsesToken());
     EXPECT_FALSE(secrets().contents().contains("github-token"));
     EXPECT_FALSE(tokenShown);
-    EXPECT_EQ(newLines(), QStringList{"\u2014 GitHub token removed \u2014"});
+    EXPECT_EQ(newLines(), QStringList {"\u2014 GitHub token removed \u2014"});
 }
 
 TEST_F(AppStateGitHub, ARemovalTheKeyringRefusesIsReportedAsSuch)
@@ -185,7 +187,8 @@ TEST_F(AppStateGitHub, ARemovalTheKeyringRefusesIsReportedAsSuch)
     AppState state;
     state.disconnectGitHub();
     ASSERT_TRUE(runEventsUntil([&] { return !newLines().isEmpty(); }));
-    EXPECT_EQ(newLines(),
-              QStringList{"[fail] couldn't remove the GitHub token from your keyring \u2014 The collection is locked"});
+    EXPECT_EQ(
+        newLines(),
+        QStringList {"[fail] couldn't remove the GitHub token from your keyring \u2014 The collection is locked"});
     ASSERT_TRUE(settled(state));
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/services/ServiceAddresses.h"
 #include "EventLoop.h"
 #include "FakeHome.h"
 #include "FakeHttpServer.h"
+#include "engine/services/ServiceAddresses.h"
 
 #include <QFile>
 #include <QtConcurrent>
@@ -22,8 +22,7 @@ protected:
     }
 
     // Runs `work` on another thread and spins the event loop until it is done.
-    template <typename Work>
-    auto offMain(Work work)
+    template <typename Work> auto offMain(Work work)
     {
         QFuture<decltype(work())> running = QtConcurrent::run(work);
         EXPECT_TRUE(runEventsUntil([&] { return running.isFinished(); }, 60000));
@@ -40,7 +39,8 @@ protected:
         writeText(dir + "/gh-login", account ? account->first : QString());
         writeText(dir + "/gh-id", account ? account->second : QString());
         writeText(dir + "/gh-create", createOutput);
-        addTool("gh", QStringLiteral(R"sh(for a in "$@"; do printf '[%s]' "$a"; done >> '%1/gh.log'; echo >> '%1/gh.log'
+        addTool("gh",
+                QStringLiteral(R"sh(for a in "$@"; do printf '[%s]' "$a"; done >> '%1/gh.log'; echo >> '%1/gh.log'
 case "$1 $2" in
   "auth status") exit %2 ;;
   "api user") case "$4" in
@@ -50,11 +50,11 @@ case "$1 $2" in
   "repo create") cat '%1/gh-create'; exit %5 ;;
 esac
 exit 1)sh")
-                          .arg(dir)
-                          .arg(account ? 0 : 1)
-                          .arg(loginStatus)
-                          .arg(idStatus)
-                          .arg(createStatus));
+                    .arg(dir)
+                    .arg(account ? 0 : 1)
+                    .arg(loginStatus)
+                    .arg(idStatus)
+                    .arg(createStatus));
     }
 
     // The calls the fake `gh` received, each as "[argument][argument]...".

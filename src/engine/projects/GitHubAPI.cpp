@@ -13,7 +13,7 @@ namespace Engine {
 bool isUsableGitHubToken(const QString& token)
 {
     return !token.isEmpty()
-           && std::all_of(token.cbegin(), token.cend(), [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
+        && std::all_of(token.cbegin(), token.cend(), [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
 }
 
 std::optional<QJsonObject> githubAPI(const QString& token, const QString& path, const std::optional<QString>& post)
@@ -23,9 +23,10 @@ std::optional<QJsonObject> githubAPI(const QString& token, const QString& path, 
         return std::nullopt;
     // "-H @-": curl reads this header line from its standard input, so the token never stands
     // in an argument list. No "-L": a redirect must not carry the token elsewhere.
-    QStringList arguments{QStringLiteral("curl"), QStringLiteral("-s"), QStringLiteral("--max-time"),
-                          QStringLiteral("15"), QStringLiteral("-H"), QStringLiteral("@-"), QStringLiteral("-H"),
-                          QStringLiteral("Accept: application/vnd.github+json")};
+    QStringList arguments {QStringLiteral("curl"),       QStringLiteral("-s"),
+                           QStringLiteral("--max-time"), QStringLiteral("15"),
+                           QStringLiteral("-H"),         QStringLiteral("@-"),
+                           QStringLiteral("-H"),         QStringLiteral("Accept: application/vnd.github+json")};
     if (post)
         arguments << QStringLiteral("-X") << QStringLiteral("POST") << QStringLiteral("-d") << *post;
     arguments << url;

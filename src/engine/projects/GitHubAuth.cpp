@@ -32,7 +32,7 @@ std::optional<QString> decimalID(const QJsonValue& value)
 // What `gh` printed, when it ended well.
 std::optional<QString> ghAnswer(const QStringList& arguments)
 {
-    const ToolResult result = run(QStringList{QStringLiteral("gh")} + arguments);
+    const ToolResult result = run(QStringList {QStringLiteral("gh")} + arguments);
     if (result.status != 0)
         return std::nullopt;
     return result.output.trimmed();
@@ -63,6 +63,13 @@ QString errorMessage(const QJsonObject& answer)
     if (answer.value(QStringLiteral("message")).isString())
         return answer.value(QStringLiteral("message")).toString();
     return QStringLiteral("unknown API error");
+}
+
+// The address of the account's repository of that (GitHub) name, under GitHub's web address.
+QString githubRepoURL(const GitHubAccount& account, const QString& repoName)
+{
+    return ServiceAddresses::githubWeb() + QLatin1Char('/') + account.login + QLatin1Char('/') + repoName
+        + QStringLiteral(".git");
 }
 
 QString unreachable()
@@ -107,7 +114,7 @@ std::optional<GitHubAccount> validateGitHubToken(const QString& token)
     const std::optional<QString> id = decimalID(user->value(QStringLiteral("id")));
     if (!id)
         return std::nullopt;
-    return GitHubAccount{user->value(QStringLiteral("login")).toString(), *id};
+    return GitHubAccount {user->value(QStringLiteral("login")).toString(), *id};
 }
 
 std::optional<GitHubAccount> githubCLIAccount()
@@ -115,15 +122,15 @@ std::optional<GitHubAccount> githubCLIAccount()
     if (run({QStringLiteral("gh"), QStringLiteral("auth"), QStringLiteral("status")}).status != 0)
         return std::nullopt;
     // An error text must never become the login, the commit author or a repository address.
-    const std::optional<QString> login =
-        ghAnswer({QStringLiteral("api"), QStringLiteral("user"), QStringLiteral("--jq"), QStringLiteral(".login")});
+    const std::optional<QString> login
+        = ghAnswer({QStringLiteral("api"), QStringLiteral("user"), QStringLiteral("--jq"), QStringLiteral(".login")});
     if (!login || !isLogin(*login))
         return std::nullopt;
-    const std::optional<QString> id =
-        ghAnswer({QStringLiteral("api"), QStringLiteral("user"), QStringLiteral("--jq"), QStringLiteral(".id")});
+    const std::optional<QString> id
+        = ghAnswer({QStringLiteral("api"), QStringLiteral("user"), QStringLiteral("--jq"), QStringLiteral(".id")});
     if (!id || !isDigits(*id))
         return std::nullopt;
-    return GitHubAccount{*login, *id};
+    return GitHubAccount {*login, *id};
 }
 
 std::optional<GitHubAccount> githubAccount(const std::optional<QString>& token)
@@ -135,32 +142,21 @@ std::optional<GitHubAccount> githubAccount(const std::optional<QString>& token)
     return githubCLIAccount();
 }
 
-std::optional<GitHubAccount> githubAccount()
-{
-    return githubAccount(githubToken());
-}
-
 QString githubRepoName(const QString& name)
 {
     QString converted;
     for (const char32_t c : name.toUcs4()) {
         const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.'
-                          || c == '-' || c == '_';
+            || c == '-' || c == '_';
         converted += kept ? QChar(static_cast<char16_t>(c)) : QLatin1Char('-');
     }
     return converted;
 }
 
-QString githubRepoURL(const GitHubAccount& account, const QString& repoName)
-{
-    return ServiceAddresses::githubWeb() + QLatin1Char('/') + account.login + QLatin1Char('/') + repoName
-           + QStringLiteral(".git");
-}
-
 CreatedRepo createGitHubRepo(const QString& token, const GitHubAccount& account, const QString& name)
 {
     const QString repoName = githubRepoName(name);
-    const QJsonObject request{{QStringLiteral("name"), repoName}, {QStringLiteral("private"), true}};
+    const QJsonObject request {{QStringLiteral("name"), repoName}, {QStringLiteral("private"), true}};
     const std::optional<QJsonObject> answer = githubAPI(
         token, QStringLiteral("/user/repos"), QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)));
     if (!answer)
@@ -171,8 +167,8 @@ CreatedRepo createGitHubRepo(const QString& token, const GitHubAccount& account,
     if (!message.toLower().contains(QStringLiteral("already exists")))
         return {std::nullopt, message};
     // The name is taken under the account: the backup may go there only if it is private.
-    const std::optional<QJsonObject> existing =
-        githubAPI(token, QStringLiteral("/repos/") + account.login + QLatin1Char('/') + repoName);
+    const std::optional<QJsonObject> existing
+        = githubAPI(token, QStringLiteral("/repos/") + account.login + QLatin1Char('/') + repoName);
     if (!existing)
         return {std::nullopt, unreachable()};
     if (existing->value(QStringLiteral("private")).isBool())

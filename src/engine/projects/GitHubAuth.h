@@ -37,16 +37,13 @@ std::optional<GitHubAccount> validateGitHubToken(const QString& token);
 // The account the `gh` client is signed in with; nothing when it is not, or when its answers
 // are not a well-formed login and id.
 std::optional<GitHubAccount> githubCLIAccount();
-// The account of `token` when GitHub accepts it, else the `gh` client's.
+// The account of `token` (the stored one, read once by the caller) when GitHub accepts it, else
+// the `gh` client's. A token GitHub rejects is neither removed nor reported here.
 std::optional<GitHubAccount> githubAccount(const std::optional<QString>& token);
-// The same with the stored token.
-std::optional<GitHubAccount> githubAccount();
 
 // The name GitHub gives a repository asked for as `name`: every character but ASCII letters,
 // digits, ".", "-" and "_" turned into "-" ("My App" becomes "My-App").
 QString githubRepoName(const QString& name);
-// The address of the account's repository of that (GitHub) name, under GitHub's web address.
-QString githubRepoURL(const GitHubAccount& account, const QString& repoName);
 
 // Creates a private repository for `name` under the account, or finds an existing one of that
 // name; it counts only when GitHub reports it private. The address is formed from the login and

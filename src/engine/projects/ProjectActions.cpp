@@ -20,12 +20,12 @@ const QString kHostVariable = QStringLiteral("BRIMWICK_GIT_HOST");
 // GitHub's own protocol and host: when a redirect or the user's `url.<base>.insteadOf` sends the
 // push elsewhere, git asks for that place and gets nothing. Token, protocol and host come from
 // the environment of that one run, so the helper's text holds no secret.
-const QString kCredentialHelper = QStringLiteral(
-    "!f() { test \"$1\" = get || exit 0; p=; h=; "
-    "while IFS= read -r l && test -n \"$l\"; do case \"$l\" in "
-    "protocol=*) p=\"${l#protocol=}\" ;; host=*) h=\"${l#host=}\" ;; esac; done; "
-    "test \"$p\" = \"$BRIMWICK_GIT_PROTOCOL\" && test \"$h\" = \"$BRIMWICK_GIT_HOST\" || exit 0; "
-    "printf 'username=x-access-token\\npassword=%s\\n' \"$BRIMWICK_GIT_TOKEN\"; }; f");
+const QString kCredentialHelper
+    = QStringLiteral("!f() { test \"$1\" = get || exit 0; p=; h=; "
+                     "while IFS= read -r l && test -n \"$l\"; do case \"$l\" in "
+                     "protocol=*) p=\"${l#protocol=}\" ;; host=*) h=\"${l#host=}\" ;; esac; done; "
+                     "test \"$p\" = \"$BRIMWICK_GIT_PROTOCOL\" && test \"$h\" = \"$BRIMWICK_GIT_HOST\" || exit 0; "
+                     "printf 'username=x-access-token\\npassword=%s\\n' \"$BRIMWICK_GIT_TOKEN\"; }; f");
 
 constexpr qsizetype kTailLength = 160;
 
@@ -36,7 +36,7 @@ ToolResult git(const ProjectInfo& project, const QStringList& arguments,
     RunOptions options;
     options.environment = environment;
     options.environment.append({QStringLiteral("GIT_TERMINAL_PROMPT"), QStringLiteral("0")});
-    return run(QStringList{QStringLiteral("git"), QStringLiteral("-C"), project.path} + arguments, options);
+    return run(QStringList {QStringLiteral("git"), QStringLiteral("-C"), project.path} + arguments, options);
 }
 
 // The end of a tool's output for a failure line, the token taken out first.
@@ -84,29 +84,32 @@ PushResult pushProjectToGitHub(const ProjectInfo& project)
     }
 
     git(project, {QStringLiteral("config"), QStringLiteral("user.name"), account->login});
-    git(project, {QStringLiteral("config"), QStringLiteral("user.email"),
-                  account->userID + QLatin1Char('+') + account->login + QLatin1Char('@')
-                      + ServiceAddresses::githubNoReplyDomain()});
+    git(project,
+        {QStringLiteral("config"), QStringLiteral("user.email"),
+         account->userID + QLatin1Char('+') + account->login + QLatin1Char('@')
+             + ServiceAddresses::githubNoReplyDomain()});
     log << QStringLiteral("[done] repo-local identity: ") + account->login;
 
     writeIgnoreFile(project, log);
 
     git(project, {QStringLiteral("add"), QStringLiteral("-A")});
-    const bool committed =
-        git(project, {QStringLiteral("commit"), QStringLiteral("-m"), QStringLiteral("Backup via Brimwick")}).status == 0;
+    const bool committed
+        = git(project, {QStringLiteral("commit"), QStringLiteral("-m"), QStringLiteral("Backup via Brimwick")}).status
+        == 0;
     log << (committed ? QStringLiteral("[done] committed changes") : QStringLiteral("[skip] nothing new to commit"));
 
-    const ToolResult remote = git(project, {QStringLiteral("remote"), QStringLiteral("get-url"), QStringLiteral("origin")});
+    const ToolResult remote
+        = git(project, {QStringLiteral("remote"), QStringLiteral("get-url"), QStringLiteral("origin")});
     QString origin = remote.status == 0 ? remote.output.trimmed() : QString();
     const QString repoName = githubRepoName(project.name);
 
     if (origin.isEmpty() && !token) {
         // The name after "--": a folder called "--public" must not turn into a flag.
-        const ToolResult created = run(
-            {QStringLiteral("gh"), QStringLiteral("repo"), QStringLiteral("create"), QStringLiteral("--private"),
-             QStringLiteral("--source"), project.path, QStringLiteral("--remote"), QStringLiteral("origin"),
-             QStringLiteral("--push"), QStringLiteral("--"), repoName},
-            {std::nullopt, {{QStringLiteral("GIT_TERMINAL_PROMPT"), QStringLiteral("0")}}});
+        const ToolResult created
+            = run({QStringLiteral("gh"), QStringLiteral("repo"), QStringLiteral("create"), QStringLiteral("--private"),
+                   QStringLiteral("--source"), project.path, QStringLiteral("--remote"), QStringLiteral("origin"),
+                   QStringLiteral("--push"), QStringLiteral("--"), repoName},
+                  {std::nullopt, {{QStringLiteral("GIT_TERMINAL_PROMPT"), QStringLiteral("0")}}});
         result.ok = created.status == 0;
         log << (result.ok ? QStringLiteral("[done] created private repo ") + repo + QStringLiteral(" and pushed")
                           : QStringLiteral("[fail] gh repo create: ") + tail(created.output, token));

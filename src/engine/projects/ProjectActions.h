@@ -16,8 +16,8 @@ struct PushResult {
 namespace Engine {
 
 // The .gitignore a project without one gets: build output and system clutter stay out of the backup.
-inline const QString defaultGitignore = QStringLiteral(
-    "node_modules/\nbuild/\n.dart_tool/\nPods/\n.gradle/\n.build/\nDerivedData/\n.DS_Store");
+inline const QString defaultGitignore
+    = QStringLiteral("node_modules/\nbuild/\n.dart_tool/\nPods/\n.gradle/\n.build/\nDerivedData/\n.DS_Store");
 
 // Backs the project up to a private GitHub repository: makes it a git repository when it is not
 // one, gives it a local author, writes the default .gitignore when it has none, commits

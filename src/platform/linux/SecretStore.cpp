@@ -36,8 +36,7 @@ struct JobOutcome {
 };
 
 // Makes a job with `make` on the keyring thread, runs it and waits for its end.
-template <typename Make>
-JobOutcome runJob(const QString& key, Make make)
+template <typename Make> JobOutcome runJob(const QString& key, Make make)
 {
     JobOutcome outcome;
     QSemaphore finished;
@@ -72,8 +71,8 @@ class Keyring : public SecretStore {
 public:
     SecretRead read(const QString& key) override
     {
-        const JobOutcome outcome =
-            runJob(key, [](const QString& service) { return new QKeychain::ReadPasswordJob(service); });
+        const JobOutcome outcome
+            = runJob(key, [](const QString& service) { return new QKeychain::ReadPasswordJob(service); });
         if (outcome.error == QKeychain::NoError)
             return {outcome.text, {}};
         if (outcome.error == QKeychain::EntryNotFound)
@@ -95,8 +94,8 @@ public:
 
     std::optional<QString> remove(const QString& key) override
     {
-        const JobOutcome outcome =
-            runJob(key, [](const QString& service) { return new QKeychain::DeletePasswordJob(service); });
+        const JobOutcome outcome
+            = runJob(key, [](const QString& service) { return new QKeychain::DeletePasswordJob(service); });
         if (outcome.error == QKeychain::NoError || outcome.error == QKeychain::EntryNotFound)
             return std::nullopt;
         return reason(outcome);

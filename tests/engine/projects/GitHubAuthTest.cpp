@@ -1,9 +1,9 @@
 #include "engine/projects/GitHubAuth.h"
 #include "support/GitHubFixture.h"
 
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QHostAddress>
 #include <QTcpServer>
 
 class GitHubAuth : public GitHubFixture {
@@ -12,11 +12,12 @@ protected:
     // read on its standard input.
     void wrapCurl()
     {
-        addTool("curl", QStringLiteral(R"sh(printf '%s\n' "$@" >> '%1/curl-args'
+        addTool("curl",
+                QStringLiteral(R"sh(printf '%s\n' "$@" >> '%1/curl-args'
 input=$(cat)
 printf '%s\n' "$input" >> '%1/curl-input'
 printf '%s\n' "$input" | /usr/bin/curl "$@")sh")
-                            .arg(toolsDir()));
+                    .arg(toolsDir()));
     }
 
     // An address on this machine where nothing listens.
@@ -29,7 +30,7 @@ printf '%s\n' "$input" | /usr/bin/curl "$@")sh")
         return QStringLiteral("http://127.0.0.1:%1").arg(port);
     }
 
-    const GitHubAccount octocat{"octocat", "583231"};
+    const GitHubAccount octocat {"octocat", "583231"};
 };
 
 TEST_F(GitHubAuth, TheTokenTravelsOnCurlsStandardInputOnly)
@@ -60,7 +61,7 @@ TEST_F(GitHubAuth, ValidationNeedsAStringLoginAndAWholeNumberID)
     };
     const Case cases[] = {
         {user(), octocat},
-        {user("Mona-Lisa", "0"), GitHubAccount{"Mona-Lisa", "0"}},
+        {user("Mona-Lisa", "0"), GitHubAccount {"Mona-Lisa", "0"}},
         {rejected(), std::nullopt},
         {FakeHttpServer::Answer::with(200, R"({"login": "octocat"})"), std::nullopt},
         {user("octocat", "\"583231\""), std::nullopt},
@@ -84,7 +85,8 @@ TEST_F(GitHubAuth, NoAnswerOrAnUnsendableTokenIsNoAccountAndNothingIsSent)
     ServiceAddresses::setGitHubAPIForTesting(server.url());
     server.setFallback(user());
     for (const char* token : {"", "two words", "line\nX-Injected: 1", "tab\there", "caf\u00e9"})
-        EXPECT_EQ(offMain([&] { return Engine::validateGitHubToken(QString::fromUtf8(token)); }), std::nullopt) << token;
+        EXPECT_EQ(offMain([&] { return Engine::validateGitHubToken(QString::fromUtf8(token)); }), std::nullopt)
+            << token;
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
@@ -118,7 +120,7 @@ TEST_F(GitHubAuth, TheGhAccountNeedsCleanRunsAndWellFormedAnswers)
         {"hubber", "-42", 0, 0, false},
     };
     for (const Case& c : cases) {
-        signInGh(std::pair{QString::fromUtf8(c.login), QString::fromUtf8(c.id)}, c.loginStatus, c.idStatus);
+        signInGh(std::pair {QString::fromUtf8(c.login), QString::fromUtf8(c.id)}, c.loginStatus, c.idStatus);
         const std::optional<GitHubAccount> found = Engine::githubCLIAccount();
         EXPECT_EQ(found.has_value(), c.accepted) << c.login << " / " << c.id;
         if (found && c.accepted) {
@@ -127,7 +129,7 @@ TEST_F(GitHubAuth, TheGhAccountNeedsCleanRunsAndWellFormedAnswers)
         }
     }
     for (const QString& login : {longest, tooLong}) {
-        signInGh(std::pair{login, QStringLiteral("1")});
+        signInGh(std::pair {login, QStringLiteral("1")});
         EXPECT_EQ(Engine::githubCLIAccount().has_value(), login.size() <= 39) << login.size();
     }
     signInGh(std::nullopt);
@@ -139,16 +141,16 @@ TEST_F(GitHubAuth, TheGhAccountNeedsCleanRunsAndWellFormedAnswers)
 // token left in place.
 TEST_F(GitHubAuth, AccountResolutionTriesTheTokenThenGh)
 {
-    signInGh(std::pair{QStringLiteral("hubber"), QStringLiteral("42")});
+    signInGh(std::pair {QStringLiteral("hubber"), QStringLiteral("42")});
     server.script({user(), rejected()});
     ASSERT_EQ(Engine::storeGitHubToken("good"), std::nullopt);
-    EXPECT_EQ(offMain([] { return Engine::githubAccount(); }), octocat);
-    EXPECT_EQ(offMain([] { return Engine::githubAccount(); }), (GitHubAccount{"hubber", "42"}));
+    EXPECT_EQ(offMain([] { return Engine::githubAccount(Engine::githubToken()); }), octocat);
+    EXPECT_EQ(offMain([] { return Engine::githubAccount(Engine::githubToken()); }), (GitHubAccount {"hubber", "42"}));
     EXPECT_EQ(secrets().contents().value("github-token"), "good");
 
     ASSERT_EQ(Engine::removeGitHubToken(), std::nullopt);
     EXPECT_EQ(Engine::githubToken(), std::nullopt);
-    EXPECT_EQ(offMain([] { return Engine::githubAccount(); }), (GitHubAccount{"hubber", "42"}));
+    EXPECT_EQ(offMain([] { return Engine::githubAccount(Engine::githubToken()); }), (GitHubAccount {"hubber", "42"}));
     EXPECT_EQ(server.requests().size(), 2) << "without a token GitHub is not asked";
 
     // What the store cannot read counts as no token.
@@ -176,9 +178,10 @@ TEST_F(GitHubAuth, RepositoryNamesAreGitHubs)
 // address is formed from login and that name, never read from the answer.
 TEST_F(GitHubAuth, ACreatedRepositoryCountsWhenGitHubSaysItIsPrivate)
 {
-    server.script({FakeHttpServer::Answer::with(201, R"({"id": 99, "private": true, "clone_url": "https://elsewhere/x.git"})"),
-                   FakeHttpServer::Answer::with(201, R"({"id": 100, "private": false})"),
-                   FakeHttpServer::Answer::with(201, R"({"id": 101})")});
+    server.script(
+        {FakeHttpServer::Answer::with(201, R"({"id": 99, "private": true, "clone_url": "https://elsewhere/x.git"})"),
+         FakeHttpServer::Answer::with(201, R"({"id": 100, "private": false})"),
+         FakeHttpServer::Answer::with(201, R"({"id": 101})")});
     const CreatedRepo made = offMain([&] { return Engine::createGitHubRepo("tok", octocat, "My \"quoted\" App\\"); });
     EXPECT_EQ(made.url, server.url() + "/octocat/My--quoted--App-.git");
     EXPECT_EQ(made.error, std::nullopt);
@@ -188,7 +191,7 @@ TEST_F(GitHubAuth, ACreatedRepositoryCountsWhenGitHubSaysItIsPrivate)
     EXPECT_EQ(request.path, "/user/repos");
     EXPECT_EQ(request.headers.value("authorization"), "Bearer tok");
     const QJsonDocument body = QJsonDocument::fromJson(request.body);
-    EXPECT_EQ(body.object(), (QJsonObject{{"name", "My--quoted--App-"}, {"private", true}})) << request.body.data();
+    EXPECT_EQ(body.object(), (QJsonObject {{"name", "My--quoted--App-"}, {"private", true}})) << request.body.data();
 
     for (const char* expected : {"octocat/app is not private", "octocat/app is not private"}) {
         const CreatedRepo made = offMain([&] { return Engine::createGitHubRepo("tok", octocat, "app"); });
@@ -201,8 +204,8 @@ TEST_F(GitHubAuth, ACreatedRepositoryCountsWhenGitHubSaysItIsPrivate)
 // backup must never go to a public one.
 TEST_F(GitHubAuth, AnExistingRepositoryCountsOnlyWhenPrivate)
 {
-    const QByteArray taken =
-        R"({"message": "Repository creation failed.", "errors": [{"resource": "Repository", "code": "custom", "field": "name", "message": "name already exists on this account"}]})";
+    const QByteArray taken
+        = R"({"message": "Repository creation failed.", "errors": [{"resource": "Repository", "code": "custom", "field": "name", "message": "name already exists on this account"}]})";
     struct Case {
         FakeHttpServer::Answer lookup;
         std::optional<QString> url;
@@ -230,7 +233,8 @@ TEST_F(GitHubAuth, AnExistingRepositoryCountsOnlyWhenPrivate)
 TEST_F(GitHubAuth, OtherCreationFailuresGiveGitHubsMessage)
 {
     const std::pair<FakeHttpServer::Answer, const char*> cases[] = {
-        {FakeHttpServer::Answer::with(422, R"({"message": "Validation Failed", "errors": [{"message": "name is too long"}]})"),
+        {FakeHttpServer::Answer::with(
+             422, R"({"message": "Validation Failed", "errors": [{"message": "name is too long"}]})"),
          "name is too long"},
         {FakeHttpServer::Answer::with(422, R"({"message": "Validation Failed", "errors": [{"code": "invalid"}]})"),
          "Validation Failed"},
@@ -245,5 +249,6 @@ TEST_F(GitHubAuth, OtherCreationFailuresGiveGitHubsMessage)
         EXPECT_EQ(made.error, message) << answer.body.data();
     }
     ServiceAddresses::setGitHubAPIForTesting(deadAddress());
-    EXPECT_EQ(offMain([&] { return Engine::createGitHubRepo("tok", octocat, "app"); }).error, "couldn't reach 127.0.0.1");
+    EXPECT_EQ(offMain([&] { return Engine::createGitHubRepo("tok", octocat, "app"); }).error,
+              "couldn't reach 127.0.0.1");
 }

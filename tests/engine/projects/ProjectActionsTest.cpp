@@ -1,5 +1,5 @@
-#include "engine/projects/GitHubAuth.h"
 #include "engine/projects/ProjectActions.h"
+#include "engine/projects/GitHubAuth.h"
 #include "support/GitHubFixture.h"
 
 #include <QDirIterator>
@@ -64,7 +64,8 @@ protected:
     {
         GitHubFixture::SetUp();
         hosted_ = makeDir("../hosted");
-        addTool("git", QStringLiteral(R"sh({ for a in "$@"; do printf '[%s]' "$a"; done
+        addTool("git",
+                QStringLiteral(R"sh({ for a in "$@"; do printf '[%s]' "$a"; done
   printf ' token=%s prompt=%s\n' "${BRIMWICK_GIT_TOKEN:+set}" "${GIT_TERMINAL_PROMPT-unset}"; } >> '%1/git.log'
 case " $* " in
   *" push "*) if [ -e '%1/fake-push' ]; then
@@ -72,7 +73,7 @@ case " $* " in
     fi ;;
 esac
 exec /usr/bin/git "$@")sh")
-                           .arg(toolsDir()));
+                    .arg(toolsDir()));
         server.setHandler([this](const FakeHttpServer::Request& request) { return answer(request); });
     }
 
@@ -115,7 +116,7 @@ exec /usr/bin/git "$@")sh")
 
     PushResult push(const QString& folder)
     {
-        const ProjectInfo info{folder, QFileInfo(folder).fileName(), 0, {}};
+        const ProjectInfo info {folder, QFileInfo(folder).fileName(), 0, {}};
         return offMain([info] { return Engine::pushProjectToGitHub(info); });
     }
 
@@ -134,13 +135,14 @@ exec /usr/bin/git "$@")sh")
     // a mark when it is asked.
     void userHelpers()
     {
-        makeFile(".gitconfig", QStringLiteral("[credential]\n"
-                                              "\thelper = \"!f() { touch '%1/generic-helper-asked'; }; f\"\n"
-                                              "[credential \"%2\"]\n"
-                                              "\thelper = \"!f() { touch '%1/url-helper-asked'; echo username=someone; "
-                                              "echo password=theirs; }; f\"\n")
-                                   .arg(toolsDir(), server.url())
-                                   .toUtf8());
+        makeFile(".gitconfig",
+                 QStringLiteral("[credential]\n"
+                                "\thelper = \"!f() { touch '%1/generic-helper-asked'; }; f\"\n"
+                                "[credential \"%2\"]\n"
+                                "\thelper = \"!f() { touch '%1/url-helper-asked'; echo username=someone; "
+                                "echo password=theirs; }; f\"\n")
+                     .arg(toolsDir(), server.url())
+                     .toUtf8());
     }
 
     bool anyFileHolds(const QString& folder, const QByteArray& text)
@@ -170,10 +172,11 @@ TEST_F(ProjectPush, AFreshFolderIsBackedUpWithTheTokenKeptOutOfEverything)
 
     const PushResult first = push(folder);
     EXPECT_TRUE(first.ok);
-    EXPECT_EQ(first.log, QStringList({"[done] git init", "[done] repo-local identity: octocat",
-                                      "[done] wrote default .gitignore (excludes node_modules, build\u2026)",
-                                      "[done] committed changes", "[done] created private repo octocat/app",
-                                      "[done] pushed to octocat/app"}));
+    EXPECT_EQ(
+        first.log,
+        QStringList({"[done] git init", "[done] repo-local identity: octocat",
+                     "[done] wrote default .gitignore (excludes node_modules, build\u2026)", "[done] committed changes",
+                     "[done] created private repo octocat/app", "[done] pushed to octocat/app"}));
     EXPECT_EQ(readText(folder + "/.gitignore"),
               "node_modules/\nbuild/\n.dart_tool/\nPods/\n.gradle/\n.build/\nDerivedData/\n.DS_Store");
     EXPECT_EQ(gitOutput({"-C", folder, "remote", "get-url", "origin"}), server.url() + "/octocat/app.git");
@@ -184,8 +187,9 @@ TEST_F(ProjectPush, AFreshFolderIsBackedUpWithTheTokenKeptOutOfEverything)
 
     const PushResult second = push(folder);
     EXPECT_TRUE(second.ok);
-    EXPECT_EQ(second.log, QStringList({"[done] repo-local identity: octocat", "[skip] nothing new to commit",
-                                       "[done] pushed to octocat/app"}));
+    EXPECT_EQ(second.log,
+              QStringList({"[done] repo-local identity: octocat", "[skip] nothing new to commit",
+                           "[done] pushed to octocat/app"}));
 
     // GitHub saw the token as Basic authentication; no argument list, no file of the project and
     // no helper of the user's held or was told it.
@@ -224,7 +228,8 @@ TEST_F(ProjectPush, ThePushSentElsewhereCarriesNoToken)
 
     for (const bool rewrite : {true, false}) {
         if (rewrite)
-            makeFile(".gitconfig", QStringLiteral("[url \"%1/\"]\n\tinsteadOf = %2/\n").arg(elsewhere.url(), server.url()).toUtf8());
+            makeFile(".gitconfig",
+                     QStringLiteral("[url \"%1/\"]\n\tinsteadOf = %2/\n").arg(elsewhere.url(), server.url()).toUtf8());
         else
             QFile::remove(path(".gitconfig"));
         redirectTo_ = rewrite ? QString() : elsewhere.url();
@@ -289,17 +294,18 @@ TEST_F(ProjectPush, AFailingPushLogsTheEndOfItsOutputWithoutTheToken)
 // and in the form GitHub gives it; the lines keep the project's name.
 TEST_F(ProjectPush, WithoutATokenGhCreatesAndPushesInOneRun)
 {
-    signInGh(std::pair{QStringLiteral("hubber"), QStringLiteral("42")});
+    signInGh(std::pair {QStringLiteral("hubber"), QStringLiteral("42")});
     const QString odd = project("--public");
     const PushResult created = push(odd);
     EXPECT_TRUE(created.ok);
     EXPECT_EQ(created.log.last(), "[done] created private repo hubber/--public and pushed");
     EXPECT_EQ(ghCalls().filter("[repo][create]"),
-              QStringList{"[repo][create][--private][--source][" + odd + "][--remote][origin][--push][--][--public]"});
+              QStringList {"[repo][create][--private][--source][" + odd + "][--remote][origin][--push][--][--public]"});
 
     const QString spaced = project("My App");
     const QString said = "GraphQL: Name already exists on this account (createRepository)\n";
-    signInGh(std::pair{QStringLiteral("hubber"), QStringLiteral("42")}, 0, 0, 1, QString(200, QLatin1Char('x')) + said);
+    signInGh(std::pair {QStringLiteral("hubber"), QStringLiteral("42")}, 0, 0, 1,
+             QString(200, QLatin1Char('x')) + said);
     const PushResult failed = push(spaced);
     EXPECT_FALSE(failed.ok);
     EXPECT_EQ(ghCalls().filter("[repo][create]").last(),
@@ -313,7 +319,7 @@ TEST_F(ProjectPush, NotConnectedLeavesTheFolderAlone)
     const QString folder = project("app");
     const PushResult result = push(folder);
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.log, QStringList{"[fail] GitHub isn't connected \u2014 add a token in Settings \u2192 GitHub"});
+    EXPECT_EQ(result.log, QStringList {"[fail] GitHub isn't connected \u2014 add a token in Settings \u2192 GitHub"});
     EXPECT_FALSE(QFile::exists(folder + "/.git"));
     EXPECT_FALSE(QFile::exists(folder + "/.gitignore"));
     EXPECT_TRUE(gitRuns().isEmpty());
@@ -330,7 +336,8 @@ TEST_F(ProjectPush, ARepositoryNamedAsGitHubFormsItAndNeverAPublicOne)
     makeFile("My App/.gitignore", QByteArray("*.log\n"));
     const PushResult result = push(folder);
     EXPECT_TRUE(result.ok);
-    EXPECT_EQ(result.log.mid(3), QStringList({"[done] created private repo octocat/My App", "[done] pushed to octocat/My App"}));
+    EXPECT_EQ(result.log.mid(3),
+              QStringList({"[done] created private repo octocat/My App", "[done] pushed to octocat/My App"}));
     EXPECT_EQ(gitOutput({"-C", folder, "remote", "get-url", "origin"}), server.url() + "/octocat/My-App.git");
     EXPECT_EQ(readText(folder + "/.gitignore"), "*.log\n");
 
@@ -338,7 +345,8 @@ TEST_F(ProjectPush, ARepositoryNamedAsGitHubFormsItAndNeverAPublicOne)
         if (request.path == "/user")
             return user();
         if (request.path == "/user/repos")
-            return FakeHttpServer::Answer::with(422, R"({"errors": [{"message": "name already exists on this account"}]})");
+            return FakeHttpServer::Answer::with(422,
+                                                R"({"errors": [{"message": "name already exists on this account"}]})");
         return FakeHttpServer::Answer::with(200, R"({"id": 7, "private": false})");
     });
     const QString other = project("site");

@@ -86,7 +86,7 @@ int main(int argc, char** argv)
         arguments.removeFirst();
         useTokenFromStandardInput();
     }
-    if (arguments == QStringList{QStringLiteral("account")})
+    if (arguments == QStringList {QStringLiteral("account")})
         return account();
     if (arguments.size() == 2 && arguments.first() == QLatin1String("push"))
         return push(arguments.at(1));

@@ -62,8 +62,10 @@ void writeIgnoreFile(const ProjectInfo& project, QStringList& log)
     // A link counts as there, also when it leads nowhere: what it names is left alone.
     if (ignore.exists() || ignore.isSymLink())
         return;
-    Platform::writeFileAtomically(ignore.filePath(), defaultGitignore.toUtf8());
-    log << QStringLiteral("[done] wrote default .gitignore (excludes node_modules, build\u2026)");
+    // Said when it fails: without it, build output would go into the backup.
+    const QString error = Platform::writeFileAtomically(ignore.filePath(), defaultGitignore.toUtf8());
+    log << (error.isEmpty() ? QStringLiteral("[done] wrote default .gitignore (excludes node_modules, build\u2026)")
+                            : QStringLiteral("[fail] couldn't write default .gitignore \u2014 ") + error);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "engine/projects/ProjectActions.h"
+#include "platform/AtomicFile.h"
 #include "engine/projects/GitHubAuth.h"
 #include "support/GitHubFixture.h"
 
@@ -312,6 +313,21 @@ TEST_F(ProjectPush, WithoutATokenGhCreatesAndPushesInOneRun)
               "[repo][create][--private][--source][" + spaced + "][--remote][origin][--push][--][My-App]");
     EXPECT_EQ(failed.log.last(), "[fail] gh repo create: " + QString(160 - said.size(), QLatin1Char('x')) + said);
     EXPECT_TRUE(gitRuns().filter("[push]").isEmpty()) << "gh pushes; no push of our own";
+}
+
+// The ignore file that cannot be written is said to have failed, not to be there; the backup
+// goes on as the other steps do after a failure.
+TEST_F(ProjectPush, AnIgnoreFileThatCannotBeWrittenIsReported)
+{
+    signInGh(std::pair{QStringLiteral("hubber"), QStringLiteral("42")});
+    const QString folder = project("app");
+    Platform::setUnwritableForTesting({folder + "/.gitignore"});
+    const PushResult result = push(folder);
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.log, QStringList({"[done] git init", "[done] repo-local identity: hubber",
+                                       "[fail] couldn't write default .gitignore \u2014 Permission denied",
+                                       "[done] committed changes", "[done] created private repo hubber/app and pushed"}));
+    EXPECT_FALSE(QFile::exists(folder + "/.gitignore"));
 }
 
 TEST_F(ProjectPush, NotConnectedLeavesTheFolderAlone)

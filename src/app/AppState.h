@@ -116,6 +116,14 @@ public:
     // in the order made.
     void setWeeklyScan(bool on);
 
+    // The GitHub account backups are made with. Each returns at once; the members follow when
+    // the work is done. A check refreshes `githubLogin` and `githubUsesToken`; a connect takes a
+    // pasted token, which is kept only once GitHub has accepted it; a disconnect forgets the
+    // stored token, drops what a check still running would report, and checks again.
+    void checkGitHubConnection();
+    void connectGitHub(const QString& token);
+    void disconnectGitHub();
+
 signals:
     void changed();
 
@@ -135,6 +143,10 @@ private:
     QCoro::Task<> runDuplicateSearch();
     QCoro::Task<> runDuplicateTrash(QList<TrashItem> items);
     QCoro::Task<> runWeeklyScanSwitch(bool on);
+    QCoro::Task<> runGitHubCheck(int generation);
+    QCoro::Task<> runGitHubConnect(QString token, int generation);
+    QCoro::Task<> runGitHubDisconnect();
+    bool githubResultIsStale(int generation);
 
     QList<CleanupTask> tasks_;
     AppPhase phase_ = AppPhase::idle;
@@ -171,6 +183,7 @@ private:
     bool githubUsesToken_ = false;
     bool githubChecking_ = false;
     std::optional<QString> githubError_;
+    int githubGeneration_ = 0; // raised by every disconnect: older results are stale
     QHash<QString, ProbeResult> probeResults_;
     bool weeklyScanEnabled_ = false;
 };

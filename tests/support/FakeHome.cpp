@@ -14,6 +14,7 @@
 #include "platform/FullDiskAccess.h"
 #include "platform/Notifications.h"
 #include "platform/ReadOnlyFile.h"
+#include "platform/SecretStore.h"
 #include "platform/RunningApplications.h"
 #include "platform/SystemRoot.h"
 #include "platform/Trash.h"
@@ -57,6 +58,8 @@ void FakeHome::SetUp()
         qunsetenv(name);
     // A bus nobody listens on: no test reaches the desktop's own session bus.
     qputenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + root_.path() + "/no-bus").toLocal8Bit());
+    secrets_ = std::make_shared<MemorySecretStore>();
+    Platform::setSecretStoreForTesting(secrets_);
 }
 
 void FakeHome::TearDown()
@@ -80,6 +83,7 @@ void FakeHome::TearDown()
     Platform::setNotificationWaitForTesting(std::nullopt);
     ServiceAddresses::resetForTesting();
     UpdateCheck::setTimeoutForTesting(std::nullopt);
+    Platform::setSecretStoreForTesting(nullptr);
     for (const auto& [name, value] : savedEnv_) {
         if (value)
             qputenv(name.constData(), *value);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MemorySecretStore.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
@@ -7,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 
 // Gives each test a fresh, empty home folder in a temporary folder and points HOME and the
 // XDG folders into it, so no test can read or write the real home. The XDG folders are only
 // named, not created: code under test must cope with them missing, as on a new account. The
-// session bus is one nobody listens on. After each test the tool folder, the seams of the
+// session bus is one nobody listens on, and secrets are kept in memory, never in the keyring.
+// After each test the tool folder, the seams of the
 // services, the catalog's home and the activity log are reset.
 class FakeHome : public ::testing::Test {
 protected:
@@ -31,6 +35,9 @@ protected:
     // writing them, as large files are measured by what they take on disk.
     QString makeAllocatedFile(const QString& relative, qint64 bytes) const;
 
+    // The secret store in place of the keyring, empty when the test starts.
+    MemorySecretStore& secrets() const { return *secrets_; }
+
     // A folder of fake tools that the tool runner searches before its own search path.
     QString toolsDir();
     // Writes an executable shell script named `name` into the tools folder.
@@ -43,5 +50,6 @@ private:
     QTemporaryDir root_;
     QString home_;
     QString tools_;
+    std::shared_ptr<MemorySecretStore> secrets_;
     std::map<QByteArray, std::optional<QByteArray>> savedEnv_;
 };

@@ -39,6 +39,11 @@ void FakeHttpServer::setFallback(const Answer& answer)
     fallback_ = answer;
 }
 
+void FakeHttpServer::setHandler(std::function<Answer(const Request&)> handler)
+{
+    handler_ = std::move(handler);
+}
+
 bool FakeHttpServer::waitForRequests(int count, int timeoutMs)
 {
     return runEventsUntil([&] { return requests_.size() >= count; }, timeoutMs);
@@ -70,7 +75,10 @@ void FakeHttpServer::serve(QTcpSocket* socket)
         request.body = buffer.mid(headerEnd + 4, length);
         buffer.remove(0, headerEnd + 4 + length);
         requests_.append(request);
-        answer(socket, script_.isEmpty() ? fallback_ : script_.takeFirst());
+        if (handler_)
+            answer(socket, handler_(request));
+        else
+            answer(socket, script_.isEmpty() ? fallback_ : script_.takeFirst());
     }
 }
 

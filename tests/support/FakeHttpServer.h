@@ -6,11 +6,13 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QTcpServer;
 class QTcpSocket;
 
 // A web server on 127.0.0.1 for tests of the program's requests: it records every request and
-// answers as scripted, at once, late or never. Lives on the test's main thread; tests spin the
+// answers as scripted, at once, late or never, or as a handler computes from the request. Lives on the test's main thread; tests spin the
 // event loop while it works.
 class FakeHttpServer : public QObject {
     Q_OBJECT
@@ -45,6 +47,8 @@ public:
     // The answers to the next requests, in order; once they are used up, `fallback` answers.
     void script(const QList<Answer>& answers);
     void setFallback(const Answer& answer);
+    // Makes each answer from its request instead, as a web application behind the server would.
+    void setHandler(std::function<Answer(const Request&)> handler);
 
     const QList<Request>& requests() const { return requests_; }
     // Spins the event loop until `count` requests have come in; false when the time ran out.
@@ -57,6 +61,7 @@ private:
     QTcpServer* server_;
     QList<Answer> script_;
     Answer fallback_;
+    std::function<Answer(const Request&)> handler_;
     QList<Request> requests_;
     QMap<QTcpSocket*, QByteArray> buffers_;
 };

@@ -23,10 +23,12 @@ QString searchPath()
     return toolFolder.isEmpty() ? fixed : toolFolder + QLatin1Char(':') + fixed;
 }
 
-ToolOutput start(const QStringList& arguments, bool joinErrors)
+ToolOutput start(const QStringList& arguments, bool joinErrors, const RunOptions& options = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : options.environment)
+        environment.insert(name, value);
     environment.insert(QStringLiteral("PATH"), searchPath());
     process.setProcessEnvironment(environment);
     if (joinErrors)
@@ -34,10 +36,17 @@ ToolOutput start(const QStringList& arguments, bool joinErrors)
     else
         process.setStandardErrorFile(QProcess::nullDevice());
     // A GUI has no terminal: a tool that asks a question must see end of input, not hang.
-    process.setStandardInputFile(QProcess::nullDevice());
+    if (!options.input)
+        process.setStandardInputFile(QProcess::nullDevice());
     process.start(QStringLiteral("/usr/bin/env"), arguments);
     if (!process.waitForStarted(-1))
         return {127, process.errorString().toUtf8()};
+    if (options.input) {
+        // Written while the output is read below, so a tool that answers before it has read
+        // everything cannot stall either side.
+        process.write(*options.input);
+        process.closeWriteChannel();
+    }
     QByteArray output;
     while (process.waitForReadyRead(-1))
         output += process.readAll();
@@ -95,9 +104,9 @@ void setToolFolderForTesting(const QString& folder)
     toolFolder = folder;
 }
 
-ToolOutput runBytes(const QStringList& arguments)
+ToolOutput runBytes(const QStringList& arguments, const RunOptions& options)
 {
-    return start(arguments, true);
+    return start(arguments, true, options);
 }
 
 ToolOutput runStandardOutput(const QStringList& arguments)
@@ -105,9 +114,9 @@ ToolOutput runStandardOutput(const QStringList& arguments)
     return start(arguments, false);
 }
 
-ToolResult run(const QStringList& arguments)
+ToolResult run(const QStringList& arguments, const RunOptions& options)
 {
-    ToolOutput raw = runBytes(arguments);
+    ToolOutput raw = runBytes(arguments, options);
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString text = decoder.decode(raw.bytes);
     if (decoder.hasError())

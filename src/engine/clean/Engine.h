@@ -4,8 +4,12 @@
 #include "models/CleanupTask.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
+#include <utility>
 
 // Operations on the file system and on command-line tools that every part of the program
 // uses. Each blocks its caller; none throws: outcomes are values and log lines.
@@ -24,11 +28,19 @@ struct ToolResult {
     QString output; // empty when the tool's output is not valid UTF-8
 };
 
+// What one run may add to the usual: a text written to the tool's standard input (which is then
+// closed), and environment variables set for that run alone. A secret handed over this way
+// stays out of the argument list, which every user of the machine can read.
+struct RunOptions {
+    std::optional<QByteArray> input; // without it the tool reads /dev/null
+    QList<std::pair<QString, QString>> environment;
+};
+
 // Starts /usr/bin/env with `arguments` (tool first; no shell), standard input from /dev/null
 // and output and errors joined in one pipe; waits without a time limit. Status 127 with the
 // start error as output when the tool cannot be started.
-ToolOutput runBytes(const QStringList& arguments);
-ToolResult run(const QStringList& arguments);
+ToolOutput runBytes(const QStringList& arguments, const RunOptions& options = {});
+ToolResult run(const QStringList& arguments, const RunOptions& options = {});
 // The same, but only standard output is kept: for tools whose output is parsed record by
 // record, where a message written in between could split a record.
 ToolOutput runStandardOutput(const QStringList& arguments);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/clean/ProjectScan.h"
+
+#include <QString>
+#include <QStringList>
+
+// What a backup push gave: whether the last push (or the `gh` client's create-and-push) went
+// through, and one activity-log line per step, each beginning with "[done] ", "[skip] " or
+// "[fail] ".
+struct PushResult {
+    bool ok = false;
+    QStringList log;
+};
+
+namespace Engine {
+
+// The .gitignore a project without one gets: build output and system clutter stay out of the backup.
+inline const QString defaultGitignore
+    = QStringLiteral("node_modules/\nbuild/\n.dart_tool/\nPods/\n.gradle/\n.build/\nDerivedData/\n.DS_Store");
+
+// Backs the project up to a private GitHub repository: makes it a git repository when it is not
+// one, gives it a local author, writes the default .gitignore when it has none, commits
+// everything, creates the repository and `origin` when there is no `origin`, and pushes the
+// current branch. The token reaches git only through the environment of the one push that needs
+// it, never an argument list or a file of the project. Blocks until the last tool has finished.
+PushResult pushProjectToGitHub(const ProjectInfo& project);
+
+} // namespace Engine

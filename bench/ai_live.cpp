@@ -53,7 +53,7 @@ struct Cost {
 
 double seconds(clockid_t clock)
 {
-    timespec now{};
+    timespec now {};
     clock_gettime(clock, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
@@ -61,15 +61,14 @@ double seconds(clockid_t clock)
 // CPU of the children this process has waited for (lsof, run by the sampler).
 double childrenCpuSeconds()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_CHILDREN, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // Wall and CPU time (this process and the tools it ran) per call of `work`.
-template <typename Work>
-Cost perCall(int calls, Work work)
+template <typename Work> Cost perCall(int calls, Work work)
 {
     const double wall = seconds(CLOCK_MONOTONIC);
     const double cpu = seconds(CLOCK_PROCESS_CPUTIME_ID) + childrenCpuSeconds();
@@ -113,7 +112,7 @@ std::pair<pid_t, int> listener(bool everywhere, int port)
         setpgid(0, 0);
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         close(channel[0]);
-        sockaddr_in6 address{};
+        sockaddr_in6 address {};
         address.sin6_family = AF_INET6;
         address.sin6_port = htons(quint16(port));
         address.sin6_addr = in6addr_any;
@@ -176,9 +175,10 @@ struct Scene {
             QFile(bin + name).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
         }
         const QByteArray root = QFile::encodeName(folder.path());
-        writeScript(folder.path() + "/claude-main", root + "/bin/npx " + root + "/run-npx @modelcontextprotocol/server-demo\n");
-        writeScript(folder.path() + "/run-npx", root + "/bin/node " + root
-                                                    + "/node_modules/mcp-server-demo/dist/index.js --stdio\n");
+        writeScript(folder.path() + "/claude-main",
+                    root + "/bin/npx " + root + "/run-npx @modelcontextprotocol/server-demo\n");
+        writeScript(folder.path() + "/run-npx",
+                    root + "/bin/node " + root + "/node_modules/mcp-server-demo/dist/index.js --stdio\n");
         writeScript(folder.path() + "/node_modules/mcp-server-demo/dist/index.js", "sleep 600\n");
 
         groups.reserve(1010);
@@ -189,7 +189,7 @@ struct Scene {
         busy = start({QFile::encodeName(bin + "ollama"), "-c", "while :; do :; done"});
         children.push_back(busy);
         children.push_back(start({QFile::encodeName(bin + "claude"), root + "/claude-main"}));
-        for (const auto& [everywhere, port] : {std::pair{false, 0}, std::pair{true, 7860}}) {
+        for (const auto& [everywhere, port] : {std::pair {false, 0}, std::pair {true, 7860}}) {
             auto [pid, got] = listener(everywhere, port);
             if (!got && port)
                 std::tie(pid, got) = listener(everywhere, 0);
@@ -297,9 +297,9 @@ std::optional<QList<Peer>> hyperfine(int runs, const QString& json)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start("hyperfine", {"-N", "--style", "none", "--warmup", "3", "--runs", QString::number(runs),
-                                "--export-json", json, "-n", "ps", psCommand, "-n", "lsof", lsofCommand, "-n", "ss",
-                                ssCommand});
+    process.start("hyperfine",
+                  {"-N", "--style", "none", "--warmup", "3", "--runs", QString::number(runs), "--export-json", json,
+                   "-n", "ps", psCommand, "-n", "lsof", lsofCommand, "-n", "ss", ssCommand});
     if (!process.waitForFinished(-1) || process.exitCode() != 0)
         return std::nullopt;
     QFile file(json);
@@ -389,16 +389,21 @@ int main(int argc, char** argv)
             return 1;
         }
         const Cost ps = peers->at(0).cost, lsofPeer = peers->at(1).cost, ss = peers->at(2).cost;
-        for (const auto& [slot, cost] : {std::pair{0, side}, {1, lsof}, {2, proc}, {3, all}, {4, ps}, {5, lsofPeer}, {6, ss}})
+        for (const auto& [slot, cost] :
+             {std::pair {0, side}, {1, lsof}, {2, proc}, {3, all}, {4, ps}, {5, lsofPeer}, {6, ss}})
             costs[slot].push_back(cost);
         oursToPs.push_back(side.wallMs / ps.wallMs);
         wholeToPeers.push_back(all.wallMs / (ps.wallMs + lsofPeer.wallMs));
         procToSs.push_back(proc.wallMs / ss.wallMs);
     }
 
-    const char* names[7] = {"brimwick: process side (no ports)", "brimwick: ports through lsof",
-                            "brimwick: ports through /proc", "brimwick: whole refresh (processes + lsof)", psCommand,
-                            lsofCommand, ssCommand};
+    const char* names[7] = {"brimwick: process side (no ports)",
+                            "brimwick: ports through lsof",
+                            "brimwick: ports through /proc",
+                            "brimwick: whole refresh (processes + lsof)",
+                            psCommand,
+                            lsofCommand,
+                            ssCommand};
     std::printf("%-46s %10s %10s\n", "per refresh or run (hyperfine for the tools)", "wall ms", "CPU ms");
     for (int slot = 0; slot < 7; ++slot) {
         std::vector<double> wall, cpu;
@@ -424,7 +429,7 @@ int main(int argc, char** argv)
                 qint64(lsofSet.size()), qint64(procSet.size()), qint64(ssSet.size()),
                 lsofSet == procSet && procSet == ssSet ? "the same" : "DIFFERENT");
     if (lsofSet != procSet || procSet != ssSet) {
-        for (const auto& [name, set] : {std::pair{"lsof", lsofSet}, {"/proc", procSet}, {"ss", ssSet}})
+        for (const auto& [name, set] : {std::pair {"lsof", lsofSet}, {"/proc", procSet}, {"ss", ssSet}})
             std::printf("  %s: %s\n", name, qPrintable(QStringList(set.values()).join(' ')));
     }
 

@@ -5,8 +5,8 @@
 //   ai_scan [rounds]      builds the home in a temporary folder (default 5 rounds; medians)
 //   ai_scan --make DIR    only writes the synthetic home into DIR, for runs by hand
 
-#include "engine/clean/Engine.h"
 #include "engine/ai/AICatalog.h"
+#include "engine/clean/Engine.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -77,7 +77,8 @@ void buildHome(const QString& home)
     // Hugging Face: 60 models, each two blobs and a snapshot of links to them, as the hub
     // cache lays them out.
     for (int m = 0; m < 60; ++m) {
-        const QString model = home + QStringLiteral("/.cache/huggingface/hub/models--org%1--model-%2").arg(m % 7).arg(m);
+        const QString model
+            = home + QStringLiteral("/.cache/huggingface/hub/models--org%1--model-%2").arg(m % 7).arg(m);
         const QString weights = hex(m * 2);
         const QString config = hex(m * 2 + 1);
         writeFile(model + "/blobs/" + weights, 1'100'000 + m * 10'000);
@@ -109,9 +110,10 @@ void buildHome(const QString& home)
         for (int tag = 0; tag < 4; ++tag) {
             const QString config = "sha256:" + hex(2000 + base * 10 + tag);
             writeSparse(ollama + "/blobs/" + QString(config).replace(':', '-'), 480 + tag);
-            const QString manifest = QStringLiteral(
-                R"({"schemaVersion":2,"config":{"digest":"%1","size":480},"layers":[{"digest":"%2"},{"digest":"%3"},{"digest":"%4"}]})")
-                                         .arg(config, weights, common, license);
+            const QString manifest
+                = QStringLiteral(
+                      R"({"schemaVersion":2,"config":{"digest":"%1","size":480},"layers":[{"digest":"%2"},{"digest":"%3"},{"digest":"%4"}]})")
+                      .arg(config, weights, common, license);
             writeText(ollama + QStringLiteral("/manifests/registry.ollama.ai/library/base%1/tag%2").arg(base).arg(tag),
                       manifest.toUtf8());
         }
@@ -231,8 +233,8 @@ int main(int argc, char** argv)
     std::printf("%d files written; %lld tools, %d items, %lld item paths\n", filesWritten,
                 qlonglong(result.tools.size()), items, qlonglong(itemPaths.size()));
 
-    const QStringList duArguments = QStringList{"-sk"} + itemPaths;
-    const QStringList gduArguments{"-n", "-p", home};
+    const QStringList duArguments = QStringList {"-sk"} + itemPaths;
+    const QStringList gduArguments {"-n", "-p", home};
     toolSeconds("/usr/bin/du", duArguments);
     toolSeconds("/usr/bin/gdu", gduArguments);
     QList<double> ours;
@@ -248,8 +250,8 @@ int main(int argc, char** argv)
     const double gduMedian = median(gdu);
     std::printf("median of %d rounds, warm caches:\n", rounds);
     std::printf("  AICatalog::scan                 %8.1f ms\n", oursMedian * 1e3);
-    std::printf("  du -sk of the same item paths   %8.1f ms   scan/du  %.2fx (target: at most 1.50x)\n",
-                duMedian * 1e3, oursMedian / duMedian);
+    std::printf("  du -sk of the same item paths   %8.1f ms   scan/du  %.2fx (target: at most 1.50x)\n", duMedian * 1e3,
+                oursMedian / duMedian);
     std::printf("  gdu -n -p of the home           %8.1f ms   scan/gdu %.2fx\n", gduMedian * 1e3,
                 oursMedian / gduMedian);
     std::printf("processes started: %d du by the scan, 1 by du -sk, 1 by gdu\n",

@@ -149,10 +149,13 @@ QStringList buildBundles(const QString& applications)
     QStringList plists;
     for (int app = 0; app < bundleCount; ++app) {
         // Most at the top, some in folders as suites and utilities are kept.
-        const QString folder = app % 10 == 0 ? "/Utilities" : app % 10 == 1 ? "/" + vendorOf(app) + " Suite" : QString();
+        const QString folder = app % 10 == 0 ? "/Utilities"
+            : app % 10 == 1                  ? "/" + vendorOf(app) + " Suite"
+                                             : QString();
         const QString plist = applications + folder + "/" + nameOf(app) + ".app/Contents/Info.plist";
         writeFile(plist, infoPlist(app));
-        writeFile(applications + folder + "/" + nameOf(app) + ".app/Contents/MacOS/" + QStringLiteral("app%1").arg(app), "x");
+        writeFile(applications + folder + "/" + nameOf(app) + ".app/Contents/MacOS/" + QStringLiteral("app%1").arg(app),
+                  "x");
         if (app % 2 == 1)
             toBinary(plist);
         plists.append(plist);
@@ -173,7 +176,8 @@ void buildLibrary(const QString& home)
         libraryEntry(home, "Cookies/" + id + ".binarycookies", false);
         libraryEntry(home, "Containers/" + id, true);
         libraryEntry(home, "LaunchAgents/" + id + ".agent.plist", false);
-        libraryEntry(home, QStringLiteral("Preferences/ByHost/%1.%2.plist").arg(id).arg(app * 7919, 8, 16, QChar('0')), false);
+        libraryEntry(home, QStringLiteral("Preferences/ByHost/%1.%2.plist").arg(id).arg(app * 7919, 8, 16, QChar('0')),
+                     false);
         if (app % 2 == 0)
             libraryEntry(home, "Logs/" + nameOf(app), true);
         else
@@ -195,10 +199,11 @@ void buildLibrary(const QString& home)
     }
     // Orphans and what the rules hold back: unknown makers, system and tool namespaces.
     for (int orphan = 0; entriesWritten < libraryEntries; ++orphan) {
-        static const char* const folders[] = {"Caches", "Application Support", "Preferences", "Saved Application State",
-                                              "HTTPStorages", "Logs", "WebKit"};
+        static const char* const folders[]
+            = {"Caches", "Application Support", "Preferences", "Saved Application State", "HTTPStorages", "Logs",
+               "WebKit"};
         static const char* const shapes[] = {"com.maker%1.product", "org.project%1.app.helper", "io.tool%1.cli",
-                                             "com.apple.service%1", "net.studio%1.game", "com.vendor%2.extra%1"};
+                                             "com.apple.service%1", "net.studio%1.game",        "com.vendor%2.extra%1"};
         const QString id = QString::fromLatin1(shapes[orphan % 6])
                                .replace("%1", QString::number(orphan))
                                .replace("%2", QString::number(orphan % vendorCount));
@@ -354,8 +359,9 @@ int main(int argc, char** argv)
     const double processMedian = median(process);
     std::printf("median of %d rounds, warm caches:\n", rounds);
     std::printf("  AppScanner::survey                          %8.1f ms\n", oursMedian * 1e3);
-    std::printf("  python3 plistlib loading the 500 Info.plist %8.1f ms   survey/loading %.2fx (target: at most 1.00x)\n",
-                loadingMedian * 1e3, oursMedian / loadingMedian);
+    std::printf(
+        "  python3 plistlib loading the 500 Info.plist %8.1f ms   survey/loading %.2fx (target: at most 1.00x)\n",
+        loadingMedian * 1e3, oursMedian / loadingMedian);
     std::printf("  the same python3 run, start to exit         %8.1f ms   survey/run     %.2fx\n", processMedian * 1e3,
                 oursMedian / processMedian);
     std::printf("steps of one survey:\n");

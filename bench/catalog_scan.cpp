@@ -110,7 +110,7 @@ double duSeconds(const QList<QStringList>& pathLists)
     timer.start();
     for (const QStringList& paths : pathLists) {
         QProcess du;
-        du.start(QStringLiteral("/usr/bin/du"), QStringList{QStringLiteral("-sk")} + paths);
+        du.start(QStringLiteral("/usr/bin/du"), QStringList {QStringLiteral("-sk")} + paths);
         du.waitForFinished(-1);
         du.readAllStandardOutput();
     }

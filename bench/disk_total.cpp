@@ -17,7 +17,8 @@ int main(int argc, char** argv)
     }
     const QString folder = arguments.at(1);
     for (const QString& threads : arguments.mid(2)) {
-        DiskWalker walker(true, {threads.toInt(), std::vector<DiskWalker::Candidate>{{folder, DiskKind::other, false}}});
+        DiskWalker walker(true,
+                          {threads.toInt(), std::vector<DiskWalker::Candidate> {{folder, DiskKind::other, false}}});
         const DiskIndex index = walker.measure();
         DiskIndex::Stat total;
         for (const DiskIndex::Stat& kind : index.kinds)

@@ -88,8 +88,8 @@ int main(int argc, char** argv)
     qputenv("HOME", home.toLocal8Bit());
     std::printf("folders: %d files, %.0f MB in ~/Downloads and ~/Desktop\n", fileCount, totalBytes / 1e6);
 
-    const QStringList jdupesArguments{QStringLiteral("-q"), home + QStringLiteral("/Downloads"),
-                                      home + QStringLiteral("/Desktop")};
+    const QStringList jdupesArguments {QStringLiteral("-q"), home + QStringLiteral("/Downloads"),
+                                       home + QStringLiteral("/Desktop")};
     int ourGroups = 0;
     int theirGroups = 0;
     std::vector<double> ours;

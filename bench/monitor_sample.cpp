@@ -18,8 +18,8 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/prctl.h>
@@ -32,7 +32,7 @@ namespace {
 
 double processCpuSeconds()
 {
-    timespec now{};
+    timespec now {};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
@@ -41,7 +41,8 @@ double processCpuSeconds()
 // entries are read again every 20 samples and the footprint budget fills as it would).
 class Sampling {
 public:
-    explicit Sampling(bool withProcesses) : sampler_([this] { return clock_ += 3; })
+    explicit Sampling(bool withProcesses)
+        : sampler_([this] { return clock_ += 3; })
     {
         if (withProcesses)
             sampler_.setIncludeProcesses(true);
@@ -91,7 +92,7 @@ double runCost(const std::vector<const char*>& argv, const QByteArray& home)
 {
     const pid_t pid = start(argv, home);
     int status = 0;
-    rusage usage{};
+    rusage usage {};
     wait4(pid, &status, 0, &usage);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         std::fprintf(stderr, "%s did not run cleanly (status %d)\n", argv[0], status);
@@ -186,8 +187,10 @@ void report(const char* title, int samples, const QByteArray& home)
     const double htop = htopPerRefresh(home);
     std::printf("\n%s: %d processes (medians of 5 rounds of %d samples)\n", title, processes, samples);
     std::printf("  %-44s %8s %8s\n", "", "CPU ms", "vs top");
-    std::printf("  %-44s %8.3f %7.2fx\n", "brimwick sample(), levels only", median(levelCosts), median(levelCosts) / top);
-    std::printf("  %-44s %8.3f %7.2fx\n", "brimwick sample(), with the process pass", median(fullCosts), median(ratios));
+    std::printf("  %-44s %8.3f %7.2fx\n", "brimwick sample(), levels only", median(levelCosts),
+                median(levelCosts) / top);
+    std::printf("  %-44s %8.3f %7.2fx\n", "brimwick sample(), with the process pass", median(fullCosts),
+                median(ratios));
     std::printf("  %-44s %8.3f %7.2fx\n", "top -b -d 0.1, per refresh ((n=41 - n=1)/40)", top, 1.0);
     std::printf("  %-44s %8.3f %7.2fx\n", "ps -e -o pid,comm,%cpu,rss, per run", ps, ps / top);
     std::printf("  %-44s %8.3f %7.2fx\n", "htop -d 10 under script, per refresh", htop, htop / top);

@@ -2,8 +2,8 @@
 #include "app/gui/AppDelegate.h"
 #include "app/gui/BrimwickApp.h"
 #include "engine/disk/DiskReport.h"
-#include "engine/services/UsageStats.h"
 #include "engine/services/HeadlessScan.h"
+#include "engine/services/UsageStats.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
@@ -45,7 +45,8 @@ int main(int argc, char** argv)
         QCoreApplication app(argc, argv);
         return DiskReport::print(commandLine.measureFolder);
     }
-    case CommandLine::Mode::window: break;
+    case CommandLine::Mode::window:
+        break;
     }
     QApplication app(argc, argv);
     return runWindow(commandLine);

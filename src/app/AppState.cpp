@@ -2,11 +2,11 @@
 
 #include "app/Settings.h"
 #include "engine/ActivityLog.h"
-#include "engine/clean/Engine.h"
 #include "engine/Numbers.h"
+#include "engine/clean/Engine.h"
 #include "engine/clean/Support.h"
-#include "engine/services/UsageStats.h"
 #include "engine/services/ScheduledScan.h"
+#include "engine/services/UsageStats.h"
 #include "models/Catalog.h"
 #include "platform/Defaults.h"
 #include "stores/AIStore.h"
@@ -17,18 +17,18 @@
 #include <QFileInfo>
 
 AppState::AppState(QObject* parent)
-    : QObject(parent),
-      tasks_(Catalog::build()),
-      disk_(new DiskStore(this)),
-      apps_(new AppsStore(this)),
-      ai_(new AIStore(this)),
-      monitor_(new MonitorStore(this)),
-      cleanedAllTime_(Numbers::truncated(Settings::shared().cleanedAllTimeBytes()).value_or(0)),
-      cleanUps_(Settings::shared().cleanUps()),
-      freeSpace_(Engine::freeDiskSpace()),
-      totalSpace_(Engine::totalDiskSpace()),
-      cloudDestinations_(Engine::cloudDestinations()),
-      weeklyScanEnabled_(QFileInfo::exists(ScheduledScan::agentPath()))
+    : QObject(parent)
+    , tasks_(Catalog::build())
+    , disk_(new DiskStore(this))
+    , apps_(new AppsStore(this))
+    , ai_(new AIStore(this))
+    , monitor_(new MonitorStore(this))
+    , cleanedAllTime_(Numbers::truncated(Settings::shared().cleanedAllTimeBytes()).value_or(0))
+    , cleanUps_(Settings::shared().cleanUps())
+    , freeSpace_(Engine::freeDiskSpace())
+    , totalSpace_(Engine::totalDiskSpace())
+    , cloudDestinations_(Engine::cloudDestinations())
+    , weeklyScanEnabled_(QFileInfo::exists(ScheduledScan::agentPath()))
 {
     freeSpaceTimer_ = new QTimer(this);
     freeSpaceTimer_->setInterval(5000);

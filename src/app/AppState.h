@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/AppPhase.h"
-#include "engine/projects/CloudDestination.h"
-#include "engine/disk/Duplicates.h"
 #include "engine/clean/ProjectScan.h"
 #include "engine/clean/TrashEach.h"
+#include "engine/disk/Duplicates.h"
+#include "engine/projects/CloudDestination.h"
 #include "models/AppTab.h"
 #include "models/CleanupTask.h"
 
@@ -128,8 +128,7 @@ signals:
     void changed();
 
 private:
-    template <typename T>
-    void assign(T& field, T value)
+    template <typename T> void assign(T& field, T value)
     {
         field = std::move(value);
         emit changed();

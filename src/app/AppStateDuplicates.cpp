@@ -87,7 +87,7 @@ QCoro::Task<> AppState::runDuplicateTrash(QList<TrashItem> items)
 
     QList<DuplicateGroup> remaining;
     for (const DuplicateGroup& group : dupGroups_) {
-        DuplicateGroup kept{group.id, {}, group.seen};
+        DuplicateGroup kept {group.id, {}, group.seen};
         for (const LargeFile& file : group.files) {
             if (!moved.contains(file.path))
                 kept.files.append(file);

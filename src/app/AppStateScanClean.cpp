@@ -2,8 +2,8 @@
 
 #include "engine/ActivityLog.h"
 #include "engine/Background.h"
-#include "engine/clean/Engine.h"
 #include "engine/Format.h"
+#include "engine/clean/Engine.h"
 #include "engine/services/UsageStats.h"
 
 #include <QCoro/QCoroFuture>
@@ -84,7 +84,8 @@ QCoro::Task<> AppState::runScan(QDateTime started)
     emit changed();
     persistScan();
     UsageStats::scanCompleted(static_cast<double>(started.msecsTo(finished)) / 1000.0, totalJunk());
-    log(QStringLiteral("\u2014 Scan finished: ") + Format::bytes(totalJunk()) + QStringLiteral(" of junk found \u2014"));
+    log(QStringLiteral("\u2014 Scan finished: ") + Format::bytes(totalJunk())
+        + QStringLiteral(" of junk found \u2014"));
     assign(phase_, AppPhase::review);
 }
 

@@ -16,7 +16,7 @@ const QString kMeasureFlag = QStringLiteral("--measure");
 const QString kScanNotifyFlag = QStringLiteral("--scan-notify");
 const QString kAppsReportFlag = QStringLiteral("--apps-report");
 constexpr double kDefaultDelay = 3;
-constexpr QSize kDefaultSize{1180, 780};
+constexpr QSize kDefaultSize {1180, 780};
 // The largest side a window may be given (the widget toolkit's own limit).
 constexpr double kLongestSide = (1 << 24) - 1;
 
@@ -50,11 +50,11 @@ std::optional<ScreenshotRequest> screenshotRequest(const QStringList& arguments)
     const std::optional<AppTab> tab = fromRaw<AppTab>(arguments.at(at + 1));
     if (!tab)
         return std::nullopt;
-    const std::optional<QString> delayArgument =
-        at + 3 < arguments.size() ? std::optional<QString>(arguments.at(at + 3)) : std::nullopt;
-    return ScreenshotRequest{*tab, arguments.at(at + 2), CommandLine::delay(delayArgument),
-                             CommandLine::windowSize(CommandLine::valueAfter(kSizeFlag, arguments)),
-                             arguments.contains(kScanFlag)};
+    const std::optional<QString> delayArgument
+        = at + 3 < arguments.size() ? std::optional<QString>(arguments.at(at + 3)) : std::nullopt;
+    return ScreenshotRequest {*tab, arguments.at(at + 2), CommandLine::delay(delayArgument),
+                              CommandLine::windowSize(CommandLine::valueAfter(kSizeFlag, arguments)),
+                              arguments.contains(kScanFlag)};
 }
 
 } // namespace
@@ -72,7 +72,7 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     line.screenshot = screenshotRequest(arguments);
     line.appsReport = arguments.contains(kAppsReportFlag);
     line.interactive = !arguments.contains(kShotFlag) && !arguments.contains(kMeasureFlag)
-                       && !arguments.contains(kScanNotifyFlag) && !line.appsReport;
+        && !arguments.contains(kScanNotifyFlag) && !line.appsReport;
     line.diskMode = valueAfter(QStringLiteral("--disk-mode"), arguments);
     line.machineName = valueAfter(QStringLiteral("--machine-name"), arguments);
     return line;

@@ -6,9 +6,11 @@ QuitAnswer decideQuit(QuitRequest request, bool allowTermination, bool trayAvail
         return QuitAnswer::terminate;
     switch (request) {
     case QuitRequest::sessionEnd:
-    case QuitRequest::terminateSignal: return QuitAnswer::terminate;
+    case QuitRequest::terminateSignal:
+        return QuitAnswer::terminate;
     case QuitRequest::userQuit:
-    case QuitRequest::windowClosed: return QuitAnswer::hideToTray;
+    case QuitRequest::windowClosed:
+        return QuitAnswer::hideToTray;
     }
     return QuitAnswer::hideToTray;
 }

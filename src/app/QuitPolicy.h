@@ -2,9 +2,9 @@
 
 // Why the program is asked to stop.
 enum class QuitRequest {
-    userQuit,        // the user's quit shortcut
-    windowClosed,    // the main window's close control
-    sessionEnd,      // logout, restart or shutdown
+    userQuit, // the user's quit shortcut
+    windowClosed, // the main window's close control
+    sessionEnd, // logout, restart or shutdown
     terminateSignal, // SIGTERM from the system or a service manager
 };
 

@@ -50,8 +50,8 @@ void Settings::saved(bool ok)
 {
     const bool wasFailing = failing_.exchange(!ok);
     if (!ok && !wasFailing) {
-        const QString line = QStringLiteral("[fail] settings not saved — cannot write ")
-                             + Engine::displayPath(Defaults::filePath());
+        const QString line
+            = QStringLiteral("[fail] settings not saved — cannot write ") + Engine::displayPath(Defaults::filePath());
         // The log lives on the main thread; a write from elsewhere reaches it in order.
         QMetaObject::invokeMethod(&ActivityLog::shared(), [line] { ActivityLog::shared().add(line); });
     }

@@ -19,8 +19,7 @@ QThreadPool& pool();
 // because g++ 12 mishandles lambdas and temporaries inside co_await expressions (they can be
 // destroyed before the coroutine resumes). The flows keep their step lambdas in small
 // functions outside the coroutine for the same reason.
-template <typename Function>
-auto run(Function&& function)
+template <typename Function> auto run(Function&& function)
 {
     return QtConcurrent::run(&pool(), std::forward<Function>(function));
 }

@@ -35,8 +35,7 @@ QString toRaw(AppTab tab)
     return QString::fromLatin1(info(tab).raw);
 }
 
-template <>
-std::optional<AppTab> fromRaw<AppTab>(const QString& raw)
+template <> std::optional<AppTab> fromRaw<AppTab>(const QString& raw)
 {
     for (const TabInfo& entry : kTabs) {
         if (raw == QLatin1String(entry.raw))
@@ -59,7 +58,7 @@ QString icon(AppTab tab)
 
 const std::vector<std::vector<AppTab>>& barGroups()
 {
-    static const std::vector<std::vector<AppTab>> groups{
+    static const std::vector<std::vector<AppTab>> groups {
         {AppTab::overview, AppTab::disk, AppTab::clean, AppTab::largeFiles, AppTab::apps, AppTab::projects},
         {AppTab::ai},
         {AppTab::monitor},

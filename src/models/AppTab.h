@@ -13,9 +13,9 @@ enum class AppTab { overview, disk, clean, largeFiles, apps, projects, ai, monit
 
 namespace AppTabs {
 
-inline constexpr std::array<AppTab, 11> allCases{
-    AppTab::overview, AppTab::disk,     AppTab::clean,      AppTab::largeFiles, AppTab::apps, AppTab::projects,
-    AppTab::ai,       AppTab::monitor,  AppTab::duplicates, AppTab::settings,   AppTab::log};
+inline constexpr std::array<AppTab, 11> allCases {
+    AppTab::overview, AppTab::disk,    AppTab::clean,      AppTab::largeFiles, AppTab::apps, AppTab::projects,
+    AppTab::ai,       AppTab::monitor, AppTab::duplicates, AppTab::settings,   AppTab::log};
 
 QString title(AppTab tab);
 // The platform symbol name; the UI maps it to a glyph.
@@ -28,5 +28,4 @@ const std::vector<std::vector<AppTab>>& barGroups();
 
 // The raw value is the case name; only an exact, case-sensitive match converts back.
 QString toRaw(AppTab tab);
-template <>
-std::optional<AppTab> fromRaw<AppTab>(const QString& raw);
+template <> std::optional<AppTab> fromRaw<AppTab>(const QString& raw);

@@ -30,25 +30,29 @@ constexpr RiskTier aggressive = RiskTier::aggressive;
 const Entry entries[] = {
     {"gradle", "Gradle caches", "~/.gradle caches, daemons & wrapper dists", "gearshape.2.fill", devCaches, safe},
     {"derived-data", "Xcode DerivedData", "Build intermediates; Xcode rebuilds them", "hammer.fill", xcode, safe},
-    {"xcode-caches", "Xcode caches", "Module cache & other Xcode leftovers", "wrench.and.screwdriver.fill", xcode, safe},
+    {"xcode-caches", "Xcode caches", "Module cache & other Xcode leftovers", "wrench.and.screwdriver.fill", xcode,
+     safe},
     {"cocoapods", "CocoaPods cache", "Downloaded pod archives", "shippingbox.fill", devCaches, safe},
     {"project-artifacts", "Project build artifacts", ".dart_tool, build, Pods, .gradle in your projects",
      "folder.fill.badge.gearshape", devCaches, safe},
     {"pkg-managers", "npm / pnpm / yarn caches", "Package manager download caches", "cube.box.fill", devCaches, safe},
     {"homebrew", "Homebrew cleanup", "Old formula versions & download cache", "mug.fill", devCaches, safe},
     {"swiftpm-cache", "SwiftPM cache", "Swift package manager download cache", "swift", devCaches, safe},
-    {"updater-leftovers", "App updater leftovers", "Downloaded update archives", "arrow.down.circle.fill", appCaches, safe},
+    {"updater-leftovers", "App updater leftovers", "Downloaded update archives", "arrow.down.circle.fill", appCaches,
+     safe},
     {"trash", "Trash", "Empty ~/.Trash", "trash.fill", TaskCategory::system, safe},
     {"diagnostics", "Diagnostic reports", "Old crash & spin reports", "waveform.path.ecg", TaskCategory::system, safe},
     {"chrome", "Chrome caches", "Chrome re-downloads what it needs", "globe", appCaches, aggressive},
-    {"slack", "Slack caches", "Slack app & service worker caches", "bubble.left.and.bubble.right.fill", appCaches, aggressive},
+    {"slack", "Slack caches", "Slack app & service worker caches", "bubble.left.and.bubble.right.fill", appCaches,
+     aggressive},
     {"vscode", "VS Code caches", "Editor caches & cached data", "chevron.left.forwardslash.chevron.right", appCaches,
      aggressive},
-    {"jetbrains", "JetBrains caches", "IDE indexes, rebuilt on next launch", "brain.head.profile", appCaches, aggressive},
+    {"jetbrains", "JetBrains caches", "IDE indexes, rebuilt on next launch", "brain.head.profile", appCaches,
+     aggressive},
     {"electron-caches", "Electron app caches", "Cache dirs of chromium-based apps", "atom", appCaches, aggressive},
     {"device-support", "iOS DeviceSupport", "Re-created when you plug a device in", "iphone.gen3", xcode, aggressive},
-    {"xcode-archives", "Xcode Archives", "Old app archives; keep them if you need to symbolicate", "archivebox.fill", xcode,
-     aggressive},
+    {"xcode-archives", "Xcode Archives", "Old app archives; keep them if you need to symbolicate", "archivebox.fill",
+     xcode, aggressive},
     {"simulators", "Unused simulators", "Unavailable devices + runtimes untouched for 60 days", "iphone.slash", xcode,
      aggressive},
     {"codex-runtimes", "Codex CLI runtimes", "Re-downloaded on next codex run", "terminal.fill", devCaches, aggressive},
@@ -97,7 +101,8 @@ QStringList updateLeftovers()
 {
     const QString caches = at("/Library/Caches");
     QStringList paths;
-    for (const Platform::FolderEntry& entry : Platform::folderEntries(caches).value_or(QList<Platform::FolderEntry>{})) {
+    for (const Platform::FolderEntry& entry :
+         Platform::folderEntries(caches).value_or(QList<Platform::FolderEntry> {})) {
         if (!entry.isLink
             && (entry.name.endsWith(QLatin1String("-updater")) || entry.name.endsWith(QLatin1String(".ShipIt"))))
             paths.append(caches + QLatin1Char('/') + entry.name);
@@ -122,18 +127,18 @@ QList<CleanupTask> build()
     };
     const auto addFolder = [&](int number, const char* suffix) {
         if (presentUnlinked(at(suffix)))
-            add(number, TaskKind::DirectoryContents{{at(suffix)}});
+            add(number, TaskKind::DirectoryContents {{at(suffix)}});
     };
     const auto addFolders = [&](int number, const QStringList& folders) {
         if (!folders.isEmpty())
-            add(number, TaskKind::DirectoryContents{folders});
+            add(number, TaskKind::DirectoryContents {folders});
     };
 
     addFolders(1, existing({"/.gradle/caches", "/.gradle/daemon", "/.gradle/wrapper/dists"}));
     addFolder(2, "/Library/Developer/Xcode/DerivedData");
     addFolder(3, "/Library/Caches/com.apple.dt.Xcode");
     addFolder(4, "/Library/Caches/CocoaPods");
-    add(5, TaskKind::ProjectSweep{{".dart_tool", "build", "Pods", ".gradle"}});
+    add(5, TaskKind::ProjectSweep {{".dart_tool", "build", "Pods", ".gradle"}});
 
     std::vector<QStringList> packageCommands;
     if (which("npm"))
@@ -143,41 +148,47 @@ QList<CleanupTask> build()
     if (which("yarn"))
         packageCommands.push_back(split("yarn cache clean"));
     if (!packageCommands.empty())
-        add(6, TaskKind::Commands{existing({"/.npm/_cacache", "/Library/pnpm/store", "/Library/Caches/Yarn"}),
-                                  packageCommands});
+        add(6,
+            TaskKind::Commands {existing({"/.npm/_cacache", "/Library/pnpm/store", "/Library/Caches/Yarn"}),
+                                packageCommands});
 
     if (which("brew"))
-        add(7, TaskKind::Commands{existing({"/Library/Caches/Homebrew"}), {split("brew cleanup --prune=all")}});
+        add(7, TaskKind::Commands {existing({"/Library/Caches/Homebrew"}), {split("brew cleanup --prune=all")}});
     addFolder(8, "/Library/Caches/org.swift.swiftpm");
     addFolders(9, updateLeftovers());
-    add(10, TaskKind::DirectoryContents{Platform::trashContentFolders()});
+    add(10, TaskKind::DirectoryContents {Platform::trashContentFolders()});
     addFolder(11, "/Library/Logs/DiagnosticReports");
     addFolder(12, "/Library/Caches/Google/Chrome");
-    addFolders(13, existing({"/Library/Application Support/Slack/Cache",
-                             "/Library/Application Support/Slack/Service Worker/CacheStorage",
-                             "/Library/Containers/com.tinyspeck.slackmacgap/Data/Library/Caches"}));
-    addFolders(14, existing({"/Library/Caches/com.microsoft.VSCode", "/Library/Application Support/Code/Cache",
-                             "/Library/Application Support/Code/CachedData",
-                             "/Library/Application Support/Code/Code Cache"}));
+    addFolders(13,
+               existing({"/Library/Application Support/Slack/Cache",
+                         "/Library/Application Support/Slack/Service Worker/CacheStorage",
+                         "/Library/Containers/com.tinyspeck.slackmacgap/Data/Library/Caches"}));
+    addFolders(
+        14,
+        existing({"/Library/Caches/com.microsoft.VSCode", "/Library/Application Support/Code/Cache",
+                  "/Library/Application Support/Code/CachedData", "/Library/Application Support/Code/Code Cache"}));
     addFolder(15, "/Library/Caches/JetBrains");
-    add(16, TaskKind::AppCacheSweep{at("/Library/Application Support"),
-                                    {"Cache", "Code Cache", "GPUCache", "CachedData", "Service Worker/CacheStorage"},
-                                    {"Slack", "Code"}});
+    add(16,
+        TaskKind::AppCacheSweep {at("/Library/Application Support"),
+                                 {"Cache", "Code Cache", "GPUCache", "CachedData", "Service Worker/CacheStorage"},
+                                 {"Slack", "Code"}});
     addFolder(17, "/Library/Developer/Xcode/iOS DeviceSupport");
     addFolder(18, "/Library/Developer/Xcode/Archives");
     if (QFileInfo::exists(at("/Library/Developer/CoreSimulator/Devices")))
-        add(19, TaskKind::Commands{{at("/Library/Developer/CoreSimulator/Devices")},
-                                   {split("xcrun simctl delete unavailable"),
-                                    split("xcrun simctl runtime delete --notUsedSinceDays 60")}});
+        add(19,
+            TaskKind::Commands {{at("/Library/Developer/CoreSimulator/Devices")},
+                                {split("xcrun simctl delete unavailable"),
+                                 split("xcrun simctl runtime delete --notUsedSinceDays 60")}});
     addFolder(20, "/.cache/codex-runtimes");
     if (QFileInfo::exists(at("/.pub-cache")) && which("dart"))
-        add(21, TaskKind::Commands{{at("/.pub-cache")}, {split("dart pub cache clean -f")}});
+        add(21, TaskKind::Commands {{at("/.pub-cache")}, {split("dart pub cache clean -f")}});
     if (which("docker") || QFileInfo::exists(at("/Library/Containers/com.docker.docker")))
-        add(22, TaskKind::Commands{existing({"/Library/Containers/com.docker.docker/Data/vms"}),
-                                   {split("docker system prune -af --volumes")}});
+        add(22,
+            TaskKind::Commands {existing({"/Library/Containers/com.docker.docker/Data/vms"}),
+                                {split("docker system prune -af --volumes")}});
     if (!Engine::allButNewestDirs(at("/Library/Android/sdk/ndk")).isEmpty())
-        add(23, TaskKind::AllButNewest{at("/Library/Android/sdk/ndk")});
-    add(24, TaskKind::ProjectSweep{{"node_modules"}});
+        add(23, TaskKind::AllButNewest {at("/Library/Android/sdk/ndk")});
+    add(24, TaskKind::ProjectSweep {{"node_modules"}});
     return tasks;
 }
 

@@ -18,16 +18,14 @@ namespace RiskTiers {
 inline constexpr RiskTier allCases[] = {RiskTier::safe, RiskTier::aggressive, RiskTier::nuclear};
 }
 namespace TaskCategories {
-inline constexpr TaskCategory allCases[] = {TaskCategory::devCaches, TaskCategory::xcode,     TaskCategory::system,
-                                            TaskCategory::appCaches, TaskCategory::docker,    TaskCategory::nuclear};
+inline constexpr TaskCategory allCases[] = {TaskCategory::devCaches, TaskCategory::xcode,  TaskCategory::system,
+                                            TaskCategory::appCaches, TaskCategory::docker, TaskCategory::nuclear};
 }
 
 int toRaw(RiskTier tier);
-template <>
-std::optional<RiskTier> fromRaw<RiskTier>(int raw);
+template <> std::optional<RiskTier> fromRaw<RiskTier>(int raw);
 QString toRaw(TaskCategory category);
-template <>
-std::optional<TaskCategory> fromRaw<TaskCategory>(const QString& raw);
+template <> std::optional<TaskCategory> fromRaw<TaskCategory>(const QString& raw);
 
 // What a task measures and how it cleans it. Paths are absolute.
 namespace TaskKind {
@@ -81,8 +79,8 @@ struct CleanupTask {
 struct TaskRunStatus {
     enum class Case { pending, running, done, failed };
     Case state = Case::pending;
-    qint64 freed = 0;  // meaningful for done
-    QString message;   // meaningful for failed
+    qint64 freed = 0; // meaningful for done
+    QString message; // meaningful for failed
 
     static TaskRunStatus pending() { return {Case::pending, 0, {}}; }
     static TaskRunStatus running() { return {Case::running, 0, {}}; }

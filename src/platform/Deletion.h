@@ -18,8 +18,8 @@ QString removeItem(const QString& path);
 
 struct FolderEmptying {
     bool listed = false; // false when the folder could not be opened or read
-    int removed = 0;     // entries deleted whole
-    int failed = 0;      // entries left (in part or whole)
+    int removed = 0; // entries deleted whole
+    int failed = 0; // entries left (in part or whole)
 };
 // Whether an entry of the folder being emptied must stay; given its name as the system spells it.
 using KeepEntry = std::function<bool(const QByteArray& name)>;

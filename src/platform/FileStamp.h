@@ -14,8 +14,8 @@ struct FileStamp {
     quint64 device = 0;
     quint64 inode = 0;
     bool regular = false; // a regular file: not a link, folder or special file
-    bool folder = false;  // a folder itself, not a link to one
-    qint64 length = 0;    // bytes of content
+    bool folder = false; // a folder itself, not a link to one
+    qint64 length = 0; // bytes of content
     qint64 allocatedBytes = 0;
     qint64 modifiedSeconds = 0; // since 1970-01-01 UTC
     qint64 modifiedNanoseconds = 0;

@@ -11,7 +11,7 @@ namespace Platform {
 struct FolderEntry {
     QString name;
     bool isFolder = false; // a real folder; a symbolic link to one is not
-    bool isLink = false;   // a symbolic link, whatever it points to
+    bool isLink = false; // a symbolic link, whatever it points to
 };
 
 // The entries of a folder, hidden ones included, sorted by name so that every file system

@@ -30,10 +30,10 @@ std::optional<std::array<double, 3>> readLoadAverage();
 
 // proc/meminfo, in bytes; each line that is missing stays absent.
 struct MemoryInfo {
-    std::optional<qint64> total;     // MemTotal
+    std::optional<qint64> total; // MemTotal
     std::optional<qint64> available; // MemAvailable
     std::optional<qint64> swapTotal; // SwapTotal
-    std::optional<qint64> swapFree;  // SwapFree
+    std::optional<qint64> swapFree; // SwapFree
 };
 MemoryInfo readMemoryInfo();
 

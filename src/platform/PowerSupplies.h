@@ -11,8 +11,8 @@ namespace Platform {
 // missing or unreadable stays absent. Energies are in µWh, charges in µAh.
 struct PowerSupply {
     QString name;
-    QString type;   // "Battery", "Mains", "USB", ...
-    QString scope;  // "System", "Device" (a mouse or headset battery), or absent
+    QString type; // "Battery", "Mains", "USB", ...
+    QString scope; // "System", "Device" (a mouse or headset battery), or absent
     QString status; // "Charging", "Discharging", "Full", "Not charging", ...
     std::optional<quint64> present;
     std::optional<quint64> online;

@@ -14,8 +14,8 @@ namespace Platform {
 struct ProcessStat {
     qint32 pid = 0;
     qint32 parent = 0;
-    quint64 cpuTicks = 0;     // user + system time, in clock ticks
-    quint64 startTicks = 0;   // when it started, in clock ticks after boot
+    quint64 cpuTicks = 0; // user + system time, in clock ticks
+    quint64 startTicks = 0; // when it started, in clock ticks after boot
     qint64 residentBytes = 0; // pages in memory now, shared ones included
     bool kernelThread = false; // part of the kernel: no executable, no memory of its own
 };

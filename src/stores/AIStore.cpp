@@ -2,6 +2,8 @@
 
 #include "app/Settings.h"
 
-AIStore::AIStore(QObject* parent) : QObject(parent), diskScannedAt_(Settings::shared().aiDiskScannedAt())
+AIStore::AIStore(QObject* parent)
+    : QObject(parent)
+    , diskScannedAt_(Settings::shared().aiDiskScannedAt())
 {
 }

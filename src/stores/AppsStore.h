@@ -7,7 +7,10 @@
 class AppsStore : public QObject {
     Q_OBJECT
 public:
-    explicit AppsStore(QObject* parent = nullptr) : QObject(parent) {}
+    explicit AppsStore(QObject* parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     bool scanned() const { return scanned_; }
     bool scanning() const { return scanning_; }

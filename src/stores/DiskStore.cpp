@@ -1,14 +1,14 @@
 #include "stores/DiskStore.h"
 
+#include "app/Settings.h"
 #include "engine/ActivityLog.h"
 #include "engine/Background.h"
-#include "engine/disk/CacheWriter.h"
-#include "engine/disk/DiskWalker.h"
 #include "engine/Format.h"
 #include "engine/Numbers.h"
 #include "engine/clean/Support.h"
 #include "engine/clean/TrashEach.h"
-#include "app/Settings.h"
+#include "engine/disk/CacheWriter.h"
+#include "engine/disk/DiskWalker.h"
 #include "platform/Home.h"
 
 #include <QCoro/QCoroFuture>
@@ -16,9 +16,7 @@
 #include <QFile>
 #include <QJsonDocument>
 
-
 namespace {
-
 
 void log(const QString& line)
 {
@@ -51,7 +49,9 @@ QFuture<QList<FolderNode>> listLater(const QString& path)
 } // namespace
 
 DiskStore::DiskStore(QObject* parent)
-    : QObject(parent), largeThreshold_(savedThreshold()), cache_(std::make_unique<CacheWriter>(cachePath()))
+    : QObject(parent)
+    , largeThreshold_(savedThreshold())
+    , cache_(std::make_unique<CacheWriter>(cachePath()))
 {
     QDir().mkpath(Platform::applicationSupportFolder());
     index_ = readCache(cache_->path());

@@ -20,9 +20,8 @@ class DiskStore : public QObject {
     Q_OBJECT
 public:
     // The allowed large-file thresholds, in decimal bytes; 500 MB is the default.
-    static constexpr std::array<qint64, 8> thresholdSteps{100'000'000,   200'000'000,   300'000'000,
-                                                          500'000'000,   750'000'000,   1'000'000'000,
-                                                          2'000'000'000, 5'000'000'000};
+    static constexpr std::array<qint64, 8> thresholdSteps {100'000'000, 200'000'000,   300'000'000,   500'000'000,
+                                                           750'000'000, 1'000'000'000, 2'000'000'000, 5'000'000'000};
     static constexpr qint64 defaultThreshold = 500'000'000;
 
     explicit DiskStore(QObject* parent = nullptr);

@@ -2,7 +2,8 @@
 
 #include "engine/clean/Engine.h"
 
-MonitorStore::MonitorStore(QObject* parent) : QObject(parent)
+MonitorStore::MonitorStore(QObject* parent)
+    : QObject(parent)
 {
     const qint64 total = Engine::totalDiskSpace();
     if (total > 0)

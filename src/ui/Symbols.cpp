@@ -16,69 +16,69 @@ struct Entry {
 // Grouped by the part of the program that first uses each name.
 constexpr Entry kTable[] = {
     // Screens list
-    {"square.grid.2x2", 0xe9b0},      // grid_view
-    {"chart.pie", 0xe6c4},            // pie_chart
-    {"sparkles", 0xe65f},             // auto_awesome
-    {"doc.text", 0xe873},             // description
-    {"macwindow", 0xe069},            // web_asset
-    {"hammer", 0xea59},               // hardware
-    {"brain", 0xea4a},                // psychology
-    {"waveform.path.ecg", 0xeaa2},    // monitor_heart
-    {"doc.on.doc", 0xe14d},           // content_copy
-    {"gearshape", 0xe8b8},            // settings
-    {"text.alignleft", 0xe236},       // format_align_left
+    {"square.grid.2x2", 0xe9b0}, // grid_view
+    {"chart.pie", 0xe6c4}, // pie_chart
+    {"sparkles", 0xe65f}, // auto_awesome
+    {"doc.text", 0xe873}, // description
+    {"macwindow", 0xe069}, // web_asset
+    {"hammer", 0xea59}, // hardware
+    {"brain", 0xea4a}, // psychology
+    {"waveform.path.ecg", 0xeaa2}, // monitor_heart
+    {"doc.on.doc", 0xe14d}, // content_copy
+    {"gearshape", 0xe8b8}, // settings
+    {"text.alignleft", 0xe236}, // format_align_left
     // Cleanup catalog
-    {"gearshape.2.fill", 0xf10c},                      // miscellaneous_services
-    {"hammer.fill", 0xea59},                           // hardware
-    {"wrench.and.screwdriver.fill", 0xf10b},           // handyman
-    {"shippingbox.fill", 0xe1a1},                      // inventory_2
-    {"folder.fill.badge.gearshape", 0xf1c7},           // snippet_folder
-    {"cube.box.fill", 0xe9fe},                         // view_in_ar
-    {"mug.fill", 0xefef},                              // coffee
-    {"swift", 0xea0b},                                 // bolt
-    {"arrow.down.circle.fill", 0xf181},                // arrow_circle_down
-    {"trash.fill", 0xe872},                            // delete
-    {"globe", 0xe80b},                                 // public
-    {"bubble.left.and.bubble.right.fill", 0xe0bf},     // forum
+    {"gearshape.2.fill", 0xf10c}, // miscellaneous_services
+    {"hammer.fill", 0xea59}, // hardware
+    {"wrench.and.screwdriver.fill", 0xf10b}, // handyman
+    {"shippingbox.fill", 0xe1a1}, // inventory_2
+    {"folder.fill.badge.gearshape", 0xf1c7}, // snippet_folder
+    {"cube.box.fill", 0xe9fe}, // view_in_ar
+    {"mug.fill", 0xefef}, // coffee
+    {"swift", 0xea0b}, // bolt
+    {"arrow.down.circle.fill", 0xf181}, // arrow_circle_down
+    {"trash.fill", 0xe872}, // delete
+    {"globe", 0xe80b}, // public
+    {"bubble.left.and.bubble.right.fill", 0xe0bf}, // forum
     {"chevron.left.forwardslash.chevron.right", 0xe86f}, // code
-    {"brain.head.profile", 0xea4a},                    // psychology
-    {"atom", 0xea4b},                                  // science
-    {"iphone.gen3", 0xe325},                           // phone_iphone
-    {"archivebox.fill", 0xe149},                       // archive
-    {"iphone.slash", 0xe201},                          // mobile_off
-    {"terminal.fill", 0xeb8e},                         // terminal
-    {"bird.fill", 0xe00b},                             // flutter_dash
-    {"cube.transparent.fill", 0xe9fe},                 // view_in_ar
-    {"cpu.fill", 0xe322},                              // memory
-    {"exclamationmark.triangle.fill", 0xe002},         // warning
+    {"brain.head.profile", 0xea4a}, // psychology
+    {"atom", 0xea4b}, // science
+    {"iphone.gen3", 0xe325}, // phone_iphone
+    {"archivebox.fill", 0xe149}, // archive
+    {"iphone.slash", 0xe201}, // mobile_off
+    {"terminal.fill", 0xeb8e}, // terminal
+    {"bird.fill", 0xe00b}, // flutter_dash
+    {"cube.transparent.fill", 0xe9fe}, // view_in_ar
+    {"cpu.fill", 0xe322}, // memory
+    {"exclamationmark.triangle.fill", 0xe002}, // warning
     // Component kit
-    {"checkmark", 0xe5ca},     // check
-    {"minus", 0xe15b},         // remove
+    {"checkmark", 0xe5ca}, // check
+    {"minus", 0xe15b}, // remove
     {"chevron.right", 0xe5cc}, // chevron_right
     // Clean screen
-    {"checkmark.shield", 0xe8e8},         // verified_user
-    {"eye", 0xe8f4},                      // visibility
+    {"checkmark.shield", 0xe8e8}, // verified_user
+    {"eye", 0xe8f4}, // visibility
     {"exclamationmark.triangle", 0xf083}, // warning_amber
-    {"bolt", 0xea0b},                     // bolt
-    {"arrow.counterclockwise", 0xe042},   // replay
-    {"checkmark.circle.fill", 0xe86c},    // check_circle
-    {"xmark", 0xe5cd},                    // close
+    {"bolt", 0xea0b}, // bolt
+    {"arrow.counterclockwise", 0xe042}, // replay
+    {"checkmark.circle.fill", 0xe86c}, // check_circle
+    {"xmark", 0xe5cd}, // close
     // Main window, window controls and menu-bar panel
     {"bubbles.and.sparkles.fill", 0xe6dd}, // bubble_chart
-    {"trash", 0xe92e},                     // delete_outline
-    {"power", 0xe8ac},                     // power_settings_new
-    {"plus", 0xe145},                      // add
+    {"trash", 0xe92e}, // delete_outline
+    {"power", 0xe8ac}, // power_settings_new
+    {"plus", 0xe145}, // add
     // Disk, Large Files and Duplicates screens
     {"arrow.triangle.2.circlepath", 0xe627}, // sync
-    {"arrow.clockwise", 0xe5d5},             // refresh
-    {"checkmark.seal", 0xef76},              // verified
-    {"magnifyingglass", 0xe8b6},             // search
-    {"rectangle.split.2x2", 0xe66b},         // space_dashboard
-    {"folder", 0xe2c8},                      // folder_open
-    {"folder.fill", 0xe2c7},                 // folder
-    {"doc", 0xe24d},                         // insert_drive_file
-    {"info.circle", 0xe88f},                 // info_outline
-    {"doc.on.doc.fill", 0xe173},             // file_copy
+    {"arrow.clockwise", 0xe5d5}, // refresh
+    {"checkmark.seal", 0xef76}, // verified
+    {"magnifyingglass", 0xe8b6}, // search
+    {"rectangle.split.2x2", 0xe66b}, // space_dashboard
+    {"folder", 0xe2c8}, // folder_open
+    {"folder.fill", 0xe2c7}, // folder
+    {"doc", 0xe24d}, // insert_drive_file
+    {"info.circle", 0xe88f}, // info_outline
+    {"doc.on.doc.fill", 0xe173}, // file_copy
 };
 
 const QHash<QString, QChar>& table()

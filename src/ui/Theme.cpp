@@ -34,8 +34,8 @@ void install(QApplication& app)
     palette.setColor(QPalette::HighlightedText, textPrimary);
     palette.setColor(QPalette::Link, accent);
     palette.setColor(QPalette::ToolTipBase, raised);
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
-                                     QPalette::BrightText, QPalette::ToolTipText})
+    for (QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::BrightText, QPalette::ToolTipText})
         palette.setColor(role, textPrimary);
     palette.setColor(QPalette::PlaceholderText, textTertiary);
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})

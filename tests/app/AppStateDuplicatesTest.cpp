@@ -31,7 +31,8 @@ protected:
         state.scanDuplicates();
         ASSERT_TRUE(runEventsUntil([&] { return state.dupScanned(); }));
         ASSERT_EQ(state.dupGroups().size(), 1);
-        ASSERT_EQ(state.selectedDups(), (QSet<QString>{path("Desktop/report copy.pdf"), path("Desktop/report copy 2.pdf")}));
+        ASSERT_EQ(state.selectedDups(),
+                  (QSet<QString> {path("Desktop/report copy.pdf"), path("Desktop/report copy 2.pdf")}));
     }
 
     static QStringList logSince(qsizetype start) { return ActivityLog::shared().lines().mid(start); }
@@ -44,9 +45,9 @@ TEST_F(DuplicateActionsTest, TickedCopiesGoWhileTheKeptCopyStays)
     const qsizetype start = ActivityLog::shared().lines().size();
     state.trashSelectedDups();
     ASSERT_TRUE(runEventsUntil([&] { return state.dupGroups().isEmpty(); }));
-    EXPECT_EQ(logSince(start), (QStringList{QStringLiteral("\u2014 Moving 2 duplicates to Trash \u2014"),
-                                            "    [trash] ~/Desktop/report copy.pdf",
-                                            "    [trash] ~/Desktop/report copy 2.pdf"}));
+    EXPECT_EQ(logSince(start),
+              (QStringList {QStringLiteral("\u2014 Moving 2 duplicates to Trash \u2014"),
+                            "    [trash] ~/Desktop/report copy.pdf", "    [trash] ~/Desktop/report copy 2.pdf"}));
     EXPECT_TRUE(state.selectedDups().isEmpty());
     EXPECT_TRUE(QFile::exists(path("Downloads/report.pdf")));
 }
@@ -66,9 +67,10 @@ TEST_F(DuplicateActionsTest, NothingMovesWhenTheKeptCopyWentAndACopyWasEdited)
     state.trashSelectedDups();
     ASSERT_TRUE(runEventsUntil([&] { return logSince(start).size() == 3; }));
     runEventsUntil([] { return false; }, 100);
-    EXPECT_EQ(logSince(start), (QStringList{QStringLiteral("\u2014 Moving 2 duplicates to Trash \u2014"),
-                                            "    [fail] ~/Desktop/report copy.pdf — changed since the scan",
-                                            "    [fail] ~/Desktop/report copy 2.pdf — changed since the scan"}));
+    EXPECT_EQ(logSince(start),
+              (QStringList {QStringLiteral("\u2014 Moving 2 duplicates to Trash \u2014"),
+                            "    [fail] ~/Desktop/report copy.pdf — changed since the scan",
+                            "    [fail] ~/Desktop/report copy 2.pdf — changed since the scan"}));
     EXPECT_TRUE(QFile::exists(path("Desktop/report copy.pdf")));
     EXPECT_TRUE(QFile::exists(path("Desktop/report copy 2.pdf")));
     EXPECT_EQ(state.selectedDups(), ticked) << "what stayed stays ticked";

@@ -39,7 +39,7 @@ TEST_F(FlowsTest, ScanMeasuresEveryTaskInOrderAndSavesTheResult)
     EXPECT_EQ(state.phase(), AppPhase::scanning);
     ASSERT_TRUE(runEventsUntil([&] { return state.phase() == AppPhase::review; }));
 
-    QStringList expected{QStringLiteral("\u2014 Scan started \u2014"), "[scan] discovered 1 projects"};
+    QStringList expected {QStringLiteral("\u2014 Scan started \u2014"), "[scan] discovered 1 projects"};
     for (const CleanupTask& task : state.tasks())
         expected.append("[scan] " + task.name + ": " + Format::bytes(state.sizes().value(task.id, -1)));
     expected.append(QStringLiteral("\u2014 Scan finished: ") + Format::bytes(state.totalJunk())
@@ -74,7 +74,7 @@ TEST_F(FlowsTest, CleanDeletesTheTickedTasksAndAccountsForTheBytes)
     const QDateTime scannedAt = *Defaults::date("lastScanDate");
     const qsizetype start = ActivityLog::shared().lines().size();
 
-    state.startClean(QSet<QString>{"trash", "node-modules"});
+    state.startClean(QSet<QString> {"trash", "node-modules"});
     EXPECT_EQ(state.phase(), AppPhase::cleaning);
     EXPECT_EQ(state.runStatus().value("node-modules"), TaskRunStatus::pending());
     ASSERT_TRUE(runEventsUntil([&] { return state.phase() == AppPhase::done; }));
@@ -108,9 +108,9 @@ TEST_F(FlowsTest, CleanDeletesTheTickedTasksAndAccountsForTheBytes)
     const qsizetype nodeLine = lines.indexOf("[clean] node_modules:");
     ASSERT_GT(nodeLine, 1);
     EXPECT_EQ(lines[nodeLine + 1], "    [done] ~/code/app/node_modules");
-    EXPECT_EQ(lines.last(), QStringLiteral("\u2014 Cleanup finished: ") + Format::bytes(freed)
-                                + QStringLiteral(" freed \u00b7 ") + Format::bytes(state.freeSpace())
-                                + QStringLiteral(" now free \u2014"));
+    EXPECT_EQ(lines.last(),
+              QStringLiteral("\u2014 Cleanup finished: ") + Format::bytes(freed) + QStringLiteral(" freed \u00b7 ")
+                  + Format::bytes(state.freeSpace()) + QStringLiteral(" now free \u2014"));
 
     state.toggle(RiskTier::safe);
     EXPECT_EQ(state.phase(), AppPhase::review) << "a selection action leaves the done banner";
@@ -125,7 +125,7 @@ TEST_F(FlowsTest, ATaskWhoseCleanOnlyFailedEndsFailed)
     scanAndWait(state);
     ASSERT_GT(state.sizes().value("pkg-managers"), 0);
 
-    state.startClean(QSet<QString>{"pkg-managers"});
+    state.startClean(QSet<QString> {"pkg-managers"});
     ASSERT_TRUE(runEventsUntil([&] { return state.phase() == AppPhase::done; }));
     EXPECT_EQ(state.runStatus().value("pkg-managers"),
               TaskRunStatus::failed("npm cache clean --force npm ERR! cache locked"));
@@ -135,7 +135,7 @@ TEST_F(FlowsTest, ATaskWhoseCleanOnlyFailedEndsFailed)
 
 TEST_F(FlowsTest, NothingChangesWhileAFlowRuns)
 {
-    Defaults::set("lastScanSizes", QVariantMap{{"trash", 10.0}});
+    Defaults::set("lastScanSizes", QVariantMap {{"trash", 10.0}});
     Defaults::set("lastScanDate", QDateTime::currentDateTimeUtc());
     // The project search waits for the gate, keeping the scan busy while the test pokes at it.
     const QString gate = path("gate");
@@ -146,7 +146,7 @@ TEST_F(FlowsTest, NothingChangesWhileAFlowRuns)
 
     state.selectTier(RiskTier::safe);
     state.toggle(RiskTier::safe);
-    state.startClean(QSet<QString>{"trash"});
+    state.startClean(QSet<QString> {"trash"});
     state.forgetSavedScan();
     state.startScan();
     EXPECT_TRUE(state.selected().isEmpty());
@@ -163,7 +163,7 @@ TEST_F(FlowsTest, CleanWithNothingTickedDoesNothing)
     scanAndWait(state);
     state.toggle(RiskTier::safe);
     ASSERT_FALSE(state.selected().isEmpty());
-    state.startClean(QSet<QString>{});
+    state.startClean(QSet<QString> {});
     EXPECT_TRUE(state.selected().isEmpty());
     EXPECT_EQ(state.phase(), AppPhase::review);
     state.startClean();
@@ -177,10 +177,11 @@ TEST_F(FlowsTest, AFolderWhereNothingCouldBeDeletedEndsFailed)
     makeFile(".gradle/daemon/log", 40'000);
     AppState state;
     scanAndWait(state);
-    Platform::setUnremovableForTesting({path("Library/Caches/JetBrains/index/shard"), path(".gradle/caches/locked/jar")});
+    Platform::setUnremovableForTesting(
+        {path("Library/Caches/JetBrains/index/shard"), path(".gradle/caches/locked/jar")});
     const qsizetype start = ActivityLog::shared().lines().size();
 
-    state.startClean(QSet<QString>{"jetbrains", "gradle"});
+    state.startClean(QSet<QString> {"jetbrains", "gradle"});
     ASSERT_TRUE(runEventsUntil([&] { return state.phase() == AppPhase::done; }));
     EXPECT_EQ(state.runStatus().value("jetbrains"),
               TaskRunStatus::failed("~/Library/Caches/JetBrains — removed 0 items (1 locked/failed)"));

@@ -83,8 +83,8 @@ TEST_F(AppStateTest, RestoresASavedScanOnlyWhenEveryValueIsUsable)
 
 TEST_F(AppStateTest, AllTimeTotalReadsWholeBytesAndIgnoresUnusableValues)
 {
-    const std::pair<double, qint64> cases[] = {
-        {2.9e9, 2'900'000'000}, {2.5, 2}, {std::numeric_limits<double>::infinity(), 0}, {1e30, 0}};
+    const std::pair<double, qint64> cases[]
+        = {{2.9e9, 2'900'000'000}, {2.5, 2}, {std::numeric_limits<double>::infinity(), 0}, {1e30, 0}};
     for (const auto& [stored, expected] : cases) {
         Defaults::set("cleanedAllTimeBytes", stored);
         AppState state;
@@ -127,19 +127,19 @@ TEST_F(AppStateTest, SelectingATierReplacesTheSelectionWithItsMeasuredTasks)
     saveScan({{"trash", 0.0}, {"project-artifacts", 10.0}, {"electron-caches", 7.0}, {"node-modules", 3.0}});
     AppState state;
     state.toggle(task(state, "electron-caches"));
-    ASSERT_EQ(state.selected(), QSet<QString>{"electron-caches"});
+    ASSERT_EQ(state.selected(), QSet<QString> {"electron-caches"});
 
     state.selectTier(RiskTier::safe);
-    EXPECT_EQ(state.selected(), QSet<QString>{"project-artifacts"});
+    EXPECT_EQ(state.selected(), QSet<QString> {"project-artifacts"});
 
     state.toggle(task(state, "trash"));
-    EXPECT_EQ(state.selected(), QSet<QString>{"project-artifacts"}) << "a task of 0 bytes cannot be ticked";
+    EXPECT_EQ(state.selected(), QSet<QString> {"project-artifacts"}) << "a task of 0 bytes cannot be ticked";
 
     state.toggle(RiskTier::safe);
     EXPECT_TRUE(state.selected().isEmpty()) << "all ticked: the tier unticks";
     state.toggle(RiskTier::nuclear);
     state.toggle(RiskTier::safe);
-    EXPECT_EQ(state.selected(), (QSet<QString>{"project-artifacts", "node-modules"}));
+    EXPECT_EQ(state.selected(), (QSet<QString> {"project-artifacts", "node-modules"}));
     EXPECT_EQ(state.selectedJunk(), 13);
     EXPECT_EQ(state.totalJunk(RiskTier::safe), 10);
     EXPECT_EQ(state.totalJunk(), 20);

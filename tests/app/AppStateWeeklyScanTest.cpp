@@ -15,13 +15,14 @@ protected:
     {
         FakeHome::SetUp();
         onlyFakeToolsAreInstalled();
-        addTool("systemctl", QStringLiteral(R"(echo "$*" >> '%1/systemctl.log'
+        addTool("systemctl",
+                QStringLiteral(R"(echo "$*" >> '%1/systemctl.log'
 if [ "$2" = enable ]; then
     sleep 0.3
     [ -e '%1/enable-fails' ] && { echo 'Failed to enable unit'; exit 1; }
 fi
 exit 0)")
-                                 .arg(toolsDir()));
+                    .arg(toolsDir()));
         Platform::setExecutablePathForTesting(QStringLiteral("/opt/brimwick/bin/brimwick"));
         logged_ = ActivityLog::shared().lines().size();
     }
@@ -52,7 +53,7 @@ TEST_F(AppStateWeeklyScanTest, TheSwitchFollowsTheFileOnceTheWorkIsDone)
     AppState state;
     state.setWeeklyScan(true);
     EXPECT_FALSE(state.weeklyScanEnabled());
-    EXPECT_EQ(newLines(1), QStringList{"[done] weekly scan scheduled \u2014 Mondays 10:00"});
+    EXPECT_EQ(newLines(1), QStringList {"[done] weekly scan scheduled \u2014 Mondays 10:00"});
     EXPECT_TRUE(state.weeklyScanEnabled());
 
     state.setWeeklyScan(false);
@@ -68,14 +69,14 @@ TEST_F(AppStateWeeklyScanTest, OnThenOffAtOnceEndsOff)
     AppState state;
     state.setWeeklyScan(true);
     state.setWeeklyScan(false);
-    EXPECT_EQ(newLines(2), QStringList({"[done] weekly scan scheduled \u2014 Mondays 10:00", "[done] weekly scan disabled"}));
+    EXPECT_EQ(newLines(2),
+              QStringList({"[done] weekly scan scheduled \u2014 Mondays 10:00", "[done] weekly scan disabled"}));
     EXPECT_FALSE(state.weeklyScanEnabled());
     EXPECT_FALSE(QFile::exists(agent()));
     EXPECT_FALSE(QFile::exists(path(".config/systemd/user/com.vantrell.brimwick.weeklyscan.timer")));
-    EXPECT_EQ(systemctlCalls(), QStringList({"--user daemon-reload",
-                                             "--user enable --now com.vantrell.brimwick.weeklyscan.timer",
-                                             "--user disable --now com.vantrell.brimwick.weeklyscan.timer",
-                                             "--user daemon-reload"}));
+    EXPECT_EQ(systemctlCalls(),
+              QStringList({"--user daemon-reload", "--user enable --now com.vantrell.brimwick.weeklyscan.timer",
+                           "--user disable --now com.vantrell.brimwick.weeklyscan.timer", "--user daemon-reload"}));
 }
 
 // A timer that would not switch on leaves the files, so the switch shows on; an agent file
@@ -85,7 +86,7 @@ TEST_F(AppStateWeeklyScanTest, AFailedEnableShowsOnAndAFailedWriteShowsOff)
     QFile(toolsDir() + "/enable-fails").open(QIODevice::WriteOnly);
     AppState state;
     state.setWeeklyScan(true);
-    EXPECT_EQ(newLines(1), QStringList{"[fail] systemctl --user enable: Failed to enable unit"});
+    EXPECT_EQ(newLines(1), QStringList {"[fail] systemctl --user enable: Failed to enable unit"});
     EXPECT_TRUE(state.weeklyScanEnabled());
 
     QFile::remove(agent());

@@ -65,8 +65,8 @@ TEST(CommandLine, DelayValues)
         double seconds;
     };
     const Case cases[] = {
-        {std::nullopt, 3}, {"0.5", 0.5}, {"0", 0},     {"12", 12},   {"--scan", 3}, {"abc", 3},
-        {"inf", 3},        {"-inf", 3},  {"nan", 3},   {"-2", 0},    {"-0", 0},     {"1e2", 100},
+        {std::nullopt, 3}, {"0.5", 0.5}, {"0", 0},   {"12", 12}, {"--scan", 3}, {"abc", 3},
+        {"inf", 3},        {"-inf", 3},  {"nan", 3}, {"-2", 0},  {"-0", 0},     {"1e2", 100},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CommandLine::delay(c.argument), c.seconds) << c.argument.value_or("(none)").toStdString();
@@ -99,8 +99,8 @@ TEST(CommandLine, RequestNeedsATabAndAPathAfterShot)
     EXPECT_FALSE(plain->scan);
 
     // A flag right after the path is no delay; the size may come before "--shot".
-    const auto scanning =
-        CommandLine::parse({kProgram, "--size", "1440x900", "--shot", "duplicates", "d.png", "--scan"}).screenshot;
+    const auto scanning
+        = CommandLine::parse({kProgram, "--size", "1440x900", "--shot", "duplicates", "d.png", "--scan"}).screenshot;
     ASSERT_TRUE(scanning);
     EXPECT_EQ(scanning->tab, AppTab::duplicates);
     EXPECT_EQ(scanning->delaySeconds, 3);

@@ -1,5 +1,5 @@
-#include "engine/clean/Engine.h"
 #include "engine/Format.h"
+#include "engine/clean/Engine.h"
 #include "support/FakeHome.h"
 #include "support/PrivateBus.h"
 
@@ -46,7 +46,7 @@ protected:
     }
 
     PrivateBus bus;
-    FakeNotifications notifications{bus.address(), FakeNotifications::Mode::answer};
+    FakeNotifications notifications {bus.address(), FakeNotifications::Mode::answer};
 };
 
 // Junk only in the riskier tiers still counts.
@@ -55,8 +55,8 @@ TEST_F(ScanNotifyTest, CountsJunkOfEveryTier)
     makeFile("Library/Caches/Google/Chrome/Default/Cache/data_1", 300'000);
     makeFile("Library/Application Support/SomeApp/GPUCache/data_0", 200'000);
     // What the scan counts: the folders' contents, as `du` measures them.
-    const qint64 junk = Engine::size({path("Library/Caches/Google/Chrome/Default"),
-                                      path("Library/Application Support/SomeApp/GPUCache/data_0")});
+    const qint64 junk = Engine::size(
+        {path("Library/Caches/Google/Chrome/Default"), path("Library/Application Support/SomeApp/GPUCache/data_0")});
     ASSERT_GT(junk, 0);
 
     EXPECT_EQ(scanNotify(), 0);
@@ -65,7 +65,7 @@ TEST_F(ScanNotifyTest, CountsJunkOfEveryTier)
     EXPECT_EQ(call.app, "Brimwick");
     EXPECT_EQ(call.title, "Brimwick weekly scan");
     const QString expected = "^" + QRegularExpression::escape(Format::bytes(junk) + " of junk piled up \u00b7 ")
-                             + ".+ free\\. Time to clean!$";
+        + ".+ free\\. Time to clean!$";
     EXPECT_TRUE(QRegularExpression(expected).match(call.body).hasMatch()) << call.body.toStdString();
 }
 

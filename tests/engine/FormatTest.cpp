@@ -15,7 +15,8 @@ TEST(Format, Count)
 TEST(Format, Percent)
 {
     const std::pair<double, const char*> cases[] = {
-        {0.125, "13%"}, {0.5, "50%"}, {1.0, "100%"}, {0.004, "0%"}, {0.005, "1%"}, {0.0, "0%"},
+        {0.125, "13%"},  {0.5, "50%"},         {1.0, "100%"},
+        {0.004, "0%"},   {0.005, "1%"},        {0.0, "0%"},
         {-0.005, "-1%"}, {std::nan(""), "0%"}, {std::numeric_limits<double>::infinity(), "0%"},
     };
     for (const auto& [fraction, expected] : cases)
@@ -26,9 +27,9 @@ TEST(Format, Ago)
 {
     const QDateTime now = QDateTime::fromString("2026-12-16T12:00:00Z", Qt::ISODate);
     const std::pair<qint64, const char*> cases[] = {
-        {59'900, "just now"}, {60'000, "1 min ago"}, {3'599'000, "59 min ago"}, {3'600'000, "1 h ago"},
-        {86'399'000, "23 h ago"}, {86'400'000, "1 d ago"}, {172'800'000, "2 d ago"},
-        {-3'600'000, "just now"}, {0, "just now"},
+        {59'900, "just now"},     {60'000, "1 min ago"},    {3'599'000, "59 min ago"},
+        {3'600'000, "1 h ago"},   {86'399'000, "23 h ago"}, {86'400'000, "1 d ago"},
+        {172'800'000, "2 d ago"}, {-3'600'000, "just now"}, {0, "just now"},
     };
     for (const auto& [msAgo, expected] : cases)
         EXPECT_EQ(Format::ago(now.addMSecs(-msAgo), now), expected) << msAgo;
@@ -47,8 +48,13 @@ TEST(Format, Rate)
 TEST(Format, WholeGB)
 {
     const std::pair<qint64, const char*> cases[] = {
-        {0, "0 GB"}, {499'999'999, "0 GB"}, {500'000'000, "1 GB"}, {1'499'999'999, "1 GB"},
-        {1'500'000'000, "2 GB"}, {-1'500'000'000, "-2 GB"}, {250'000'000'000, "250 GB"},
+        {0, "0 GB"},
+        {499'999'999, "0 GB"},
+        {500'000'000, "1 GB"},
+        {1'499'999'999, "1 GB"},
+        {1'500'000'000, "2 GB"},
+        {-1'500'000'000, "-2 GB"},
+        {250'000'000'000, "250 GB"},
     };
     for (const auto& [bytes, expected] : cases)
         EXPECT_EQ(Format::wholeGB(bytes), expected) << bytes;

@@ -27,10 +27,11 @@ TEST(AppTab, BarGroupsHoldEightTabsAndLeaveOutTheRest)
 {
     const auto& groups = AppTabs::barGroups();
     ASSERT_EQ(groups.size(), 3u);
-    EXPECT_EQ(groups[0], (std::vector<AppTab>{AppTab::overview, AppTab::disk, AppTab::clean, AppTab::largeFiles,
-                                               AppTab::apps, AppTab::projects}));
-    EXPECT_EQ(groups[1], std::vector<AppTab>{AppTab::ai});
-    EXPECT_EQ(groups[2], std::vector<AppTab>{AppTab::monitor});
+    EXPECT_EQ(groups[0],
+              (std::vector<AppTab> {AppTab::overview, AppTab::disk, AppTab::clean, AppTab::largeFiles, AppTab::apps,
+                                    AppTab::projects}));
+    EXPECT_EQ(groups[1], std::vector<AppTab> {AppTab::ai});
+    EXPECT_EQ(groups[2], std::vector<AppTab> {AppTab::monitor});
     for (const auto& group : groups) {
         for (AppTab outside : {AppTab::duplicates, AppTab::settings, AppTab::log})
             EXPECT_EQ(std::find(group.begin(), group.end(), outside), group.end());

@@ -34,11 +34,11 @@ TEST(CleanupTaskModel, RunStatusEqualityComparesCaseAndPayload)
 
 TEST(CleanupTaskModel, TasksAreTheSameWhenTheirIdsAre)
 {
-    CleanupTask a{"trash", "Trash", "", "trash.fill", TaskCategory::system, RiskTier::safe,
-                  TaskKind::DirectoryContents{{"/t"}}};
+    CleanupTask a {
+        "trash", "Trash", "", "trash.fill", TaskCategory::system, RiskTier::safe, TaskKind::DirectoryContents {{"/t"}}};
     CleanupTask b = a;
     b.name = "Other";
-    b.kind = TaskKind::ProjectSweep{{"build"}};
+    b.kind = TaskKind::ProjectSweep {{"build"}};
     EXPECT_EQ(a, b);
     b.id = "gradle";
     EXPECT_NE(a, b);

@@ -50,11 +50,12 @@ TEST_F(BundleInfoTest, XmlAndBinaryFormsReadTheSame)
     struct Case {
         const char* name;
         Entries elements; // key and value element
-        Entries strings;  // what reads back
+        Entries strings; // what reads back
     };
     const Case cases[] = {
         {"version fallback",
-         {{"CFBundleIdentifier", string.arg("com.acme.writer")}, {"CFBundleVersion", string.arg("1234")},
+         {{"CFBundleIdentifier", string.arg("com.acme.writer")},
+          {"CFBundleVersion", string.arg("1234")},
           {"CFBundleName", string.arg("Writer")}},
          {{"CFBundleIdentifier", "com.acme.writer"}, {"CFBundleVersion", "1234"}, {"CFBundleName", "Writer"}}},
         {"empty display name",
@@ -73,7 +74,8 @@ TEST_F(BundleInfoTest, XmlAndBinaryFormsReadTheSame)
           {"CFBundleIdentifier", string.arg("com.acme.numbers")}},
          {{"CFBundleIdentifier", "com.acme.numbers"}}},
         {"non-ASCII",
-         {{"CFBundleName", string.arg("Écrire ✓ 文字 😀")}, {"Schlüssel", string.arg("naïve")},
+         {{"CFBundleName", string.arg("Écrire ✓ 文字 😀")},
+          {"Schlüssel", string.arg("naïve")},
           {"CFBundleIdentifier", string.arg("com.acme.plain")}},
          {{"CFBundleName", "Écrire ✓ 文字 😀"}, {"Schlüssel", "naïve"}, {"CFBundleIdentifier", "com.acme.plain"}}},
         {"5,000 keys", {}, manyValues},
@@ -106,20 +108,22 @@ TEST_F(BundleInfoTest, ALaterEntryOfTheSameKeyWins)
 
 TEST_F(BundleInfoTest, TextTheXmlFormAllowsReadsAsWritten)
 {
-    const QByteArray xml =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- made by hand -->\n<?app-tool note?>\n"
-        "<plist version=\"1.0\"><dict>\n"
-        "<key>Amp</key><string>a &amp; b &lt;c&gt; &#x263A;&#33;</string>\n"
-        "<key><![CDATA[Raw]]></key><string><![CDATA[<not an element>]]></string>\n"
-        "<key>Spaces</key><string>  two  lines\n  </string>\n"
-        "<key>Empty</key><string/>\n"
-        "</dict></plist>";
-    EXPECT_EQ(Platform::PropertyList::topLevelStrings(xml),
-              expected({{"Amp", "a & b <c> ☺!"}, {"Raw", "<not an element>"}, {"Spaces", "  two  lines\n  "}, {"Empty", ""}}));
+    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- made by hand -->\n<?app-tool note?>\n"
+                           "<plist version=\"1.0\"><dict>\n"
+                           "<key>Amp</key><string>a &amp; b &lt;c&gt; &#x263A;&#33;</string>\n"
+                           "<key><![CDATA[Raw]]></key><string><![CDATA[<not an element>]]></string>\n"
+                           "<key>Spaces</key><string>  two  lines\n  </string>\n"
+                           "<key>Empty</key><string/>\n"
+                           "</dict></plist>";
+    EXPECT_EQ(
+        Platform::PropertyList::topLevelStrings(xml),
+        expected(
+            {{"Amp", "a & b <c> ☺!"}, {"Raw", "<not an element>"}, {"Spaces", "  two  lines\n  "}, {"Empty", ""}}));
 
     // A document in UTF-16 with its byte-order mark.
     const QString text = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-16\"?><plist><dict><key>CFBundleName</key><string>Écrire</string></dict></plist>");
+        "<?xml version=\"1.0\" "
+        "encoding=\"UTF-16\"?><plist><dict><key>CFBundleName</key><string>Écrire</string></dict></plist>");
     QByteArray utf16("\xFF\xFE", 2);
     utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     EXPECT_EQ(Platform::PropertyList::topLevelStrings(utf16), expected({{"CFBundleName", "Écrire"}}));
@@ -155,12 +159,14 @@ TEST_F(BundleInfoTest, AnythingMalformedOrInAnotherFormIsEmpty)
         // an undeclared entity
         "<plist><dict><key>A</key><string>&secret;</string></dict></plist>",
         // declared entities: expansion bombs and external files are never expanded
-        "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+        "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
+        "\"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
         "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">]>"
         "<plist><dict><key>A</key><string>&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;</string></dict></plist>",
         "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY pw SYSTEM \"file:///etc/passwd\">]>"
         "<plist><dict><key>A</key><string>&pw;</string></dict></plist>",
-        "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ELEMENT plist ANY>]><plist><dict><key>A</key><string>x</string></dict></plist>",
+        "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ELEMENT plist "
+        "ANY>]><plist><dict><key>A</key><string>x</string></dict></plist>",
         // the binary signature with another version, or cut short
         "bplist01\xD0\x08\x00\x00\x00\x00\x00\x00\x00\x00\x01\x01",
         "bplist00",
@@ -174,14 +180,16 @@ TEST_F(BundleInfoTest, AnythingMalformedOrInAnotherFormIsEmpty)
 TEST_F(BundleInfoTest, OnlyARegularFileWithinTheLimitIsRead)
 {
     const QByteArray small = xmlWithStrings({{"CFBundleIdentifier", "com.acme.small"}});
-    EXPECT_EQ(Platform::bundleInfo(makeBundle(path("Small.app"), small)), expected({{"CFBundleIdentifier", "com.acme.small"}}));
+    EXPECT_EQ(Platform::bundleInfo(makeBundle(path("Small.app"), small)),
+              expected({{"CFBundleIdentifier", "com.acme.small"}}));
     EXPECT_TRUE(Platform::bundleInfo(path("Missing.app")).isEmpty());
 
     // Exactly at the limit is read; one byte more is not.
     QByteArray padded = small;
     padded.append(QByteArray(Platform::PropertyList::maximumBytes - small.size(), ' '));
     ASSERT_EQ(padded.size(), Platform::PropertyList::maximumBytes);
-    EXPECT_EQ(Platform::bundleInfo(makeBundle(path("Limit.app"), padded)).value("CFBundleIdentifier"), "com.acme.small");
+    EXPECT_EQ(Platform::bundleInfo(makeBundle(path("Limit.app"), padded)).value("CFBundleIdentifier"),
+              "com.acme.small");
     EXPECT_TRUE(Platform::bundleInfo(makeBundle(path("Over.app"), padded + ' ')).isEmpty());
 
     // A folder where the file should be; a link to a real file is read like one.

@@ -31,7 +31,7 @@ TEST_F(DefaultsTest, TypesRoundTripThroughTheFile)
     Defaults::set("flag", false);
     Defaults::set("when", when);
     Defaults::set("name", QStringLiteral("Brimwick"));
-    Defaults::set("sizes", QVariantMap{{"trash", 1.5e9}, {"odd", QStringLiteral("12")}, {"n", qint64(3)}});
+    Defaults::set("sizes", QVariantMap {{"trash", 1.5e9}, {"odd", QStringLiteral("12")}, {"n", qint64(3)}});
     Defaults::set("infinite", std::numeric_limits<double>::infinity());
 
     ASSERT_TRUE(QFile::exists(Defaults::filePath()));
@@ -59,8 +59,14 @@ TEST_F(DefaultsTest, TypesRoundTripThroughTheFile)
 TEST_F(DefaultsTest, NumbersConvertLikeTheCallersExpect)
 {
     const std::pair<QVariant, qint64> cases[] = {
-        {2.5, 2}, {-2.5, -2}, {2.9e9, 2'900'000'000}, {1e30, 0},
-        {std::numeric_limits<double>::infinity(), 0}, {std::nan(""), 0}, {true, 1}, {QStringLiteral("7"), 7},
+        {2.5, 2},
+        {-2.5, -2},
+        {2.9e9, 2'900'000'000},
+        {1e30, 0},
+        {std::numeric_limits<double>::infinity(), 0},
+        {std::nan(""), 0},
+        {true, 1},
+        {QStringLiteral("7"), 7},
         {QStringLiteral("seven"), 0},
     };
     for (const auto& [stored, expected] : cases) {
@@ -115,8 +121,7 @@ TEST_F(DefaultsTest, AnUnreadableFileIsKeptAsideBeforeTheNextWrite)
 TEST_F(DefaultsTest, ValuesOfAnUnknownTypeAreKeptAsTheyWere)
 {
     const QString file = Defaults::filePath();
-    makeFile(file.mid(home().size() + 1),
-             QByteArray(R"({"future": {"t": "url", "v": "https://example.org"},
+    makeFile(file.mid(home().size() + 1), QByteArray(R"({"future": {"t": "url", "v": "https://example.org"},
                            "sizes": {"t": "dict", "v": {"a": {"t": "double", "v": "1"}, "b": {"t": "set", "v": [1, 2]}}},
                            "odd": 5})"));
     EXPECT_FALSE(Defaults::object("future")) << "a value of an unknown type reads as absent";
@@ -128,8 +133,8 @@ TEST_F(DefaultsTest, ValuesOfAnUnknownTypeAreKeptAsTheyWere)
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QJsonObject root = QJsonDocument::fromJson(written.readAll()).object();
-    EXPECT_EQ(root["future"].toObject(), (QJsonObject{{"t", "url"}, {"v", "https://example.org"}}));
-    EXPECT_EQ(root["sizes"]["v"]["b"].toObject(), (QJsonObject{{"t", "set"}, {"v", QJsonArray{1, 2}}}));
+    EXPECT_EQ(root["future"].toObject(), (QJsonObject {{"t", "url"}, {"v", "https://example.org"}}));
+    EXPECT_EQ(root["sizes"]["v"]["b"].toObject(), (QJsonObject {{"t", "set"}, {"v", QJsonArray {1, 2}}}));
     EXPECT_EQ(root["odd"].toInt(), 5);
     EXPECT_EQ(Defaults::integerValue("cleanUps"), 1);
     EXPECT_FALSE(QFile::exists(file + ".corrupt"));

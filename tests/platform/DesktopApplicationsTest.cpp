@@ -56,20 +56,23 @@ TEST_F(DesktopApplicationsTest, ResolvesTheProgramsOfExecAndTryExec)
 
     entry("share", "editor.desktop",
           "Type=Application\nName=Editor\nName[de]=Bearbeiter\nIcon=accessories-text-editor\n"
-          "Exec=\"" + path("opt/My Editor/editor").toUtf8() + "\" %F\nTryExec=helper\n"
-          "[Desktop Action new]\nName=New window\nExec=/bin/other\n");
+          "Exec=\""
+              + path("opt/My Editor/editor").toUtf8()
+              + "\" %F\nTryExec=helper\n"
+                "[Desktop Action new]\nName=New window\nExec=/bin/other\n");
     entry("share", "linked.desktop", "Type=Application\nName=Linked\nExec=editor-link --new\n");
-    entry("share", "escaped.desktop", "Type=Application\nName=Spaced\nExec=" + path("opt/My\\sEditor/editor").toUtf8() + "\n");
+    entry("share", "escaped.desktop",
+          "Type=Application\nName=Spaced\nExec=" + path("opt/My\\sEditor/editor").toUtf8() + "\n");
 
     const QList<Platform::DesktopApplication> apps = Platform::readDesktopApplications();
     const Platform::DesktopApplication* app = find(apps, "Editor");
     ASSERT_TRUE(app);
     EXPECT_EQ(app->file, path("share/applications/editor.desktop"));
     EXPECT_EQ(app->icon, "accessories-text-editor");
-    EXPECT_EQ(app->executables, (QStringList{editor, helper}));
+    EXPECT_EQ(app->executables, (QStringList {editor, helper}));
     // A link on the search path counts as the file it leads to: that is what a process runs.
     ASSERT_TRUE(find(apps, "Linked"));
-    EXPECT_EQ(find(apps, "Linked")->executables, QStringList{editor});
+    EXPECT_EQ(find(apps, "Linked")->executables, QStringList {editor});
     // "\s" in a value is a blank, and an unquoted program ends at the next blank.
     EXPECT_FALSE(find(apps, "Spaced"));
 }
@@ -92,5 +95,5 @@ TEST_F(DesktopApplicationsTest, EarlierFoldersHideEntriesOfTheSameIdAndHiddenEnt
     for (const Platform::DesktopApplication& app : Platform::readDesktopApplications())
         names.append(app.name);
     names.sort();
-    EXPECT_EQ(names, (QStringList{"Flat", "Mine"}));
+    EXPECT_EQ(names, (QStringList {"Flat", "Mine"}));
 }

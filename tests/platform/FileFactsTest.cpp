@@ -120,8 +120,11 @@ TEST_F(FileFacts, FolderListingsTellFoldersAndLinksApart)
         bool isFolder;
         bool isLink;
     } expected[] = {
-        {"caf\u00e9 \U0001F600", false, false}, {"dangling", false, true}, {"file", false, false},
-        {"sub", true, false},                   {"to-sub", false, true},
+        {"caf\u00e9 \U0001F600", false, false},
+        {"dangling", false, true},
+        {"file", false, false},
+        {"sub", true, false},
+        {"to-sub", false, true},
     };
     ASSERT_EQ(entries->size(), std::size(expected));
     for (size_t at = 0; at < std::size(expected); ++at) {

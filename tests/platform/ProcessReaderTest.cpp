@@ -40,7 +40,7 @@ TEST_F(ProcessReaderTest, ListsOnlyTheNumericEntriesOfProc)
     system->write("proc/0/stat", "x");
     QList<qint32> ids = Reader::ids();
     std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(ids, (QList<qint32>{1, 4242}));
+    EXPECT_EQ(ids, (QList<qint32> {1, 4242}));
 }
 
 TEST_F(ProcessReaderTest, ReadsTheFieldsAfterTheLastParenthesisOfStat)
@@ -203,7 +203,7 @@ TEST_F(ProcessReaderTest, SocketInodesInDescriptorOrder)
     process.descriptors = {"socket:[30]", "/dev/null", "pipe:[5]",   "socket:[31]", "anon_inode:[eventfd]",
                            "socket:[x]",  "socket:[]", "socket:[32", "socket:[33]", "socket:[40]"};
     system->addProcess(800, process);
-    EXPECT_EQ(Reader::socketInodes(800), (QList<quint64>{30, 31, 33, 40}));
+    EXPECT_EQ(Reader::socketInodes(800), (QList<quint64> {30, 31, 33, 40}));
     EXPECT_EQ(Reader::socketInodes(801), QList<quint64>()) << "another user's process, or one that ended";
 }
 

@@ -28,7 +28,8 @@ void writeBig(QByteArray& bytes, qsizetype at, int width, quint64 value)
 
 // Where things lie in a binary property list, read from its trailer, to aim the damage.
 struct Layout {
-    explicit Layout(const QByteArray& bytes) : bytes(bytes)
+    explicit Layout(const QByteArray& bytes)
+        : bytes(bytes)
     {
         const qsizetype trailer = bytes.size() - 32;
         offsetWidth = static_cast<quint8>(bytes.at(trailer + 6));
@@ -39,7 +40,10 @@ struct Layout {
     }
     qsizetype trailer() const { return bytes.size() - 32; }
     qsizetype tableEntry(quint64 ref) const { return static_cast<qsizetype>(table + ref * offsetWidth); }
-    qsizetype objectAt(quint64 ref) const { return static_cast<qsizetype>(readBig(bytes, tableEntry(ref), offsetWidth)); }
+    qsizetype objectAt(quint64 ref) const
+    {
+        return static_cast<qsizetype>(readBig(bytes, tableEntry(ref), offsetWidth));
+    }
     // The top dictionary's entry count (a short one, in its marker) and where its references start.
     qsizetype count() const { return bytes.at(objectAt(top)) & 0x0F; }
     qsizetype keyRefAt(qsizetype entry) const { return objectAt(top) + 1 + entry * refWidth; }
@@ -107,7 +111,9 @@ QList<QByteArray> seeds()
         many.append({QStringLiteral("Key%1").arg(i), QStringLiteral("<string>value %1 ü</string>").arg(i)});
     const QByteArray manyXml = TestBundles::xmlWithValues(many);
     const QByteArray emptyXml = TestBundles::xmlWithValues({});
-    return {typicalXml(), typicalBinary(), manyXml, TestBundles::toBinary(manyXml), emptyXml, TestBundles::toBinary(emptyXml)};
+    return {typicalXml(), typicalBinary(),
+            manyXml,      TestBundles::toBinary(manyXml),
+            emptyXml,     TestBundles::toBinary(emptyXml)};
 }
 
 } // namespace
@@ -142,7 +148,8 @@ TEST(PropertyListDamage, ThousandsOfRandomMutationsReadCleanly)
     const QList<QByteArray> starts = seeds();
     std::mt19937_64 random(20240501);
     auto below = [&](quint64 bound) { return bound == 0 ? 0 : random() % bound; };
-    const quint64 interesting[] = {0, 1, 7, 8, 0x7F, 0xFF, 0xFFFF, 0xFFFFFFFF, 0x7FFFFFFFFFFFFFFF, ~quint64(0), 4 * 1024 * 1024};
+    const quint64 interesting[]
+        = {0, 1, 7, 8, 0x7F, 0xFF, 0xFFFF, 0xFFFFFFFF, 0x7FFFFFFFFFFFFFFF, ~quint64(0), 4 * 1024 * 1024};
     const quint8 markers[] = {0x00, 0x0F, 0x13, 0x14, 0x33, 0x4F, 0x5F, 0x6F, 0x70, 0x8F, 0xAF, 0xDF, 0xD0, 0xFF};
     for (int round = 0; round < 20000; ++round) {
         QByteArray bytes = starts.at(static_cast<qsizetype>(below(starts.size())));
@@ -215,19 +222,26 @@ TEST(PropertyListDamage, AimedDamageIsRefusedOrContained)
     };
     const Case cases[] = {
         // A value that is the dictionary itself is simply not a string: nothing is entered.
-        {"self-reference as a value", [&](QByteArray& b) { writeBig(b, seed.valueRefAt(identifier), seed.refWidth, seed.top); },
-         withoutIdentifier},
-        {"self-reference as a key", [&](QByteArray& b) { writeBig(b, seed.keyRefAt(identifier), seed.refWidth, seed.top); }, {}},
+        {"self-reference as a value",
+         [&](QByteArray& b) { writeBig(b, seed.valueRefAt(identifier), seed.refWidth, seed.top); }, withoutIdentifier},
+        {"self-reference as a key",
+         [&](QByteArray& b) { writeBig(b, seed.keyRefAt(identifier), seed.refWidth, seed.top); },
+         {}},
         {"reference past the objects",
-         [&](QByteArray& b) { writeBig(b, seed.valueRefAt(identifier), seed.refWidth, seed.objects); }, {}},
+         [&](QByteArray& b) { writeBig(b, seed.valueRefAt(identifier), seed.refWidth, seed.objects); },
+         {}},
         {"offset past the end",
          [&](QByteArray& b) {
-             writeBig(b, seed.tableEntry(seed.valueRef(identifier)), seed.offsetWidth, (1ULL << (8 * seed.offsetWidth)) - 1);
+             writeBig(b, seed.tableEntry(seed.valueRef(identifier)), seed.offsetWidth,
+                      (1ULL << (8 * seed.offsetWidth)) - 1);
          },
          {}},
         {"offset into the table",
-         [&](QByteArray& b) { writeBig(b, seed.tableEntry(seed.valueRef(identifier)), seed.offsetWidth, seed.table); }, {}},
-        {"offset into the header", [&](QByteArray& b) { writeBig(b, seed.tableEntry(seed.top), seed.offsetWidth, 3); }, {}},
+         [&](QByteArray& b) { writeBig(b, seed.tableEntry(seed.valueRef(identifier)), seed.offsetWidth, seed.table); },
+         {}},
+        {"offset into the header",
+         [&](QByteArray& b) { writeBig(b, seed.tableEntry(seed.top), seed.offsetWidth, 3); },
+         {}},
         {"huge dictionary count",
          [&](QByteArray& b) {
              b[topObject] = '\xDF';
@@ -235,7 +249,12 @@ TEST(PropertyListDamage, AimedDamageIsRefusedOrContained)
              writeBig(b, topObject + 2, 8, ~quint64(0));
          },
          {}},
-        {"dictionary count as a 16-byte number", [&](QByteArray& b) { b[topObject] = '\xDF'; b[topObject + 1] = '\x14'; }, {}},
+        {"dictionary count as a 16-byte number",
+         [&](QByteArray& b) {
+             b[topObject] = '\xDF';
+             b[topObject + 1] = '\x14';
+         },
+         {}},
         {"huge string length",
          [&](QByteArray& b) {
              b[sentence] = '\x5F';
@@ -251,10 +270,16 @@ TEST(PropertyListDamage, AimedDamageIsRefusedOrContained)
          },
          {}},
         {"unknown marker as a value", [&](QByteArray& b) { b[seed.objectAt(seed.valueRef(identifier))] = '\x70'; }, {}},
-        {"top object that is a string", [&](QByteArray& b) { writeBig(b, seed.trailer() + 16, 8, seed.valueRef(identifier)); }, {}},
+        {"top object that is a string",
+         [&](QByteArray& b) { writeBig(b, seed.trailer() + 16, 8, seed.valueRef(identifier)); },
+         {}},
         {"top object out of range", [&](QByteArray& b) { writeBig(b, seed.trailer() + 16, 8, seed.objects); }, {}},
-        {"object count that overflows the table", [&](QByteArray& b) { writeBig(b, seed.trailer() + 8, 8, ~quint64(0)); }, {}},
-        {"object count one beyond the table", [&](QByteArray& b) { writeBig(b, seed.trailer() + 8, 8, seed.objects + 1); }, {}},
+        {"object count that overflows the table",
+         [&](QByteArray& b) { writeBig(b, seed.trailer() + 8, 8, ~quint64(0)); },
+         {}},
+        {"object count one beyond the table",
+         [&](QByteArray& b) { writeBig(b, seed.trailer() + 8, 8, seed.objects + 1); },
+         {}},
         {"no objects", [&](QByteArray& b) { writeBig(b, seed.trailer() + 8, 8, 0); }, {}},
         {"table past the end", [&](QByteArray& b) { writeBig(b, seed.trailer() + 24, 8, ~quint64(0) - 7); }, {}},
         {"table in the trailer", [&](QByteArray& b) { writeBig(b, seed.trailer() + 24, 8, seed.trailer()); }, {}},

@@ -12,8 +12,9 @@ class RunningApplicationsTest : public FakeHome {};
 
 TEST_F(RunningApplicationsTest, AProgramStartedFromABundleRunsThatApplicationUntilItEnds)
 {
-    const QString bundle = makeBundle(path("Applications/Sleepy.app"),
-                                      TestBundles::toBinary(TestBundles::xmlWithStrings({{"CFBundleIdentifier", "com.Acme.Sleepy"}})));
+    const QString bundle
+        = makeBundle(path("Applications/Sleepy.app"),
+                     TestBundles::toBinary(TestBundles::xmlWithStrings({{"CFBundleIdentifier", "com.Acme.Sleepy"}})));
     const QString executable = bundle + "/Contents/MacOS/sleepy";
     makeDir("Applications/Sleepy.app/Contents/MacOS");
     ASSERT_TRUE(QFile::copy("/bin/sleep", executable));
@@ -65,5 +66,6 @@ TEST_F(RunningApplicationsTest, OnlyExecutablesInsideABundlesMacOSFolderCount)
     Platform::setProcRootForTesting(proc);
 
     EXPECT_EQ(Platform::runningApplicationIDs(),
-              QStringList({"com.vantrell.brimwick", "com.acme.other", "com.acme.fake", "com.acme.replaced", "com.acme.helper"}));
+              QStringList({"com.vantrell.brimwick", "com.acme.other", "com.acme.fake", "com.acme.replaced",
+                           "com.acme.helper"}));
 }

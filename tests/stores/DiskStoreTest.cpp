@@ -1,7 +1,7 @@
+#include "stores/DiskStore.h"
 #include "engine/ActivityLog.h"
 #include "engine/disk/CacheWriter.h"
 #include "platform/Defaults.h"
-#include "stores/DiskStore.h"
 #include "support/EventLoop.h"
 #include "support/FakeHome.h"
 
@@ -18,7 +18,7 @@ protected:
     void writeCache(const QList<LargeFile>& large)
     {
         DiskIndex index;
-        index.roots = {FolderNode{home(), "~", 0, 0, true, std::nullopt}};
+        index.roots = {FolderNode {home(), "~", 0, 0, true, std::nullopt}};
         index.largeFiles = large;
         makeFile(DiskStore::cachePath().mid(home().size() + 1), QJsonDocument(index.toJson()).toJson());
     }
@@ -61,8 +61,8 @@ TEST_F(DiskStoreTest, ThresholdComesFromTheStepsOrFallsBack)
 TEST_F(DiskStoreTest, AnUnreadableCacheGivesNoIndex)
 {
     DiskIndex handEdited;
-    handEdited.roots = {FolderNode{home(), "~", 0, 0, true, std::nullopt}};
-    handEdited.largeFiles = {LargeFile{"/", 900'000'000, QDateTime::currentDateTimeUtc()}};
+    handEdited.roots = {FolderNode {home(), "~", 0, 0, true, std::nullopt}};
+    handEdited.largeFiles = {LargeFile {"/", 900'000'000, QDateTime::currentDateTimeUtc()}};
     const QByteArray offersTheDisk = QJsonDocument(handEdited.toJson()).toJson();
     for (const QByteArray& contents : {QByteArray("{\"date\": 1"), QByteArray("{}"), QByteArray("[]"), offersTheDisk}) {
         makeFile(DiskStore::cachePath().mid(home().size() + 1), contents);
@@ -85,10 +85,10 @@ TEST_F(DiskStoreTest, ThresholdFiltersAndUnticks)
 
     store.setSelectedFiles({path("a.mov"), path("b.iso")});
     store.setLargeThreshold(750'000'000);
-    EXPECT_EQ(store.selectedFiles(), QSet<QString>{path("a.mov")});
+    EXPECT_EQ(store.selectedFiles(), QSet<QString> {path("a.mov")});
     EXPECT_EQ(Defaults::doubleValue("largeFileThreshold"), 750'000'000.0);
     store.setLargeThreshold(500'000'000);
-    EXPECT_EQ(store.selectedFiles(), QSet<QString>{path("a.mov")}) << "lowering never ticks";
+    EXPECT_EQ(store.selectedFiles(), QSet<QString> {path("a.mov")}) << "lowering never ticks";
     EXPECT_EQ(store.selectedBytes(), 900'000'000);
 }
 
@@ -115,7 +115,7 @@ TEST_F(DiskStoreTest, TrashingMovesWhatItCanAndKeepsFailuresTicked)
     EXPECT_TRUE(lines[3].startsWith("    [trash] ~/Movies/c.mov"));
     EXPECT_EQ(lines[4], QStringLiteral("\u2014 200 MB moved to Trash; empty it to get the space back \u2014"));
 
-    EXPECT_EQ(store.selectedFiles(), QSet<QString>{gone.path});
+    EXPECT_EQ(store.selectedFiles(), QSet<QString> {gone.path});
     ASSERT_EQ(store.largeFiles().size(), 1);
     EXPECT_EQ(store.largeFiles().first().path, gone.path);
     DiskStore reloaded;
@@ -126,8 +126,8 @@ TEST_F(DiskStoreTest, TrashingMovesWhatItCanAndKeepsFailuresTicked)
 TEST_F(DiskStoreTest, AFileThatIsNoLongerTheMeasuredOneStays)
 {
     // A stale cache: the big file was replaced by a small one, or rewritten since.
-    const LargeFile replaced{makeFile("Movies/old.mov", QByteArray(28, 'n')), 157'286'400,
-                             QDateTime::currentDateTimeUtc()};
+    const LargeFile replaced {makeFile("Movies/old.mov", QByteArray(28, 'n')), 157'286'400,
+                              QDateTime::currentDateTimeUtc()};
     LargeFile rewritten = measuredFile("Movies/rewritten.mov", 24'415);
     rewritten.modified = rewritten.modified.addSecs(-60);
     writeCache({replaced, rewritten});
@@ -139,13 +139,13 @@ TEST_F(DiskStoreTest, AFileThatIsNoLongerTheMeasuredOneStays)
     store.trashSelected();
     ASSERT_TRUE(runEventsUntil([&] { return logSince(start).size() == 4; }));
     EXPECT_EQ(logSince(start),
-              (QStringList{QStringLiteral("\u2014 Moving 2 large files to Trash \u2014"),
-                           QStringLiteral("    [fail] ~/Movies/old.mov \u2014 changed since the scan"),
-                           QStringLiteral("    [fail] ~/Movies/rewritten.mov \u2014 changed since the scan"),
-                           QStringLiteral("\u2014 0 KB moved to Trash; empty it to get the space back \u2014")}));
+              (QStringList {QStringLiteral("\u2014 Moving 2 large files to Trash \u2014"),
+                            QStringLiteral("    [fail] ~/Movies/old.mov \u2014 changed since the scan"),
+                            QStringLiteral("    [fail] ~/Movies/rewritten.mov \u2014 changed since the scan"),
+                            QStringLiteral("\u2014 0 KB moved to Trash; empty it to get the space back \u2014")}));
     EXPECT_EQ(QFileInfo(replaced.path).size(), 28);
     EXPECT_TRUE(QFileInfo::exists(rewritten.path));
-    EXPECT_EQ(store.selectedFiles(), (QSet<QString>{replaced.path, rewritten.path}));
+    EXPECT_EQ(store.selectedFiles(), (QSet<QString> {replaced.path, rewritten.path}));
     EXPECT_EQ(store.largeFiles().size(), 2);
 }
 
@@ -175,12 +175,12 @@ TEST_F(DiskStoreTest, ForgetDeletesTheCacheAndNothingComesBack)
 TEST_F(DiskStoreTest, ChildrenAreAbsentUntilLoaded)
 {
     DiskStore store;
-    FolderNode folder{path("Documents"), "Documents", 0, 0, true, std::nullopt};
+    FolderNode folder {path("Documents"), "Documents", 0, 0, true, std::nullopt};
     EXPECT_FALSE(store.children(folder));
-    FolderNode file{path("a.bin"), "a.bin", 10, 1, false, std::nullopt};
+    FolderNode file {path("a.bin"), "a.bin", 10, 1, false, std::nullopt};
     store.loadChildren(file);
     EXPECT_TRUE(store.loadingListings().isEmpty());
-    folder.children = QList<FolderNode>{};
+    folder.children = QList<FolderNode> {};
     store.loadChildren(folder);
     EXPECT_TRUE(store.loadingListings().isEmpty());
     ASSERT_TRUE(store.children(folder));

@@ -57,8 +57,8 @@ inline QByteArray toBinary(const QByteArray& xml)
     EXPECT_TRUE(input.open(QIODevice::WriteOnly) && input.write(xml) == xml.size());
     input.close();
     QProcess plistutil;
-    plistutil.start(QStringLiteral("plistutil"), {QStringLiteral("-f"), QStringLiteral("bin"), QStringLiteral("-i"), in,
-                                                  QStringLiteral("-o"), out});
+    plistutil.start(QStringLiteral("plistutil"),
+                    {QStringLiteral("-f"), QStringLiteral("bin"), QStringLiteral("-i"), in, QStringLiteral("-o"), out});
     EXPECT_TRUE(plistutil.waitForStarted()) << "plistutil is missing: scripts/setup installs libplist-utils";
     plistutil.waitForFinished();
     QFile output(out);

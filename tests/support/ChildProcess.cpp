@@ -50,8 +50,7 @@ ChildOutcome runInChild(const std::function<std::optional<QByteArray>()>& body)
     }
     ::close(pipeFds[0]);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     outcome.exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     outcome.skipped = WIFEXITED(status) && WEXITSTATUS(status) == skipStatus;
     return outcome;

@@ -10,7 +10,7 @@
 // checks the report in the parent, where failures are recorded.
 struct ChildOutcome {
     bool skipped = false; // the child found that what it needs is not permitted here
-    bool exited = false;  // it ran to its end (no crash)
+    bool exited = false; // it ran to its end (no crash)
     QByteArray report;
 };
 

@@ -14,8 +14,8 @@
 #include "platform/FullDiskAccess.h"
 #include "platform/Notifications.h"
 #include "platform/ReadOnlyFile.h"
-#include "platform/SecretStore.h"
 #include "platform/RunningApplications.h"
+#include "platform/SecretStore.h"
 #include "platform/SystemRoot.h"
 #include "platform/Trash.h"
 
@@ -28,13 +28,21 @@
 #include <unistd.h>
 
 namespace {
-const char* const kEnvNames[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_DATA_DIRS",
-                                 "BRIMWICK_APPS_SEEN", "BRIMWICK_TEST_APPS_ROOT", "DBUS_SESSION_BUS_ADDRESS",
-                                 "BRIMWICK_TEST_USAGE_BASE", "BRIMWICK_TEST_GITHUB_API", "BRIMWICK_TEST_GITHUB_WEB"};
+const char* const kEnvNames[] = {"HOME",
+                                 "XDG_CONFIG_HOME",
+                                 "XDG_DATA_HOME",
+                                 "XDG_CACHE_HOME",
+                                 "XDG_DATA_DIRS",
+                                 "BRIMWICK_APPS_SEEN",
+                                 "BRIMWICK_TEST_APPS_ROOT",
+                                 "DBUS_SESSION_BUS_ADDRESS",
+                                 "BRIMWICK_TEST_USAGE_BASE",
+                                 "BRIMWICK_TEST_GITHUB_API",
+                                 "BRIMWICK_TEST_GITHUB_WEB"};
 // Addresses a test run may be pointed at; none is set unless a test sets it.
-const char* const kTestAddressNames[] = {"BRIMWICK_TEST_USAGE_BASE", "BRIMWICK_TEST_GITHUB_API",
-                                         "BRIMWICK_TEST_GITHUB_WEB"};
-}
+const char* const kTestAddressNames[]
+    = {"BRIMWICK_TEST_USAGE_BASE", "BRIMWICK_TEST_GITHUB_API", "BRIMWICK_TEST_GITHUB_WEB"};
+} // namespace
 
 void FakeHome::SetUp()
 {
@@ -150,8 +158,8 @@ QString FakeHome::addTool(const QString& name, const QString& scriptBody)
     EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("#!/bin/sh\n" + scriptBody.toUtf8() + "\n");
     file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                        | QFile::ReadOther | QFile::ExeOther);
     return full;
 }
 

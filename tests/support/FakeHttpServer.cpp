@@ -7,7 +7,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-FakeHttpServer::FakeHttpServer() : server_(new QTcpServer(this))
+FakeHttpServer::FakeHttpServer()
+    : server_(new QTcpServer(this))
 {
     server_->listen(QHostAddress::LocalHost, 0);
     connect(server_, &QTcpServer::newConnection, this, [this] {
@@ -67,7 +68,8 @@ void FakeHttpServer::serve(QTcpSocket* socket)
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const qsizetype colon = lines.at(i).indexOf(':');
             if (colon > 0)
-                request.headers.insert(lines.at(i).left(colon).trimmed().toLower(), lines.at(i).mid(colon + 1).trimmed());
+                request.headers.insert(lines.at(i).left(colon).trimmed().toLower(),
+                                       lines.at(i).mid(colon + 1).trimmed());
         }
         const qsizetype length = request.headers.value("content-length", "0").toLongLong();
         if (buffer.size() < headerEnd + 4 + length)

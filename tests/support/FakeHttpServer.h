@@ -12,8 +12,8 @@ class QTcpServer;
 class QTcpSocket;
 
 // A web server on 127.0.0.1 for tests of the program's requests: it records every request and
-// answers as scripted, at once, late or never, or as a handler computes from the request. Lives on the test's main thread; tests spin the
-// event loop while it works.
+// answers as scripted, at once, late or never, or as a handler computes from the request. Lives on the test's main
+// thread; tests spin the event loop while it works.
 class FakeHttpServer : public QObject {
     Q_OBJECT
 public:

@@ -11,7 +11,8 @@
 
 #include <unistd.h>
 
-FakeSystem::FakeSystem(const QString& root) : root_(root)
+FakeSystem::FakeSystem(const QString& root)
+    : root_(root)
 {
     QDir().mkpath(root_ + QStringLiteral("/proc"));
     QDir().mkpath(root_ + QStringLiteral("/sys"));
@@ -56,17 +57,18 @@ void FakeSystem::addProcess(qint32 pid, const Process& process) const
 {
     const QString folder = QStringLiteral("proc/%1/").arg(pid);
     // Fields 3 to 24 as the kernel writes them; the rest do not matter here.
-    write(folder + "stat", QStringLiteral("%1 (%2) S %3 %1 %1 0 -1 %8 100 0 0 0 %4 %5 0 0 20 0 1 0 %6 1000000 %7 "
-                                          "18446744073709551615 1 1 0 0 0 0 0 0 0 0 0 0 17 0 0 0 0 0 0\n")
-                               .arg(pid)
-                               .arg(process.command)
-                               .arg(process.parent)
-                               .arg(process.userTicks)
-                               .arg(process.systemTicks)
-                               .arg(process.startTicks)
-                               .arg(process.residentPages)
-                               .arg(process.flags)
-                               .toUtf8());
+    write(folder + "stat",
+          QStringLiteral("%1 (%2) S %3 %1 %1 0 -1 %8 100 0 0 0 %4 %5 0 0 20 0 1 0 %6 1000000 %7 "
+                         "18446744073709551615 1 1 0 0 0 0 0 0 0 0 0 0 17 0 0 0 0 0 0\n")
+              .arg(pid)
+              .arg(process.command)
+              .arg(process.parent)
+              .arg(process.userTicks)
+              .arg(process.systemTicks)
+              .arg(process.startTicks)
+              .arg(process.residentPages)
+              .arg(process.flags)
+              .toUtf8());
     QByteArray status = "Name:\t" + process.command.toUtf8() + "\nState:\tS (sleeping)\n";
     status += QStringLiteral("Uid:\t%1\t%1\t%1\t%1\n").arg(process.uid).toUtf8();
     if (process.vmRssKb)
@@ -94,11 +96,12 @@ void FakeSystem::addProcess(qint32 pid, const Process& process) const
 
 void FakeSystem::writeCpuTicks(quint64 busy, quint64 idle) const
 {
-    write(QStringLiteral("proc/stat"), QStringLiteral("cpu  %1 0 0 %2 0 0 0 0 0 0\ncpu0 %1 0 0 %2 0 0 0 0 0 0\n"
-                                                      "intr 1 2 3\nbtime 1700000000\nprocesses 10\n")
-                                           .arg(busy)
-                                           .arg(idle)
-                                           .toUtf8());
+    write(QStringLiteral("proc/stat"),
+          QStringLiteral("cpu  %1 0 0 %2 0 0 0 0 0 0\ncpu0 %1 0 0 %2 0 0 0 0 0 0\n"
+                         "intr 1 2 3\nbtime 1700000000\nprocesses 10\n")
+              .arg(busy)
+              .arg(idle)
+              .toUtf8());
 }
 
 void FakeSystem::writeNetworkBytes(quint64 received, quint64 sent) const

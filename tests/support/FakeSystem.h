@@ -26,8 +26,8 @@ public:
         std::optional<qint64> pssKb = 300;
         qint64 swapPssKb = 0;
         std::optional<qint64> vmRssKb = 400;
-        QByteArray commandLine;         // cmdline as the kernel gives it: strings, each ending in NUL
-        QList<QByteArray> descriptors;  // fd link targets ("socket:[123]"), descriptors 3, 4, ...
+        QByteArray commandLine; // cmdline as the kernel gives it: strings, each ending in NUL
+        QList<QByteArray> descriptors; // fd link targets ("socket:[123]"), descriptors 3, 4, ...
     };
 
     explicit FakeSystem(const QString& root);

@@ -32,8 +32,8 @@ PrivateBus::PrivateBus()
     daemon_.setProgram(QStringLiteral("dbus-daemon"));
     // The daemon prints its address once it takes connections; the socket file alone comes
     // a moment earlier.
-    daemon_.setArguments({QStringLiteral("--nofork"), QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1"),
-                          QStringLiteral("--config-file=") + config});
+    daemon_.setArguments({QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                          QStringLiteral("--print-address=1"), QStringLiteral("--config-file=") + config});
     daemon_.setReadChannel(QProcess::StandardOutput);
     daemon_.start();
     QByteArray printed;
@@ -57,7 +57,10 @@ class FakeNotificationService : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 public:
-    explicit FakeNotificationService(FakeNotifications::Mode mode) : mode_(mode) {}
+    explicit FakeNotificationService(FakeNotifications::Mode mode)
+        : mode_(mode)
+    {
+    }
 
     QList<FakeNotifications::Call> calls() const
     {
@@ -74,7 +77,8 @@ public slots:
             calls_.append({app, title, body});
         }
         switch (mode_) {
-        case FakeNotifications::Mode::answer: return uint(calls().size());
+        case FakeNotifications::Mode::answer:
+            return uint(calls().size());
         case FakeNotifications::Mode::error:
             sendErrorReply(QDBusError::Failed, QStringLiteral("refused for the test"));
             return 0;
@@ -101,9 +105,9 @@ FakeNotifications::FakeNotifications(const QString& busAddress, Mode mode)
     thread_.start();
     QDBusConnection bus = QDBusConnection::connectToBus(busAddress, connectionName_);
     registered_ = bus.isConnected()
-                  && bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), service_,
-                                        QDBusConnection::ExportAllSlots)
-                  && bus.registerService(QStringLiteral("org.freedesktop.Notifications"));
+        && bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), service_,
+                              QDBusConnection::ExportAllSlots)
+        && bus.registerService(QStringLiteral("org.freedesktop.Notifications"));
 }
 
 FakeNotifications::~FakeNotifications()

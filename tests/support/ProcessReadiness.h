@@ -24,8 +24,7 @@ inline bool catches(qint64 pid, int signal)
 }
 
 // Polls `ready` until it holds or `timeoutMs` pass; whether it held.
-template <typename Predicate>
-bool waitUntil(Predicate ready, int timeoutMs = 30000)
+template <typename Predicate> bool waitUntil(Predicate ready, int timeoutMs = 30000)
 {
     const QDeadlineTimer deadline(timeoutMs);
     while (!ready()) {

@@ -1,5 +1,5 @@
-#include "models/AppTab.h"
 #include "ui/Symbols.h"
+#include "models/AppTab.h"
 
 #include <QRawFont>
 

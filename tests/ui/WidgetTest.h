@@ -4,10 +4,10 @@
 #include "platform/gui/Reveal.h"
 #include "support/FakeHome.h"
 #include "ui/components/ConfirmAlert.h"
+#include "ui/components/ElidedText.h"
 #include "ui/components/KitButton.h"
 #include "ui/components/KitText.h"
 #include "ui/components/Transition.h"
-#include "ui/components/ElidedText.h"
 
 #include <QApplication>
 #include <QDir>

@@ -43,16 +43,14 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Shows the pointer-over look without a pointer.
-template <typename W>
-W* hovered(W* widget)
+template <typename W> W* hovered(W* widget)
 {
     QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
     QApplication::sendEvent(widget, &enter);
     return widget;
 }
 
-template <typename W>
-W* disabled(W* widget)
+template <typename W> W* disabled(W* widget)
 {
     widget->setEnabled(false);
     return widget;
@@ -107,14 +105,28 @@ QWidget* sized(QWidget* widget, int width, int height = 0)
 QWidget* palette()
 {
     const QList<std::pair<const char*, QColor>> colors = {
-        {"accent", Theme::accent}, {"magenta", Theme::magenta}, {"gold", Theme::gold},
-        {"green", Theme::green}, {"amber", Theme::amber}, {"red", Theme::red},
-        {"blue", Theme::blue}, {"violet", Theme::violet}, {"pink", Theme::pink},
-        {"teal", Theme::teal}, {"bg", Theme::bg}, {"backdrop", Theme::backdrop},
-        {"bar", Theme::bar}, {"panel", Theme::panel}, {"raised", Theme::raised},
-        {"selected", Theme::selected}, {"line", Theme::line}, {"track", Theme::track},
-        {"gray", Theme::gray}, {"textPrimary", Theme::textPrimary},
-        {"textSecondary", Theme::textSecondary}, {"textTertiary", Theme::textTertiary},
+        {"accent", Theme::accent},
+        {"magenta", Theme::magenta},
+        {"gold", Theme::gold},
+        {"green", Theme::green},
+        {"amber", Theme::amber},
+        {"red", Theme::red},
+        {"blue", Theme::blue},
+        {"violet", Theme::violet},
+        {"pink", Theme::pink},
+        {"teal", Theme::teal},
+        {"bg", Theme::bg},
+        {"backdrop", Theme::backdrop},
+        {"bar", Theme::bar},
+        {"panel", Theme::panel},
+        {"raised", Theme::raised},
+        {"selected", Theme::selected},
+        {"line", Theme::line},
+        {"track", Theme::track},
+        {"gray", Theme::gray},
+        {"textPrimary", Theme::textPrimary},
+        {"textSecondary", Theme::textSecondary},
+        {"textTertiary", Theme::textTertiary},
     };
     auto* box = new QWidget;
     auto* flow = new Flow(16, 10, box);
@@ -131,8 +143,8 @@ protected:
         QPainter painter(this);
         const int w = width() / 3;
         const int h = height() / 3;
-        for (QPoint corner : {QPoint(0, 0), QPoint(width() - w, 0), QPoint(0, height() - h),
-                              QPoint(width() - w, height() - h)})
+        for (QPoint corner :
+             {QPoint(0, 0), QPoint(width() - w, 0), QPoint(0, height() - h), QPoint(width() - w, height() - h)})
             painter.fillRect(QRect(corner, QSize(w, h)), Theme::at(Theme::teal, 0.6));
     }
 };
@@ -149,26 +161,33 @@ QWidget* panels()
 QWidget* labels()
 {
     auto* rule = sized(new Rule, 220);
-    return columnOf({
-        rowOf({
-            cell("IconTile 28 / 44 / 52", rowOf({new IconTile("sparkles", Theme::green, 28),
-                                                  new IconTile("trash.fill", Theme::accent, 44),
-                                                  new IconTile("doc.on.doc", Theme::gray, 52)}, 12)),
-            cell("SectionLabel (\"Straße\", icon / none)",
-                 columnOf({new SectionLabel("Straße cache", "chart.pie"), new SectionLabel("Large files")}, 8)),
-            cell("Badge", rowOf({new Badge("Safe", Theme::green), new Badge("nuclear", Theme::red, "exclamationmark.triangle.fill"),
-                                 new Badge("New", Theme::accent, "sparkles"), new Badge("3 items", Theme::amber)}, 8)),
-            cell("Rule", rule),
-            cell("BusyLabel", new BusyLabel("Finding projects…")),
-        }, 28),
-    }, 12);
+    return columnOf(
+        {
+            rowOf(
+                {
+                    cell("IconTile 28 / 44 / 52",
+                         rowOf({new IconTile("sparkles", Theme::green, 28),
+                                new IconTile("trash.fill", Theme::accent, 44),
+                                new IconTile("doc.on.doc", Theme::gray, 52)},
+                               12)),
+                    cell("SectionLabel (\"Straße\", icon / none)",
+                         columnOf({new SectionLabel("Straße cache", "chart.pie"), new SectionLabel("Large files")}, 8)),
+                    cell("Badge",
+                         rowOf({new Badge("Safe", Theme::green),
+                                new Badge("nuclear", Theme::red, "exclamationmark.triangle.fill"),
+                                new Badge("New", Theme::accent, "sparkles"), new Badge("3 items", Theme::amber)},
+                               8)),
+                    cell("Rule", rule),
+                    cell("BusyLabel", new BusyLabel("Finding projects…")),
+                },
+                28),
+        },
+        12);
 }
 
 QWidget* charts()
 {
-    auto meter = [](double value, QColor color = Theme::accent) {
-        return sized(new Meter(value, color, 6), 200);
-    };
+    auto meter = [](double value, QColor color = Theme::accent) { return sized(new Meter(value, color, 6), 200); };
     using Segment = StackedBar::Segment;
     auto bar = [](const QList<Segment>& segments) { return sized(new StackedBar(segments, 10), 200); };
     auto spark = [](const QList<double>& values, std::optional<double> ceiling = std::nullopt) {
@@ -182,23 +201,25 @@ QWidget* charts()
     flow->addWidget(new LegendItem(Theme::pink, "Media", "7.1 GB"));
     flow->addWidget(new LegendItem(Theme::gray, "Other", "920 MB"));
 
-    return columnOf({
-        rowOf({cell("Meter 0", meter(0)), cell("Meter 0.001 (dot)", meter(0.001)),
-               cell("Meter 0.35", meter(0.35, Theme::green)), cell("Meter 1.7", meter(1.7, Theme::amber)),
-               cell("Meter NaN", meter(kNaN))}),
-        rowOf({cell("StackedBar 30, 0, 10", bar({{"a", Theme::blue, 30}, {"b", Theme::red, 0}, {"c", Theme::pink, 10}})),
-               cell("StackedBar 0.2, 0.3", bar({{"a", Theme::green, 0.2}, {"b", Theme::amber, 0.3}})),
-               cell("StackedBar tiny share (2 pt)", bar({{"a", Theme::violet, 1000}, {"b", Theme::gold, 1}})),
-               cell("StackedBar empty", bar({})),
-               cell("StackedBar NaN + 0.5", bar({{"a", Theme::teal, kNaN}, {"b", Theme::blue, 0.5}}))}),
-        rowOf({cell("Sparkline", spark({2, 5, 3, 8, 6, 9, 4, 7, 10, 6, 8})),
-               cell("Sparkline ceiling 5", spark({0, 5, 10, 2, 4}, 5.0)),
-               cell("Sparkline all 0", spark({0, 0, 0, 0})),
-               cell("Sparkline one value (empty)", spark({4})),
-               cell("Sparkline NaN as 0", spark({3, kNaN, 6, 2}))}),
-        // In a row: Qt asks a fixed-width child in a column for its height at the column's width.
-        cell("Flow of LegendItems in 300 pt", rowOf({legend}), true),
-    }, 16);
+    return columnOf(
+        {
+            rowOf({cell("Meter 0", meter(0)), cell("Meter 0.001 (dot)", meter(0.001)),
+                   cell("Meter 0.35", meter(0.35, Theme::green)), cell("Meter 1.7", meter(1.7, Theme::amber)),
+                   cell("Meter NaN", meter(kNaN))}),
+            rowOf({cell("StackedBar 30, 0, 10",
+                        bar({{"a", Theme::blue, 30}, {"b", Theme::red, 0}, {"c", Theme::pink, 10}})),
+                   cell("StackedBar 0.2, 0.3", bar({{"a", Theme::green, 0.2}, {"b", Theme::amber, 0.3}})),
+                   cell("StackedBar tiny share (2 pt)", bar({{"a", Theme::violet, 1000}, {"b", Theme::gold, 1}})),
+                   cell("StackedBar empty", bar({})),
+                   cell("StackedBar NaN + 0.5", bar({{"a", Theme::teal, kNaN}, {"b", Theme::blue, 0.5}}))}),
+            rowOf({cell("Sparkline", spark({2, 5, 3, 8, 6, 9, 4, 7, 10, 6, 8})),
+                   cell("Sparkline ceiling 5", spark({0, 5, 10, 2, 4}, 5.0)),
+                   cell("Sparkline all 0", spark({0, 0, 0, 0})), cell("Sparkline one value (empty)", spark({4})),
+                   cell("Sparkline NaN as 0", spark({3, kNaN, 6, 2}))}),
+            // In a row: Qt asks a fixed-width child in a column for its height at the column's width.
+            cell("Flow of LegendItems in 300 pt", rowOf({legend}), true),
+        },
+        16);
 }
 
 QWidget* controls()
@@ -206,7 +227,8 @@ QWidget* controls()
     using Kind = KitButton::Kind;
     auto buttons = [](Kind kind, const QString& title, const QString& icon) {
         return rowOf({new KitButton(title, icon, kind), hovered(new KitButton(title, icon, kind)),
-                      disabled(new KitButton(title, icon, kind))}, 10);
+                      disabled(new KitButton(title, icon, kind))},
+                     10);
     };
     QList<Segmented::Option> options = {
         {QStringLiteral("all"), "All", {}, 24},
@@ -218,23 +240,30 @@ QWidget* controls()
     auto* links = rowOf({new LinkButton("Show all", "chevron.right"), new LinkButton("Open log", {}, true),
                          hovered(new LinkButton("Hovered", "doc.text")),
                          disabled(new LinkButton("Disabled", "trash.fill", true)),
-                         sized(new LinkButton("A long link title that is cut", "globe"), 150)}, 18);
+                         sized(new LinkButton("A long link title that is cut", "globe"), 150)},
+                        18);
 
-    return columnOf({
-        rowOf({cell("KitButton primary: normal, hovered, disabled", buttons(Kind::primary, "Clean", "sparkles")),
-               cell("secondary", buttons(Kind::secondary, "Rescan", {}))}, 28),
-        rowOf({cell("gold", buttons(Kind::gold, "Upgrade", "sparkles")),
-               cell("danger", buttons(Kind::danger, "Move to Trash", "trash.fill"))}, 28),
-        cell("KitButton fill", sized(new KitButton("Scan this Mac", "sparkles", Kind::primary, true), 420), true),
-        rowOf({cell("CheckBox off / on / mixed",
-                    rowOf({new CheckBox(CheckBox::Mark::off), new CheckBox(CheckBox::Mark::on),
-                           new CheckBox(CheckBox::Mark::mixed)}, 12)),
-               cell("KitToggle on / off / disabled",
-                    rowOf({new KitToggle(true), new KitToggle(false), disabled(new KitToggle(true))}, 12)),
-               cell("Segmented, counts (0 shown)", new Segmented(options, QStringLiteral("safe"))),
-               cell("Segmented, selection matches none", noneSelected)}, 28),
-        cell("LinkButton: plain, accent, hovered, disabled, cut", links),
-    }, 16);
+    return columnOf(
+        {
+            rowOf({cell("KitButton primary: normal, hovered, disabled", buttons(Kind::primary, "Clean", "sparkles")),
+                   cell("secondary", buttons(Kind::secondary, "Rescan", {}))},
+                  28),
+            rowOf({cell("gold", buttons(Kind::gold, "Upgrade", "sparkles")),
+                   cell("danger", buttons(Kind::danger, "Move to Trash", "trash.fill"))},
+                  28),
+            cell("KitButton fill", sized(new KitButton("Scan this Mac", "sparkles", Kind::primary, true), 420), true),
+            rowOf({cell("CheckBox off / on / mixed",
+                        rowOf({new CheckBox(CheckBox::Mark::off), new CheckBox(CheckBox::Mark::on),
+                               new CheckBox(CheckBox::Mark::mixed)},
+                              12)),
+                   cell("KitToggle on / off / disabled",
+                        rowOf({new KitToggle(true), new KitToggle(false), disabled(new KitToggle(true))}, 12)),
+                   cell("Segmented, counts (0 shown)", new Segmented(options, QStringLiteral("safe"))),
+                   cell("Segmented, selection matches none", noneSelected)},
+                  28),
+            cell("LinkButton: plain, accent, hovered, disabled, cut", links),
+        },
+        16);
 }
 
 QWidget* screenParts()
@@ -243,15 +272,18 @@ QWidget* screenParts()
     auto* tileRow = new QHBoxLayout(tiles);
     tileRow->setContentsMargins(0, 0, 0, 0);
     tileRow->setSpacing(14);
-    tileRow->addWidget(new StatTile("Free space", "chart.pie", Theme::green, "182 GB",
-                                    "of 494 GB on Macintosh HD", 0.37, 2));
+    tileRow->addWidget(
+        new StatTile("Free space", "chart.pie", Theme::green, "182 GB", "of 494 GB on Macintosh HD", 0.37, 2));
     tileRow->addWidget(new StatTile("Junk found", "sparkles", Theme::accent, "12.4 GB",
-                                    "Across 18 tasks in three risk tiers; the safe part alone is most of it.", std::nullopt, 2));
+                                    "Across 18 tasks in three risk tiers; the safe part alone is most of it.",
+                                    std::nullopt, 2));
     tileRow->addWidget(new StatTile("No icon, detail on one line", {}, Theme::amber, "3,204",
-                                    "A long detail that is cut to a single line with an ellipsis at its end", 0.001, 1));
+                                    "A long detail that is cut to a single line with an ellipsis at its end", 0.001,
+                                    1));
     tileRow->addWidget(new StatTile("Meter at NaN", "cpu.fill", Theme::blue, "—", "Not measured", kNaN, 2));
-    tileRow->addWidget(sized(new StatTile("Narrow tile with a long caption", "doc.text", Theme::pink,
-                                          "1,234,567 files", "Value shrinks, then is cut"), 170));
+    tileRow->addWidget(sized(new StatTile("Narrow tile with a long caption", "doc.text", Theme::pink, "1,234,567 files",
+                                          "Value shrinks, then is cut"),
+                             170));
 
     auto* navRows = columnOf({
         new NavRow("square.grid.2x2", Theme::accent, "Applications", "41 installed, 6 leftovers", "41.2 GB"),
@@ -261,15 +293,16 @@ QWidget* screenParts()
         new NavRow("brain", Theme::violet, "A navigation row with a title long enough to be cut at its end",
                    "And a subtitle that is also far too long for the room this row has to show it", "88 MB"),
     });
-    auto* navPanel = new LabeledPanel("Go to", "chevron.right", false, navRows,
-                                      new LinkButton("Show all", "chevron.right", true));
+    auto* navPanel
+        = new LabeledPanel("Go to", "chevron.right", false, navRows, new LinkButton("Show all", "chevron.right", true));
 
     auto* settings = columnOf({
         new SettingRow("gearshape", Theme::accent, "Open at login", "Start Brimwick in the menu bar when you log in.",
                        new KitToggle(true)),
         new Rule,
         new SettingRow("waveform.path.ecg", Theme::teal, "Sample interval",
-                       "How often the monitor samples the system. A longer detail wraps onto as many lines as it needs and is never cut.",
+                       "How often the monitor samples the system. A longer detail wraps onto as many lines as it needs "
+                       "and is never cut.",
                        new Segmented({{1, "1 s"}, {3, "3 s"}, {10, "10 s"}}, 3)),
     });
     auto* settingsPanel = new LabeledPanel("Settings, no accessory", "gearshape", false, settings);
@@ -285,20 +318,26 @@ QWidget* screenParts()
     auto* emptyRow = new QHBoxLayout(empties);
     emptyRow->setContentsMargins(0, 0, 0, 0);
     emptyRow->setSpacing(14);
-    emptyRow->addWidget(sized(new LabeledPanel("EmptyState with action", "doc.on.doc", true,
-                                               new EmptyState("doc.on.doc", "No duplicates",
-                                                              "Nothing in Downloads or Desktop is stored twice. Scan again after you add files.",
-                                                              QStringLiteral("Scan again"), [] {})), 400, 300));
+    emptyRow->addWidget(
+        sized(new LabeledPanel(
+                  "EmptyState with action", "doc.on.doc", true,
+                  new EmptyState("doc.on.doc", "No duplicates",
+                                 "Nothing in Downloads or Desktop is stored twice. Scan again after you add files.",
+                                 QStringLiteral("Scan again"), [] {})),
+              400, 300));
     emptyRow->addWidget(sized(new LabeledPanel("EmptyState, title without action", "trash.fill", true,
                                                new EmptyState("trash.fill", "Nothing to clean", "Run a scan first.",
-                                                              QStringLiteral("Never shown"))), 400, 300));
+                                                              QStringLiteral("Never shown"))),
+                              400, 300));
     emptyRow->addStretch(1);
 
     auto* content = columnOf({tiles, panelsRow, empties}, 16);
     auto* trailing = rowOf({new KitButton("Rescan", "sparkles", KitButton::Kind::secondary),
-                            new KitButton("Clean", "trash.fill", KitButton::Kind::primary)}, 10);
+                            new KitButton("Clean", "trash.fill", KitButton::Kind::primary)},
+                           10);
     return new Page("square.grid.2x2", "Page, header, tiles and panels",
-                    "A subtitle stays on one line and is cut with an ellipsis when the header is too narrow to show all of it, like this one here that goes on and on past the buttons",
+                    "A subtitle stays on one line and is cut with an ellipsis when the header is too narrow to show "
+                    "all of it, like this one here that goes on and on past the buttons",
                     trailing, content);
 }
 

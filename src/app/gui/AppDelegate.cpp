@@ -11,7 +11,9 @@
 bool AppDelegate::allowTermination = false;
 
 AppDelegate::AppDelegate(QWidget* mainWindow, bool trayAvailable, QObject* parent)
-    : QObject(parent), window_(mainWindow), trayAvailable_(trayAvailable)
+    : QObject(parent)
+    , window_(mainWindow)
+    , trayAvailable_(trayAvailable)
 {
     // With a tray the process outlives its window; without one, closing it must end the process.
     QApplication::setQuitOnLastWindowClosed(!trayAvailable_);

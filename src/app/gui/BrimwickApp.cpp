@@ -2,17 +2,18 @@
 
 #include "app/AppState.h"
 #include "app/gui/AppDelegate.h"
+#include "ui/Theme.h"
 #include "ui/shell/ContentView.h"
 #include "ui/shell/Logo.h"
 #include "ui/shell/MenuBarLabel.h"
 #include "ui/shell/MenuBarPanel.h"
 #include "ui/shell/Snapshot.h"
-#include "ui/Theme.h"
 
 #include <QApplication>
 #include <QSystemTrayIcon>
 
-BrimwickApp::BrimwickApp(CommandLine commandLine) : commandLine_(std::move(commandLine))
+BrimwickApp::BrimwickApp(CommandLine commandLine)
+    : commandLine_(std::move(commandLine))
 {
     Theme::install(*qApp);
     QApplication::setWindowIcon(Logo::icon());

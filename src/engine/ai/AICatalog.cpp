@@ -25,10 +25,17 @@ std::optional<AITool> tool(const std::optional<QString>& id)
 
 QStringList electronCaches(const QString& dir)
 {
-    static const char* const names[] = {"Cache",          "Code Cache",           "GPUCache",
-                                        "CachedData",     "CachedExtensionVSIXs", "DawnWebGPUCache",
-                                        "DawnGraphiteCache", "GraphiteDawnCache", "component_crx_cache",
-                                        "Crashpad",       "logs"};
+    static const char* const names[] = {"Cache",
+                                        "Code Cache",
+                                        "GPUCache",
+                                        "CachedData",
+                                        "CachedExtensionVSIXs",
+                                        "DawnWebGPUCache",
+                                        "DawnGraphiteCache",
+                                        "GraphiteDawnCache",
+                                        "component_crx_cache",
+                                        "Crashpad",
+                                        "logs"};
     QStringList result;
     for (const char* name : names)
         result.append(dir + QLatin1Char('/') + QLatin1String(name));
@@ -37,8 +44,8 @@ QStringList electronCaches(const QString& dir)
 
 QList<AISource> electronApp(const QString& dir, const QStringList& caches, const QString& data)
 {
-    return {{AIKind::cache, QStringLiteral("App cache"), AISource::Paths{electronCaches(dir) + caches}},
-            {AIKind::appData, data, AISource::Rest{dir}}};
+    return {{AIKind::cache, QStringLiteral("App cache"), AISource::Paths {electronCaches(dir) + caches}},
+            {AIKind::appData, data, AISource::Rest {dir}}};
 }
 
 } // namespace AICatalog

@@ -67,7 +67,7 @@ bool isProtected(const QString& path, const QString& home);
 
 // One model of an Ollama store.
 struct OllamaModel {
-    QString name;     // namespace path and tag, "llama3:8b"
+    QString name; // namespace path and tag, "llama3:8b"
     QString manifest; // absolute path of its manifest
     QMap<QString, qint64> blobs; // every referenced blob that is a regular file, with its size
 

@@ -29,8 +29,8 @@ bool isMcpWord(const QString& argument)
 
 bool AILiveSampler::isLauncher(const QString& name)
 {
-    static const QSet<QString> launchers{"node", "npm", "npx", "bun",  "bunx", "deno",  "tsx",
-                                         "python", "uv", "uvx", "pipx", "ruby", "java", "docker"};
+    static const QSet<QString> launchers {"node",   "npm", "npx", "bun",  "bunx", "deno", "tsx",
+                                          "python", "uv",  "uvx", "pipx", "ruby", "java", "docker"};
     const QString lower = name.toLower();
     return launchers.contains(lower) || lower.startsWith(QLatin1String("python"));
 }

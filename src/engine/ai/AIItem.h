@@ -21,9 +21,9 @@ struct AIItem {
     qint64 bytes = 0;
     int files = 0; // counted up to 10,000
     std::optional<QDateTime> date; // when the data was made, for models only
-    QStringList paths;             // moving all of them to the Trash removes the item
+    QStringList paths; // moving all of them to the Trash removes the item
     std::optional<QString> ollamaDir; // one Ollama model: the store that holds its manifest and blobs
-    QMap<QString, qint64> blobs;      // one Ollama model: blob path to size
+    QMap<QString, qint64> blobs; // one Ollama model: blob path to size
 
     // The first path, or "" when there is none.
     QString location() const;
@@ -34,7 +34,7 @@ struct AIItem {
 // What one tool holds on disk.
 struct AIToolUsage {
     AITool tool;
-    QList<AIItem> items;  // largest first
+    QList<AIItem> items; // largest first
     qint64 sharedBytes = 0; // counted in more than one item (Ollama blobs that models share)
 
     // The tool's footprint: every item, shared bytes once.
@@ -46,5 +46,5 @@ struct AIToolUsage {
 // The result of one AI disk scan.
 struct AIDiskScan {
     QList<AIToolUsage> tools; // largest first
-    QStringList needsAccess;  // names of installed tools whose data needs Full Disk Access, in catalog order
+    QStringList needsAccess; // names of installed tools whose data needs Full Disk Access, in catalog order
 };

@@ -6,8 +6,8 @@
 
 // What an AI item holds, which decides how freely it may go.
 enum class AIKind {
-    models,  // downloaded model files and datasets
-    cache,   // caches, runtimes, logs and unfinished downloads the tool can fetch or rebuild
+    models, // downloaded model files and datasets
+    cache, // caches, runtimes, logs and unfinished downloads the tool can fetch or rebuild
     appData, // the tool's own data: chats, history, settings, generated images
 };
 
@@ -16,5 +16,4 @@ inline constexpr AIKind allCases[] = {AIKind::models, AIKind::cache, AIKind::app
 }
 
 QString toRaw(AIKind kind);
-template <>
-std::optional<AIKind> fromRaw<AIKind>(const QString& raw);
+template <> std::optional<AIKind> fromRaw<AIKind>(const QString& raw);

@@ -25,9 +25,9 @@ void sleepFor(quint64 nanoseconds)
 } // namespace
 
 AILiveSampler::AILiveSampler(Clock clock, Sleep sleep, Listeners listeners)
-    : clock_(clock ? std::move(clock) : Clock(Platform::uptimeNanoseconds)),
-      sleep_(sleep ? std::move(sleep) : Sleep(sleepFor)),
-      listeners_(listeners ? std::move(listeners) : Listeners(listeningFields))
+    : clock_(clock ? std::move(clock) : Clock(Platform::uptimeNanoseconds))
+    , sleep_(sleep ? std::move(sleep) : Sleep(sleepFor))
+    , listeners_(listeners ? std::move(listeners) : Listeners(listeningFields))
 {
 }
 

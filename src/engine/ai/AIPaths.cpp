@@ -12,7 +12,7 @@ namespace {
 
 QList<Platform::FolderEntry> listing(const QString& dir)
 {
-    return Platform::folderEntries(dir).value_or(QList<Platform::FolderEntry>{});
+    return Platform::folderEntries(dir).value_or(QList<Platform::FolderEntry> {});
 }
 
 QString child(const QString& dir, const QString& name)
@@ -29,8 +29,8 @@ QString expand(const QString& path, const QString& home)
 
 bool isProtected(const QString& path, const QString& home)
 {
-    static const char* const guarded[] = {"/Library/Containers", "/Library/Group Containers", "/Documents", "/Desktop",
-                                          "/Downloads"};
+    static const char* const guarded[]
+        = {"/Library/Containers", "/Library/Group Containers", "/Documents", "/Desktop", "/Downloads"};
     for (const char* folder : guarded) {
         const QString root = home + QLatin1String(folder);
         if (path == root || path.startsWith(root + QLatin1Char('/')))
@@ -43,7 +43,7 @@ QStringList resolve(const QString& path, const QString& home)
 {
     const QString full = expand(path, home);
     if (!full.endsWith(QLatin1Char('*')))
-        return Platform::exists(full) ? QStringList{full} : QStringList{};
+        return Platform::exists(full) ? QStringList {full} : QStringList {};
     const qsizetype slash = full.lastIndexOf(QLatin1Char('/'));
     if (slash < 0)
         return {};
@@ -82,8 +82,8 @@ QStringList unclaimed(const QString& dir, const QSet<QString>& claimed)
         if (claimed.contains(path))
             continue;
         const QString inside = path + QLatin1Char('/');
-        const bool holdsClaims =
-            std::any_of(claimed.begin(), claimed.end(), [&inside](const QString& c) { return c.startsWith(inside); });
+        const bool holdsClaims
+            = std::any_of(claimed.begin(), claimed.end(), [&inside](const QString& c) { return c.startsWith(inside); });
         if (holdsClaims)
             taken += unclaimed(path, claimed);
         else

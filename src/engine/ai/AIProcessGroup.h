@@ -15,11 +15,11 @@ struct AIProcessGroup {
     QString id; // "tool:" and the tool's id, or "mcp:" and the server's name, "|" and its tool's id
     Role role = Role::tool;
     std::optional<QString> toolID; // the tool; for an MCP server the tool that started it, if any
-    QString title;                 // the tool's name, or the server's
-    QString detail;                // the row's second line
-    int count = 0;                 // a tool's processes, or a server's running copies
-    double cpu = 0;                // summed over the processes, in percent of one core
-    qint64 memory = 0;             // summed physical footprint, in bytes
+    QString title; // the tool's name, or the server's
+    QString detail; // the row's second line
+    int count = 0; // a tool's processes, or a server's running copies
+    double cpu = 0; // summed over the processes, in percent of one core
+    qint64 memory = 0; // summed physical footprint, in bytes
 
     bool operator==(const AIProcessGroup&) const = default;
 };
@@ -27,9 +27,9 @@ struct AIProcessGroup {
 // One live sample of what the AI tools are doing.
 struct AILiveSample {
     QList<AIProcessGroup> groups; // tools first, then MCP servers, each by memory
-    QList<AIServer> servers;      // listening TCP ports, those of AI first
-    qint64 memory = 0;            // sum over the groups
-    double cpu = 0;               // sum over the groups
+    QList<AIServer> servers; // listening TCP ports, those of AI first
+    qint64 memory = 0; // sum over the groups
+    double cpu = 0; // sum over the groups
 
     bool operator==(const AILiveSample&) const = default;
 };

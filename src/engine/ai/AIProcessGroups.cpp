@@ -15,15 +15,15 @@ constexpr int namesShown = 3;
 
 bool namesServerForCertain(const QString& token)
 {
-    static const char* const inside[] = {"mcp-server", "mcp_server", "server-mcp", "@modelcontextprotocol/",
-                                         "server-filesystem", "/mcp/"};
+    static const char* const inside[]
+        = {"mcp-server", "mcp_server", "server-mcp", "@modelcontextprotocol/", "server-filesystem", "/mcp/"};
     const QString lower = token.toLower();
     const QString name = AILiveSampler::shortName(token).toLower();
     return std::any_of(std::begin(inside), std::end(inside),
                        [&lower](const char* text) { return lower.contains(QLatin1String(text)); })
-           || lower.startsWith(QLatin1String("mcp/")) || name.startsWith(QLatin1String("mcp-"))
-           || name.startsWith(QLatin1String("mcp_")) || name.endsWith(QLatin1String("-mcp"))
-           || name.endsWith(QLatin1String("_mcp"));
+        || lower.startsWith(QLatin1String("mcp/")) || name.startsWith(QLatin1String("mcp-"))
+        || name.startsWith(QLatin1String("mcp_")) || name.endsWith(QLatin1String("-mcp"))
+        || name.endsWith(QLatin1String("_mcp"));
 }
 
 // Members before the sort by memory come in id order, so that equal footprints always list
@@ -31,7 +31,8 @@ bool namesServerForCertain(const QString& token)
 QList<const AILiveSampler::Proc*> byMemory(QList<const AILiveSampler::Proc*> members)
 {
     std::sort(members.begin(), members.end(), [](const auto* a, const auto* b) { return a->pid < b->pid; });
-    std::stable_sort(members.begin(), members.end(), [](const auto* a, const auto* b) { return a->memory > b->memory; });
+    std::stable_sort(members.begin(), members.end(),
+                     [](const auto* a, const auto* b) { return a->memory > b->memory; });
     return members;
 }
 
@@ -46,9 +47,10 @@ void sortRows(QList<AIProcessGroup>& rows)
 
 const QSet<QString>& AILiveSampler::genericNames()
 {
-    static const QSet<QString> names{"index.js", "index.mjs", "index.cjs",   "main.js",  "main.py", "server.js", "server.py",
-                                     "server.mjs", "cli.js",  "__main__.py", "start.js", "run.py",  "dist",      "build",
-                                     "bin",       "src",       "lib",         ".bin",     "mcp"};
+    static const QSet<QString> names {"index.js",  "index.mjs", "index.cjs",  "main.js", "main.py",
+                                      "server.js", "server.py", "server.mjs", "cli.js",  "__main__.py",
+                                      "start.js",  "run.py",    "dist",       "build",   "bin",
+                                      "src",       "lib",       ".bin",       "mcp"};
     return names;
 }
 
@@ -69,19 +71,19 @@ QString AILiveSampler::shortName(const QString& path)
 
 std::optional<AILiveSampler::McpName> AILiveSampler::mcpServer(const QString& name, const QStringList& arguments)
 {
-    QStringList tokens = QStringList{name} + arguments.mid(1);
+    QStringList tokens = QStringList {name} + arguments.mid(1);
     tokens = tokens.mid(0, tokenLimit);
     tokens.removeIf([](const QString& token) { return token.startsWith(QLatin1Char('-')); });
     for (const QString& token : std::as_const(tokens)) {
         if (namesServerForCertain(token))
-            return McpName{shortName(token), true};
+            return McpName {shortName(token), true};
     }
     const qsizetype bare = tokens.indexOf(QStringLiteral("mcp"));
     if (bare < 0)
         return std::nullopt;
     if (bare < 2)
-        return McpName{QStringLiteral("mcp"), false};
-    return McpName{shortName(tokens[bare - 1]) + QLatin1String(" mcp"), false};
+        return McpName {QStringLiteral("mcp"), false};
+    return McpName {shortName(tokens[bare - 1]) + QLatin1String(" mcp"), false};
 }
 
 QList<AIProcessGroup> AILiveSampler::groups(const Table& table, const Owners& owners)
@@ -130,8 +132,8 @@ QList<AIProcessGroup> AILiveSampler::groups(const Table& table, const Owners& ow
         if (root == table.constEnd())
             continue;
         const std::optional<Proc> ancestor = toolAncestor(*root, table);
-        const std::optional<AITool> tool =
-            ancestor && *ancestor->tool < catalog.size() ? std::optional(catalog[*ancestor->tool]) : std::nullopt;
+        const std::optional<AITool> tool
+            = ancestor && *ancestor->tool < catalog.size() ? std::optional(catalog[*ancestor->tool]) : std::nullopt;
         const QString title = root->mcp.value_or(root->name);
         const QString key = title + QLatin1Char('|') + (tool ? tool->id : QString());
         AIProcessGroup& group = servers[key];
@@ -139,7 +141,8 @@ QList<AIProcessGroup> AILiveSampler::groups(const Table& table, const Owners& ow
         group.role = AIProcessGroup::Role::mcp;
         group.title = title;
         group.toolID = tool ? std::optional(tool->id) : std::nullopt;
-        group.detail = QStringLiteral("MCP server") + (tool ? QStringLiteral(" · started by ") + tool->name : QString());
+        group.detail
+            = QStringLiteral("MCP server") + (tool ? QStringLiteral(" · started by ") + tool->name : QString());
         group.count += 1;
         for (const Proc* process : *members) {
             group.cpu += process->cpu;

@@ -39,7 +39,7 @@ std::optional<int> toolIndex(const QStringList& command)
 
 const QMap<int, QString>& otherPorts()
 {
-    static const QMap<int, QString> ports{{7860, QStringLiteral("Gradio")}};
+    static const QMap<int, QString> ports {{7860, QStringLiteral("Gradio")}};
     return ports;
 }
 

@@ -25,14 +25,14 @@ public:
     struct Proc {
         qint32 pid = 0;
         qint32 parent = 0;
-        quint64 start = 0;      // start time in whole seconds since 1970
+        quint64 start = 0; // start time in whole seconds since 1970
         quint64 startTicks = 0; // start time in clock ticks after boot: with the id, one process
-        QString path;           // the executable
-        QString name;           // the executable's last path component
-        qint64 memory = 0;      // physical footprint in bytes; read only for processes counted in a row
-        quint64 cpuTime = 0;    // user and system time so far, in nanoseconds
-        double cpu = 0;         // percent of one core since the previous reading; 0 until measured
-        std::optional<int> tool;    // index into AICatalog::tools() of the tool it belongs to
+        QString path; // the executable
+        QString name; // the executable's last path component
+        qint64 memory = 0; // physical footprint in bytes; read only for processes counted in a row
+        quint64 cpuTime = 0; // user and system time so far, in nanoseconds
+        double cpu = 0; // percent of one core since the previous reading; 0 until measured
+        std::optional<int> tool; // index into AICatalog::tools() of the tool it belongs to
         std::optional<QString> mcp; // the MCP server it runs
 
         bool operator==(const Proc&) const = default;
@@ -129,8 +129,8 @@ private:
     Clock clock_;
     Sleep sleep_;
     Listeners listeners_;
-    QHash<qint32, Reading> previous_;        // the last reading, as the base of the next
-    quint64 previousClock_ = 0;              // when it was taken
-    QHash<qint32, CommandLine> arguments_;   // valid while the process with that id has that start
-    std::optional<qint64> bootSeconds_;      // read once
+    QHash<qint32, Reading> previous_; // the last reading, as the base of the next
+    quint64 previousClock_ = 0; // when it was taken
+    QHash<qint32, CommandLine> arguments_; // valid while the process with that id has that start
+    std::optional<qint64> bootSeconds_; // read once
 };

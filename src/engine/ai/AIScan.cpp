@@ -27,7 +27,7 @@ int scanThreads()
 // The tool's usage from what its sources found, in source order; nothing without items.
 std::optional<AIToolUsage> usage(const AITool& tool, std::vector<SourceItems>::const_iterator found)
 {
-    AIToolUsage result{tool, {}, 0};
+    AIToolUsage result {tool, {}, 0};
     for (qsizetype i = 0; i < tool.sources.size(); ++i, ++found) {
         result.items += found->items;
         result.sharedBytes += found->sharedBytes;
@@ -74,7 +74,7 @@ QStringList toolsNeedingAccess(const QString& home)
 
 AIDiskScan scan(const QString& home, bool fullDiskAccess)
 {
-    const ScanContext context{home, fullDiskAccess, claimedPaths(home, fullDiskAccess)};
+    const ScanContext context {home, fullDiskAccess, claimedPaths(home, fullDiskAccess)};
     const QList<AITool>& catalog = tools();
 
     // Every source of every tool is scanned side by side, so a tool with several large

@@ -10,7 +10,7 @@ SourceItems scanOllama(const QString& modelsFolder, const AITool& tool)
     const OllamaStore store = ollamaModels(modelsFolder);
     SourceItems result;
     QMap<QString, qint64> referenced; // every blob some model uses, once
-    qint64 blobsPerModel = 0;         // every model's blobs, shared ones as often as they are used
+    qint64 blobsPerModel = 0; // every model's blobs, shared ones as often as they are used
     for (const OllamaModel& model : store.models) {
         qint64 blobBytes = 0;
         for (auto blob = model.blobs.cbegin(); blob != model.blobs.cend(); ++blob) {

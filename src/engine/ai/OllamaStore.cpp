@@ -134,7 +134,7 @@ void readFolder(const QString& modelsFolder, const QString& folder, const QStrin
         if (entry.name.startsWith(QLatin1Char('.')))
             continue;
         const QString path = folder + QLatin1Char('/') + entry.name;
-        const QStringList here = parts + QStringList{entry.name};
+        const QStringList here = parts + QStringList {entry.name};
         if (entry.isFolder) {
             readFolder(modelsFolder, path, here, store);
         } else if (here.size() >= 2) {

@@ -44,8 +44,8 @@ QList<qint64> sizeEach(const QStringList& paths)
         return sizes;
     // Records end in NUL, which no path holds, and name their path: a path that vanished
     // before `du` reached it leaves no record and moves no other size onto the wrong path.
-    const QStringList arguments = QStringList{QStringLiteral("du"), QStringLiteral("-0"), QStringLiteral("-l"),
-                                              QStringLiteral("-sk"), QStringLiteral("--")}
+    const QStringList arguments = QStringList {QStringLiteral("du"), QStringLiteral("-0"), QStringLiteral("-l"),
+                                               QStringLiteral("-sk"), QStringLiteral("--")}
         + existing;
     for (const QByteArray& record : runStandardOutput(arguments).bytes.split('\0')) {
         const qsizetype tab = record.indexOf('\t');

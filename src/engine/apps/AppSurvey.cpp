@@ -23,7 +23,8 @@ QStringList sorted(QStringList paths)
 
 // The history's entries whose application is neither installed here nor known to the system
 // anywhere outside a Trash.
-QList<SeenApp> goneApps(const QList<SeenApp>& history, const QList<InstalledApp>& installed, const SurveyContext& context)
+QList<SeenApp> goneApps(const QList<SeenApp>& history, const QList<InstalledApp>& installed,
+                        const SurveyContext& context)
 {
     QSet<QString> installedIDs;
     for (const InstalledApp& app : installed)
@@ -46,7 +47,7 @@ QList<SeenApp> merged(QList<SeenApp> history, const QList<InstalledApp>& install
     for (const InstalledApp& app : installed) {
         if (app.bundleID.isEmpty())
             continue;
-        const SeenApp seen{app.bundleID, app.name, now};
+        const SeenApp seen {app.bundleID, app.name, now};
         const QString key = app.bundleID.toLower();
         if (const auto found = firstEntry.constFind(key); found != firstEntry.constEnd()) {
             history[*found] = seen;
@@ -93,7 +94,8 @@ AppSurvey survey(bool fullDiskAccess, SurveyContext& context)
     const QList<QStringList> left = claim(goneIdentities, items, assignedNested);
     for (qsizetype at = 0; at < gone.size(); ++at) {
         if (!left.at(at).isEmpty())
-            result.leftovers.append({gone.at(at).name, gone.at(at).bundleID, sorted(left.at(at)), gone.at(at).lastSeen});
+            result.leftovers.append(
+                {gone.at(at).name, gone.at(at).bundleID, sorted(left.at(at)), gone.at(at).lastSeen});
     }
 
     // A folder holding what an application received is never offered whole.

@@ -17,7 +17,7 @@ namespace {
 struct Indexes {
     struct ByKey {
         qsizetype exact = -1; // the identity whose lower-cased identifier is the key
-        qsizetype name = -1;  // the identity that has the key among its names
+        qsizetype name = -1; // the identity that has the key among its names
     };
     QHash<QString, ByKey> byKey;
     QHash<QString, qsizetype> byHelperID; // identifier as written, of identities that can own helpers
@@ -95,7 +95,8 @@ public:
         if (found == cache_.constEnd()) {
             // Only a folder, or a link to one, can be listed; anything else has no children.
             QStringList names;
-            for (const Platform::FolderEntry& entry : Platform::folderEntries(path).value_or(QList<Platform::FolderEntry>())) {
+            for (const Platform::FolderEntry& entry :
+                 Platform::folderEntries(path).value_or(QList<Platform::FolderEntry>())) {
                 if (!entry.name.startsWith(QLatin1Char('.')))
                     names.append(entry.name);
             }
@@ -114,7 +115,8 @@ QSet<QString> foldersHolding(const QSet<QString>& paths)
 {
     QSet<QString> folders;
     for (const QString& path : paths) {
-        for (qsizetype slash = path.lastIndexOf(QLatin1Char('/')); slash > 0; slash = path.lastIndexOf(QLatin1Char('/'), slash - 1)) {
+        for (qsizetype slash = path.lastIndexOf(QLatin1Char('/')); slash > 0;
+             slash = path.lastIndexOf(QLatin1Char('/'), slash - 1)) {
             const QString folder = path.left(slash);
             if (folders.contains(folder))
                 break; // its own parents are in already

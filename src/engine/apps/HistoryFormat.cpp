@@ -20,15 +20,32 @@ QByteArray quoted(const QString& text)
         const QChar c = text.at(i);
         const char16_t unit = c.unicode();
         switch (unit) {
-        case u'"': out += "\\\""; continue;
-        case u'\\': out += "\\\\"; continue;
-        case u'/': out += "\\/"; continue;
-        case u'\b': out += "\\b"; continue;
-        case u'\f': out += "\\f"; continue;
-        case u'\n': out += "\\n"; continue;
-        case u'\r': out += "\\r"; continue;
-        case u'\t': out += "\\t"; continue;
-        default: break;
+        case u'"':
+            out += "\\\"";
+            continue;
+        case u'\\':
+            out += "\\\\";
+            continue;
+        case u'/':
+            out += "\\/";
+            continue;
+        case u'\b':
+            out += "\\b";
+            continue;
+        case u'\f':
+            out += "\\f";
+            continue;
+        case u'\n':
+            out += "\\n";
+            continue;
+        case u'\r':
+            out += "\\r";
+            continue;
+        case u'\t':
+            out += "\\t";
+            continue;
+        default:
+            break;
         }
         if (unit < 0x20) {
             out += "\\u" + QByteArray::number(unit, 16).rightJustified(4, '0');
@@ -91,8 +108,8 @@ QByteArray encode(QList<SeenApp> apps)
     QByteArray out("[\n");
     for (qsizetype i = 0; i < keyed.size(); ++i) {
         const SeenApp& app = keyed.at(i).second;
-        out += "  {\n    \"bundleID\" : " + quoted(app.bundleID) + ",\n    \"lastSeen\" : " + quoted(formatDate(app.lastSeen))
-            + ",\n    \"name\" : " + quoted(app.name) + "\n  }";
+        out += "  {\n    \"bundleID\" : " + quoted(app.bundleID) + ",\n    \"lastSeen\" : "
+            + quoted(formatDate(app.lastSeen)) + ",\n    \"name\" : " + quoted(app.name) + "\n  }";
         out += i + 1 < keyed.size() ? ",\n" : "\n";
     }
     return out + ']';

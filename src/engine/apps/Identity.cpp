@@ -56,7 +56,8 @@ bool Identity::ownsNested(const QString& child, const QString& vendorKey) const
         const QString joined = withoutSpaces(name);
         if (joined == folded)
             return true;
-        if (folded.size() > joined.size() && folded.startsWith(joined) && isVersion(QStringView(folded).mid(joined.size())))
+        if (folded.size() > joined.size() && folded.startsWith(joined)
+            && isVersion(QStringView(folded).mid(joined.size())))
             return true;
         const QStringList words = nonEmptyPieces(name, QLatin1Char(' '));
         if (words.size() > 1 && words.first() == vendorKey && words.mid(1).join(QString()) == folded)

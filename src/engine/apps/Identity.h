@@ -8,9 +8,9 @@ namespace AppScanner {
 
 // What one application's ~/Library entries are recognised by.
 struct Identity {
-    QString exactID;       // the bundle identifier as given (letter case kept)
-    QString bundleID;      // lower-cased
-    QSet<QString> names;   // lower-cased, at least 2 characters each
+    QString exactID; // the bundle identifier as given (letter case kept)
+    QString bundleID; // lower-cased
+    QSet<QString> names; // lower-cased, at least 2 characters each
     QSet<QString> vendors; // maker words under which it may keep a vendor folder
     bool canOwnHelpers = false; // at least 3 labels: entries named after it plus a label may be its own
 

@@ -49,7 +49,8 @@ public:
         const QString resolved = place.entry.isLink || !place.realFolder
             ? Platform::realPath(path).value_or(path)
             : *place.realFolder + QLatin1Char('/') + place.entry.name;
-        if (resolved.startsWith(systemPrefix_) || (!realSystemPrefix_.isEmpty() && resolved.startsWith(realSystemPrefix_)))
+        if (resolved.startsWith(systemPrefix_)
+            || (!realSystemPrefix_.isEmpty() && resolved.startsWith(realSystemPrefix_)))
             return;
         bundles_.append(path);
     }
@@ -122,8 +123,8 @@ QList<InstalledApp> installedApps(const Roots& roots)
 std::optional<QDateTime> lastChanged(const QString& bundlePath)
 {
     std::optional<qint64> newest;
-    for (const QString& path : {bundlePath, bundlePath + QStringLiteral("/Contents"),
-                                bundlePath + QStringLiteral("/Contents/Info.plist")}) {
+    for (const QString& path :
+         {bundlePath, bundlePath + QStringLiteral("/Contents"), bundlePath + QStringLiteral("/Contents/Info.plist")}) {
         const auto modified = Platform::modifiedNanoseconds(path);
         if (modified && *modified > referenceNanoseconds && (!newest || *modified > *newest))
             newest = modified;

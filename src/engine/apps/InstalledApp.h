@@ -11,11 +11,11 @@
 
 // One application bundle found in an Applications folder.
 struct InstalledApp {
-    QString path;      // as listed: links are not resolved
-    QString name;      // the bundle's file name without ".app"
+    QString path; // as listed: links are not resolved
+    QString name; // the bundle's file name without ".app"
     QStringList names; // the file name, then CFBundleName and CFBundleDisplayName when present and not empty
-    QString bundleID;  // CFBundleIdentifier as written; empty when absent
-    QString version;   // CFBundleShortVersionString, else CFBundleVersion, else empty
+    QString bundleID; // CFBundleIdentifier as written; empty when absent
+    QString version; // CFBundleShortVersionString, else CFBundleVersion, else empty
     std::optional<QDateTime> updated;
 
     bool operator==(const InstalledApp&) const = default;

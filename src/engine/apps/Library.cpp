@@ -54,33 +54,32 @@ QString stemOf(const QString& name)
 
 const QStringList& libraryFolders()
 {
-    static const QStringList folders{
-        QStringLiteral("Application Support"), QStringLiteral("Caches"),
-        QStringLiteral("Preferences"),         QStringLiteral("Preferences/ByHost"),
-        QStringLiteral("Logs"),                QStringLiteral("Saved Application State"),
-        QStringLiteral("HTTPStorages"),        QStringLiteral("WebKit"),
-        QStringLiteral("Cookies"),             QStringLiteral("LaunchAgents"),
+    static const QStringList folders {
+        QStringLiteral("Application Support"), QStringLiteral("Caches"), QStringLiteral("Preferences"),
+        QStringLiteral("Preferences/ByHost"),  QStringLiteral("Logs"),   QStringLiteral("Saved Application State"),
+        QStringLiteral("HTTPStorages"),        QStringLiteral("WebKit"), QStringLiteral("Cookies"),
+        QStringLiteral("LaunchAgents"),
     };
     return folders;
 }
 
 const QStringList& protectedFolders()
 {
-    static const QStringList folders{QStringLiteral("Containers"), groupContainers};
+    static const QStringList folders {QStringLiteral("Containers"), groupContainers};
     return folders;
 }
 
 const QStringList& vendorFolders()
 {
-    static const QStringList folders{QStringLiteral("Application Support"), QStringLiteral("Caches"),
-                                     QStringLiteral("Logs")};
+    static const QStringList folders {QStringLiteral("Application Support"), QStringLiteral("Caches"),
+                                      QStringLiteral("Logs")};
     return folders;
 }
 
 const QStringList& strippedEndings()
 {
-    static const QStringList endings{QStringLiteral(".plist"), QStringLiteral(".savedstate"),
-                                     QStringLiteral(".binarycookies")};
+    static const QStringList endings {QStringLiteral(".plist"), QStringLiteral(".savedstate"),
+                                      QStringLiteral(".binarycookies")};
     return endings;
 }
 

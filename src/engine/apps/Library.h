@@ -10,10 +10,10 @@ namespace AppScanner {
 
 // One entry of a searched ~/Library folder.
 struct Item {
-    QString path;   // home + "/Library/" + folder + "/" + the entry's name
+    QString path; // home + "/Library/" + folder + "/" + the entry's name
     QString folder; // the searched folder, as in the tables below ("Preferences/ByHost")
-    QString stem;   // the name without a known ending (and, in "Group Containers", its group prefix)
-    QString key;    // the stem lower-cased
+    QString stem; // the name without a known ending (and, in "Group Containers", its group prefix)
+    QString key; // the stem lower-cased
 
     bool operator==(const Item&) const = default;
 };

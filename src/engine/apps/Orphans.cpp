@@ -23,8 +23,7 @@ struct Group {
 
 // Whether `visit` holds for one of the beginnings of `key` that a "." follows (the identifiers
 // it extends), with (`withDot`) or without that dot. The text handed over lives as long as `key`.
-template <typename Visit>
-bool anyDotPrefix(const QString& key, bool withDot, Visit visit)
+template <typename Visit> bool anyDotPrefix(const QString& key, bool withDot, Visit visit)
 {
     for (qsizetype dot = key.indexOf(QLatin1Char('.')); dot >= 0; dot = key.indexOf(QLatin1Char('.'), dot + 1)) {
         if (visit(QString::fromRawData(key.constData(), withDot ? dot + 1 : dot)))
@@ -40,8 +39,8 @@ bool isLabelCharacter(QStringView character)
 
 bool isAsciiLabelCharacter(char16_t unit)
 {
-    return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') || (unit >= u'0' && unit <= u'9') || unit == u'-'
-        || unit == u'_';
+    return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') || (unit >= u'0' && unit <= u'9')
+        || unit == u'-' || unit == u'_';
 }
 
 bool isLabel(QStringView label)
@@ -79,9 +78,9 @@ bool changedRecently(const QStringList& paths, const QDateTime& now)
 
 const QSet<QString>& orphanFolders()
 {
-    static const QSet<QString> folders{QStringLiteral("Application Support"), QStringLiteral("Caches"),
-                                       QStringLiteral("Preferences"), QStringLiteral("Saved Application State"),
-                                       QStringLiteral("HTTPStorages")};
+    static const QSet<QString> folders {QStringLiteral("Application Support"), QStringLiteral("Caches"),
+                                        QStringLiteral("Preferences"), QStringLiteral("Saved Application State"),
+                                        QStringLiteral("HTTPStorages")};
     return folders;
 }
 
@@ -89,10 +88,10 @@ const QSet<QString>& topLevelLabels()
 {
     static const QSet<QString> labels = [] {
         QSet<QString> set;
-        for (const char* label : {"com", "org", "net", "io",   "dev",  "app", "co", "me",  "ai", "us", "uk", "de",
-                                  "fr",  "jp",  "ch",  "se",   "nl",   "it",  "es", "at",  "au", "ca", "cc", "tv",
-                                  "edu", "info", "xyz", "sh",  "so",   "is",  "im", "pl",  "ru", "cn", "in", "br",
-                                  "eu",  "be",  "dk",  "fi",   "no",   "nz",  "cz", "tech", "studio"})
+        for (const char* label :
+             {"com", "org", "net", "io", "dev", "app", "co", "me", "ai", "us",  "uk",   "de",  "fr", "jp",   "ch",
+              "se",  "nl",  "it",  "es", "at",  "au",  "ca", "cc", "tv", "edu", "info", "xyz", "sh", "so",   "is",
+              "im",  "pl",  "ru",  "cn", "in",  "br",  "eu", "be", "dk", "fi",  "no",   "nz",  "cz", "tech", "studio"})
             set.insert(QString::fromLatin1(label));
         return set;
     }();
@@ -101,8 +100,8 @@ const QSet<QString>& topLevelLabels()
 
 const QSet<QString>& toolParts()
 {
-    static const QSet<QString> parts{QStringLiteral("cli"), QStringLiteral("sdk"), QStringLiteral("framework"),
-                                     QStringLiteral("imagecache"), QStringLiteral("crashreporter")};
+    static const QSet<QString> parts {QStringLiteral("cli"), QStringLiteral("sdk"), QStringLiteral("framework"),
+                                      QStringLiteral("imagecache"), QStringLiteral("crashreporter")};
     return parts;
 }
 
@@ -110,14 +109,23 @@ const QStringList& neverOrphans()
 {
     static const QStringList prefixes = [] {
         QStringList list;
-        for (const char* prefix :
-             {"com.apple.",       "group.",         "systemgroup.",     "org.swift.",       "org.llvm.",
-              "org.python.",      "org.cups.",      "org.carthage.",    "org.cocoapods.",   "org.gradle.",
-              "org.jetbrains.",   "org.kotlinlang.", "org.nodejs.",     "org.rust-lang.",   "org.golang.",
-              "org.openjdk.",     "net.java.",      "com.oracle.",      "com.android.",     "com.vercel.",
-              "dev.biomejs.",     "dev.flutter.",   "com.firebase.",    "com.crashlytics.", "io.fabric.",
-              "com.plausiblelabs.", "com.segment.", "com.quorbin.",     "com.github.",      "com.electron.",
-              "com.docker.",      "io.sentry.",     "com.facebook.",    "com.microsoft.appcenter."})
+        for (const char* prefix : {"com.apple.",     "group.",
+                                   "systemgroup.",   "org.swift.",
+                                   "org.llvm.",      "org.python.",
+                                   "org.cups.",      "org.carthage.",
+                                   "org.cocoapods.", "org.gradle.",
+                                   "org.jetbrains.", "org.kotlinlang.",
+                                   "org.nodejs.",    "org.rust-lang.",
+                                   "org.golang.",    "org.openjdk.",
+                                   "net.java.",      "com.oracle.",
+                                   "com.android.",   "com.vercel.",
+                                   "dev.biomejs.",   "dev.flutter.",
+                                   "com.firebase.",  "com.crashlytics.",
+                                   "io.fabric.",     "com.plausiblelabs.",
+                                   "com.segment.",   "com.quorbin.",
+                                   "com.github.",    "com.electron.",
+                                   "com.docker.",    "io.sentry.",
+                                   "com.facebook.",  "com.microsoft.appcenter."})
             list.append(QString::fromLatin1(prefix));
         return list;
     }();
@@ -164,12 +172,14 @@ std::optional<QString> orphanExclusion(const QString& key, const QString& id, co
         return QStringLiteral("looks like a tool or a library cache");
     if (knownVendors.contains(vendor(key)))
         return QStringLiteral("same vendor as an installed app");
-    if (knownIDs.contains(key) || anyDotPrefix(key, false, [&knownIDs](const QString& prefix) { return knownIDs.contains(prefix); }))
+    if (knownIDs.contains(key)
+        || anyDotPrefix(key, false, [&knownIDs](const QString& prefix) { return knownIDs.contains(prefix); }))
         return QStringLiteral("helper of an installed app");
     // The id with its empty labels left out, asked whole and then without its last labels.
     const QString joined = nonEmptyPieces(id, QLatin1Char('.')).join(QLatin1Char('.'));
     qsizetype labelCount = joined.isEmpty() ? 0 : joined.count(QLatin1Char('.')) + 1;
-    for (qsizetype end = joined.size(); labelCount >= 3; --labelCount, end = joined.lastIndexOf(QLatin1Char('.'), end - 1)) {
+    for (qsizetype end = joined.size(); labelCount >= 3;
+         --labelCount, end = joined.lastIndexOf(QLatin1Char('.'), end - 1)) {
         if (context.isInstalledAnywhere(joined.left(end)))
             return PlatformTerms::appFoundByRegistry();
     }
@@ -225,14 +235,16 @@ Orphans findOrphans(const QList<Item>& items, const QList<InstalledApp>& install
     for (auto group = groups.begin(); group != groups.end(); ++group)
         ordered.append({group.key(), std::move(group.value())});
     groups.clear();
-    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return Text::codePointLess(a.first, b.first); });
+    std::sort(ordered.begin(), ordered.end(),
+              [](const auto& a, const auto& b) { return Text::codePointLess(a.first, b.first); });
     // The groups are judged several at once: most of the time goes into reading their dates.
-    const QList<std::optional<QString>> reasons =
-        QtConcurrent::blockingMapped(ordered, [&](const std::pair<QString, Group>& group) {
-            return orphanExclusion(group.first, group.second.id, group.second.paths, knownIDs, knownVendors, context);
-        });
+    const QList<std::optional<QString>> reasons
+        = QtConcurrent::blockingMapped(ordered, [&](const std::pair<QString, Group>& group) {
+              return orphanExclusion(group.first, group.second.id, group.second.paths, knownIDs, knownVendors, context);
+          });
     Orphans orphans;
-    const auto held = std::count_if(reasons.begin(), reasons.end(), [](const auto& reason) { return reason.has_value(); });
+    const auto held
+        = std::count_if(reasons.begin(), reasons.end(), [](const auto& reason) { return reason.has_value(); });
     orphans.skipped.reserve(held);
     orphans.found.reserve(reasons.size() - held);
     for (qsizetype at = 0; at < ordered.size(); ++at) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/apps/InstalledApp.h"
-#include "engine/apps/Library.h"
 #include "engine/apps/LeftoverCandidate.h"
+#include "engine/apps/Library.h"
 #include "engine/apps/SurveyContext.h"
 
 #include <QList>

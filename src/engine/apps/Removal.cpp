@@ -1,8 +1,8 @@
 #include "engine/apps/Removal.h"
 
+#include "engine/apps/Removable.h"
 #include "engine/clean/Engine.h"
 #include "engine/clean/ProjectScan.h"
-#include "engine/apps/Removable.h"
 
 #include <QFileInfo>
 
@@ -13,7 +13,8 @@ namespace {
 class Removal {
 public:
     Removal(const RemovalTarget& target, bool dryRun, const Roots& roots)
-        : dryRun_(dryRun), roots_(roots)
+        : dryRun_(dryRun)
+        , roots_(roots)
     {
         outcome_.name = target.name;
     }
@@ -26,7 +27,8 @@ public:
         const QString path = standardizedPath(given);
         const QString shown = Engine::displayPath(path);
         if (!isRemovable(path, roots_)) {
-            outcome_.lines.append(QStringLiteral("[skip] ") + shown + QStringLiteral(" is outside Applications and ~/Library"));
+            outcome_.lines.append(QStringLiteral("[skip] ") + shown
+                                  + QStringLiteral(" is outside Applications and ~/Library"));
             outcome_.failures.append(shown + QStringLiteral(": not a place Brimwick removes from"));
             stayed_.append(path);
             return false;

@@ -12,18 +12,18 @@
 struct RemovalTarget {
     QString name;
     std::optional<QString> bundlePath; // absent for leftovers
-    QStringList files;                 // besides the bundle
-    qint64 bytes = 0;                  // bundle and files together, as the scan measured them
+    QStringList files; // besides the bundle
+    qint64 bytes = 0; // bundle and files together, as the scan measured them
 };
 
 // What a removal did (or, in a dry run, would do).
 struct RemovalOutcome {
     QString name;
-    QStringList lines;    // activity-log lines, in the order of the moves
+    QStringList lines; // activity-log lines, in the order of the moves
     QStringList failures; // one line for each path that stayed, worded for the user
     int movedCount = 0;
-    qint64 freed = 0;         // never negative
-    bool bundleMoved = true;  // false only when there was a bundle and it stayed
+    qint64 freed = 0; // never negative
+    bool bundleMoved = true; // false only when there was a bundle and it stayed
 };
 
 namespace AppScanner {

@@ -33,8 +33,8 @@ bool SurveyContext::isInstalledAnywhere(const QString& bundleID) const
     if (runningSet_.contains(bundleID))
         return true;
     std::call_once(lookupMade_, [this] {
-        lookup_ = std::make_unique<Platform::ApplicationLookup>(QStringList{roots_.applications, roots_.userApplications},
-                                                                knownIdentifiers_);
+        lookup_ = std::make_unique<Platform::ApplicationLookup>(
+            QStringList {roots_.applications, roots_.userApplications}, knownIdentifiers_);
     });
     const auto found = lookup_->find(bundleID);
     return found && !found->inTrash;

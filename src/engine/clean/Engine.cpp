@@ -63,7 +63,7 @@ QString escapedControls(const QString& text)
 {
     const auto needsEscape = [](QChar c) {
         return c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line
-               || c.category() == QChar::Separator_Paragraph;
+            || c.category() == QChar::Separator_Paragraph;
     };
     if (std::none_of(text.begin(), text.end(), needsEscape))
         return text;
@@ -94,7 +94,7 @@ QString displayPath(const QString& path)
     while (home.size() > 1 && home.endsWith(QLatin1Char('/')))
         home.chop(1);
     const bool leadingHome = !home.isEmpty() && home != QLatin1String("/") && path.startsWith(home)
-                             && (path.size() == home.size() || path.at(home.size()) == QLatin1Char('/'));
+        && (path.size() == home.size() || path.at(home.size()) == QLatin1Char('/'));
     return escapedControls(leadingHome ? QStringLiteral("~") + path.mid(home.size()) : path);
 }
 

@@ -102,7 +102,8 @@ QList<Outcome> clean(const CleanupTask& task)
             } else if constexpr (std::is_same_v<Kind, TaskKind::AllButNewest>) {
                 const QStringList older = allButNewestDirs(kind.parent);
                 if (older.isEmpty())
-                    return {Outcome::command(Outcome::Kind::skipped, QStringLiteral("nothing older than the newest version"))};
+                    return {Outcome::command(Outcome::Kind::skipped,
+                                             QStringLiteral("nothing older than the newest version"))};
                 return removeEach(older);
             } else if constexpr (std::is_same_v<Kind, TaskKind::ProjectSweep>) {
                 return removeEach(findDirectories(discoverProjectRoots(false), kind.dirNames));

@@ -1,5 +1,5 @@
-#include "engine/clean/Engine.h"
 #include "engine/NumericOrder.h"
+#include "engine/clean/Engine.h"
 #include "engine/clean/PathNames.h"
 #include "engine/clean/ProjectScan.h"
 
@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <limits>
-
 
 // Measuring: sizes with `du`, folder searches with `find`, and the folder choices of the
 // catalog's task kinds.
@@ -77,8 +76,8 @@ qint64 size(const QStringList& paths)
     // du's exit status is ignored: it is not 0 when one folder was unreadable, and the
     // readable ones still count. Records end with NUL, which no path can hold: a line feed in
     // a folder's name cannot start a forged record.
-    const ToolOutput output =
-        runStandardOutput(QStringList{QStringLiteral("du"), QStringLiteral("-0"), QStringLiteral("-sk")} + existing);
+    const ToolOutput output
+        = runStandardOutput(QStringList {QStringLiteral("du"), QStringLiteral("-0"), QStringLiteral("-sk")} + existing);
     qint64 total = 0;
     for (const QByteArray& record : output.bytes.split('\0')) {
         const auto blocks = blocksOf(record);
@@ -108,7 +107,7 @@ qint64 contentsSize(const QStringList& folders)
 
 QStringList findDirectories(const QString& root, const QStringList& dirNames)
 {
-    return findDirectories(QStringList{root}, dirNames);
+    return findDirectories(QStringList {root}, dirNames);
 }
 
 QStringList findDirectories(const QStringList& roots, const QStringList& dirNames)
@@ -123,7 +122,7 @@ QStringList findDirectories(const QStringList& roots, const QStringList& dirName
     }
     if (searched.isEmpty() || dirNames.isEmpty())
         return {};
-    QStringList arguments{QStringLiteral("find")};
+    QStringList arguments {QStringLiteral("find")};
     arguments += searched;
     // A root is never a match itself: a project folder may well be named "build", and it is
     // searched like any other.
@@ -179,9 +178,10 @@ QStringList allButNewestDirs(const QString& parent)
     auto entries = Platform::folderEntries(parent);
     if (!entries || entries->size() < 2)
         return {};
-    std::stable_sort(entries->begin(), entries->end(), [](const Platform::FolderEntry& a, const Platform::FolderEntry& b) {
-        return NumericOrder::compare(a.name, b.name) < 0;
-    });
+    std::stable_sort(entries->begin(), entries->end(),
+                     [](const Platform::FolderEntry& a, const Platform::FolderEntry& b) {
+                         return NumericOrder::compare(a.name, b.name) < 0;
+                     });
     // The newest version is a folder: a stray file such as "README" sorts above every
     // version number and must not be mistaken for the one to keep.
     const auto newest = std::find_if(entries->rbegin(), entries->rend(),

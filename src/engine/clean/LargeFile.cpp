@@ -25,7 +25,7 @@ QDateTime fromReferenceSeconds(double seconds)
 
 QJsonObject LargeFile::toJson() const
 {
-    return QJsonObject{
+    return QJsonObject {
         {QStringLiteral("path"), path},
         {QStringLiteral("bytes"), bytes},
         {QStringLiteral("modified"), referenceSeconds(modified)},
@@ -45,7 +45,7 @@ std::optional<LargeFile> LargeFile::fromJson(const QJsonValue& value)
     const auto date = jsonReferenceDate(modified);
     if (!path.isString() || !count || *count < 0 || !date)
         return std::nullopt;
-    return LargeFile{path.toString(), *count, *date};
+    return LargeFile {path.toString(), *count, *date};
 }
 
 std::optional<QDateTime> jsonReferenceDate(const QJsonValue& value)
@@ -60,5 +60,5 @@ bool isStillMeasured(const LargeFile& file)
 {
     const auto stamp = Platform::fileStamp(file.path);
     return stamp && stamp->regular && stamp->allocatedBytes == file.bytes
-           && stamp->modifiedSeconds == file.modified.toSecsSinceEpoch();
+        && stamp->modifiedSeconds == file.modified.toSecsSinceEpoch();
 }

@@ -7,10 +7,14 @@ namespace {
 QString tagOf(Outcome::Kind kind)
 {
     switch (kind) {
-    case Outcome::Kind::done: return QStringLiteral("[done] ");
-    case Outcome::Kind::skipped: return QStringLiteral("[skip] ");
-    case Outcome::Kind::failed: return QStringLiteral("[fail] ");
-    case Outcome::Kind::trashed: return QStringLiteral("[trash] ");
+    case Outcome::Kind::done:
+        return QStringLiteral("[done] ");
+    case Outcome::Kind::skipped:
+        return QStringLiteral("[skip] ");
+    case Outcome::Kind::failed:
+        return QStringLiteral("[fail] ");
+    case Outcome::Kind::trashed:
+        return QStringLiteral("[trash] ");
     }
     return {};
 }

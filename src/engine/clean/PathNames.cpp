@@ -23,7 +23,8 @@ bool liesInside(const QString& path, const QSet<QString>& folders)
 {
     if (folders.contains(QStringLiteral("/")))
         return path.size() > 1 && path.startsWith(QLatin1Char('/'));
-    for (qsizetype slash = path.indexOf(QLatin1Char('/'), 1); slash > 0; slash = path.indexOf(QLatin1Char('/'), slash + 1)) {
+    for (qsizetype slash = path.indexOf(QLatin1Char('/'), 1); slash > 0;
+         slash = path.indexOf(QLatin1Char('/'), slash + 1)) {
         if (folders.contains(path.left(slash)))
             return true;
     }

@@ -21,10 +21,13 @@ std::optional<QStringList> rememberedRoots;
 
 QStringList discoveryArguments(const QString& home)
 {
-    QStringList arguments{QStringLiteral("find"), home, QStringLiteral("-maxdepth"), QStringLiteral("4"),
-                          QStringLiteral("("), QStringLiteral("-name"), QStringLiteral(".git"),
-                          QStringLiteral("-print0"), QStringLiteral("-prune"), QStringLiteral(")"),
-                          QStringLiteral("-o"), QStringLiteral("("), QStringLiteral("-name"), QStringLiteral(".*")};
+    QStringList arguments {QStringLiteral("find"),      home,
+                           QStringLiteral("-maxdepth"), QStringLiteral("4"),
+                           QStringLiteral("("),         QStringLiteral("-name"),
+                           QStringLiteral(".git"),      QStringLiteral("-print0"),
+                           QStringLiteral("-prune"),    QStringLiteral(")"),
+                           QStringLiteral("-o"),        QStringLiteral("("),
+                           QStringLiteral("-name"),     QStringLiteral(".*")};
     for (const QString& name : discoveryPrunes)
         arguments += {QStringLiteral("-o"), QStringLiteral("-name"), name};
     arguments += {QStringLiteral(")"), QStringLiteral("-prune"), QStringLiteral("-o"), QStringLiteral("(")};
@@ -103,8 +106,8 @@ QStringList discoverProjectRoots(bool refresh)
             return *rememberedRoots;
     }
     const QString home = PathNames::withoutTrailingSlashes(Platform::homeFolder());
-    const QStringList roots =
-        outermost(withoutPersonalFolders(candidateRoots(runStandardOutput(discoveryArguments(home)).bytes, home)));
+    const QStringList roots
+        = outermost(withoutPersonalFolders(candidateRoots(runStandardOutput(discoveryArguments(home)).bytes, home)));
     QMutexLocker locker(&rootsLock);
     rememberedRoots = roots;
     return roots;
@@ -113,7 +116,7 @@ QStringList discoverProjectRoots(bool refresh)
 ProjectInfo scanProject(const QString& path)
 {
     const QString folder = PathNames::withoutTrailingSlashes(path);
-    ProjectInfo project{path, PathNames::lastComponent(folder), 0, {}};
+    ProjectInfo project {path, PathNames::lastComponent(folder), 0, {}};
     for (const QString& artifact : findDirectories(path, projectArtifactNames))
         project.artifacts.append({artifact, size({artifact})});
     std::stable_sort(project.artifacts.begin(), project.artifacts.end(),

@@ -5,7 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-CacheWriter::CacheWriter(QString path) : path_(std::move(path))
+CacheWriter::CacheWriter(QString path)
+    : path_(std::move(path))
 {
     worker_.setMaxThreadCount(1);
 }

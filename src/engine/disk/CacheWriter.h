@@ -30,5 +30,5 @@ private:
 
     QString path_;
     QThreadPool worker_;
-    std::atomic<quint64> latest_{0};
+    std::atomic<quint64> latest_ {0};
 };

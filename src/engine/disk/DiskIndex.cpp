@@ -18,8 +18,7 @@ std::optional<double> finiteNumber(const QJsonValue& value)
 }
 
 // Every element read by `read`; nothing when the value is not an array or any element fails.
-template <typename T, typename Read>
-std::optional<QList<T>> listOf(const QJsonValue& value, Read read)
+template <typename T, typename Read> std::optional<QList<T>> listOf(const QJsonValue& value, Read read)
 {
     if (!value.isArray())
         return std::nullopt;
@@ -42,8 +41,7 @@ std::optional<QString> string(const QJsonValue& value)
     return value.toString();
 }
 
-template <typename T>
-QJsonArray arrayOf(const T& items)
+template <typename T> QJsonArray arrayOf(const T& items)
 {
     QJsonArray array;
     for (const auto& item : items)
@@ -61,7 +59,7 @@ bool isCleanPath(const QString& path)
 bool isBelow(const QString& path, const QString& folder)
 {
     return path.size() > folder.size() && path.startsWith(folder)
-           && (folder == QLatin1String("/") || path.at(folder.size()) == QLatin1Char('/'));
+        && (folder == QLatin1String("/") || path.at(folder.size()) == QLatin1Char('/'));
 }
 
 bool liesInAny(const QString& path, const QList<FolderNode>& roots, bool rootItself)
@@ -72,8 +70,7 @@ bool liesInAny(const QString& path, const QList<FolderNode>& roots, bool rootIts
 }
 
 // Whether adding up every value of `items` stays within 64 bits; the values are never negative.
-template <typename Items, typename Value>
-bool sumFits(const Items& items, Value value)
+template <typename Items, typename Value> bool sumFits(const Items& items, Value value)
 {
     qint64 total = 0;
     for (const auto& item : items) {
@@ -83,11 +80,10 @@ bool sumFits(const Items& items, Value value)
     return true;
 }
 
-template <typename Stats>
-bool statsSumFit(const Stats& stats)
+template <typename Stats> bool statsSumFit(const Stats& stats)
 {
     return sumFits(stats, [](const DiskIndex::Stat& s) { return s.bytes; })
-           && sumFits(stats, [](const DiskIndex::Stat& s) { return s.files; });
+        && sumFits(stats, [](const DiskIndex::Stat& s) { return s.files; });
 }
 
 // Every node clean and inside `parent` (or only clean, for roots), and every list of siblings
@@ -99,12 +95,11 @@ bool soundNodes(const QList<FolderNode>& nodes, const QString* parent)
         return false;
     return std::all_of(nodes.begin(), nodes.end(), [&](const FolderNode& node) {
         return isCleanPath(node.path) && (!parent || isBelow(node.path, *parent))
-               && (!node.children || soundNodes(*node.children, &node.path));
+            && (!node.children || soundNodes(*node.children, &node.path));
     });
 }
 
-template <std::size_t N>
-bool readStats(const QJsonValue& value, std::array<DiskIndex::Stat, N>& into)
+template <std::size_t N> bool readStats(const QJsonValue& value, std::array<DiskIndex::Stat, N>& into)
 {
     const auto stats = listOf<DiskIndex::Stat>(value, DiskIndex::Stat::fromJson);
     if (!stats || stats->size() != static_cast<qsizetype>(N))
@@ -121,11 +116,10 @@ bool isSound(const DiskIndex& index)
         return false;
     if (!soundNodes(index.roots, nullptr))
         return false;
-    const bool largeFilesSound =
-        sumFits(index.largeFiles, [](const LargeFile& f) { return f.bytes; })
+    const bool largeFilesSound = sumFits(index.largeFiles, [](const LargeFile& f) { return f.bytes; })
         && std::all_of(index.largeFiles.begin(), index.largeFiles.end(), [&](const LargeFile& file) {
-               return isCleanPath(file.path) && liesInAny(file.path, index.roots, false);
-           });
+                                     return isCleanPath(file.path) && liesInAny(file.path, index.roots, false);
+                                 });
     const auto foldersSound = [&](const QStringList& paths) {
         return std::all_of(paths.begin(), paths.end(), [&](const QString& path) {
             return isCleanPath(path) && liesInAny(path, index.roots, true);
@@ -138,7 +132,7 @@ bool isSound(const DiskIndex& index)
 
 QJsonObject FolderNode::toJson() const
 {
-    QJsonObject object{
+    QJsonObject object {
         {QStringLiteral("path"), path},
         {QStringLiteral("name"), name},
         {QStringLiteral("bytes"), bytes},
@@ -162,7 +156,7 @@ std::optional<FolderNode> FolderNode::fromJson(const QJsonValue& value)
     const QJsonValue isDirectory = object.value(QStringLiteral("isDirectory"));
     if (!path.isString() || !name.isString() || !bytes || !files || !isDirectory.isBool() || *bytes < 0 || *files < 0)
         return std::nullopt;
-    FolderNode node{path.toString(), name.toString(), *bytes, *files, isDirectory.toBool(), std::nullopt};
+    FolderNode node {path.toString(), name.toString(), *bytes, *files, isDirectory.toBool(), std::nullopt};
     const QJsonValue children = object.value(QStringLiteral("children"));
     if (!children.isUndefined() && !children.isNull()) {
         node.children = listOf<FolderNode>(children, FolderNode::fromJson);
@@ -174,7 +168,7 @@ std::optional<FolderNode> FolderNode::fromJson(const QJsonValue& value)
 
 QJsonObject DiskIndex::Stat::toJson() const
 {
-    return QJsonObject{{QStringLiteral("bytes"), bytes}, {QStringLiteral("files"), files}};
+    return QJsonObject {{QStringLiteral("bytes"), bytes}, {QStringLiteral("files"), files}};
 }
 
 std::optional<DiskIndex::Stat> DiskIndex::Stat::fromJson(const QJsonValue& value)
@@ -186,7 +180,7 @@ std::optional<DiskIndex::Stat> DiskIndex::Stat::fromJson(const QJsonValue& value
     const auto files = Numbers::jsonInteger(object.value(QStringLiteral("files")));
     if (!bytes || !files || *bytes < 0 || *files < 0)
         return std::nullopt;
-    return Stat{*bytes, *files};
+    return Stat {*bytes, *files};
 }
 
 DiskIndex::DiskIndex()
@@ -212,7 +206,7 @@ QJsonObject DiskIndex::toJson() const
     QJsonObject extensionObject;
     for (auto it = extensions.cbegin(); it != extensions.cend(); ++it)
         extensionObject.insert(it.key(), it.value().toJson());
-    return QJsonObject{
+    return QJsonObject {
         {QStringLiteral("date"), referenceSeconds(date)},
         {QStringLiteral("duration"), duration},
         {QStringLiteral("kinds"), arrayOf(kinds)},

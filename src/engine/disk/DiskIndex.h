@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/disk/DiskKind.h"
 #include "engine/clean/LargeFile.h"
+#include "engine/disk/DiskKind.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -62,13 +62,13 @@ struct DiskIndex {
 
     QDateTime date;
     double duration = 0; // seconds
-    std::array<Stat, 8> kinds{};   // by DiskKind raw value
-    std::array<Stat, 11> groups{}; // by FileGroup raw value
+    std::array<Stat, 8> kinds {}; // by DiskKind raw value
+    std::array<Stat, 11> groups {}; // by FileGroup raw value
     QMap<QString, Stat> extensions; // lower case, no dot; "" for files without an extension
-    QList<LargeFile> largeFiles;    // largest first
-    QList<FolderNode> roots;        // largest first, two levels of children
-    QStringList denied;             // folders the system refused to open, ascending
-    QStringList skipped;            // folders left out on purpose that exist, ascending
+    QList<LargeFile> largeFiles; // largest first
+    QList<FolderNode> roots; // largest first, two levels of children
+    QStringList denied; // folders the system refused to open, ascending
+    QStringList skipped; // folders left out on purpose that exist, ascending
 
     // The empty index, dated now.
     DiskIndex();

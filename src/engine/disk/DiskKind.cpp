@@ -6,8 +6,8 @@ namespace DiskKinds {
 
 QString title(DiskKind kind)
 {
-    static const char* const titles[] = {"Photos & media", "Apps",      "Documents", "Downloads",
-                                         "Caches",         "Developer", "Mail",      "Other"};
+    static const char* const titles[]
+        = {"Photos & media", "Apps", "Documents", "Downloads", "Caches", "Developer", "Mail", "Other"};
     return QString::fromLatin1(titles[toRaw(kind)]);
 }
 
@@ -17,10 +17,16 @@ namespace FileGroups {
 
 QString title(FileGroup group)
 {
-    static const char* const titles[] = {"Video",     "Images",      "Audio",
-                                         "Archives",  "Disk images & installers",
-                                         "Documents", "Code & text", "Libraries & binaries",
-                                         "Databases & data",         "AI models",
+    static const char* const titles[] = {"Video",
+                                         "Images",
+                                         "Audio",
+                                         "Archives",
+                                         "Disk images & installers",
+                                         "Documents",
+                                         "Code & text",
+                                         "Libraries & binaries",
+                                         "Databases & data",
+                                         "AI models",
                                          "Other"};
     return QString::fromLatin1(titles[toRaw(group)]);
 }
@@ -85,16 +91,14 @@ int toRaw(FileGroup group)
     return static_cast<int>(group);
 }
 
-template <>
-std::optional<DiskKind> fromRaw<DiskKind>(int raw)
+template <> std::optional<DiskKind> fromRaw<DiskKind>(int raw)
 {
     if (raw < 0 || raw >= static_cast<int>(DiskKinds::allCases.size()))
         return std::nullopt;
     return DiskKinds::allCases[raw];
 }
 
-template <>
-std::optional<FileGroup> fromRaw<FileGroup>(int raw)
+template <> std::optional<FileGroup> fromRaw<FileGroup>(int raw)
 {
     if (raw < 0 || raw >= static_cast<int>(FileGroups::allCases.size()))
         return std::nullopt;

@@ -19,9 +19,9 @@ enum class FileGroup { video, images, audio, archives, diskImages, documents, co
 namespace DiskKinds {
 
 // Raw-value order; the raw value doubles as the index into the disk index's per-kind totals.
-inline constexpr std::array<DiskKind, 8> allCases{DiskKind::media,     DiskKind::apps,      DiskKind::documents,
-                                                  DiskKind::downloads, DiskKind::caches,    DiskKind::developer,
-                                                  DiskKind::mail,      DiskKind::other};
+inline constexpr std::array<DiskKind, 8> allCases {DiskKind::media,     DiskKind::apps,   DiskKind::documents,
+                                                   DiskKind::downloads, DiskKind::caches, DiskKind::developer,
+                                                   DiskKind::mail,      DiskKind::other};
 
 QString title(DiskKind kind);
 
@@ -30,10 +30,10 @@ QString title(DiskKind kind);
 namespace FileGroups {
 
 // Raw-value order; the raw value doubles as the index into the disk index's per-group totals.
-inline constexpr std::array<FileGroup, 11> allCases{
-    FileGroup::video, FileGroup::images, FileGroup::audio,    FileGroup::archives, FileGroup::diskImages,
-    FileGroup::documents, FileGroup::code, FileGroup::binaries, FileGroup::data, FileGroup::models,
-    FileGroup::other};
+inline constexpr std::array<FileGroup, 11> allCases {FileGroup::video,    FileGroup::images,     FileGroup::audio,
+                                                     FileGroup::archives, FileGroup::diskImages, FileGroup::documents,
+                                                     FileGroup::code,     FileGroup::binaries,   FileGroup::data,
+                                                     FileGroup::models,   FileGroup::other};
 
 QString title(FileGroup group);
 
@@ -50,7 +50,5 @@ FileGroup group(const QString& extension);
 
 int toRaw(DiskKind kind);
 int toRaw(FileGroup group);
-template <>
-std::optional<DiskKind> fromRaw<DiskKind>(int raw);
-template <>
-std::optional<FileGroup> fromRaw<FileGroup>(int raw);
+template <> std::optional<DiskKind> fromRaw<DiskKind>(int raw);
+template <> std::optional<FileGroup> fromRaw<FileGroup>(int raw);

@@ -1,9 +1,9 @@
 #include "engine/disk/DiskReport.h"
 
-#include "engine/disk/DiskWalker.h"
-#include "engine/clean/Engine.h"
 #include "engine/Format.h"
+#include "engine/clean/Engine.h"
 #include "engine/clean/Support.h"
+#include "engine/disk/DiskWalker.h"
 #include "platform/StandardStreams.h"
 
 #include <QElapsedTimer>
@@ -34,12 +34,12 @@ QString fitted(const QString& text, qsizetype width)
 QString row(const QString& label, qint64 bytes, qint64 files)
 {
     return QStringLiteral("  ") + fitted(label, labelWidth) + fitted(Format::bytes(bytes), bytesWidth)
-           + Format::count(files) + QStringLiteral(" files");
+        + Format::count(files) + QStringLiteral(" files");
 }
 
 QStringList listingLines(const QString& shownPath, double seconds, const QList<FolderNode>& entries)
 {
-    QStringList lines{shownPath + QStringLiteral(" in ") + QString::asprintf("%.2f", seconds) + QStringLiteral(" s")};
+    QStringList lines {shownPath + QStringLiteral(" in ") + QString::asprintf("%.2f", seconds) + QStringLiteral(" s")};
     for (const FolderNode& entry : entries.first(std::min(entries.size(), listingRows)))
         lines.append(row(entry.name, entry.bytes, entry.files));
     return lines;
@@ -50,9 +50,9 @@ QStringList measureLines(const DiskIndex& index)
     DiskIndex::Stat total;
     for (const DiskIndex::Stat& kind : index.kinds)
         total += kind;
-    QStringList lines{QStringLiteral("Measured ") + Format::bytes(total.bytes) + QStringLiteral(" in ")
-                      + Format::count(total.files) + QStringLiteral(" files, ")
-                      + QString::asprintf("%.1f", index.duration) + QStringLiteral(" s")};
+    QStringList lines {QStringLiteral("Measured ") + Format::bytes(total.bytes) + QStringLiteral(" in ")
+                       + Format::count(total.files) + QStringLiteral(" files, ")
+                       + QString::asprintf("%.1f", index.duration) + QStringLiteral(" s")};
 
     lines << QString() << QStringLiteral("By location");
     for (DiskKind kind : DiskKinds::allCases) {
@@ -85,7 +85,8 @@ QStringList measureLines(const DiskIndex& index)
     }
     if (!index.denied.isEmpty()) {
         lines << QString()
-              << QStringLiteral("macOS refused ") + QString::number(index.denied.size()) + QStringLiteral(" folders, e.g.:");
+              << QStringLiteral("macOS refused ") + QString::number(index.denied.size())
+                + QStringLiteral(" folders, e.g.:");
         for (const QString& path : index.denied.first(std::min(index.denied.size(), deniedRows)))
             lines.append(QStringLiteral("  ") + Engine::displayPath(path));
     }

@@ -21,32 +21,29 @@ namespace {
 
 // Files that make the folder holding them a developer project.
 constexpr std::string_view projectFiles[] = {
-    "package.json"sv,    "pubspec.yaml"sv,        "Cargo.toml"sv,     "go.mod"sv,
-    "Package.swift"sv,   "Podfile"sv,             "build.gradle"sv,   "build.gradle.kts"sv,
-    "settings.gradle"sv, "settings.gradle.kts"sv, "pyproject.toml"sv, "Gemfile"sv,
-    "composer.json"sv,   "CMakeLists.txt"sv,
+    "package.json"sv,   "pubspec.yaml"sv, "Cargo.toml"sv,       "go.mod"sv,          "Package.swift"sv,
+    "Podfile"sv,        "build.gradle"sv, "build.gradle.kts"sv, "settings.gradle"sv, "settings.gradle.kts"sv,
+    "pyproject.toml"sv, "Gemfile"sv,      "composer.json"sv,    "CMakeLists.txt"sv,
 };
 // Folder endings that make the folder holding them a project (as does a ".git" folder).
 constexpr std::string_view projectDirSuffixes[] = {".xcodeproj"sv, ".xcworkspace"sv};
 // Sub-folders that hold developer data, and in which large files are not collected.
 constexpr std::string_view developerDirs[] = {
-    "node_modules"sv, ".git"sv,        "Pods"sv,          "DerivedData"sv, ".dart_tool"sv, ".gradle"sv,
-    ".venv"sv,        "venv"sv,        "__pycache__"sv,   "site-packages"sv, ".next"sv,    ".turbo"sv,
+    "node_modules"sv, ".git"sv, "Pods"sv,        "DerivedData"sv,   ".dart_tool"sv, ".gradle"sv,
+    ".venv"sv,        "venv"sv, "__pycache__"sv, "site-packages"sv, ".next"sv,      ".turbo"sv,
 };
 // Packages inside which large files are not collected: their contents are not the user's to pick.
 constexpr std::string_view opaqueSuffixes[] = {
-    ".app"sv,    ".photoslibrary"sv, ".musiclibrary"sv, ".tvlibrary"sv,  ".fcpbundle"sv,   ".imovielibrary"sv,
+    ".app"sv,    ".photoslibrary"sv, ".musiclibrary"sv, ".tvlibrary"sv, ".fcpbundle"sv,    ".imovielibrary"sv,
     ".logicx"sv, ".band"sv,          ".xcarchive"sv,    ".framework"sv, ".sparsebundle"sv,
 };
 
-template <std::size_t N>
-bool listed(const std::string_view (&names)[N], std::string_view name)
+template <std::size_t N> bool listed(const std::string_view (&names)[N], std::string_view name)
 {
     return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
-template <std::size_t N>
-bool endsWithAny(const std::string_view (&suffixes)[N], std::string_view name)
+template <std::size_t N> bool endsWithAny(const std::string_view (&suffixes)[N], std::string_view name)
 {
     return std::any_of(std::begin(suffixes), std::end(suffixes),
                        [&](std::string_view suffix) { return name.ends_with(suffix); });
@@ -168,7 +165,7 @@ struct DiskWalker::Visit {
     std::vector<Platform::FileIdentity> ancestors;
     QList<LargeFile> large;
     std::vector<std::unique_ptr<Visit>> children; // in listing order
-    std::unique_ptr<DeepTask> deep;               // for a folder just below the first levels
+    std::unique_ptr<DeepTask> deep; // for a folder just below the first levels
 };
 
 void DiskWalker::Accum::merge(const Accum& other)
@@ -198,7 +195,8 @@ DiskWalker::DiskWalker(bool fullDiskAccess)
 DiskWalker::DiskWalker(bool fullDiskAccess, Options options)
     : home_(encoded(Platform::homeFolder()))
     , seenLinks_(std::make_shared<LinkSet>())
-    , threads_(options.threads > 0 ? options.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    , threads_(options.threads > 0 ? options.threads
+                                   : static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
     , candidates_(options.candidates ? std::move(*options.candidates) : candidates(Platform::homeFolder()))
 {
     const auto add = [this](std::initializer_list<std::string_view> fragments, DiskKind kind) {
@@ -211,9 +209,31 @@ DiskWalker::DiskWalker(bool fullDiskAccess, Options options)
     add({"Applications"}, DiskKind::apps);
     add({"Library/Caches", ".cache"}, DiskKind::caches);
     add({"Library/Mail", "Library/Containers/com.apple.mail"}, DiskKind::mail);
-    add({"Library/Developer", "Library/Android", "Library/Containers/com.docker.docker", ".gradle", ".npm",
-         ".pnpm-store", ".yarn", ".bun", ".pub-cache", ".cargo", ".rustup", ".cocoapods", ".m2", ".nvm", ".android",
-         ".swiftpm", ".pyenv", ".rbenv", ".docker", ".local", ".dartServer", ".flutter", "go", "fvm", "flutter",
+    add({"Library/Developer",
+         "Library/Android",
+         "Library/Containers/com.docker.docker",
+         ".gradle",
+         ".npm",
+         ".pnpm-store",
+         ".yarn",
+         ".bun",
+         ".pub-cache",
+         ".cargo",
+         ".rustup",
+         ".cocoapods",
+         ".m2",
+         ".nvm",
+         ".android",
+         ".swiftpm",
+         ".pyenv",
+         ".rbenv",
+         ".docker",
+         ".local",
+         ".dartServer",
+         ".flutter",
+         "go",
+         "fvm",
+         "flutter",
          "development"},
         DiskKind::developer);
     rules_["/Library/Caches"] = DiskKind::caches;
@@ -221,7 +241,7 @@ DiskWalker::DiskWalker(bool fullDiskAccess, Options options)
     rules_["/Library/Developer"] = DiskKind::developer;
     rules_["/System/Library/AssetsV2/com_apple_MobileAsset_iOSSimulatorRuntime"] = DiskKind::developer;
 
-    std::vector<std::string_view> skipped{"Library/CloudStorage"};
+    std::vector<std::string_view> skipped {"Library/CloudStorage"};
     if (!fullDiskAccess)
         skipped.insert(skipped.end(), {"Library/Containers", "Library/Group Containers", "Library/Mobile Documents"});
     for (std::string_view fragment : skipped) {
@@ -282,8 +302,8 @@ DiskWalker::Scan DiskWalker::scan(const Folder& folder, const std::string& path,
     // A root is opened through a link at its end: it is a place the walk was asked to measure
     // (a home folder may well be a link). Nothing below a root ever is.
     const Platform::FolderReader::Opened opened = parentFd == Platform::noFolder
-                                                      ? reader.open(path.c_str(), folder.depth == 0)
-                                                      : reader.openAt(parentFd, path.c_str() + path.rfind('/') + 1, path.c_str());
+        ? reader.open(path.c_str(), folder.depth == 0)
+        : reader.openAt(parentFd, path.c_str() + path.rfind('/') + 1, path.c_str());
     switch (opened) {
     case Platform::FolderReader::Opened::refused:
         accum.denied.append(decoded(path));
@@ -304,8 +324,7 @@ DiskWalker::Scan DiskWalker::scan(const Folder& folder, const std::string& path,
     result.identity = *identity;
 
     const bool detectProject = folder.depth >= 1
-                               && (folder.kind == DiskKind::documents || folder.kind == DiskKind::downloads
-                                   || folder.kind == DiskKind::other);
+        && (folder.kind == DiskKind::documents || folder.kind == DiskKind::downloads || folder.kind == DiskKind::other);
     bool project = false;
     std::vector<std::string> subfolders;
     Platform::FolderReader::Entry entry;
@@ -340,10 +359,10 @@ DiskWalker::Scan DiskWalker::scan(const Folder& folder, const std::string& path,
         // could move another file. Its bytes count like any other, but it is never listed.
         if (folder.large && size >= largeFileMinimum) {
             if (const auto exact = Platform::decodeFileName(path + '/' + std::string(name)))
-                large.append(LargeFile{*exact, size, QDateTime::fromSecsSinceEpoch(entry.modifiedSeconds, Qt::UTC)});
+                large.append(LargeFile {*exact, size, QDateTime::fromSecsSinceEpoch(entry.modifiedSeconds, Qt::UTC)});
         }
         if (keepFiles && size >= fileNodeMinimum)
-            result.files.append(FolderNode{filePath(), decoded(name), size, 1, false, std::nullopt});
+            result.files.append(FolderNode {filePath(), decoded(name), size, 1, false, std::nullopt});
     }
     if (keepOpen)
         result.fd = reader.release();
@@ -393,7 +412,8 @@ void DiskWalker::read(Visit& visit, Worker& worker, TaskQueue<Job>& queue, int t
 {
     worker.ancestors = visit.ancestors;
     const bool keepFiles = visit.folder.depth < treeDepth;
-    Scan result = scan(visit.folder, visit.folder.path, Platform::noFolder, worker, visit.large, keepFiles, false, exclude);
+    Scan result
+        = scan(visit.folder, visit.folder.path, Platform::noFolder, worker, visit.large, keepFiles, false, exclude);
     visit.folder.totals = result.own;
     visit.folder.files = std::move(result.files);
     std::vector<Platform::FileIdentity> chain = visit.ancestors;
@@ -582,7 +602,8 @@ DiskWalker::Walk DiskWalker::run(std::vector<Folder> roots, int treeDepth,
     }
     const std::function<FolderNode(qsizetype)> node = [&](qsizetype index) {
         const Folder& folder = folders[index];
-        FolderNode result{decoded(folder.path), folder.name, folder.totals.bytes, folder.totals.files, true, std::nullopt};
+        FolderNode result {decoded(folder.path), folder.name, folder.totals.bytes,
+                           folder.totals.files,  true,        std::nullopt};
         if (folder.depth < treeDepth) {
             QList<FolderNode> children;
             for (qsizetype child : childIndices[index])

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/clean/LargeFile.h"
 #include "engine/disk/DiskIndex.h"
 #include "engine/disk/DiskKind.h"
-#include "engine/clean/LargeFile.h"
 #include "platform/FolderReader.h"
 
 #include <QList>
@@ -18,8 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
-template <typename Item>
-class TaskQueue;
+template <typename Item> class TaskQueue;
 
 // Measures the whole disk in one parallel pass into a DiskIndex, or lists one folder with the
 // sizes of what it holds. Made for one measurement or listing and dropped after it. Blocks its
@@ -41,12 +40,12 @@ public:
     // One folder to visit.
     struct Folder {
         std::string path; // as the file system spells it
-        QString name;     // display name; set only where a node will show it
+        QString name; // display name; set only where a node will show it
         DiskKind kind = DiskKind::other; // what the folder's own files count as
-        bool large = false;              // its big files are collected as large files
+        bool large = false; // its big files are collected as large files
         int depth = 0;
         qsizetype parent = -1; // index in the walk's folder list
-        quint64 device = 0;    // the volume the folder must lie on
+        quint64 device = 0; // the volume the folder must lie on
         Totals totals;
         QList<FolderNode> files; // file nodes kept for this folder
     };
@@ -64,13 +63,13 @@ public:
         std::vector<Child> children;
         QList<FolderNode> files;
         Platform::FileIdentity identity; // of the folder read
-        int fd = -1;                     // the folder, still open, when that was asked for
+        int fd = -1; // the folder, still open, when that was asked for
     };
 
     // Totals by kind and extension, large files and refused folders of one part of a walk.
     struct Accum {
-        std::array<qint64, 8> kindBytes{};
-        std::array<qint64, 8> kindFiles{};
+        std::array<qint64, 8> kindBytes {};
+        std::array<qint64, 8> kindFiles {};
         std::unordered_map<std::string, DiskIndex::Stat> extensions; // UTF-8, "" for none
         QList<LargeFile> large;
         QStringList denied;
@@ -153,7 +152,8 @@ private:
               const std::unordered_set<std::string>& exclude) const;
     // Adds the subtree of the task's folder to `task`, handing sub-folders to idle workers
     // through `queue`.
-    void deep(DeepTask& task, Worker& worker, TaskQueue<Job>& queue, const std::unordered_set<std::string>& exclude) const;
+    void deep(DeepTask& task, Worker& worker, TaskQueue<Job>& queue,
+              const std::unordered_set<std::string>& exclude) const;
 
     std::string home_;
     std::unordered_map<std::string, DiskKind> rules_;

@@ -1,7 +1,7 @@
 #include "engine/disk/Duplicates.h"
 
-#include "platform/FolderReader.h"
 #include "platform/FolderEntries.h"
+#include "platform/FolderReader.h"
 #include "platform/Home.h"
 #include "platform/ReadOnlyFile.h"
 
@@ -14,7 +14,6 @@
 #include <map>
 #include <optional>
 #include <vector>
-
 
 namespace {
 
@@ -106,7 +105,7 @@ QList<LargeFile> candidatesIn(const QString& folder, qint64 minBytes, QSet<Ident
         const auto name = Platform::decodeFileName(QByteArrayView(entry.name.data(), qsizetype(entry.name.size())));
         if (!name)
             continue;
-        const Identity identity{stamp->device, stamp->inode};
+        const Identity identity {stamp->device, stamp->inode};
         if (taken.contains(identity))
             continue;
         taken.insert(identity);
@@ -141,8 +140,7 @@ using Classes = std::vector<QList<LargeFile>>;
 // at once (so small classes still keep every core busy). `keyOf` is told which file comes first
 // in its class. Files without a key (they could not be read) drop out, and so do classes left
 // with a single file. Order is kept throughout.
-template <typename Key, typename KeyOf>
-Classes refine(const Classes& classes, KeyOf keyOf)
+template <typename Key, typename KeyOf> Classes refine(const Classes& classes, KeyOf keyOf)
 {
     QList<std::pair<LargeFile, bool>> files;
     QList<size_t> owners;
@@ -161,7 +159,7 @@ Classes refine(const Classes& classes, KeyOf keyOf)
     for (qsizetype i = 0; i < files.size(); ++i) {
         if (!keys[i])
             continue;
-        const std::pair<size_t, Key> key{owners[i], *keys[i]};
+        const std::pair<size_t, Key> key {owners[i], *keys[i]};
         auto it = slot.constFind(key);
         if (it == slot.constEnd()) {
             it = slot.insert(key, refined.size());
@@ -256,13 +254,14 @@ QList<DuplicateGroup> findDuplicateGroups(qint64 minBytes)
         QList<LargeFile>& files = identical[i];
         std::stable_sort(files.begin(), files.end(),
                          [](const LargeFile& a, const LargeFile& b) { return a.modified > b.modified; });
-        DuplicateGroup group{*digest, files, {}};
+        DuplicateGroup group {*digest, files, {}};
         for (const LargeFile& file : files)
             group.seen.insert(file.path, stamps.value(file.path));
         groups.append(group);
     }
-    std::stable_sort(groups.begin(), groups.end(),
-                     [](const DuplicateGroup& a, const DuplicateGroup& b) { return a.wastedBytes() > b.wastedBytes(); });
+    std::stable_sort(groups.begin(), groups.end(), [](const DuplicateGroup& a, const DuplicateGroup& b) {
+        return a.wastedBytes() > b.wastedBytes();
+    });
     return groups;
 }
 

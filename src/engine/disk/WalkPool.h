@@ -39,8 +39,7 @@ private:
 
 // Work items that may add more items while they run, shared by the workers of a pool until
 // every item has finished.
-template <typename Item>
-class TaskQueue {
+template <typename Item> class TaskQueue {
 public:
     void push(const Item& item)
     {
@@ -88,6 +87,6 @@ private:
     std::condition_variable ready_;
     std::deque<Item> items_;
     std::size_t unfinished_ = 0;
-    std::atomic<std::size_t> queued_{0};
-    std::atomic<std::size_t> idle_{0};
+    std::atomic<std::size_t> queued_ {0};
+    std::atomic<std::size_t> idle_ {0};
 };

@@ -6,7 +6,10 @@ namespace {
 constexpr double refreshSeconds = 60;
 }
 
-ApplicationIndex::ApplicationIndex(Reader reader) : reader_(std::move(reader)) {}
+ApplicationIndex::ApplicationIndex(Reader reader)
+    : reader_(std::move(reader))
+{
+}
 
 std::optional<SystemProbe::Grouping> ApplicationIndex::application(const QString& executable, double now)
 {
@@ -21,7 +24,7 @@ void ApplicationIndex::read()
 {
     byExecutable_.clear();
     for (const Platform::DesktopApplication& app : reader_()) {
-        const SystemProbe::Grouping grouping{app.file, app.name, app.file};
+        const SystemProbe::Grouping grouping {app.file, app.name, app.file};
         for (const QString& executable : app.executables) {
             const auto known = byExecutable_.constFind(executable);
             if (known == byExecutable_.constEnd())

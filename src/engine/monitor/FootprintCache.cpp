@@ -15,7 +15,8 @@ constexpr double freshSeconds = 30;
 } // namespace
 
 FootprintCache::FootprintCache(Reader reader)
-    : reader_(reader ? std::move(reader) : Reader(Platform::ProcessReader::footprint)), credit_(walkBurstBytes)
+    : reader_(reader ? std::move(reader) : Reader(Platform::ProcessReader::footprint))
+    , credit_(walkBurstBytes)
 {
 }
 
@@ -27,7 +28,7 @@ QList<qint64> FootprintCache::footprints(const QList<Process>& processes, double
 
     QHash<Key, Reading> kept;
     for (const Process& process : processes) {
-        const Key key{process.pid, process.started};
+        const Key key {process.pid, process.started};
         if (const auto reading = readings_.constFind(key); reading != readings_.constEnd())
             kept.insert(key, *reading);
     }
@@ -37,7 +38,7 @@ QList<qint64> FootprintCache::footprints(const QList<Process>& processes, double
     QList<qint64> result;
     result.reserve(processes.size());
     for (const Process& process : processes) {
-        const auto reading = readings_.constFind(Key{process.pid, process.started});
+        const auto reading = readings_.constFind(Key {process.pid, process.started});
         if (reading == readings_.constEnd())
             result.append(process.residentBytes);
         else
@@ -52,7 +53,7 @@ void FootprintCache::readWithinBudget(const QList<Process>& processes, double no
     // oldest readings.
     QList<Process> unread, stale;
     for (const Process& process : processes) {
-        const auto reading = readings_.constFind(Key{process.pid, process.started});
+        const auto reading = readings_.constFind(Key {process.pid, process.started});
         if (reading == readings_.constEnd())
             unread.append(process);
         else if (now - reading->at >= freshSeconds)
@@ -61,7 +62,7 @@ void FootprintCache::readWithinBudget(const QList<Process>& processes, double no
     std::stable_sort(unread.begin(), unread.end(),
                      [](const Process& a, const Process& b) { return a.residentBytes < b.residentBytes; });
     std::stable_sort(stale.begin(), stale.end(), [this](const Process& a, const Process& b) {
-        return readings_.value(Key{a.pid, a.started}).at < readings_.value(Key{b.pid, b.started}).at;
+        return readings_.value(Key {a.pid, a.started}).at < readings_.value(Key {b.pid, b.started}).at;
     });
     // A process larger than what is left may still be read; the debt then holds the next
     // readings back until it is paid.
@@ -70,9 +71,9 @@ void FootprintCache::readWithinBudget(const QList<Process>& processes, double no
             if (credit_ <= 0)
                 return;
             credit_ -= double(std::max<qint64>(process.residentBytes, 4096));
-            const Key key{process.pid, process.started};
+            const Key key {process.pid, process.started};
             if (const std::optional<qint64> footprint = reader_(process.pid))
-                readings_.insert(key, Reading{*footprint, process.residentBytes, now});
+                readings_.insert(key, Reading {*footprint, process.residentBytes, now});
             else
                 readings_.remove(key);
         }

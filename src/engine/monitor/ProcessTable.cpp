@@ -41,7 +41,8 @@ QList<SystemProbe::ProcessGroup> leaders(const QList<SystemProbe::ProcessGroup>&
     QList<SystemProbe::ProcessGroup> byCpu = groups;
     std::stable_sort(byCpu.begin(), byCpu.end(), [](const auto& a, const auto& b) { return a.cpu > b.cpu; });
     QList<SystemProbe::ProcessGroup> byMemory = groups;
-    std::stable_sort(byMemory.begin(), byMemory.end(), [](const auto& a, const auto& b) { return a.memory > b.memory; });
+    std::stable_sort(byMemory.begin(), byMemory.end(),
+                     [](const auto& a, const auto& b) { return a.memory > b.memory; });
 
     QList<SystemProbe::ProcessGroup> rows;
     QSet<QString> listed;

@@ -12,7 +12,7 @@ namespace ProcessTable {
 // One process counted in a group.
 struct Member {
     qint32 pid = 0;
-    quint64 started = 0;      // start time in clock ticks after boot
+    quint64 started = 0; // start time in clock ticks after boot
     qint64 residentBytes = 0; // what the ranking by memory uses (cheap to read for every process)
 };
 

@@ -106,8 +106,8 @@ QUrl url()
 QCoro::Task<std::optional<double>> run()
 {
     const Overrides set = currentOverrides();
-    const Plan plan{url(), set.idleTimeoutMs > 0 ? set.idleTimeoutMs : idleTimeoutMs,
-                    set.windowSeconds > 0 ? set.windowSeconds : windowSeconds};
+    const Plan plan {url(), set.idleTimeoutMs > 0 ? set.idleTimeoutMs : idleTimeoutMs,
+                     set.windowSeconds > 0 ? set.windowSeconds : windowSeconds};
     QFuture<std::optional<double>> measuring = measureLater(plan);
     const std::optional<double> mbps = co_await measuring;
     co_return mbps;
@@ -118,9 +118,8 @@ bool setOriginForTesting(const QString& origin)
     if (!origin.isEmpty()) {
         const QUrl parsed(origin, QUrl::StrictMode);
         const bool loopback = parsed.isValid() && parsed.scheme() == QLatin1String("http")
-                              && parsed.host() == QLatin1String("127.0.0.1") && parsed.port() > 0
-                              && parsed.path().isEmpty() && !parsed.hasQuery() && !parsed.hasFragment()
-                              && parsed.userInfo().isEmpty();
+            && parsed.host() == QLatin1String("127.0.0.1") && parsed.port() > 0 && parsed.path().isEmpty()
+            && !parsed.hasQuery() && !parsed.hasFragment() && parsed.userInfo().isEmpty();
         if (!loopback)
             return false;
     }

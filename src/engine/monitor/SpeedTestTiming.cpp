@@ -11,7 +11,9 @@ constexpr double shortestSpan = 0.05;
 } // namespace
 
 Timing::Timing(Done done, Clock clock, double windowSeconds)
-    : done_(std::move(done)), clock_(std::move(clock)), window_(windowSeconds)
+    : done_(std::move(done))
+    , clock_(std::move(clock))
+    , window_(windowSeconds)
 {
 }
 

@@ -14,7 +14,7 @@ namespace SpeedTest {
 // an error, and reports exactly once.
 class Timing {
 public:
-    using Clock = std::function<double()>;              // seconds, never going back
+    using Clock = std::function<double()>; // seconds, never going back
     using Done = std::function<void(std::optional<double>)>; // megabits per second, or nothing
 
     Timing(Done done, Clock clock, double windowSeconds = 8.0);

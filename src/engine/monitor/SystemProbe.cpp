@@ -24,12 +24,12 @@ std::optional<CpuTicks> cpuTicks()
         return std::nullopt;
     // I/O wait is idle time with a request outstanding: the cores were free for other work.
     const quint64 busy = times->user + times->nice + times->system + times->irq + times->softirq + times->steal;
-    return CpuTicks{busy, busy + times->idle + times->iowait};
+    return CpuTicks {busy, busy + times->idle + times->iowait};
 }
 
 std::array<double, 3> loadAverage()
 {
-    return Platform::readLoadAverage().value_or(std::array<double, 3>{0, 0, 0});
+    return Platform::readLoadAverage().value_or(std::array<double, 3> {0, 0, 0});
 }
 
 std::optional<qint64> memoryUsed()

@@ -26,12 +26,12 @@ struct Battery {
 // One row of the process table: every running process of one application or one command-line
 // program.
 struct ProcessGroup {
-    QString id;   // the application's path, "clone:NAME" or "cli:NAME"
+    QString id; // the application's path, "clone:NAME" or "cli:NAME"
     QString name; // what the row shows
     std::optional<QString> appPath;
     int count = 0;
-    double cpu = 0;     // percent of one core, summed over the group
-    qint64 memory = 0;  // bytes of physical footprint, summed over the group
+    double cpu = 0; // percent of one core, summed over the group
+    qint64 memory = 0; // bytes of physical footprint, summed over the group
 
     bool operator==(const ProcessGroup&) const = default;
 };

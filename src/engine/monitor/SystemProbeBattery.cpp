@@ -19,11 +19,11 @@ struct Charge {
 std::optional<Charge> chargeOf(const Platform::PowerSupply& supply)
 {
     if (supply.energyNow && supply.energyFull)
-        return Charge{*supply.energyNow, *supply.energyFull};
+        return Charge {*supply.energyNow, *supply.energyFull};
     if (supply.chargeNow && supply.chargeFull)
-        return Charge{*supply.chargeNow, *supply.chargeFull};
+        return Charge {*supply.chargeNow, *supply.chargeFull};
     if (supply.capacity)
-        return Charge{*supply.capacity, 100};
+        return Charge {*supply.capacity, 100};
     return std::nullopt;
 }
 
@@ -32,14 +32,14 @@ std::optional<Charge> chargeOf(const Platform::PowerSupply& supply)
 bool isSystemBattery(const Platform::PowerSupply& supply)
 {
     return supply.type == QLatin1String("Battery") && supply.scope != QLatin1String("Device")
-           && supply.present.value_or(1) != 0;
+        && supply.present.value_or(1) != 0;
 }
 
 bool isExternalPowerOnline(const QList<Platform::PowerSupply>& supplies)
 {
     return std::any_of(supplies.begin(), supplies.end(), [](const Platform::PowerSupply& supply) {
         return (supply.type == QLatin1String("Mains") || supply.type == QLatin1String("USB"))
-               && supply.online.value_or(0) != 0;
+            && supply.online.value_or(0) != 0;
     });
 }
 

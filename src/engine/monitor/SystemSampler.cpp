@@ -13,7 +13,8 @@ constexpr double shortestRateSpan = 0.2;
 } // namespace
 
 SystemSampler::SystemSampler(Clock clock, ApplicationIndex applications)
-    : clock_(clock ? std::move(clock) : Clock(Platform::bootClockSeconds)), applications_(std::move(applications))
+    : clock_(clock ? std::move(clock) : Clock(Platform::bootClockSeconds))
+    , applications_(std::move(applications))
 {
 }
 
@@ -67,7 +68,8 @@ SystemSampler::Snapshot SystemSampler::sample()
 
     if (bytes && netBytes_ && previous && at - *previous > shortestRateSpan) {
         const double span = at - *previous;
-        const auto rate = [span](quint64 now, quint64 before) { return now >= before ? double(now - before) / span : 0.0; };
+        const auto rate
+            = [span](quint64 now, quint64 before) { return now >= before ? double(now - before) / span : 0.0; };
         snapshot.netDown = rate(bytes->received, netBytes_->received);
         snapshot.netUp = rate(bytes->sent, netBytes_->sent);
     }

@@ -29,7 +29,7 @@ public:
 
     struct Snapshot {
         std::optional<double> cpu; // share of all cores busy since the previous sample, 0 to 1
-        std::array<double, 3> load{0, 0, 0};
+        std::array<double, 3> load {0, 0, 0};
         std::optional<qint64> memUsed;
         qint64 swapUsed = 0;
         SystemProbe::Pressure pressure = SystemProbe::Pressure::normal;

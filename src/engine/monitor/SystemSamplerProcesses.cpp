@@ -41,7 +41,7 @@ std::optional<QList<SystemProbe::ProcessGroup>> SystemSampler::sampleProcesses(d
         if (!stat || stat->kernelThread)
             continue;
         const quint64 cpuTime = Reader::nanoseconds(stat->cpuTicks);
-        const ProcessKey key{pid, stat->startTicks};
+        const ProcessKey key {pid, stat->startTicks};
         SystemProbe::Grouping grouping;
         if (const auto known = processGroups_.constFind(key); known != processGroups_.constEnd()) {
             grouping = *known;
@@ -56,7 +56,7 @@ std::optional<QList<SystemProbe::ProcessGroup>> SystemSampler::sampleProcesses(d
 
         auto total = totals.find(grouping.id);
         if (total == totals.end())
-            total = totals.insert(grouping.id, ProcessTable::Total{grouping.name, grouping.appPath, 0, 0, {}});
+            total = totals.insert(grouping.id, ProcessTable::Total {grouping.name, grouping.appPath, 0, 0, {}});
         total->count += 1;
         total->members.append({pid, stat->startTicks, stat->residentBytes});
         const auto before = processTimes_.constFind(key);

@@ -17,8 +17,8 @@ QList<CloudDestination> cloudDestinations()
         result.append({QStringLiteral("iCloud Drive"), iCloud});
 
     const QString storage = home + QStringLiteral("/Library/CloudStorage");
-    for (const QString& entry : QDir(storage).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                        | QDir::NoDotAndDotDot, QDir::Unsorted)) {
+    for (const QString& entry : QDir(storage).entryList(
+             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted)) {
         const QStringList pieces = entry.split(QLatin1Char('-'), Qt::SkipEmptyParts);
         result.append({pieces.isEmpty() ? entry : pieces.first(), storage + QLatin1Char('/') + entry});
     }

@@ -1,7 +1,7 @@
 #include "engine/services/HeadlessScan.h"
 
-#include "engine/clean/Engine.h"
 #include "engine/Format.h"
+#include "engine/clean/Engine.h"
 #include "models/Catalog.h"
 #include "platform/Notifications.h"
 
@@ -27,7 +27,7 @@ QString body(qint64 junk, qint64 free)
     if (junk <= 0)
         return QStringLiteral("All clean \u2014 ") + freeText + QStringLiteral(" free.");
     return Format::bytes(junk) + QStringLiteral(" of junk piled up \u00b7 ") + freeText
-           + QStringLiteral(" free. Time to clean!");
+        + QStringLiteral(" free. Time to clean!");
 }
 
 void notify(const QString& text)

@@ -30,7 +30,7 @@ QString agentPath()
 
 QByteArray agentText(const QString& executable)
 {
-    const QStringList lines{
+    const QStringList lines {
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
         QStringLiteral("<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
                        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"),

@@ -8,11 +8,11 @@
 // The state of the settings' update check, and the check itself.
 struct UpdateCheck {
     enum class Case {
-        idle,      // no check has run yet
-        checking,  // a check is running
+        idle, // no check has run yet
+        checking, // a check is running
         available, // a newer release exists; `version` is its tag without a leading "v"
-        current,   // the latest release is not newer than the running version
-        failed,    // no answer, an error status or an answer that could not be read
+        current, // the latest release is not newer than the running version
+        failed, // no answer, an error status or an answer that could not be read
     };
     Case state = Case::idle;
     QString version; // meaningful for available

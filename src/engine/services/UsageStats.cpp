@@ -2,10 +2,10 @@
 
 #include "app/Settings.h"
 #include "engine/Numbers.h"
+#include "engine/monitor/SystemProbe.h"
 #include "engine/services/Project.h"
 #include "engine/services/ServiceAddresses.h"
 #include "engine/services/WebRequests.h"
-#include "engine/monitor/SystemProbe.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -117,7 +117,7 @@ void flush()
     QJsonArray events;
     for (const QJsonObject& event : batch)
         events.append(event);
-    const QJsonObject body{
+    const QJsonObject body {
         {QStringLiteral("app"), QStringLiteral("brimwick")},
         {QStringLiteral("env"), QStringLiteral("prod")},
         {QStringLiteral("sdk"), QStringLiteral("linux/0.1.0")},
@@ -161,12 +161,9 @@ void track(const QString& name, const QVariantMap& properties)
     Queue& q = queue();
     if (q.session.isEmpty())
         q.session = randomString(10, QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789"));
-    QJsonObject record{
-        {QStringLiteral("id"), uuidV7(now)},
-        {QStringLiteral("n"), name},
-        {QStringLiteral("t"), now},
-        {QStringLiteral("s"), q.session},
-        {QStringLiteral("q"), sequence},
+    QJsonObject record {
+        {QStringLiteral("id"), uuidV7(now)}, {QStringLiteral("n"), name},     {QStringLiteral("t"), now},
+        {QStringLiteral("s"), q.session},    {QStringLiteral("q"), sequence},
     };
     if (!properties.isEmpty())
         record.insert(QStringLiteral("p"), QJsonObject::fromVariantMap(properties));
@@ -233,7 +230,7 @@ void screen(const QString& name)
 {
     if (shownScreen == name)
         return;
-    QVariantMap properties{{QStringLiteral("name"), name}};
+    QVariantMap properties {{QStringLiteral("name"), name}};
     if (shownScreen)
         properties.insert(QStringLiteral("prev"), *shownScreen);
     // Noted whether or not statistics are on, so that "prev" and "sc" follow the real navigation.
@@ -243,8 +240,9 @@ void screen(const QString& name)
 
 void scanCompleted(double seconds, qint64 clearable)
 {
-    track(QStringLiteral("scan_completed"), {{QStringLiteral("seconds"), roundedSeconds(seconds)},
-                                             {QStringLiteral("clearable_gb"), gigabytes(clearable)}});
+    track(
+        QStringLiteral("scan_completed"),
+        {{QStringLiteral("seconds"), roundedSeconds(seconds)}, {QStringLiteral("clearable_gb"), gigabytes(clearable)}});
 }
 
 void cleanCompleted(qint64 freed)
@@ -301,7 +299,7 @@ QJsonObject context()
 
 void setTimingForTesting(std::optional<Timing> replacement)
 {
-    timing = replacement.value_or(Timing{});
+    timing = replacement.value_or(Timing {});
 }
 
 void resetForTesting()
@@ -309,7 +307,7 @@ void resetForTesting()
     delete current.data();
     shownScreen.reset();
     interactive = true;
-    timing = Timing{};
+    timing = Timing {};
 }
 
 } // namespace UsageStats

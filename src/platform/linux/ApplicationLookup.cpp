@@ -55,13 +55,14 @@ void ApplicationLookup::build() const
     for (const QString& folder : folders) {
         for (const QString& bundle : bundlesIn(folder)) {
             const auto known = knownIdentifiers_.constFind(bundle);
-            const QString id = (known != knownIdentifiers_.constEnd() ? *known
-                                                                       : bundleInfo(bundle).value(QStringLiteral("CFBundleIdentifier")))
+            const QString id = (known != knownIdentifiers_.constEnd()
+                                    ? *known
+                                    : bundleInfo(bundle).value(QStringLiteral("CFBundleIdentifier")))
                                    .toLower();
             if (id.isEmpty())
                 continue;
-            const bool inTrash = bundle.startsWith(trash + QLatin1Char('/')) || bundle.contains(QLatin1String("/.Trash/"))
-                || bundle.contains(QLatin1String("/.Trash-"));
+            const bool inTrash = bundle.startsWith(trash + QLatin1Char('/'))
+                || bundle.contains(QLatin1String("/.Trash/")) || bundle.contains(QLatin1String("/.Trash-"));
             const auto indexed = index_.constFind(id);
             if (indexed == index_.constEnd() || (indexed->inTrash && !inTrash))
                 index_.insert(id, {bundle, inTrash});

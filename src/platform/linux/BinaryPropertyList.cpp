@@ -57,7 +57,11 @@ bool knownMarker(quint8 marker)
 
 class BinaryReader {
 public:
-    explicit BinaryReader(QByteArrayView bytes) : bytes_(bytes), size_(static_cast<quint64>(bytes.size())) {}
+    explicit BinaryReader(QByteArrayView bytes)
+        : bytes_(bytes)
+        , size_(static_cast<quint64>(bytes.size()))
+    {
+    }
 
     std::optional<Strings> read();
 
@@ -160,7 +164,8 @@ BinaryReader::Found BinaryReader::string(quint64 ref, QString& text)
         text = QString(count, Qt::Uninitialized);
         QChar* out = text.data();
         for (qsizetype i = 0; i < count; ++i)
-            out[i] = QChar(static_cast<char16_t>((static_cast<quint8>(start[2 * i]) << 8) | static_cast<quint8>(start[2 * i + 1])));
+            out[i] = QChar(static_cast<char16_t>((static_cast<quint8>(start[2 * i]) << 8)
+                                                 | static_cast<quint8>(start[2 * i + 1])));
     }
     decoded_.insert(*at, text);
     return Found::string;

@@ -6,7 +6,7 @@ namespace Platform {
 
 double bootClockSeconds()
 {
-    timespec now{};
+    timespec now {};
     clock_gettime(CLOCK_BOOTTIME, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }

@@ -32,7 +32,7 @@ QVariant decode(const QJsonValue& stored);
 
 QJsonObject tagged(const char* type, const QJsonValue& value)
 {
-    return QJsonObject{{QStringLiteral("t"), QLatin1String(type)}, {QStringLiteral("v"), value}};
+    return QJsonObject {{QStringLiteral("t"), QLatin1String(type)}, {QStringLiteral("v"), value}};
 }
 
 QJsonValue encode(const QVariant& value)
@@ -40,16 +40,20 @@ QJsonValue encode(const QVariant& value)
     if (value.metaType() == QMetaType::fromType<Verbatim>())
         return value.value<Verbatim>().json;
     switch (value.typeId()) {
-    case QMetaType::Bool: return tagged("bool", value.toBool());
+    case QMetaType::Bool:
+        return tagged("bool", value.toBool());
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::Long:
-    case QMetaType::Short: return tagged("int", QString::number(value.toLongLong()));
+    case QMetaType::Short:
+        return tagged("int", QString::number(value.toLongLong()));
     case QMetaType::ULongLong:
-    case QMetaType::ULong: return tagged("int", QString::number(value.toULongLong()));
+    case QMetaType::ULong:
+        return tagged("int", QString::number(value.toULongLong()));
     case QMetaType::Double:
-    case QMetaType::Float: return tagged("double", QString::number(value.toDouble(), 'g', 17));
+    case QMetaType::Float:
+        return tagged("double", QString::number(value.toDouble(), 'g', 17));
     case QMetaType::QDateTime:
         return tagged("date", value.toDateTime().toUTC().toString(Qt::ISODateWithMs));
     case QMetaType::QVariantMap: {
@@ -66,7 +70,8 @@ QJsonValue encode(const QVariant& value)
             array.append(encode(item));
         return tagged("list", array);
     }
-    default: return tagged("string", value.toString());
+    default:
+        return tagged("string", value.toString());
     }
 }
 
@@ -98,7 +103,7 @@ QVariant decode(const QJsonValue& stored)
     }
     if (type == QLatin1String("string"))
         return value.toString();
-    return QVariant::fromValue(Verbatim{stored});
+    return QVariant::fromValue(Verbatim {stored});
 }
 
 // The entries of a settings file; nothing when it is not one (an empty file is an empty one).
@@ -198,8 +203,10 @@ bool Defaults::isNumber(const QVariant& value)
     case QMetaType::Short:
     case QMetaType::Double:
     case QMetaType::Float:
-    case QMetaType::Bool: return true;
-    default: return false;
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -233,8 +240,10 @@ qint64 integerValue(const QString& key)
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::Long:
-    case QMetaType::Short: return value.toLongLong();
-    default: break;
+    case QMetaType::Short:
+        return value.toLongLong();
+    default:
+        break;
     }
     return Numbers::truncated(doubleValue(key)).value_or(0);
 }

@@ -46,7 +46,7 @@ std::optional<Status> statusAt(int folderFd, const char* name)
     const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (name[0] == '\0' ? AT_EMPTY_PATH : 0);
     if (statx(folderFd, name, flags, STATX_TYPE | STATX_INO | STATX_MNT_ID, &info) != 0)
         return std::nullopt;
-    Status status{info.stx_mode, makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino, std::nullopt};
+    Status status {info.stx_mode, makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino, std::nullopt};
     if (info.stx_mask & STATX_MNT_ID)
         status.mount = info.stx_mnt_id;
     return status;
@@ -141,7 +141,9 @@ public:
         if (root.fd >= 0)
             close(root.fd);
         root.fd = -1;
-        error = unlinkat(parentFd, root.name.constData(), AT_REMOVEDIR) == 0 ? 0 : root.firstError ? root.firstError : errno;
+        error = unlinkat(parentFd, root.name.constData(), AT_REMOVEDIR) == 0 ? 0
+            : root.firstError                                                ? root.firstError
+                                                                             : errno;
         levels_.clear();
         return error;
     }
@@ -175,7 +177,7 @@ private:
                 return openError;
             return unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0 ? 0 : openError;
         }
-        Level level{name, *status, fd, {}, 0, 0};
+        Level level {name, *status, fd, {}, 0, 0};
         if (const auto names = Posix::readNames(fd))
             level.entries = *names;
         else
@@ -226,7 +228,7 @@ std::optional<Place> placeOf(int folderFd)
     const auto status = statusAt(folderFd, "");
     if (!status)
         return std::nullopt;
-    return Place{status->device, status->mount};
+    return Place {status->device, status->mount};
 }
 
 } // namespace

@@ -22,8 +22,8 @@ std::optional<QString> executablePath()
         QMutexLocker locker(&seamLock);
         path = pathForTesting ? *pathForTesting : QCoreApplication::applicationFilePath();
     }
-    const bool control = std::any_of(path.cbegin(), path.cend(),
-                                     [](QChar c) { return c.category() == QChar::Other_Control; });
+    const bool control
+        = std::any_of(path.cbegin(), path.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
     if (path.isEmpty() || !QDir::isAbsolutePath(path) || control)
         return std::nullopt;
     return path;

@@ -72,8 +72,8 @@ std::optional<QDateTime> createdOrModified(const QString& path)
         || ::statx(AT_FDCWD, encoded(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_MTIME, &info) != 0
         || !(info.stx_mask & STATX_MTIME))
         return std::nullopt;
-    const std::optional<qint64> birth = (info.stx_mask & STATX_BTIME) ? std::optional(nanoseconds(info.stx_btime))
-                                                                      : std::nullopt;
+    const std::optional<qint64> birth
+        = (info.stx_mask & STATX_BTIME) ? std::optional(nanoseconds(info.stx_btime)) : std::nullopt;
     return creationDate(birth, nanoseconds(info.stx_mtime));
 }
 
@@ -104,7 +104,7 @@ std::optional<qint64> countRegularFiles(const QString& folder, qint64 limit)
     }
     // Each level is opened relative to its parent, so the depth of a tree is not limited by
     // the length of its paths.
-    std::vector<DIR*> open{root};
+    std::vector<DIR*> open {root};
     qint64 count = 0;
     while (!open.empty() && count < limit) {
         DIR* current = open.back();

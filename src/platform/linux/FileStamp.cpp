@@ -10,14 +10,14 @@ namespace Platform {
 namespace {
 FileStamp stampOf(const struct stat& info)
 {
-    return FileStamp{info.st_dev,
-                     info.st_ino,
-                     S_ISREG(info.st_mode),
-                     S_ISDIR(info.st_mode),
-                     static_cast<qint64>(info.st_size),
-                     static_cast<qint64>(info.st_blocks) * 512,
-                     static_cast<qint64>(info.st_mtim.tv_sec),
-                     static_cast<qint64>(info.st_mtim.tv_nsec)};
+    return FileStamp {info.st_dev,
+                      info.st_ino,
+                      S_ISREG(info.st_mode),
+                      S_ISDIR(info.st_mode),
+                      static_cast<qint64>(info.st_size),
+                      static_cast<qint64>(info.st_blocks) * 512,
+                      static_cast<qint64>(info.st_mtim.tv_sec),
+                      static_cast<qint64>(info.st_mtim.tv_nsec)};
 }
 } // namespace
 

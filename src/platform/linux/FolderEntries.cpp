@@ -53,8 +53,7 @@ std::optional<QList<FolderEntry>> folderEntries(const QString& folder, qsizetype
             if (auto text = decodeFileName(name.bytes)) {
                 const unsigned char type = Posix::typeAt(fd, name);
                 entries.append({std::move(*text), type == DT_DIR, type == DT_LNK});
-            }
-            else if (undecodable)
+            } else if (undecodable)
                 ++*undecodable;
         }
     }

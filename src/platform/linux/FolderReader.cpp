@@ -21,7 +21,7 @@ namespace {
 // Big enough that most folders come back in one read.
 constexpr long bufferBytes = 128 * 1024;
 
-std::atomic<bool> refusalsOn{false};
+std::atomic<bool> refusalsOn {false};
 std::mutex refusalsLock;
 std::set<std::string> refusals;
 
@@ -97,7 +97,7 @@ int openParentFolder(int folderFd, const FileIdentity& expected)
         return noFolder;
     const int parent = ::openat(folderFd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct stat info;
-    if (parent >= 0 && (::fstat(parent, &info) != 0 || expected != FileIdentity{info.st_dev, info.st_ino})) {
+    if (parent >= 0 && (::fstat(parent, &info) != 0 || expected != FileIdentity {info.st_dev, info.st_ino})) {
         ::close(parent);
         return noFolder;
     }
@@ -115,7 +115,7 @@ std::optional<FileIdentity> folderIdentity(const QString& path)
     struct stat info;
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
-    return FileIdentity{info.st_dev, info.st_ino};
+    return FileIdentity {info.st_dev, info.st_ino};
 }
 
 std::optional<FileIdentity> FolderReader::identity() const
@@ -123,7 +123,7 @@ std::optional<FileIdentity> FolderReader::identity() const
     struct stat info;
     if (fd_ < 0 || ::fstat(fd_, &info) != 0)
         return std::nullopt;
-    return FileIdentity{info.st_dev, info.st_ino};
+    return FileIdentity {info.st_dev, info.st_ino};
 }
 
 bool FolderReader::next(Entry& entry)
@@ -167,7 +167,7 @@ bool FolderReader::next(Entry& entry)
         entry.isFolder = false;
         entry.allocatedBytes = static_cast<qint64>(info.st_blocks) * 512;
         entry.links = info.st_nlink;
-        entry.identity = FileIdentity{info.st_dev, info.st_ino};
+        entry.identity = FileIdentity {info.st_dev, info.st_ino};
         entry.modifiedSeconds = info.st_mtim.tv_sec;
         return true;
     }

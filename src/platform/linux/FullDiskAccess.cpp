@@ -6,7 +6,7 @@ namespace Platform {
 
 namespace {
 // 0: no override, 1: granted, 2: refused. Atomic because probes run on worker threads.
-std::atomic<int> forced{0};
+std::atomic<int> forced {0};
 } // namespace
 
 bool fullDiskAccessGranted()

@@ -21,7 +21,8 @@ QList<double> readGpuBusyPercents()
     for (const QByteArray& name : SystemFiles::entries(folder)) {
         if (!isCard(name))
             continue;
-        if (const std::optional<quint64> busy = SystemFiles::readNumber(folder + '/' + name + "/device/gpu_busy_percent"))
+        if (const std::optional<quint64> busy
+            = SystemFiles::readNumber(folder + '/' + name + "/device/gpu_busy_percent"))
             percents.append(double(*busy));
     }
     // The vendor library reads the real hardware, which a fixture tree cannot stand in for.

@@ -13,8 +13,8 @@ QString homeFolder()
 QStringList personalFolders()
 {
     const QString home = homeFolder();
-    QStringList folders{home + QStringLiteral("/Desktop"), home + QStringLiteral("/Documents"),
-                        home + QStringLiteral("/Downloads")};
+    QStringList folders {home + QStringLiteral("/Desktop"), home + QStringLiteral("/Documents"),
+                         home + QStringLiteral("/Downloads")};
     for (const auto location :
          {QStandardPaths::DesktopLocation, QStandardPaths::DocumentsLocation, QStandardPaths::DownloadLocation}) {
         const QString folder = QStandardPaths::writableLocation(location);

@@ -22,14 +22,14 @@ std::optional<CpuTimes> readCpuTimes()
     // Kernels before 2.6.11 had no steal column; every kernel since has at least eight.
     if (fields.size() < 9 || fields[0] != "cpu")
         return std::nullopt;
-    std::array<quint64, 8> values{};
+    std::array<quint64, 8> values {};
     for (int i = 0; i < 8; ++i) {
         const std::optional<quint64> value = unsignedNumber(fields[i + 1]);
         if (!value)
             return std::nullopt;
         values[i] = *value;
     }
-    return CpuTimes{values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7]};
+    return CpuTimes {values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7]};
 }
 
 std::optional<qint64> readBootSeconds()
@@ -56,7 +56,7 @@ std::optional<std::array<double, 3>> readLoadAverage()
     const QList<QByteArrayView> fields = words(lines(*text).value(0));
     if (fields.size() < 3)
         return std::nullopt;
-    std::array<double, 3> averages{};
+    std::array<double, 3> averages {};
     for (int i = 0; i < 3; ++i) {
         const std::optional<double> value = decimal(fields[i]);
         if (!value)
@@ -77,11 +77,11 @@ MemoryInfo readMemoryInfo()
         // "MemTotal:       16314248 kB"
         if (fields.size() != 3 || fields[2] != "kB")
             continue;
-        std::optional<qint64>* slot = fields[0] == "MemTotal:"       ? &info.total
-                                      : fields[0] == "MemAvailable:" ? &info.available
-                                      : fields[0] == "SwapTotal:"    ? &info.swapTotal
-                                      : fields[0] == "SwapFree:"     ? &info.swapFree
-                                                                     : nullptr;
+        std::optional<qint64>* slot = fields[0] == "MemTotal:" ? &info.total
+            : fields[0] == "MemAvailable:"                     ? &info.available
+            : fields[0] == "SwapTotal:"                        ? &info.swapTotal
+            : fields[0] == "SwapFree:"                         ? &info.swapFree
+                                                               : nullptr;
         const std::optional<quint64> kilobytes = unsignedNumber(fields[1]);
         if (slot && kilobytes && *kilobytes <= quint64(std::numeric_limits<qint64>::max() / 1024))
             *slot = qint64(*kilobytes) * 1024;

@@ -26,9 +26,9 @@ std::optional<quint32> hexWord(QByteArrayView hex)
     quint32 value = 0;
     for (const char c : hex) {
         const int digit = c >= '0' && c <= '9' ? c - '0'
-                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                                 : -1;
+            : c >= 'A' && c <= 'F'             ? c - 'A' + 10
+            : c >= 'a' && c <= 'f'             ? c - 'a' + 10
+                                               : -1;
         if (digit < 0)
             return std::nullopt;
         value = value << 4 | quint32(digit);

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-
 // An XDG autostart entry: a desktop file in the user's autostart folder.
 namespace Platform {
 

@@ -51,7 +51,7 @@ bool postNotification(const QString& title, const QString& body)
                  << -1;
             const QDBusMessage reply = bus.call(call, QDBus::Block, notificationWaitMs());
             delivered = reply.type() == QDBusMessage::ReplyMessage && reply.arguments().size() == 1
-                        && reply.arguments().constFirst().typeId() == QMetaType::UInt;
+                && reply.arguments().constFirst().typeId() == QMetaType::UInt;
         }
     }
     QDBusConnection::disconnectFromBus(name);

@@ -34,10 +34,10 @@ const Library& library()
             return;
         const auto init = reinterpret_cast<Result (*)()>(dlsym(handle, "nvmlInit_v2"));
         loaded.deviceCount = reinterpret_cast<Result (*)(unsigned int*)>(dlsym(handle, "nvmlDeviceGetCount_v2"));
-        loaded.deviceAt =
-            reinterpret_cast<Result (*)(unsigned int, Device*)>(dlsym(handle, "nvmlDeviceGetHandleByIndex_v2"));
-        loaded.utilization =
-            reinterpret_cast<Result (*)(Device, Utilization*)>(dlsym(handle, "nvmlDeviceGetUtilizationRates"));
+        loaded.deviceAt
+            = reinterpret_cast<Result (*)(unsigned int, Device*)>(dlsym(handle, "nvmlDeviceGetHandleByIndex_v2"));
+        loaded.utilization
+            = reinterpret_cast<Result (*)(Device, Utilization*)>(dlsym(handle, "nvmlDeviceGetUtilizationRates"));
         // The library stays loaded for the life of the process: its handles are used on every sample.
         loaded.ready = init && loaded.deviceCount && loaded.deviceAt && loaded.utilization && init() == 0;
     });
@@ -55,7 +55,7 @@ QList<double> busyPercents()
         return percents;
     for (unsigned int i = 0; i < count; ++i) {
         Device device = nullptr;
-        Utilization rates{};
+        Utilization rates {};
         if (nvml.deviceAt(i, &device) == 0 && nvml.utilization(device, &rates) == 0)
             percents.append(rates.gpu);
     }

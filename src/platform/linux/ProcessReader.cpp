@@ -1,6 +1,6 @@
 #include "platform/ProcessReader.h"
-#include "platform/linux/SystemFiles.h"
 #include "platform/linux/Posix.h"
+#include "platform/linux/SystemFiles.h"
 #include "platform/linux/TextFields.h"
 
 #include <QStringList>
@@ -23,12 +23,12 @@ namespace {
 constexpr quint64 kernelThreadFlag = 0x00200000;
 
 // The user a test named, or -1 for the real one.
-std::atomic<qint64> testUser{-1};
+std::atomic<qint64> testUser {-1};
 
 // "PID/name", the path of one of the process's files inside the proc folder.
 std::array<char, 48> inFolder(qint32 pid, const char* name)
 {
-    std::array<char, 48> path{};
+    std::array<char, 48> path {};
     std::snprintf(path.data(), path.size(), "%d/%s", pid, name);
     return path;
 }
@@ -37,8 +37,8 @@ std::array<char, 48> inFolder(qint32 pid, const char* name)
 std::optional<QByteArray> readProcessFile(qint32 pid, const char* name)
 {
     QByteArray text(16 * 1024, Qt::Uninitialized);
-    const std::optional<qsizetype> length =
-        SystemFiles::readAt(SystemFiles::procFolder(), inFolder(pid, name).data(), text.data(), text.size());
+    const std::optional<qsizetype> length
+        = SystemFiles::readAt(SystemFiles::procFolder(), inFolder(pid, name).data(), text.data(), text.size());
     if (!length)
         return std::nullopt;
     text.truncate(*length);
@@ -93,8 +93,8 @@ std::optional<ProcessStat> stat(qint32 pid)
 {
     // Read into the stack: this runs for every process on every pass.
     char text[2048];
-    const std::optional<qsizetype> length =
-        SystemFiles::readAt(SystemFiles::procFolder(), inFolder(pid, "stat").data(), text, sizeof text);
+    const std::optional<qsizetype> length
+        = SystemFiles::readAt(SystemFiles::procFolder(), inFolder(pid, "stat").data(), text, sizeof text);
     if (!length)
         return std::nullopt;
     // "1234 (name) S 1 ...": the name may itself hold ") (", so the fields start after the last
@@ -144,8 +144,8 @@ std::optional<ProcessStat> stat(qint32 pid)
     result.cpuTicks = *user + *system;
     result.startTicks = *start;
     result.kernelThread = (*flags & kernelThreadFlag) != 0;
-    result.residentBytes = qint64(std::min<quint64>(*resident, quint64(std::numeric_limits<qint64>::max() / pageSize())))
-                           * pageSize();
+    result.residentBytes
+        = qint64(std::min<quint64>(*resident, quint64(std::numeric_limits<qint64>::max() / pageSize()))) * pageSize();
     return result;
 }
 
@@ -158,7 +158,8 @@ std::optional<quint32> owner(qint32 pid)
         if (!line.startsWith("Uid:"))
             continue;
         const QList<QByteArrayView> fields = TextFields::words(line);
-        const std::optional<quint64> effective = fields.size() >= 3 ? TextFields::unsignedNumber(fields[2]) : std::nullopt;
+        const std::optional<quint64> effective
+            = fields.size() >= 3 ? TextFields::unsignedNumber(fields[2]) : std::nullopt;
         if (effective && *effective <= std::numeric_limits<quint32>::max())
             return quint32(*effective);
         return std::nullopt;
@@ -242,8 +243,8 @@ QStringList commandLine(qint32 pid, int limit)
 std::optional<QByteArray> commandName(qint32 pid)
 {
     char text[64];
-    const std::optional<qsizetype> length =
-        SystemFiles::readAt(SystemFiles::procFolder(), inFolder(pid, "comm").data(), text, sizeof text);
+    const std::optional<qsizetype> length
+        = SystemFiles::readAt(SystemFiles::procFolder(), inFolder(pid, "comm").data(), text, sizeof text);
     if (!length)
         return std::nullopt;
     QByteArray name(text, *length);
@@ -255,8 +256,8 @@ std::optional<QByteArray> commandName(qint32 pid)
 QList<quint64> socketInodes(qint32 pid)
 {
     QList<quint64> inodes;
-    const int folder = ::openat(SystemFiles::procFolder(), inFolder(pid, "fd").data(),
-                                O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder
+        = ::openat(SystemFiles::procFolder(), inFolder(pid, "fd").data(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
         return inodes;
     std::optional<QList<Posix::Name>> names = Posix::readNames(folder);

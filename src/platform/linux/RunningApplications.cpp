@@ -42,7 +42,8 @@ QList<qint64> processNumbers(const QString& root)
 std::optional<QString> executableOf(const QString& processFolder)
 {
     char target[PATH_MAX];
-    const ssize_t length = readlink(QFile::encodeName(processFolder + QStringLiteral("/exe")).constData(), target, sizeof target);
+    const ssize_t length
+        = readlink(QFile::encodeName(processFolder + QStringLiteral("/exe")).constData(), target, sizeof target);
     if (length <= 0 || length == static_cast<ssize_t>(sizeof target))
         return std::nullopt;
     auto path = decodeFileName(QByteArrayView(target, length));
@@ -72,7 +73,7 @@ void setProcRootForTesting(const QString& root)
 
 QStringList runningApplicationIDs()
 {
-    QStringList ids{QString::fromLatin1(ownBundleIdentifier)};
+    QStringList ids {QString::fromLatin1(ownBundleIdentifier)};
     const QString root = currentProcRoot();
     QHash<QString, QString> identifierOfBundle; // each bundle read once
     for (const qint64 process : processNumbers(root)) {

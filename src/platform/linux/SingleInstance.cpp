@@ -12,7 +12,10 @@ namespace {
 const QByteArray kShowRequest = QByteArrayLiteral("show\n");
 }
 
-SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {}
+SingleInstance::SingleInstance(QObject* parent)
+    : QObject(parent)
+{
+}
 
 QString SingleInstance::socketPath() const
 {

@@ -17,7 +17,8 @@ void onTerminateSignal(int)
 }
 } // namespace
 
-TerminationSignal::TerminationSignal(QObject* parent) : QObject(parent)
+TerminationSignal::TerminationSignal(QObject* parent)
+    : QObject(parent)
 {
     if (signalPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
         return;

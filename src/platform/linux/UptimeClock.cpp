@@ -6,7 +6,7 @@ namespace Platform {
 
 quint64 uptimeNanoseconds()
 {
-    timespec now{};
+    timespec now {};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return quint64(now.tv_sec) * 1'000'000'000ull + quint64(now.tv_nsec);
 }

@@ -1,5 +1,5 @@
-#include "platform/Home.h"
 #include "platform/Volume.h"
+#include "platform/Home.h"
 
 #include <QStorageInfo>
 

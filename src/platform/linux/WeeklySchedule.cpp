@@ -64,7 +64,7 @@ QByteArray timerText()
 
 Engine::ToolResult systemctl(const QStringList& arguments)
 {
-    return Engine::run(QStringList{QStringLiteral("systemctl"), QStringLiteral("--user")} + arguments);
+    return Engine::run(QStringList {QStringLiteral("systemctl"), QStringLiteral("--user")} + arguments);
 }
 
 } // namespace

@@ -58,8 +58,8 @@ void Badge::paintEvent(QPaintEvent*)
 
     qreal x = kPaddingX;
     if (!icon_.isEmpty()) {
-        Kit::drawSymbol(painter, icon_, QPointF(x + kIconSize / 2, bounds.center().y()), kIconSize,
-                        QFont::Bold, color_);
+        Kit::drawSymbol(painter, icon_, QPointF(x + kIconSize / 2, bounds.center().y()), kIconSize, QFont::Bold,
+                        color_);
         x += Kit::symbolWidth(kIconSize) + kSpacing;
     }
     painter.setFont(font_);

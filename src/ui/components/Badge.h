@@ -10,8 +10,7 @@
 class Badge : public QWidget {
     Q_OBJECT
 public:
-    Badge(const QString& text, const QColor& color, const QString& icon = {},
-          QWidget* parent = nullptr);
+    Badge(const QString& text, const QColor& color, const QString& icon = {}, QWidget* parent = nullptr);
 
     void setText(const QString& text);
     void setColor(const QColor& color);

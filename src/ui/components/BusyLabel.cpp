@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
-
 namespace {
 
 constexpr int kSide = 16;

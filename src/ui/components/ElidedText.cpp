@@ -54,9 +54,8 @@ void ElidedText::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QFontMetricsF metrics(font());
     // A text that fits is never touched: rounding in the width must not cost it a letter.
-    const QString shown = metrics.horizontalAdvance(text_) <= width() + 0.01
-        ? text_
-        : metrics.elidedText(text_, mode_, width());
+    const QString shown
+        = metrics.horizontalAdvance(text_) <= width() + 0.01 ? text_ : metrics.elidedText(text_, mode_, width());
     painter.setPen(color_);
     painter.drawText(QRectF(rect()), alignment_ | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }

@@ -14,8 +14,7 @@ constexpr int kMessageWidth = 380;
 } // namespace
 
 EmptyState::EmptyState(const QString& icon, const QString& title, const QString& message,
-                       const std::optional<QString>& actionTitle, std::function<void()> action,
-                       QWidget* parent)
+                       const std::optional<QString>& actionTitle, std::function<void()> action, QWidget* parent)
     : QWidget(parent)
 {
     auto* column = new QVBoxLayout(this);

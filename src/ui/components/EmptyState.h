@@ -13,6 +13,6 @@ class EmptyState : public QWidget {
     Q_OBJECT
 public:
     EmptyState(const QString& icon, const QString& title, const QString& message,
-               const std::optional<QString>& actionTitle = std::nullopt,
-               std::function<void()> action = {}, QWidget* parent = nullptr);
+               const std::optional<QString>& actionTitle = std::nullopt, std::function<void()> action = {},
+               QWidget* parent = nullptr);
 };

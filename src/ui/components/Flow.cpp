@@ -72,8 +72,8 @@ int Flow::heightForWidth(int width) const
 
 QSize Flow::sizeHint() const
 {
-    const auto placement = KitGeometry::flowPlace(
-        itemSizes(), std::numeric_limits<qreal>::infinity(), spacing_, lineSpacing_);
+    const auto placement
+        = KitGeometry::flowPlace(itemSizes(), std::numeric_limits<qreal>::infinity(), spacing_, lineSpacing_);
     return QSize(int(std::ceil(placement.width)), int(std::ceil(placement.height)));
 }
 

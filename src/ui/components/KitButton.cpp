@@ -32,8 +32,7 @@ QColor background(KitButton::Kind kind)
 
 } // namespace
 
-KitButton::KitButton(const QString& title, const QString& icon, Kind kind, bool fill,
-                     QWidget* parent)
+KitButton::KitButton(const QString& title, const QString& icon, Kind kind, bool fill, QWidget* parent)
     : HoverButton(parent)
     , icon_(icon)
     , kind_(kind)
@@ -78,16 +77,15 @@ void KitButton::paintEvent(QPaintEvent*)
     const QPainterPath shape = Kit::roundedRect(bounds, kRadius);
     painter.fillPath(shape, Theme::at(background(kind_), hovering() ? 0.86 : 1.0));
     if (kind_ == Kind::secondary)
-        PanelStyle{kRadius, Qt::transparent}.paintBorder(painter, bounds);
+        PanelStyle {kRadius, Qt::transparent}.paintBorder(painter, bounds);
 
     const QColor content = kind_ == Kind::gold ? QColor(Qt::black) : Theme::textPrimary;
     const qreal natural = contentWidth();
     qreal x = qMax(kPaddingX, (bounds.width() - natural) / 2);
     if (!icon_.isEmpty()) {
-        Kit::drawSymbol(painter, icon_, QPointF(x + kIconSize / 2, bounds.center().y()), kIconSize,
-                        QFont::DemiBold, content);
+        Kit::drawSymbol(painter, icon_, QPointF(x + kIconSize / 2, bounds.center().y()), kIconSize, QFont::DemiBold,
+                        content);
         x += Kit::symbolWidth(kIconSize) + kSpacing;
     }
-    Kit::drawLine(painter, QRectF(x, 0, bounds.width() - kPaddingX - x, kHeight), titleFont_,
-                  content, text());
+    Kit::drawLine(painter, QRectF(x, 0, bounds.width() - kPaddingX - x, kHeight), titleFont_, content, text());
 }

@@ -14,8 +14,7 @@ public:
     Q_ENUM(Kind)
 
     // With `fill` the button stretches to the width offered and centres its content.
-    KitButton(const QString& title, const QString& icon, Kind kind, bool fill = false,
-              QWidget* parent = nullptr);
+    KitButton(const QString& title, const QString& icon, Kind kind, bool fill = false, QWidget* parent = nullptr);
 
     void setTitle(const QString& title);
 

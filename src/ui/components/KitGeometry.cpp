@@ -21,7 +21,7 @@ double finiteOrZero(double value)
 MeterBar meterBar(double value, qreal width, qreal height)
 {
     const double fraction = std::clamp(finiteOrZero(value), 0.0, 1.0);
-    return MeterBar{std::max(width * fraction, height), fraction > 0 ? 1.0 : 0.0};
+    return MeterBar {std::max(width * fraction, height), fraction > 0 ? 1.0 : 0.0};
 }
 
 QList<BarSpan> stackedBarSpans(const QList<double>& values, qreal width)
@@ -45,8 +45,7 @@ QList<BarSpan> stackedBarSpans(const QList<double>& values, qreal width)
     return spans;
 }
 
-QList<QPointF> sparklinePoints(const QList<double>& values, std::optional<double> ceiling,
-                               QSizeF size)
+QList<QPointF> sparklinePoints(const QList<double>& values, std::optional<double> ceiling, QSizeF size)
 {
     if (values.size() < 2)
         return {};
@@ -71,8 +70,7 @@ QList<QPointF> sparklinePoints(const QList<double>& values, std::optional<double
     return points;
 }
 
-FlowPlacement flowPlace(const QList<QSizeF>& sizes, qreal available, qreal spacing,
-                        qreal lineSpacing)
+FlowPlacement flowPlace(const QList<QSizeF>& sizes, qreal available, qreal spacing, qreal lineSpacing)
 {
     FlowPlacement result;
     qreal x = 0;

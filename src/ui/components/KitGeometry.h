@@ -12,7 +12,7 @@
 namespace KitGeometry {
 
 struct MeterBar {
-    qreal width;   // from the leading edge
+    qreal width; // from the leading edge
     qreal opacity; // 0 hides the bar and leaves the bare track
 };
 // The bar of a meter `width` by `height` showing `value` (a fraction, clamped to 0...1); a small
@@ -30,17 +30,15 @@ QList<BarSpan> stackedBarSpans(const QList<double>& values, qreal width);
 
 // The points of a sparkline drawn in `size` (origin top-left, y down); `ceiling`, when given,
 // is the value drawn on the top edge. Fewer than two values give no points.
-QList<QPointF> sparklinePoints(const QList<double>& values, std::optional<double> ceiling,
-                               QSizeF size);
+QList<QPointF> sparklinePoints(const QList<double>& values, std::optional<double> ceiling, QSizeF size);
 
 struct FlowPlacement {
     QList<QPointF> origins;
-    qreal width = 0;  // the widest row
+    qreal width = 0; // the widest row
     qreal height = 0; // the bottom of the last row
 };
 // Places children of the given natural sizes left to right, wrapping to a new row when the next
 // one would pass `available` (a child first in its row stays even when it is wider).
-FlowPlacement flowPlace(const QList<QSizeF>& sizes, qreal available, qreal spacing,
-                        qreal lineSpacing);
+FlowPlacement flowPlace(const QList<QSizeF>& sizes, qreal available, qreal spacing, qreal lineSpacing);
 
 } // namespace KitGeometry

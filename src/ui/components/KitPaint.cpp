@@ -26,8 +26,8 @@ qreal symbolWidth(qreal size)
     return size;
 }
 
-void drawSymbol(QPainter& painter, const QString& name, QPointF centre, qreal size,
-                QFont::Weight weight, const QColor& color)
+void drawSymbol(QPainter& painter, const QString& name, QPointF centre, qreal size, QFont::Weight weight,
+                const QColor& color)
 {
     const auto glyph = Symbols::glyph(name);
     if (!glyph)
@@ -37,8 +37,7 @@ void drawSymbol(QPainter& painter, const QString& name, QPointF centre, qreal si
     const QString text(*glyph);
     // The icon font draws each glyph on its em square above the baseline; centre that square.
     const qreal width = metrics.horizontalAdvance(text);
-    const QPointF baseline(centre.x() - width / 2,
-                           centre.y() + (metrics.ascent() - metrics.descent()) / 2);
+    const QPointF baseline(centre.x() - width / 2, centre.y() + (metrics.ascent() - metrics.descent()) / 2);
     painter.save();
     painter.setFont(font);
     painter.setPen(color);
@@ -69,8 +68,7 @@ qreal lineHeight(const QFont& font)
     return QFontMetricsF(font).height();
 }
 
-void drawLine(QPainter& painter, const QRectF& rect, const QFont& font, const QColor& color,
-              const QString& text)
+void drawLine(QPainter& painter, const QRectF& rect, const QFont& font, const QColor& color, const QString& text)
 {
     const QFontMetricsF metrics(font);
     const QString shown = metrics.horizontalAdvance(text) <= rect.width() + 0.01

@@ -19,8 +19,8 @@ qreal symbolWidth(qreal size);
 // Draws the glyph of `name` centred on `centre`; an unknown name draws nothing. Material
 // glyphs leave a wider margin inside their em square than the platform symbols they stand in
 // for, so they are drawn a fifth larger to look the same size; the room they take stays `size`.
-void drawSymbol(QPainter& painter, const QString& name, QPointF centre, qreal size,
-                QFont::Weight weight, const QColor& color);
+void drawSymbol(QPainter& painter, const QString& name, QPointF centre, qreal size, QFont::Weight weight,
+                const QColor& color);
 
 // A rounded rectangle, and a capsule: corner radius half the shorter side.
 QPainterPath roundedRect(const QRectF& rect, qreal radius);
@@ -31,7 +31,6 @@ qreal textWidth(const QFont& font, const QString& text);
 qreal lineHeight(const QFont& font);
 // Draws one line of text left-aligned in `rect`, vertically centred, cut with an ellipsis when
 // it does not fit.
-void drawLine(QPainter& painter, const QRectF& rect, const QFont& font, const QColor& color,
-              const QString& text);
+void drawLine(QPainter& painter, const QRectF& rect, const QFont& font, const QColor& color, const QString& text);
 
 } // namespace Kit

@@ -81,8 +81,7 @@ QStringList KitText::wrappedLines(qreal width) const
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(width);
             const bool lastAllowed = maxLines_ > 0 && lines.size() == maxLines_ - 1;
-            const bool more = line.textStart() + line.textLength() < paragraphs[p].size()
-                || p + 1 < paragraphs.size();
+            const bool more = line.textStart() + line.textLength() < paragraphs[p].size() || p + 1 < paragraphs.size();
             if (lastAllowed && more) {
                 // Whatever does not fit, later paragraphs included, ends in one ellipsis.
                 QStringList rest = paragraphs.mid(p + 1);
@@ -141,8 +140,8 @@ void KitText::paintEvent(QPaintEvent*)
         const qreal lineHeight = QFontMetricsF(font()).height();
         qreal y = 0;
         for (const QString& line : wrappedLines(width())) {
-            painter.drawText(QRectF(0, y, width(), lineHeight),
-                             horizontal | Qt::AlignVCenter | Qt::TextSingleLine, line);
+            painter.drawText(QRectF(0, y, width(), lineHeight), horizontal | Qt::AlignVCenter | Qt::TextSingleLine,
+                             line);
             y += lineHeight;
         }
         return;

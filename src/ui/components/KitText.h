@@ -11,8 +11,7 @@
 class KitText : public QWidget {
     Q_OBJECT
 public:
-    KitText(const QString& text, const QFont& font, const QColor& color,
-            QWidget* parent = nullptr);
+    KitText(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
 
     QString text() const { return text_; }
     void setText(const QString& text);

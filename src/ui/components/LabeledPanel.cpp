@@ -15,8 +15,8 @@ constexpr int kStandardSpacing = 8;
 
 } // namespace
 
-LabeledPanel::LabeledPanel(const QString& label, const QString& icon, bool fill, QWidget* content,
-                           QWidget* accessory, QWidget* parent)
+LabeledPanel::LabeledPanel(const QString& label, const QString& icon, bool fill, QWidget* content, QWidget* accessory,
+                           QWidget* parent)
     : Panel(12, Theme::panel, nullptr, parent)
 {
     auto* header = new QWidget;

@@ -10,6 +10,6 @@
 class LabeledPanel : public Panel {
     Q_OBJECT
 public:
-    LabeledPanel(const QString& label, const QString& icon, bool fill, QWidget* content,
-                 QWidget* accessory = nullptr, QWidget* parent = nullptr);
+    LabeledPanel(const QString& label, const QString& icon, bool fill, QWidget* content, QWidget* accessory = nullptr,
+                 QWidget* parent = nullptr);
 };

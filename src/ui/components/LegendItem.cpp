@@ -14,8 +14,7 @@ constexpr qreal kSpacing = 7;
 
 } // namespace
 
-LegendItem::LegendItem(const QColor& color, const QString& label, const QString& value,
-                       QWidget* parent)
+LegendItem::LegendItem(const QColor& color, const QString& label, const QString& value, QWidget* parent)
     : QWidget(parent)
     , color_(color)
     , label_(label)
@@ -35,8 +34,8 @@ void LegendItem::setValue(const QString& value)
 
 QSize LegendItem::sizeHint() const
 {
-    const qreal width = kSwatch + kSpacing + Kit::textWidth(labelFont_, label_) + kSpacing
-        + Kit::textWidth(valueFont_, value_);
+    const qreal width
+        = kSwatch + kSpacing + Kit::textWidth(labelFont_, label_) + kSpacing + Kit::textWidth(valueFont_, value_);
     const qreal height = qMax(Kit::lineHeight(labelFont_), kSwatch);
     return QSize(int(std::ceil(width)), int(std::ceil(height)));
 }
@@ -52,11 +51,11 @@ void LegendItem::paintEvent(QPaintEvent*)
     const qreal labelWidth = Kit::textWidth(labelFont_, label_);
     painter.setFont(labelFont_);
     painter.setPen(Theme::textSecondary);
-    painter.drawText(QRectF(x, 0, labelWidth + 1, height()),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label_);
+    painter.drawText(QRectF(x, 0, labelWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     label_);
     x += labelWidth + kSpacing;
     painter.setFont(valueFont_);
     painter.setPen(Theme::textPrimary);
-    painter.drawText(QRectF(x, 0, width() - x, height()),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, value_);
+    painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     value_);
 }

@@ -10,8 +10,7 @@
 class LegendItem : public QWidget {
     Q_OBJECT
 public:
-    LegendItem(const QColor& color, const QString& label, const QString& value,
-               QWidget* parent = nullptr);
+    LegendItem(const QColor& color, const QString& label, const QString& value, QWidget* parent = nullptr);
 
     void setValue(const QString& value);
 

@@ -52,8 +52,7 @@ QSize LinkButton::minimumSizeHint() const
 {
     // The title may be cut down to its ellipsis; the icon stays whole.
     const qreal icon = icon_.isEmpty() ? 0 : Kit::symbolWidth(kIconSize) + kSpacing;
-    return QSize(int(std::ceil(icon + Kit::textWidth(titleFont_, QStringLiteral("…")))),
-                 sizeHint().height());
+    return QSize(int(std::ceil(icon + Kit::textWidth(titleFont_, QStringLiteral("…")))), sizeHint().height());
 }
 
 void LinkButton::paintEvent(QPaintEvent*)
@@ -63,8 +62,7 @@ void LinkButton::paintEvent(QPaintEvent*)
     const QColor color = contentColor();
     qreal x = 0;
     if (!icon_.isEmpty()) {
-        Kit::drawSymbol(painter, icon_, QPointF(kIconSize / 2, height() / 2.0), kIconSize,
-                        QFont::DemiBold, color);
+        Kit::drawSymbol(painter, icon_, QPointF(kIconSize / 2, height() / 2.0), kIconSize, QFont::DemiBold, color);
         x += Kit::symbolWidth(kIconSize) + kSpacing;
     }
     Kit::drawLine(painter, QRectF(x, 0, width() - x, height()), titleFont_, color, text());

@@ -10,8 +10,7 @@
 class LinkButton : public HoverButton {
     Q_OBJECT
 public:
-    LinkButton(const QString& title, const QString& icon = {}, bool accent = false,
-               QWidget* parent = nullptr);
+    LinkButton(const QString& title, const QString& icon = {}, bool accent = false, QWidget* parent = nullptr);
 
     void setTitle(const QString& title);
     // The colour of icon and title in the current state.

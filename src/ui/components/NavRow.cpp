@@ -21,8 +21,8 @@ constexpr qreal kLineSpacing = 2;
 
 } // namespace
 
-NavRow::NavRow(const QString& icon, const QColor& color, const QString& title,
-               const QString& subtitle, const QString& value, bool fill, QWidget* parent)
+NavRow::NavRow(const QString& icon, const QColor& color, const QString& title, const QString& subtitle,
+               const QString& value, bool fill, QWidget* parent)
     : HoverButton(parent)
     , icon_(icon)
     , color_(color)
@@ -84,20 +84,17 @@ void NavRow::paintEvent(QPaintEvent*)
 
     const qreal right = width() - kPaddingX;
     const qreal chevronX = right - Kit::symbolWidth(kChevronSize);
-    Kit::drawSymbol(painter, QStringLiteral("chevron.right"),
-                    QPointF(chevronX + kChevronSize / 2, middle), kChevronSize, QFont::DemiBold,
-                    Theme::textTertiary);
+    Kit::drawSymbol(painter, QStringLiteral("chevron.right"), QPointF(chevronX + kChevronSize / 2, middle),
+                    kChevronSize, QFont::DemiBold, Theme::textTertiary);
     const qreal valueWidth = Kit::textWidth(valueFont_, value_);
     const qreal valueX = chevronX - kSpacing - valueWidth;
-    Kit::drawLine(painter, QRectF(valueX, 0, valueWidth + 1, height()), valueFont_,
-                  Theme::textPrimary, value_);
+    Kit::drawLine(painter, QRectF(valueX, 0, valueWidth + 1, height()), valueFont_, Theme::textPrimary, value_);
 
     const qreal columnWidth = qMax<qreal>(0, valueX - kSpacing - kSpacerMinimum - kSpacing - x);
     const qreal titleHeight = Kit::lineHeight(titleFont_);
     const qreal subtitleHeight = Kit::lineHeight(subtitleFont_);
     const qreal top = middle - (titleHeight + kLineSpacing + subtitleHeight) / 2;
-    Kit::drawLine(painter, QRectF(x, top, columnWidth, titleHeight), titleFont_,
-                  Theme::textPrimary, text());
-    Kit::drawLine(painter, QRectF(x, top + titleHeight + kLineSpacing, columnWidth, subtitleHeight),
-                  subtitleFont_, Theme::textSecondary, subtitle_);
+    Kit::drawLine(painter, QRectF(x, top, columnWidth, titleHeight), titleFont_, Theme::textPrimary, text());
+    Kit::drawLine(painter, QRectF(x, top + titleHeight + kLineSpacing, columnWidth, subtitleHeight), subtitleFont_,
+                  Theme::textSecondary, subtitle_);
 }

@@ -15,8 +15,8 @@ constexpr int kMinimumGap = 12;
 
 } // namespace
 
-PageHeader::PageHeader(const QString& icon, const QString& title, const QString& subtitle,
-                       QWidget* trailing, QWidget* parent)
+PageHeader::PageHeader(const QString& icon, const QString& title, const QString& subtitle, QWidget* trailing,
+                       QWidget* parent)
     : QWidget(parent)
     , title_(new KitText(title, Font::system(21, QFont::ExtraBold, true), Theme::textPrimary))
     , subtitle_(new KitText(subtitle, Font::system(13), Theme::textSecondary))
@@ -52,8 +52,8 @@ void PageHeader::setSubtitle(const QString& subtitle)
     subtitle_->setText(subtitle);
 }
 
-Page::Page(const QString& icon, const QString& title, const QString& subtitle, QWidget* trailing,
-           QWidget* content, QWidget* parent)
+Page::Page(const QString& icon, const QString& title, const QString& subtitle, QWidget* trailing, QWidget* content,
+           QWidget* parent)
     : QWidget(parent)
     , header_(new PageHeader(icon, title, subtitle, trailing))
 {

@@ -11,8 +11,8 @@ class KitText;
 class PageHeader : public QWidget {
     Q_OBJECT
 public:
-    PageHeader(const QString& icon, const QString& title, const QString& subtitle,
-               QWidget* trailing = nullptr, QWidget* parent = nullptr);
+    PageHeader(const QString& icon, const QString& title, const QString& subtitle, QWidget* trailing = nullptr,
+               QWidget* parent = nullptr);
 
     void setTitle(const QString& title);
     void setSubtitle(const QString& subtitle);
@@ -28,8 +28,8 @@ private:
 class Page : public QWidget {
     Q_OBJECT
 public:
-    Page(const QString& icon, const QString& title, const QString& subtitle, QWidget* trailing,
-         QWidget* content, QWidget* parent = nullptr);
+    Page(const QString& icon, const QString& title, const QString& subtitle, QWidget* trailing, QWidget* content,
+         QWidget* parent = nullptr);
 
     PageHeader* header() const { return header_; }
 

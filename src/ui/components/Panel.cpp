@@ -27,7 +27,7 @@ private:
 
 Panel::Panel(qreal radius, const QColor& fill, QWidget* content, QWidget* parent)
     : QWidget(parent)
-    , style_{radius, fill}
+    , style_ {radius, fill}
     , border_(new PanelBorder(style_, this))
 {
     auto* layout = new QVBoxLayout(this);
@@ -72,6 +72,6 @@ void Panel::clipContent()
     // its steps fall under the border and the panel's own smooth edge stays the silhouette.
     // The content fills the panel, so the panel's size gives the outline in its coordinates.
     const QRectF inner = QRectF(QPointF(0, 0), size()).adjusted(1, 1, -1, -1);
-    const QPainterPath outline = PanelStyle{style_.radius - 1, style_.fill}.shape(inner);
+    const QPainterPath outline = PanelStyle {style_.radius - 1, style_.fill}.shape(inner);
     content_->setMask(QRegion(outline.toFillPolygon().toPolygon()));
 }

@@ -42,6 +42,6 @@ void RevealButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    Kit::drawSymbol(painter, QStringLiteral("magnifyingglass"), QRectF(rect()).center(), kSymbolSize,
-                    QFont::Normal, Theme::textSecondary);
+    Kit::drawSymbol(painter, QStringLiteral("magnifyingglass"), QRectF(rect()).center(), kSymbolSize, QFont::Normal,
+                    Theme::textSecondary);
 }

@@ -76,8 +76,7 @@ qreal Segmented::optionWidth(const Option& option) const
     if (!option.icon.isEmpty())
         width += Kit::symbolWidth(kIconSize) + kContentSpacing;
     if (option.count)
-        width += kContentSpacing + Kit::textWidth(countFont_, QString::number(*option.count))
-            + 2 * kCountPaddingX;
+        width += kContentSpacing + Kit::textWidth(countFont_, QString::number(*option.count)) + 2 * kCountPaddingX;
     return width + 2 * kOptionPaddingX;
 }
 
@@ -127,7 +126,7 @@ void Segmented::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds(rect());
-    const PanelStyle track{9, Theme::raised};
+    const PanelStyle track {9, Theme::raised};
     track.paintFill(painter, bounds);
 
     const qsizetype selected = indexOf(selection_);
@@ -145,8 +144,7 @@ void Segmented::paintEvent(QPaintEvent*)
         qreal x = box.left() + kOptionPaddingX;
         const qreal middle = box.center().y();
         if (!option.icon.isEmpty()) {
-            Kit::drawSymbol(painter, option.icon, QPointF(x + kIconSize / 2, middle), kIconSize,
-                            QFont::Medium, color);
+            Kit::drawSymbol(painter, option.icon, QPointF(x + kIconSize / 2, middle), kIconSize, QFont::Medium, color);
             x += Kit::symbolWidth(kIconSize) + kContentSpacing;
         }
         const qreal labelWidth = Kit::textWidth(labelFont_, option.label);
@@ -158,8 +156,7 @@ void Segmented::paintEvent(QPaintEvent*)
         if (option.count) {
             const QString count = QString::number(*option.count);
             const qreal height = Kit::lineHeight(countFont_) + 2 * kCountPaddingY;
-            const QRectF badge(x, middle - height / 2,
-                               Kit::textWidth(countFont_, count) + 2 * kCountPaddingX, height);
+            const QRectF badge(x, middle - height / 2, Kit::textWidth(countFont_, count) + 2 * kCountPaddingX, height);
             painter.fillPath(Kit::capsule(badge), Theme::at(Qt::white, 0.12));
             painter.setFont(countFont_);
             painter.drawText(badge, Qt::AlignCenter | Qt::TextSingleLine, count);

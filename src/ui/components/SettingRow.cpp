@@ -14,8 +14,8 @@ constexpr int kMinimumGap = 12;
 
 } // namespace
 
-SettingRow::SettingRow(const QString& icon, const QColor& color, const QString& title,
-                       const QString& detail, QWidget* control, QWidget* parent)
+SettingRow::SettingRow(const QString& icon, const QColor& color, const QString& title, const QString& detail,
+                       QWidget* control, QWidget* parent)
     : QWidget(parent)
     , detail_(new KitText(detail, Font::system(12.5), Theme::textSecondary))
 {

@@ -11,8 +11,8 @@ class KitText;
 class SettingRow : public QWidget {
     Q_OBJECT
 public:
-    SettingRow(const QString& icon, const QColor& color, const QString& title,
-               const QString& detail, QWidget* control, QWidget* parent = nullptr);
+    SettingRow(const QString& icon, const QColor& color, const QString& title, const QString& detail, QWidget* control,
+               QWidget* parent = nullptr);
 
     void setDetail(const QString& detail);
 

@@ -6,8 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-Sparkline::Sparkline(const QList<double>& values, const QColor& color,
-                     std::optional<double> ceiling, QWidget* parent)
+Sparkline::Sparkline(const QList<double>& values, const QColor& color, std::optional<double> ceiling, QWidget* parent)
     : QWidget(parent)
     , values_(values)
     , color_(color)

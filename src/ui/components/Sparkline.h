@@ -10,8 +10,8 @@
 class Sparkline : public QWidget {
     Q_OBJECT
 public:
-    Sparkline(const QList<double>& values, const QColor& color,
-              std::optional<double> ceiling = std::nullopt, QWidget* parent = nullptr);
+    Sparkline(const QList<double>& values, const QColor& color, std::optional<double> ceiling = std::nullopt,
+              QWidget* parent = nullptr);
 
     void setValues(const QList<double>& values);
     void setCeiling(std::optional<double> ceiling);

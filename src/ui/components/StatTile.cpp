@@ -9,9 +9,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-StatTile::StatTile(const QString& label, const QString& icon, const QColor& color,
-                   const QString& value, const QString& detail, std::optional<double> meter,
-                   int detailLines, QWidget* parent)
+StatTile::StatTile(const QString& label, const QString& icon, const QColor& color, const QString& value,
+                   const QString& detail, std::optional<double> meter, int detailLines, QWidget* parent)
     : Panel(12, Theme::panel, nullptr, parent)
     , value_(new KitText(value, Font::system(22, QFont::ExtraBold, true), Theme::textPrimary))
     , detail_(new KitText(detail, Font::system(13), Theme::textSecondary))

@@ -15,8 +15,8 @@ class StatTile : public Panel {
     Q_OBJECT
 public:
     StatTile(const QString& label, const QString& icon, const QColor& color, const QString& value,
-             const QString& detail, std::optional<double> meter = std::nullopt,
-             int detailLines = 2, QWidget* parent = nullptr);
+             const QString& detail, std::optional<double> meter = std::nullopt, int detailLines = 2,
+             QWidget* parent = nullptr);
 
     void setValue(const QString& value);
     void setDetail(const QString& detail);

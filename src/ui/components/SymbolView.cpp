@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-SymbolView::SymbolView(const QString& name, qreal size, QFont::Weight weight,
-                       const QColor& color, qreal frameWidth, QWidget* parent)
+SymbolView::SymbolView(const QString& name, qreal size, QFont::Weight weight, const QColor& color, qreal frameWidth,
+                       QWidget* parent)
     : QWidget(parent)
     , name_(name)
     , size_(size)

@@ -9,8 +9,8 @@
 class SymbolView : public QWidget {
     Q_OBJECT
 public:
-    SymbolView(const QString& name, qreal size, QFont::Weight weight, const QColor& color,
-               qreal frameWidth = 0, QWidget* parent = nullptr);
+    SymbolView(const QString& name, qreal size, QFont::Weight weight, const QColor& color, qreal frameWidth = 0,
+               QWidget* parent = nullptr);
 
     void setSymbol(const QString& name);
     void setColor(const QColor& color);

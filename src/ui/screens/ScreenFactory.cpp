@@ -15,8 +15,8 @@ namespace {
 // Says plainly that the screen of this tab is not part of this version.
 QWidget* notAvailableYet(AppTab tab, QWidget* parent)
 {
-    return new Page(AppTabs::icon(tab), AppTabs::title(tab), QStringLiteral("Not available yet"), nullptr,
-                    nullptr, parent);
+    return new Page(AppTabs::icon(tab), AppTabs::title(tab), QStringLiteral("Not available yet"), nullptr, nullptr,
+                    parent);
 }
 
 } // namespace
@@ -26,12 +26,16 @@ QWidget* makeScreen(AppTab tab, AppState& state, const CommandLine& commandLine,
     // Every tab is listed, so that a tab added later cannot be forgotten here: the screens that
     // exist first, then those that do not yet.
     switch (tab) {
-    case AppTab::clean: return new CleanView(state, parent);
-    case AppTab::log: return new LogView(ActivityLog::shared(), parent);
+    case AppTab::clean:
+        return new CleanView(state, parent);
+    case AppTab::log:
+        return new LogView(ActivityLog::shared(), parent);
     case AppTab::disk:
         return new DiskView(state, DiskDisplay::modeFromArgument(commandLine.diskMode), parent);
-    case AppTab::largeFiles: return new LargeFilesView(state.disk(), parent);
-    case AppTab::duplicates: return new DuplicatesView(state, parent);
+    case AppTab::largeFiles:
+        return new LargeFilesView(state.disk(), parent);
+    case AppTab::duplicates:
+        return new DuplicatesView(state, parent);
     case AppTab::overview:
     case AppTab::apps:
     case AppTab::projects:

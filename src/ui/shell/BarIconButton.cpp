@@ -34,6 +34,5 @@ void BarIconButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    Kit::drawSymbol(painter, AppTabs::icon(tab_), QRectF(rect()).center(), kSymbolSize, QFont::Medium,
-                    contentColor());
+    Kit::drawSymbol(painter, AppTabs::icon(tab_), QRectF(rect()).center(), kSymbolSize, QFont::Medium, contentColor());
 }

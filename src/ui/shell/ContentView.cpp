@@ -2,9 +2,9 @@
 
 #include "app/AppState.h"
 #include "ui/Theme.h"
+#include "ui/screens/ScreenFactory.h"
 #include "ui/shell/TopBar.h"
 #include "ui/shell/WindowChrome.h"
-#include "ui/screens/ScreenFactory.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

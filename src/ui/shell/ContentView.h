@@ -17,7 +17,7 @@ class WindowChrome;
 class ContentView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QSize minimumContentSize{1040, 700};
+    static constexpr QSize minimumContentSize {1040, 700};
 
     explicit ContentView(AppState& state, CommandLine commandLine = {}, QWidget* parent = nullptr);
 

@@ -3,13 +3,13 @@
 #include "app/AppState.h"
 #include "app/gui/AppDelegate.h"
 #include "engine/Format.h"
-#include "ui/shell/PanelButton.h"
 #include "ui/Theme.h"
 #include "ui/components/KitText.h"
 #include "ui/components/KitToggle.h"
 #include "ui/components/Meter.h"
 #include "ui/components/Rule.h"
 #include "ui/components/SymbolView.h"
+#include "ui/shell/PanelButton.h"
 
 #include <QCoreApplication>
 #include <QCursor>

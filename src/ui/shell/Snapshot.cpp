@@ -27,7 +27,7 @@ namespace {
 constexpr int kScanChecks = 600;
 constexpr double kScanCheckInterval = 0.5;
 // Over the first tab button of the top bar, below the window's top edge.
-constexpr QPoint kProbe{150, 26};
+constexpr QPoint kProbe {150, 26};
 // Waits are cut into short steps so that closing the window ends them promptly.
 constexpr int kWaitStepMs = 100;
 // Keeps the conversion of a wait to whole milliseconds in range (about 31,700 years).

@@ -52,8 +52,8 @@ QColor TabButton::contentColor() const
 
 QSize TabButton::sizeHint() const
 {
-    const qreal width = kPadding + Kit::symbolWidth(kSymbolSize) + kSpacing
-        + Kit::textWidth(titleFont_, text()) + kPadding;
+    const qreal width
+        = kPadding + Kit::symbolWidth(kSymbolSize) + kSpacing + Kit::textWidth(titleFont_, text()) + kPadding;
     return QSize(int(std::ceil(width)), kHeight);
 }
 
@@ -65,8 +65,8 @@ void TabButton::paintEvent(QPaintEvent*)
         painter.fillPath(Kit::roundedRect(QRectF(rect()), kRadius), Theme::at(Theme::accent, 0.16));
     const QColor color = contentColor();
     const qreal middle = height() / 2.0;
-    Kit::drawSymbol(painter, AppTabs::icon(tab_), QPointF(kPadding + kSymbolSize / 2, middle),
-                    kSymbolSize, QFont::Medium, color);
+    Kit::drawSymbol(painter, AppTabs::icon(tab_), QPointF(kPadding + kSymbolSize / 2, middle), kSymbolSize,
+                    QFont::Medium, color);
     const qreal x = kPadding + Kit::symbolWidth(kSymbolSize) + kSpacing;
     Kit::drawLine(painter, QRectF(x, 0, width() - x, height()), titleFont_, color, text());
 }

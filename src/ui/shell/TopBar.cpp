@@ -2,13 +2,13 @@
 
 #include "app/AppState.h"
 #include "engine/Format.h"
-#include "ui/shell/BarIconButton.h"
-#include "ui/shell/Logo.h"
-#include "ui/shell/TabButton.h"
 #include "ui/Theme.h"
 #include "ui/components/KitText.h"
 #include "ui/components/Rule.h"
 #include "ui/components/SymbolView.h"
+#include "ui/shell/BarIconButton.h"
+#include "ui/shell/Logo.h"
+#include "ui/shell/TabButton.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -25,10 +25,7 @@ constexpr int kCleanedSpacing = 6;
 // The thin upright line between two tab groups, with its padding on either side.
 class GroupDivider : public QWidget {
 public:
-    GroupDivider()
-    {
-        setFixedSize(2 * kDividerPadding + 1, kDividerHeight);
-    }
+    GroupDivider() { setFixedSize(2 * kDividerPadding + 1, kDividerHeight); }
 
 protected:
     void paintEvent(QPaintEvent*) override

@@ -159,7 +159,8 @@ void WindowChrome::placeEdges()
         const bool corner = (edges & (Qt::LeftEdge | Qt::RightEdge)) && (edges & (Qt::TopEdge | Qt::BottomEdge));
         QRect area;
         if (corner) {
-            area = QRect(edges & Qt::LeftEdge ? 0 : w - kCorner, edges & Qt::TopEdge ? 0 : h - kCorner, kCorner, kCorner);
+            area = QRect(edges & Qt::LeftEdge ? 0 : w - kCorner, edges & Qt::TopEdge ? 0 : h - kCorner, kCorner,
+                         kCorner);
         } else if (edges & (Qt::TopEdge | Qt::BottomEdge)) {
             area = QRect(kCorner, edges & Qt::TopEdge ? 0 : h - kEdge, qMax(0, w - 2 * kCorner), kEdge);
         } else {

@@ -1,9 +1,9 @@
 #include "ui/shell/WindowControls.h"
 
 #include "ui/Theme.h"
+#include "ui/components/KitPaint.h"
 #include "ui/shell/TopBar.h"
 #include "ui/shell/WindowChrome.h"
-#include "ui/components/KitPaint.h"
 
 #include <QPainter>
 
@@ -19,9 +19,12 @@ constexpr qreal kSymbolSize = 9;
 QColor fillOf(WindowControlButton::Kind kind)
 {
     switch (kind) {
-    case WindowControlButton::Kind::close: return Theme::red;
-    case WindowControlButton::Kind::minimise: return Theme::amber;
-    case WindowControlButton::Kind::zoom: return Theme::green;
+    case WindowControlButton::Kind::close:
+        return Theme::red;
+    case WindowControlButton::Kind::minimise:
+        return Theme::amber;
+    case WindowControlButton::Kind::zoom:
+        return Theme::green;
     }
     return Theme::gray;
 }
@@ -29,9 +32,12 @@ QColor fillOf(WindowControlButton::Kind kind)
 QString symbolOf(WindowControlButton::Kind kind)
 {
     switch (kind) {
-    case WindowControlButton::Kind::close: return QStringLiteral("xmark");
-    case WindowControlButton::Kind::minimise: return QStringLiteral("minus");
-    case WindowControlButton::Kind::zoom: return QStringLiteral("plus");
+    case WindowControlButton::Kind::close:
+        return QStringLiteral("xmark");
+    case WindowControlButton::Kind::minimise:
+        return QStringLiteral("minus");
+    case WindowControlButton::Kind::zoom:
+        return QStringLiteral("plus");
     }
     return {};
 }
@@ -39,9 +45,12 @@ QString symbolOf(WindowControlButton::Kind kind)
 QString tipOf(WindowControlButton::Kind kind)
 {
     switch (kind) {
-    case WindowControlButton::Kind::close: return QStringLiteral("Close");
-    case WindowControlButton::Kind::minimise: return QStringLiteral("Minimise");
-    case WindowControlButton::Kind::zoom: return QStringLiteral("Zoom");
+    case WindowControlButton::Kind::close:
+        return QStringLiteral("Close");
+    case WindowControlButton::Kind::minimise:
+        return QStringLiteral("Minimise");
+    case WindowControlButton::Kind::zoom:
+        return QStringLiteral("Zoom");
     }
     return {};
 }
@@ -75,9 +84,8 @@ WindowControls::WindowControls(QWidget* window, QWidget* parent)
     : QWidget(parent)
 {
     setFixedSize(TopBar::controlsGap, TopBar::barHeight);
-    const WindowControlButton::Kind kinds[] = {WindowControlButton::Kind::close,
-                                               WindowControlButton::Kind::minimise,
-                                               WindowControlButton::Kind::zoom};
+    const WindowControlButton::Kind kinds[]
+        = {WindowControlButton::Kind::close, WindowControlButton::Kind::minimise, WindowControlButton::Kind::zoom};
     for (int i = 0; i < 3; ++i) {
         auto* button = new WindowControlButton(kinds[i], this);
         const int centre = kFirstCentre + i * kCentreStep;

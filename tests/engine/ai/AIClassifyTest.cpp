@@ -1,5 +1,5 @@
-#include "engine/ai/AIProcesses.h"
 #include "ProcessTables.h"
+#include "engine/ai/AIProcesses.h"
 
 #include <gtest/gtest.h>
 
@@ -37,25 +37,26 @@ TEST(AIClassify, AFirstArgumentWithBlanksIsSplitUnlessItIsAPath)
 TEST(AIClassify, MarksToolsAndServersFromCommandLines)
 {
     Table processes = table({
-        proc(10, 1, "/usr/bin/node"),              // runs Claude Code
-        proc(11, 1, "/usr/local/bin/claude"),      // tool process asked to serve MCP
-        proc(12, 1, "/usr/local/bin/claude"),      // "mcp" only as its fourth argument
-        proc(13, 1, "/opt/bin/Github-MCP"),        // neither launcher nor tool, "MCP" in its name
-        proc(14, 1, "/opt/bin/proxy"),             // neither: never examined
-        proc(15, 1, "/usr/bin/python3"),           // uncertain server, no tool above it
-        proc(16, 1, "/usr/bin/node"),              // launcher with nothing to find
-        proc(17, 1, "/usr/local/bin/ollama"),      // "mcp-server" as its third argument
+        proc(10, 1, "/usr/bin/node"), // runs Claude Code
+        proc(11, 1, "/usr/local/bin/claude"), // tool process asked to serve MCP
+        proc(12, 1, "/usr/local/bin/claude"), // "mcp" only as its fourth argument
+        proc(13, 1, "/opt/bin/Github-MCP"), // neither launcher nor tool, "MCP" in its name
+        proc(14, 1, "/opt/bin/proxy"), // neither: never examined
+        proc(15, 1, "/usr/bin/python3"), // uncertain server, no tool above it
+        proc(16, 1, "/usr/bin/node"), // launcher with nothing to find
+        proc(17, 1, "/usr/local/bin/ollama"), // "mcp-server" as its third argument
     });
-    classify(processes, {
-                            {10, {"node", "/usr/lib/node_modules/@anthropic-ai/claude-code/cli.js"}},
-                            {11, {"claude", "mcp", "serve"}},
-                            {12, {"claude", "--verbose", "x", "mcp"}},
-                            {13, {"/opt/bin/Github-MCP", "--stdio"}},
-                            {14, {"proxy", "@modelcontextprotocol/server-everything"}},
-                            {15, {"python3", "weather.py", "mcp"}},
-                            {16, {"node", "server.js"}},
-                            {17, {"ollama", "--x", "mcp-server"}},
-                        });
+    classify(processes,
+             {
+                 {10, {"node", "/usr/lib/node_modules/@anthropic-ai/claude-code/cli.js"}},
+                 {11, {"claude", "mcp", "serve"}},
+                 {12, {"claude", "--verbose", "x", "mcp"}},
+                 {13, {"/opt/bin/Github-MCP", "--stdio"}},
+                 {14, {"proxy", "@modelcontextprotocol/server-everything"}},
+                 {15, {"python3", "weather.py", "mcp"}},
+                 {16, {"node", "server.js"}},
+                 {17, {"ollama", "--x", "mcp-server"}},
+             });
     const int claudeCode = toolIndex("claude-code");
     EXPECT_EQ(processes[10].tool, claudeCode);
     EXPECT_FALSE(processes[10].mcp);
@@ -83,12 +84,10 @@ TEST(AIClassify, AnNpxChainUnderAToolIsOneServerRootedAtNpx)
     };
     for (const auto& shape : shapes) {
         Table processes = table({
-            proc(1, 0, "/sbin/init"),
-            proc(100, 1, "/usr/local/bin/claude", 5000),
-            proc(200, 100, QString::fromUtf8(shape.npxPath), 700, 1.5),
-            proc(300, 200, "/usr/bin/node", 900, 2.5),
+            proc(1, 0, "/sbin/init"), proc(100, 1, "/usr/local/bin/claude", 5000),
+            proc(200, 100, QString::fromUtf8(shape.npxPath), 700, 1.5), proc(300, 200, "/usr/bin/node", 900, 2.5),
             proc(400, 300, "/bin/sh", 100, 0.5), // a helper the server started
-            proc(500, 1, "/bin/bash", 10),       // counted for nobody
+            proc(500, 1, "/bin/bash", 10), // counted for nobody
         });
         classify(processes,
                  {{100, {"claude"}},
@@ -119,7 +118,7 @@ TEST(AIClassify, OwnersWalkAtMostThirtyTwoProcessesUp)
 {
     // A server at the top of a chain of 40 plain processes: the 31st below it still reaches
     // it, the 32nd does not.
-    QList<Proc> list{proc(1, 0, "/usr/bin/server")};
+    QList<Proc> list {proc(1, 0, "/usr/bin/server")};
     list[0].mcp = "deep";
     for (qint32 pid = 2; pid <= 40; ++pid)
         list.append(proc(pid, pid - 1, "/bin/sh"));
@@ -151,16 +150,16 @@ TEST(AIClassify, ParentsComeFirstWhateverTheIds)
     // The server's evidence is uncertain; its tool ancestor is a launcher whose command line
     // names the tool. Ids in every order, the child's id below its parent's included (ids
     // wrap), must give the same marks and the same rows.
-    const QStringList shell{"bash"};
-    const QStringList claude{"node", "/usr/lib/node_modules/@anthropic-ai/claude-code/cli.js"};
-    const QStringList weather{"node", "/srv/weather/index.js", "mcp"};
-    std::array<qint32, 3> ids{100, 200, 300};
+    const QStringList shell {"bash"};
+    const QStringList claude {"node", "/usr/lib/node_modules/@anthropic-ai/claude-code/cli.js"};
+    const QStringList weather {"node", "/srv/weather/index.js", "mcp"};
+    std::array<qint32, 3> ids {100, 200, 300};
     std::optional<QList<AIProcessGroup>> first;
     do {
         const auto [top, launcher, server] = ids;
         // Inserted in each order too, so the table's own order varies.
-        QList<Proc> list{proc(top, 1, "/bin/bash"), proc(launcher, top, "/usr/bin/node", 4000),
-                         proc(server, launcher, "/usr/bin/node", 300)};
+        QList<Proc> list {proc(top, 1, "/bin/bash"), proc(launcher, top, "/usr/bin/node", 4000),
+                          proc(server, launcher, "/usr/bin/node", 300)};
         std::rotate(list.begin(), list.begin() + (top / 100) % 3, list.end());
         Table processes = table(list);
         classify(processes, {{top, shell}, {launcher, claude}, {server, weather}});

@@ -30,15 +30,14 @@ protected:
         FakeHome::SetUp();
         system = std::make_unique<FakeSystem>(path("system"));
         system->writeCpuTicks(0, 0);
-        sampler = std::make_unique<AILiveSampler>(
-            [this] { return clock; },
-            [this](quint64 span) {
-                slept.append(span);
-                clock += span;
-                if (whileAsleep)
-                    whileAsleep();
-            },
-            [this] { return listeners; });
+        sampler = std::make_unique<AILiveSampler>([this] { return clock; },
+                                                  [this](quint64 span) {
+                                                      slept.append(span);
+                                                      clock += span;
+                                                      if (whileAsleep)
+                                                          whileAsleep();
+                                                  },
+                                                  [this] { return listeners; });
     }
     void TearDown() override
     {
@@ -105,30 +104,31 @@ TEST_F(AILiveSamplerTest, ReadsOnlyTheUsersProcessesWithAReadableExecutable)
 
     const AILiveSample sample = sampler->sample();
     ASSERT_EQ(sample.groups.size(), 2);
-    EXPECT_EQ(sample.groups[0], (AIProcessGroup{"tool:llamacpp", AIProcessGroup::Role::tool, "llamacpp", "llama.cpp",
-                                                "llama-server", 1, 0, 300 * 1024}));
+    EXPECT_EQ(sample.groups[0],
+              (AIProcessGroup {"tool:llamacpp", AIProcessGroup::Role::tool, "llamacpp", "llama.cpp", "llama-server", 1,
+                               0, 300 * 1024}));
     EXPECT_EQ(sample.groups[1].id, "tool:ollama");
     EXPECT_EQ(sample.groups[1].count, 1) << "the kernel thread is not counted";
     EXPECT_EQ(sample.memory, 600 * 1024);
     ASSERT_EQ(sample.servers.size(), 2);
-    EXPECT_EQ(sample.servers[0], (AIServer{1234, 101, "lms", "LM Studio default port", true, AIServer::Bind::local}));
-    EXPECT_EQ(sample.servers[1], (AIServer{8080, 103, "llama-server", "llama.cpp", true, AIServer::Bind::all}));
-    EXPECT_EQ(slept, QList<quint64>{400 * millisecond}) << "the first sample measures over 0.4 s";
+    EXPECT_EQ(sample.servers[0], (AIServer {1234, 101, "lms", "LM Studio default port", true, AIServer::Bind::local}));
+    EXPECT_EQ(sample.servers[1], (AIServer {8080, 103, "llama-server", "llama.cpp", true, AIServer::Bind::all}));
+    EXPECT_EQ(slept, QList<quint64> {400 * millisecond}) << "the first sample measures over 0.4 s";
 }
 
 TEST_F(AILiveSamplerTest, CpuIsPerCoreAndZeroForProcessesItCannotCompare)
 {
     // 100 ticks a second: 40 ticks in 0.4 s keep one core busy.
-    run(1, "/usr/local/bin/ollama", 500);          // one busy core
-    run(2, "/usr/bin/lms", 500);                   // four busy cores
-    run(3, "/usr/bin/hf", 500);                    // its id taken over by a new process
-    run(4, "/usr/bin/llama-server", 500);          // its time went down
+    run(1, "/usr/local/bin/ollama", 500); // one busy core
+    run(2, "/usr/bin/lms", 500); // four busy cores
+    run(3, "/usr/bin/hf", 500); // its id taken over by a new process
+    run(4, "/usr/bin/llama-server", 500); // its time went down
     whileAsleep = [this] {
         run(1, "/usr/local/bin/ollama", 540);
         run(2, "/usr/bin/lms", 660);
         run(3, "/usr/bin/hf", 540, 2000);
         run(4, "/usr/bin/llama-server", 400);
-        run(5, "/usr/bin/whisper", 9000);          // new since the first reading
+        run(5, "/usr/bin/whisper", 9000); // new since the first reading
         whileAsleep = nullptr;
     };
     const QMap<QString, double> cpu = cpuByTool(sampler->sample());

@@ -66,7 +66,7 @@ TEST(AIProcessMatching, PortOwnersFromToolsThenWellKnownPorts)
     EXPECT_EQ(AICatalog::owner(8080), "llama.cpp");
     EXPECT_EQ(AICatalog::owner(12434), "Docker Model Runner");
     EXPECT_EQ(AICatalog::owner(7860), "Gradio");
-    EXPECT_EQ(AICatalog::otherPorts(), (QMap<int, QString>{{7860, "Gradio"}}));
+    EXPECT_EQ(AICatalog::otherPorts(), (QMap<int, QString> {{7860, "Gradio"}}));
     EXPECT_EQ(&AICatalog::otherPorts(), &AICatalog::otherPorts());
     EXPECT_FALSE(AICatalog::owner(22));
     EXPECT_FALSE(AICatalog::owner(0));

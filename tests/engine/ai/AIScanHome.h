@@ -28,7 +28,8 @@ protected:
         QString cases;
         for (auto it = kib.cbegin(); it != kib.cend(); ++it)
             cases += QStringLiteral("    '%1') n=%2 ;;\n").arg(it.key()).arg(it.value());
-        addTool("du", QStringLiteral(R"(nul=0
+        addTool("du",
+                QStringLiteral(R"(nul=0
 for a in "$@"; do
   case "$a" in --null) nul=1 ;; --*) ;; -*0*) nul=1 ;; esac
 done
@@ -39,8 +40,8 @@ for a in "$@"; do
   esac
   if [ $nul = 1 ]; then printf '%s\t%s\0' "$n" "$a"; else printf '%s\t%s\n' "$n" "$a"; fi
 done)")
-                              .arg(cases)
-                              .arg(otherKib));
+                    .arg(cases)
+                    .arg(otherKib));
     }
 
     // A file of `bytes` logical bytes that takes (almost) no room on the disk.

@@ -1,7 +1,7 @@
 #include "engine/ai/AIFileFacts.h"
 #include "engine/ai/AIPaths.h"
-#include "engine/ai/AIScanParts.h"
 #include "engine/ai/AIScanHome.h"
+#include "engine/ai/AIScanParts.h"
 
 #include "platform/FolderReader.h"
 
@@ -32,7 +32,7 @@ TEST_F(AIScan, NamesHuggingFaceEntriesByWhatTheyHold)
     EXPECT_EQ(model.kind, AIKind::models);
     EXPECT_EQ(model.bytes, 2000 * 1024);
     EXPECT_EQ(model.files, 1);
-    EXPECT_EQ(model.paths, QStringList{hub + "/models--org--big--model"});
+    EXPECT_EQ(model.paths, QStringList {hub + "/models--org--big--model"});
     EXPECT_EQ(model.location(), hub + "/models--org--big--model");
     EXPECT_TRUE(model.date);
     EXPECT_FALSE(model.ollamaDir);
@@ -42,9 +42,9 @@ TEST_F(AIScan, NamesHuggingFaceEntriesByWhatTheyHold)
 TEST_F(AIScan, LMStudioListsModelsTwoLevelsDown)
 {
     fakeDu({}, 2000);
-    makeFile(".lmstudio/models/loose.gguf", 10);       // directly in the folder: not a model
+    makeFile(".lmstudio/models/loose.gguf", 10); // directly in the folder: not a model
     makeFile(".lmstudio/models/pub/model/weights.gguf", 10);
-    makeFile(".lmstudio/models/pub/single.gguf", 10);  // a file at the second level is one
+    makeFile(".lmstudio/models/pub/single.gguf", 10); // a file at the second level is one
     makeFile(".lmstudio/models/.hidden/model/x", 10);
     // A publisher folder kept elsewhere through a link is followed.
     const QString elsewhere = QDir::cleanPath(home() + "/../elsewhere");
@@ -55,7 +55,7 @@ TEST_F(AIScan, LMStudioListsModelsTwoLevelsDown)
     const AIToolUsage* lmstudio = usageOf(result, "lmstudio");
     ASSERT_TRUE(lmstudio);
     EXPECT_EQ(itemNames(lmstudio), QStringList({"linked/m", "pub/model", "pub/single.gguf"}));
-    EXPECT_EQ(lmstudio->items[1].paths, QStringList{path(".lmstudio/models/pub/model")});
+    EXPECT_EQ(lmstudio->items[1].paths, QStringList {path(".lmstudio/models/pub/model")});
 }
 
 TEST_F(AIScan, SizeFloorsAreExact)
@@ -74,9 +74,9 @@ TEST_F(AIScan, SizeFloorsAreExact)
     EXPECT_EQ(toolIds(result), QStringList({"claude-code", "speech-mlx"}));
     const AIToolUsage* speech = usageOf(result, "speech-mlx");
     ASSERT_TRUE(speech);
-    EXPECT_EQ(itemNames(speech), QStringList{"big"});
+    EXPECT_EQ(itemNames(speech), QStringList {"big"});
     EXPECT_EQ(speech->bytes(), 977 * 1024);
-    EXPECT_EQ(itemNames(usageOf(result, "claude-code")), QStringList{"Cache"});
+    EXPECT_EQ(itemNames(usageOf(result, "claude-code")), QStringList {"Cache"});
 }
 
 TEST_F(AIScan, SuffixesPickOnlyGgufEntries)
@@ -97,7 +97,7 @@ TEST_F(AIScan, SuffixesPickOnlyGgufEntries)
     // The chats beside the models do not count the models a second time.
     EXPECT_EQ(gpt4all->items[0].paths, QStringList({path(data + "b.bin"), path(data + "notes.gguf.txt")}));
     EXPECT_EQ(gpt4all->bytes(), 4 * 2000 * 1024);
-    EXPECT_EQ(itemNames(usageOf(result, "llamacpp")), QStringList{"m.gguf"});
+    EXPECT_EQ(itemNames(usageOf(result, "llamacpp")), QStringList {"m.gguf"});
 }
 
 TEST_F(AIScan, GlobsMatchNamesByTheirStartInSortedOrder)
@@ -158,13 +158,13 @@ TEST_F(AIScan, NamesInstalledToolsWhoseDataNeedsFullDiskAccess)
     makeFile("Documents/ComfyUI/models/checkpoints/m", 10);
 
     AIDiskScan withoutAccess = scan(false);
-    EXPECT_EQ(withoutAccess.needsAccess, QStringList{"ComfyUI"});
+    EXPECT_EQ(withoutAccess.needsAccess, QStringList {"ComfyUI"});
     EXPECT_FALSE(usageOf(withoutAccess, "comfyui")); // its models were not read
 
     AIDiskScan withAccess = scan(true);
     EXPECT_TRUE(withAccess.needsAccess.isEmpty());
     ASSERT_TRUE(usageOf(withAccess, "comfyui"));
-    EXPECT_EQ(itemNames(usageOf(withAccess, "comfyui")), QStringList{"checkpoints/m"});
+    EXPECT_EQ(itemNames(usageOf(withAccess, "comfyui")), QStringList {"checkpoints/m"});
 
     // Named even when the guarded folder does not exist; a tool with no guarded source never
     // is; catalog order.
@@ -175,7 +175,7 @@ TEST_F(AIScan, NamesInstalledToolsWhoseDataNeedsFullDiskAccess)
     EXPECT_EQ(scan(false).needsAccess, QStringList({"ChatGPT and Codex", "ComfyUI", "Draw Things"}));
 
     QDir(path("Applications")).removeRecursively();
-    EXPECT_EQ(scan(false).needsAccess, QStringList{"Draw Things"});
+    EXPECT_EQ(scan(false).needsAccess, QStringList {"Draw Things"});
 }
 
 TEST_F(AIScan, FindsApplicationsInTheSystemFolderFirst)
@@ -263,7 +263,7 @@ TEST_F(AIScan, OnlyModelsCarryADate)
     const AIDiskScan result = scan();
     const AIToolUsage* docker = usageOf(result, "docker-models");
     ASSERT_TRUE(docker);
-    EXPECT_EQ(itemNames(docker), QStringList{"Model store"});
+    EXPECT_EQ(itemNames(docker), QStringList {"Model store"});
     EXPECT_TRUE(docker->items[0].date);
     EXPECT_EQ(docker->items[0].files, 2);
     const AIToolUsage* cursor = usageOf(result, "cursor");

@@ -1,5 +1,5 @@
-#include "engine/ai/AIProcesses.h"
 #include "ProcessTables.h"
+#include "engine/ai/AIProcesses.h"
 #include "support/FakeHome.h"
 #include "support/FakeSystem.h"
 
@@ -37,10 +37,10 @@ TEST(AIServers, ReadsLsofFieldsIntoOneRowPerProcessAndPort)
     const QByteArray fields = "p100\n"
                               "cnode\n"
                               "n127.0.0.1:3000\n"
-                              "n*:3000\n"           // the same port on every interface: one row, all
+                              "n*:3000\n" // the same port on every interface: one row, all
                               "n127.0.0.1:3001\n"
-                              "n127.0.0.2:3001\n"   // the same bind again: the first line kept
-                              "f12\n"               // other tags are ignored
+                              "n127.0.0.2:3001\n" // the same bind again: the first line kept
+                              "f12\n" // other tags are ignored
                               "p200\n"
                               "cpython3.11\n"
                               "n[::1]:8000\n"
@@ -48,17 +48,17 @@ TEST(AIServers, ReadsLsofFieldsIntoOneRowPerProcessAndPort)
                               "nlocalhost:8002\n"
                               "n192.168.1.5:8003\n"
                               "n[::ffff:10.0.0.1]:8004\n"
-                              "n*:11434\n"          // Ollama's port, whatever process holds it
+                              "n*:11434\n" // Ollama's port, whatever process holds it
                               "n*:7860\n"
                               "n*:abc\n"
                               "n*:\n"
                               "n*:70000\n"
                               "nnoport\n"
                               "\n"
-                              "p12x\n"              // a malformed id: its addresses are skipped
+                              "p12x\n" // a malformed id: its addresses are skipped
                               "cbroken\n"
                               "n*:9999\n"
-                              "p400\n"              // not in the table: lsof's name, the port's label
+                              "p400\n" // not in the table: lsof's name, the port's label
                               "cother-user\n"
                               "n127.0.0.1:8080\n"
                               "n[::]:9000\n"
@@ -74,7 +74,7 @@ TEST(AIServers, ReadsLsofFieldsIntoOneRowPerProcessAndPort)
                               "p500\n"
                               "csecond\n"
                               "n127.0.0.9:6000\n";
-    const QList<AIServer> expected{
+    const QList<AIServer> expected {
         server(4000, 10, "claude", "Claude Code", Bind::local),
         server(4001, 20, "node", "MCP server", Bind::local),
         server(7860, 200, "python3.11", "Gradio default port", Bind::all),
@@ -124,10 +124,14 @@ TEST_F(AIServersSystem, WithoutLsofTheKernelTablesGiveTheSameRecords)
     const QByteArray header = "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  "
                               "timeout inode\n";
     const QByteArray rest = " 00000000:00000000 00:00000000 00000000  1000        0 ";
-    system.write("proc/net/tcp", header + "   0: 0100007F:0BB8 00000000:0000 0A" + rest + "11 1 0 100 0 0 10 0\n"
-                                     + "   1: 00000000:2CAA 00000000:0000 0A" + rest + "12 1 0 100 0 0 10 0\n");
-    system.write("proc/net/tcp6", header + "   0: 00000000000000000000000001000000:1F40 "
-                                           "00000000000000000000000000000000:0000 0A" + rest + "13 1 0 100 0 0 10 0\n");
+    system.write("proc/net/tcp",
+                 header + "   0: 0100007F:0BB8 00000000:0000 0A" + rest + "11 1 0 100 0 0 10 0\n"
+                     + "   1: 00000000:2CAA 00000000:0000 0A" + rest + "12 1 0 100 0 0 10 0\n");
+    system.write("proc/net/tcp6",
+                 header
+                     + "   0: 00000000000000000000000001000000:1F40 "
+                       "00000000000000000000000000000000:0000 0A"
+                     + rest + "13 1 0 100 0 0 10 0\n");
     FakeSystem::Process node;
     node.command = "node";
     node.executable = "/usr/bin/node";

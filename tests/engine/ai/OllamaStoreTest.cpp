@@ -80,9 +80,9 @@ TEST_F(OllamaModels, SharedBlobsCountOnceForTheTool)
     EXPECT_EQ(first.kind, AIKind::models);
     EXPECT_EQ(first.bytes, 4'000'001'000);
     EXPECT_EQ(first.files, 2);
-    EXPECT_EQ(first.paths, QStringList{eight});
+    EXPECT_EQ(first.paths, QStringList {eight});
     EXPECT_EQ(first.ollamaDir, store());
-    EXPECT_EQ(first.blobs, (QMap<QString, qint64>{{shared, 4'000'000'000}}));
+    EXPECT_EQ(first.blobs, (QMap<QString, qint64> {{shared, 4'000'000'000}}));
     EXPECT_TRUE(first.date);
     EXPECT_EQ(ollama->items[1].name, "llama3:latest");
     EXPECT_EQ(ollama->items[1].bytes, 4'000'001'000);
@@ -93,7 +93,7 @@ TEST_F(OllamaModels, SharedBlobsCountOnceForTheTool)
     EXPECT_EQ(orphans.kind, AIKind::cache);
     EXPECT_EQ(orphans.bytes, 500);
     EXPECT_EQ(orphans.files, 1);
-    EXPECT_EQ(orphans.paths, QStringList{orphan});
+    EXPECT_EQ(orphans.paths, QStringList {orphan});
     EXPECT_FALSE(orphans.date);
     EXPECT_FALSE(orphans.ollamaDir);
 
@@ -108,7 +108,7 @@ TEST_F(OllamaModels, ToolFloorIsExactInLogicalBytes)
 {
     const QString data = blob(digestA, 0);
     manifest(registry + "tiny/latest", "", {digestA}, 1000);
-    for (const auto& [blobBytes, listed] : {std::pair<qint64, bool>{999'000, true}, {998'999, false}}) {
+    for (const auto& [blobBytes, listed] : {std::pair<qint64, bool> {999'000, true}, {998'999, false}}) {
         QFile(data).resize(blobBytes);
         EXPECT_EQ(bool(usageOf(scan(), "ollama")), listed) << blobBytes;
     }
@@ -122,8 +122,8 @@ TEST_F(OllamaModels, NamesModelsByTheirPlaceBelowManifests)
     manifest("library/llama3/8b", "", {}); // without the registry's folder "library" stays
 
     const AICatalog::OllamaStore read = models();
-    EXPECT_EQ(names(read), QStringList({"hf.co/org/repo:Q4_K_M", "library/llama3:8b", "llama3:8b",
-                                        "someone/model:latest"}));
+    EXPECT_EQ(names(read),
+              QStringList({"hf.co/org/repo:Q4_K_M", "library/llama3:8b", "llama3:8b", "someone/model:latest"}));
     EXPECT_EQ(read.models[2].manifest, store() + "/manifests/" + registry + "llama3/8b");
     EXPECT_FALSE(read.unreadableManifest);
 }
@@ -132,22 +132,22 @@ TEST_F(OllamaModels, ListsOnlyTheBlobsThatExist)
 {
     const QString a = blob(digestA, 300);
     const QString c = blob(digestC, 700);
-    manifest(registry + "layers-only/1", "", {digestA});        // no config
+    manifest(registry + "layers-only/1", "", {digestA}); // no config
     const QString bare = makeFile(".ollama/models/manifests/" + registry + "bare/1", QByteArray("{}"));
-    manifest(registry + "missing-blob/1", digestC, {digestB});  // digestB has no file
+    manifest(registry + "missing-blob/1", digestC, {digestB}); // digestB has no file
 
     const AICatalog::OllamaStore read = models();
     ASSERT_EQ(read.models.size(), 3);
     EXPECT_EQ(names(read), QStringList({"bare:1", "layers-only:1", "missing-blob:1"}));
     EXPECT_TRUE(read.models[0].blobs.isEmpty());
-    EXPECT_EQ(read.models[1].blobs, (QMap<QString, qint64>{{a, 300}}));
-    EXPECT_EQ(read.models[2].blobs, (QMap<QString, qint64>{{c, 700}}));
+    EXPECT_EQ(read.models[1].blobs, (QMap<QString, qint64> {{a, 300}}));
+    EXPECT_EQ(read.models[2].blobs, (QMap<QString, qint64> {{c, 700}}));
 
     const AICatalog::SourceItems items = scanStore();
     ASSERT_EQ(items.items.size(), 3); // every blob is used: no orphans
     EXPECT_EQ(items.items[0].bytes, 2);
     EXPECT_EQ(items.items[0].files, 1);
-    EXPECT_EQ(items.items[0].paths, QStringList{bare});
+    EXPECT_EQ(items.items[0].paths, QStringList {bare});
     EXPECT_EQ(items.sharedBytes, 0);
 }
 
@@ -156,18 +156,18 @@ TEST_F(OllamaModels, PassesOverHiddenEntriesAndLooseFiles)
     blob(digestA, 100);
     const QString b = blob(digestB, 200);
     manifest(registry + "kept/1", "", {digestA});
-    manifest("latest", "", {digestB});                  // one part: not a manifest
-    manifest(".cache/some/model/1", "", {digestB});      // below a hidden folder
+    manifest("latest", "", {digestB}); // one part: not a manifest
+    manifest(".cache/some/model/1", "", {digestB}); // below a hidden folder
     makeFile(".ollama/models/manifests/" + registry + "kept/.DS_Store", QByteArray("\x00\x01", 2));
-    makeSparse(".ollama/models/blobs/.partial", 9000);   // hidden blob files are not listed
+    makeSparse(".ollama/models/blobs/.partial", 9000); // hidden blob files are not listed
 
     const AICatalog::OllamaStore read = models();
-    EXPECT_EQ(names(read), QStringList{"kept:1"});
+    EXPECT_EQ(names(read), QStringList {"kept:1"});
     // What the reader never looks at cannot hide an orphan.
     EXPECT_FALSE(read.unreadableManifest);
     const AICatalog::SourceItems items = scanStore();
     ASSERT_EQ(items.items.size(), 2);
-    EXPECT_EQ(items.items[1].paths, QStringList{b});
+    EXPECT_EQ(items.items[1].paths, QStringList {b});
     EXPECT_EQ(items.items[1].bytes, 200);
 }
 
@@ -196,7 +196,7 @@ TEST_F(OllamaModels, AcceptsOnlyAlgorithmAndHexAsADigest)
 
     const AICatalog::OllamaStore read = models();
     ASSERT_EQ(read.models.size(), 1);
-    EXPECT_EQ(read.models[0].blobs, (QMap<QString, qint64>{{good, 100}}));
+    EXPECT_EQ(read.models[0].blobs, (QMap<QString, qint64> {{good, 100}}));
     EXPECT_TRUE(read.unreadableManifest);
 
     const AICatalog::SourceItems items = scanStore();
@@ -205,7 +205,7 @@ TEST_F(OllamaModels, AcceptsOnlyAlgorithmAndHexAsADigest)
     EXPECT_TRUE(QFile::exists(report));
 
     for (const char* digest : {"sha256:../x", "sha256:ab:cd", ":abcd", "sha256:", "sha 256:ab", "sha256:xyz",
-                              "sha256-abcd", "sha256:ab/cd"}) {
+                               "sha256-abcd", "sha256:ab/cd"}) {
         QDir(path(".ollama")).removeRecursively();
         manifest(registry + "m/1", "", {QString::fromLatin1(digest)});
         const AICatalog::OllamaStore one = models();
@@ -237,7 +237,7 @@ TEST_F(OllamaModels, AManifestThatCannotBeReadLeavesNoOrphans)
         makeFile(".ollama/models/manifests/" + registry + "broken/1", contents);
         const AICatalog::OllamaStore read = models();
         EXPECT_TRUE(read.unreadableManifest) << contents.constData();
-        EXPECT_EQ(names(read), isModel ? QStringList({"broken:1", "good:1"}) : QStringList{"good:1"})
+        EXPECT_EQ(names(read), isModel ? QStringList({"broken:1", "good:1"}) : QStringList {"good:1"})
             << contents.constData();
         EXPECT_FALSE(hasOrphans(scanStore())) << contents.constData();
     }
@@ -271,7 +271,7 @@ TEST_F(OllamaModels, NeverEntersALinkedFolder)
     ASSERT_TRUE(QFile::link(outside + "/latest", store() + "/manifests/" + registry + "real/2"));
 
     const AICatalog::OllamaStore read = models();
-    EXPECT_EQ(names(read), QStringList{"real:1"});
+    EXPECT_EQ(names(read), QStringList {"real:1"});
     // Links cannot be read as manifests, so what they point at may hold a model's blobs.
     EXPECT_TRUE(read.unreadableManifest);
     EXPECT_TRUE(QFile::exists(outside + "/latest"));

@@ -1,11 +1,11 @@
-#include "engine/apps/AppInfo.h"
 #include "engine/apps/AppSurvey.h"
+#include "../RawPaths.h"
+#include "SurveyFixture.h"
+#include "engine/apps/AppInfo.h"
 #include "engine/apps/History.h"
 #include "engine/apps/Removal.h"
 #include "engine/clean/Engine.h"
 #include "platform/FullDiskAccess.h"
-#include "../RawPaths.h"
-#include "SurveyFixture.h"
 
 #include <QFileInfo>
 
@@ -64,21 +64,25 @@ protected:
 // whole result and the history written after it.
 TEST_F(AppSurveyTest, AFixtureHomeGivesTheExpectedSurveyAndHistory)
 {
-    makeBundle(systemApp("Writer.app"), xmlWithStrings({{"CFBundleIdentifier", "com.acme.writer"}, {"CFBundleName", "Acme Writer"},
-                                                        {"CFBundleShortVersionString", "2.1"}}));
+    makeBundle(systemApp("Writer.app"),
+               xmlWithStrings({{"CFBundleIdentifier", "com.acme.writer"},
+                               {"CFBundleName", "Acme Writer"},
+                               {"CFBundleShortVersionString", "2.1"}}));
     makeBundleWithID(systemApp("Utilities/Foo.app"), "com.foo.bar");
     makeBundle(systemApp("NoID.app"), xmlWithStrings({{"CFBundleName", "NoID Tool"}}));
     makeBundleWithID(userApp("Foo.app"), "com.foo.bar");
     makeBundleWithID(path("Downloads/Down.app"), "com.down.app");
     makeBundleWithID(path(".local/share/Trash/files/Binned.app"), "com.trash.app");
 
-    for (const char* entry : {"Preferences/com.acme.writer.plist", "Caches/com.foo.bar", "LaunchAgents/com.foo.bar.agent.plist",
-                              "Preferences/com.gone.app.plist", "Caches/com.gone.app.helper", "Caches/com.trash.app",
-                              "Caches/com.orphan.thing", "Caches/com.apple.Safari", "Caches/com.acme.tool",
-                              "Caches/com.vantrell.brimwick", "Preferences/com.down.app.plist", "Logs/com.logs.only"})
+    for (const char* entry :
+         {"Preferences/com.acme.writer.plist", "Caches/com.foo.bar", "LaunchAgents/com.foo.bar.agent.plist",
+          "Preferences/com.gone.app.plist", "Caches/com.gone.app.helper", "Caches/com.trash.app",
+          "Caches/com.orphan.thing", "Caches/com.apple.Safari", "Caches/com.acme.tool", "Caches/com.vantrell.brimwick",
+          "Preferences/com.down.app.plist", "Logs/com.logs.only"})
         makeFile("Library/" + QString::fromLatin1(entry), 10);
-    for (const char* folder : {"Application Support/Acme/Writer", "Application Support/Acme/Paint", "Application Support/NoID",
-                               "Containers/com.foo.bar", "Saved Application State/com.orphan.thing.savedState"})
+    for (const char* folder :
+         {"Application Support/Acme/Writer", "Application Support/Acme/Paint", "Application Support/NoID",
+          "Containers/com.foo.bar", "Saved Application State/com.orphan.thing.savedState"})
         makeDir("Library/" + QString::fromLatin1(folder));
 
     saveHistory({{"com.Foo.Bar", "Foo Old", utc("2024-01-01T00:00:00Z")},
@@ -93,36 +97,45 @@ TEST_F(AppSurveyTest, AFixtureHomeGivesTheExpectedSurveyAndHistory)
     QStringList listed;
     for (const AppSurvey::App& app : result.apps)
         listed.append(app.app.path);
-    EXPECT_EQ(lines(listed), lines({systemApp("NoID.app"), systemApp("Utilities/Foo.app"), systemApp("Writer.app"), userApp("Foo.app")}));
+    EXPECT_EQ(
+        lines(listed),
+        lines({systemApp("NoID.app"), systemApp("Utilities/Foo.app"), systemApp("Writer.app"), userApp("Foo.app")}));
     EXPECT_EQ(lines(filesOf(result, systemApp("NoID.app"))), lines({library("Application Support/NoID")}));
     EXPECT_EQ(lines(filesOf(result, systemApp("Utilities/Foo.app"))),
-              lines({library("Caches/com.foo.bar"), library("Containers/com.foo.bar"), library("LaunchAgents/com.foo.bar.agent.plist")}));
+              lines({library("Caches/com.foo.bar"), library("Containers/com.foo.bar"),
+                     library("LaunchAgents/com.foo.bar.agent.plist")}));
     EXPECT_EQ(lines(filesOf(result, systemApp("Writer.app"))),
               lines({library("Application Support/Acme/Writer"), library("Preferences/com.acme.writer.plist")}));
     EXPECT_TRUE(filesOf(result, userApp("Foo.app")).isEmpty()); // the copy listed first receives them
     EXPECT_EQ(result.apps.at(2).app.names, QStringList({"Writer", "Acme Writer"}));
     EXPECT_EQ(result.apps.at(2).app.version, "2.1");
 
-    const QList<LeftoverCandidate> leftovers{
+    const QList<LeftoverCandidate> leftovers {
         // The gone applications in the order of the file (sorted by name when written), then the orphans.
         {"Acme Paint", "com.acme.paint", {library("Application Support/Acme/Paint")}, utc("2024-03-03T00:00:00Z")},
         {"Binned", "com.trash.app", {library("Caches/com.trash.app")}, utc("2024-06-06T00:00:00Z")},
-        {"Gone", "com.gone.app", {library("Caches/com.gone.app.helper"), library("Preferences/com.gone.app.plist")}, utc("2024-02-02T00:00:00Z")},
-        {"com.orphan.thing", "com.orphan.thing",
-         {library("Caches/com.orphan.thing"), library("Saved Application State/com.orphan.thing.savedState")}, std::nullopt},
+        {"Gone",
+         "com.gone.app",
+         {library("Caches/com.gone.app.helper"), library("Preferences/com.gone.app.plist")},
+         utc("2024-02-02T00:00:00Z")},
+        {"com.orphan.thing",
+         "com.orphan.thing",
+         {library("Caches/com.orphan.thing"), library("Saved Application State/com.orphan.thing.savedState")},
+         std::nullopt},
     };
     EXPECT_EQ(result.leftovers.size(), leftovers.size());
     for (qsizetype at = 0; at < std::min(result.leftovers.size(), leftovers.size()); ++at) {
         EXPECT_EQ(result.leftovers.at(at).name, leftovers.at(at).name);
         EXPECT_EQ(result.leftovers.at(at), leftovers.at(at)) << lines(result.leftovers.at(at).paths);
     }
-    EXPECT_EQ(lines(result.skipped), lines({"com.acme.tool: same vendor as an installed app", "com.apple.Safari: system or developer tool",
-                                           "com.down.app: app found on this computer",
-                                           "com.vantrell.brimwick: same vendor as an installed app"}));
+    EXPECT_EQ(
+        lines(result.skipped),
+        lines({"com.acme.tool: same vendor as an installed app", "com.apple.Safari: system or developer tool",
+               "com.down.app: app found on this computer", "com.vantrell.brimwick: same vendor as an installed app"}));
 
     // Installed applications take the place of their entries, gone ones keep theirs, the one
     // without an identifier is not recorded.
-    const QList<SeenApp> history{
+    const QList<SeenApp> history {
         {"com.acme.paint", "Acme Paint", utc("2024-03-03T00:00:00Z")},
         {"com.trash.app", "Binned", utc("2024-06-06T00:00:00Z")},
         {"com.down.app", "Down", utc("2024-04-04T00:00:00Z")},
@@ -146,7 +159,8 @@ TEST_F(AppSurveyTest, WithoutFullDiskAccessTheSandboxFoldersAreNotSearched)
     makeDir("Library/Containers/com.orphan.sandboxed");
     makeFile("Library/Caches/com.foo.bar", 1);
     EXPECT_EQ(lines(survey(Platform::fullDiskAccessGranted()).apps.at(0).files),
-              lines({library("Caches/com.foo.bar"), library("Containers/com.foo.bar"), library("Group Containers/group.com.foo.bar")}));
+              lines({library("Caches/com.foo.bar"), library("Containers/com.foo.bar"),
+                     library("Group Containers/group.com.foo.bar")}));
     Platform::setFullDiskAccessForTesting(false); // reset by the fixture
     const AppSurvey without = survey(Platform::fullDiskAccessGranted());
     EXPECT_EQ(lines(without.apps.at(0).files), lines({library("Caches/com.foo.bar")}));
@@ -166,12 +180,11 @@ TEST_F(AppSurveyTest, WhetherAnApplicationIsGone)
         const char* bundleID;
         bool gone;
     } table[] = {
-        {"com.Foo.Bar", false},    // installed, in another letter case
+        {"com.Foo.Bar", false}, // installed, in another letter case
         {"com.fetched.app", false}, // a copy in Downloads
-        {"com.binned.app", true},   // a copy only in the Trash
-        {"com.runner.app", false},  // running
-        {"com.nowhere.app", true},
-        {"", true}, // no installed application lacks an identifier
+        {"com.binned.app", true}, // a copy only in the Trash
+        {"com.runner.app", false}, // running
+        {"com.nowhere.app", true},  {"", true}, // no installed application lacks an identifier
     };
     QList<SeenApp> history;
     for (const auto& row : table) {
@@ -209,7 +222,9 @@ TEST_F(AppSurveyTest, AGoneApplicationWithNothingLeftStaysInTheHistory)
     const AppSurvey result = survey();
     EXPECT_TRUE(result.leftovers.isEmpty());
     // The same identifier twice: one entry, named after the copy listed second.
-    EXPECT_EQ(readHistory(), QList<SeenApp>({{"COM.FOO.BAR", "Foo Copy", now}, {"com.nothing.left", "Nothing", utc("2023-01-01T00:00:00Z")}}));
+    EXPECT_EQ(readHistory(),
+              QList<SeenApp>(
+                  {{"COM.FOO.BAR", "Foo Copy", now}, {"com.nothing.left", "Nothing", utc("2023-01-01T00:00:00Z")}}));
 }
 
 TEST_F(AppSurveyTest, AnUnreadableHistoryCountsAsEmptyAndIsKeptAside)
@@ -221,7 +236,8 @@ TEST_F(AppSurveyTest, AnUnreadableHistoryCountsAsEmptyAndIsKeptAside)
     const AppSurvey result = survey();
     // Not known as gone: left to the orphan rules, which offer it without a date.
     EXPECT_EQ(result.leftovers,
-              QList<LeftoverCandidate>({{"com.gone.app", "com.gone.app", {library("Preferences/com.gone.app.plist")}, std::nullopt}}));
+              QList<LeftoverCandidate>(
+                  {{"com.gone.app", "com.gone.app", {library("Preferences/com.gone.app.plist")}, std::nullopt}}));
     EXPECT_EQ(readHistory(), QList<SeenApp>({{"com.foo.bar", "Foo", now}}));
     QFile kept(file + ".bad");
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -236,11 +252,13 @@ TEST_F(AppSurveyTest, AnUnreadableHistoryCountsAsEmptyAndIsKeptAside)
 // taking the folder whole would take the installed application's files.
 TEST_F(AppSurveyTest, AGoneApplicationNeverTakesAFolderHoldingAnInstalledOnesFiles)
 {
-    makeBundle(systemApp("Writer.app"), xmlWithStrings({{"CFBundleIdentifier", "com.acme.writer"}, {"CFBundleName", "Acme Writer"}}));
+    makeBundle(systemApp("Writer.app"),
+               xmlWithStrings({{"CFBundleIdentifier", "com.acme.writer"}, {"CFBundleName", "Acme Writer"}}));
     makeFile("Library/Application Support/Acme/Writer/novel.txt", 100);
     makeFile("Library/Application Support/Acme/readme.txt", 10);
     // The same through a maker word that looks like an identifier: not offered as an orphan.
-    makeBundle(systemApp("Suite.app"), xmlWithStrings({{"CFBundleIdentifier", "org.other.suite"}, {"CFBundleName", "com.acme.suite Suite"}}));
+    makeBundle(systemApp("Suite.app"),
+               xmlWithStrings({{"CFBundleIdentifier", "org.other.suite"}, {"CFBundleName", "com.acme.suite Suite"}}));
     makeFile("Library/Caches/com.acme.suite/Suite/cache.db", 100);
     saveHistory({{"com.acme.acme", "Acme", utc("2024-01-01T00:00:00Z")}});
 
@@ -256,7 +274,8 @@ TEST_F(AppSurveyTest, AGoneApplicationNeverTakesAFolderHoldingAnInstalledOnesFil
 // gave leaves everything outside ~/Library in place.
 TEST_F(AppSurveyTest, AHostileButOrdinaryHomeGivesExactPathsAndLosesNothingOutside)
 {
-    makeBundle(systemApp("Writer.app"), xmlWithStrings({{"CFBundleIdentifier", "com.acme.writer"}, {"CFBundleName", "Acme Writer"}}));
+    makeBundle(systemApp("Writer.app"),
+               xmlWithStrings({{"CFBundleIdentifier", "com.acme.writer"}, {"CFBundleName", "Acme Writer"}}));
     makeFile("Library/Caches/com.acme.writer.line\nfeed", 10);
     makeFile("Library/Caches/com.acme.writer", 10);
     ASSERT_TRUE(makeRawFile(raw(library("Caches/")) + "com.acme.writer.caf\xE9"));
@@ -267,8 +286,9 @@ TEST_F(AppSurveyTest, AHostileButOrdinaryHomeGivesExactPathsAndLosesNothingOutsi
 
     const AppSurvey result = survey();
     const QStringList files = filesOf(result, systemApp("Writer.app"));
-    EXPECT_EQ(lines(files), lines({library("Application Support/Acme/Writer"), library("Caches/com.acme.writer"),
-                                   library("Caches/com.acme.writer.line\nfeed")}));
+    EXPECT_EQ(lines(files),
+              lines({library("Application Support/Acme/Writer"), library("Caches/com.acme.writer"),
+                     library("Caches/com.acme.writer.line\nfeed")}));
 
     const RemovalOutcome outcome = AppScanner::remove({"Writer", systemApp("Writer.app"), files, 1000}, false, roots);
     EXPECT_EQ(outcome.movedCount, 3) << lines(outcome.lines);
@@ -276,7 +296,8 @@ TEST_F(AppSurveyTest, AHostileButOrdinaryHomeGivesExactPathsAndLosesNothingOutsi
     EXPECT_EQ(QFileInfo(path("Documents/outside.txt")).size(), 3);
     EXPECT_TRUE(rawExists(raw(library("Caches/")) + "com.acme.writer.caf\xE9"));
     EXPECT_FALSE(QFileInfo::exists(library("Caches/com.acme.writer.line\nfeed")));
-    unlink(raw(library("Caches/")) + "com.acme.writer.caf\xE9"); // the temporary folder cannot remove what it cannot name
+    unlink(raw(library("Caches/"))
+           + "com.acme.writer.caf\xE9"); // the temporary folder cannot remove what it cannot name
 }
 
 TEST_F(AppSurveyTest, MeasuringAddsTheBundleAndItsLibraryFiles)
@@ -292,7 +313,7 @@ TEST_F(AppSurveyTest, MeasuringAddsTheBundleAndItsLibraryFiles)
     EXPECT_EQ(alone.libraryBytes, 0);
     EXPECT_EQ(alone.bytes, alone.bundleBytes);
 
-    const QStringList files{cache, library("Caches/missing")};
+    const QStringList files {cache, library("Caches/missing")};
     const AppInfo info = AppScanner::measure(app, files);
     EXPECT_EQ(info.path, bundle);
     EXPECT_EQ(info.name, "Foo");

@@ -1,6 +1,6 @@
 #include "engine/apps/Claim.h"
-#include "engine/apps/Text.h"
 #include "SurveyFixture.h"
+#include "engine/apps/Text.h"
 
 #include <random>
 
@@ -23,7 +23,7 @@ struct Claimed {
 
 Claimed run(const QList<Identity>& identities, QList<Item> items, QSet<QString>& nested)
 {
-    Claimed claimed{claim(identities, items, nested), {}};
+    Claimed claimed {claim(identities, items, nested), {}};
     for (const Item& entry : items)
         claimed.left.append(entry.path);
     return claimed;
@@ -38,7 +38,7 @@ Claimed run(const QList<Identity>& identities, const QList<Item>& items)
 // The first pass as written: every entry against every identity, the strictly higher score wins.
 Claimed plainFirstPass(const QList<Identity>& identities, const QList<Item>& items)
 {
-    Claimed claimed{QList<QStringList>(identities.size()), {}};
+    Claimed claimed {QList<QStringList>(identities.size()), {}};
     QList<qsizetype> lengths;
     for (const Identity& identity : identities)
         lengths.append(AppScanner::Text::characterCount(identity.bundleID));
@@ -51,9 +51,11 @@ Claimed plainFirstPass(const QList<Identity>& identities, const QList<Item>& ite
             qsizetype score = 0;
             if (!identity.bundleID.isEmpty() && identity.bundleID == entry.key)
                 score = 2000 + length;
-            else if (!identity.bundleID.isEmpty() && identity.canOwnHelpers && entry.stem.startsWith(identity.exactID + "."))
+            else if (!identity.bundleID.isEmpty() && identity.canOwnHelpers
+                     && entry.stem.startsWith(identity.exactID + "."))
                 score = 1000 + length;
-            else if (entry.folder != "Containers" && entry.folder != "Group Containers" && identity.names.contains(entry.key))
+            else if (entry.folder != "Containers" && entry.folder != "Group Containers"
+                     && identity.names.contains(entry.key))
                 score = 500;
             if (score > best) {
                 best = score;
@@ -72,11 +74,11 @@ Claimed plainFirstPass(const QList<Identity>& identities, const QList<Item>& ite
 
 TEST(ClaimScores, ExactBeatsHelperBeatsNameAndLongerIdentifiersWin)
 {
-    const QList<Identity> identities{
+    const QList<Identity> identities {
         Identity("com.foo.app", {"Foo"}),
         Identity("com.foo.app.pro", {"Foo Pro"}),
         Identity("", {"com.foo.app.agent", "Helper"}), // a name that looks like an identifier
-        Identity("foo.bar", {"X"}),                     // two labels: no helpers; one character: no name
+        Identity("foo.bar", {"X"}), // two labels: no helpers; one character: no name
         Identity("com.Foo.Bar", {"Bar"}),
         Identity("com.foo.bar", {"Bar"}), // a second copy: never wins against the first
     };
@@ -84,26 +86,26 @@ TEST(ClaimScores, ExactBeatsHelperBeatsNameAndLongerIdentifiersWin)
         Item entry;
         int owner; // -1: stays
     } table[] = {
-        {item("Preferences", "com.foo.app"), 0},              // 2011
-        {item("Saved Application State", "com.foo.app"), 0},  // 2011
-        {item("LaunchAgents", "com.foo.app.agent"), 0},       // 1011 over the name's 500
+        {item("Preferences", "com.foo.app"), 0}, // 2011
+        {item("Saved Application State", "com.foo.app"), 0}, // 2011
+        {item("LaunchAgents", "com.foo.app.agent"), 0}, // 1011 over the name's 500
         {item("Preferences/ByHost", "com.foo.app.ABC-123"), 0},
-        {item("LaunchAgents", "com.foo.app.pro.agent"), 1},   // 1015 over 1011
-        {item("Preferences", "com.foo.app.pro"), 1},          // 2015 over 1011
-        {item("Application Support", "Foo"), 0},              // 500, the earlier name
+        {item("LaunchAgents", "com.foo.app.pro.agent"), 1}, // 1015 over 1011
+        {item("Preferences", "com.foo.app.pro"), 1}, // 2015 over 1011
+        {item("Application Support", "Foo"), 0}, // 500, the earlier name
         {item("Application Support", "foo pro"), 1},
-        {item("Containers", "Foo"), -1},                      // never by name in the sandbox folders
+        {item("Containers", "Foo"), -1}, // never by name in the sandbox folders
         {item("Group Containers", "helper"), -1},
-        {item("Containers", "com.foo.app"), 0},               // by identifier there too
-        {item("Caches", "foo.bar"), 3},                       // exact with two labels
-        {item("Caches", "foo.bar.agent"), -1},                // no helper of a two-label identifier
+        {item("Containers", "com.foo.app"), 0}, // by identifier there too
+        {item("Caches", "foo.bar"), 3}, // exact with two labels
+        {item("Caches", "foo.bar.agent"), -1}, // no helper of a two-label identifier
         {item("Caches", "x"), -1},
-        {item("Preferences", "Com.Foo.Bar"), 4},              // exact ignores case, the first copy wins
-        {item("LaunchAgents", "com.Foo.Bar.agent"), 4},       // helper as written
-        {item("LaunchAgents", "com.foo.bar.agent"), 5},       // helper of the copy spelled that way
+        {item("Preferences", "Com.Foo.Bar"), 4}, // exact ignores case, the first copy wins
+        {item("LaunchAgents", "com.Foo.Bar.agent"), 4}, // helper as written
+        {item("LaunchAgents", "com.foo.bar.agent"), 5}, // helper of the copy spelled that way
         {item("LaunchAgents", "COM.FOO.BAR.agent"), -1},
-        {item("Caches", "bar"), 4},                           // name tie: the earlier
-        {item("Caches", "com.foo.appx"), -1},                 // not a helper without the dot
+        {item("Caches", "bar"), 4}, // name tie: the earlier
+        {item("Caches", "com.foo.appx"), -1}, // not a helper without the dot
     };
     QList<Item> items;
     for (const auto& row : table)
@@ -111,7 +113,8 @@ TEST(ClaimScores, ExactBeatsHelperBeatsNameAndLongerIdentifiersWin)
     const Claimed claimed = run(identities, items);
     for (const auto& row : table) {
         for (qsizetype at = 0; at < identities.size(); ++at)
-            EXPECT_EQ(claimed.paths.at(at).contains(row.entry.path), at == row.owner) << row.entry.path.toStdString() << " " << at;
+            EXPECT_EQ(claimed.paths.at(at).contains(row.entry.path), at == row.owner)
+                << row.entry.path.toStdString() << " " << at;
         EXPECT_EQ(claimed.left.contains(row.entry.path), row.owner < 0) << row.entry.path.toStdString();
     }
     // Each list keeps the order of assignment; what stays keeps its order.
@@ -144,9 +147,9 @@ TEST(ClaimScores, IdentitiesReadTheirNamesAndVendors)
 TEST(ClaimScores, TheIndexedPassAgreesWithThePlainLoop)
 {
     std::mt19937 random(20240611);
-    const QStringList labels{"com", "org", "acme", "Acme", "a", "b", "e\u0301", "\u00e9", "ee", "x1", "pro", "agent"};
-    const QStringList folders{"Application Support", "Caches", "Preferences", "Preferences/ByHost", "LaunchAgents",
-                              "Containers", "Group Containers", "Cookies"};
+    const QStringList labels {"com", "org", "acme", "Acme", "a", "b", "e\u0301", "\u00e9", "ee", "x1", "pro", "agent"};
+    const QStringList folders {"Application Support", "Caches",     "Preferences",      "Preferences/ByHost",
+                               "LaunchAgents",        "Containers", "Group Containers", "Cookies"};
     const auto pick = [&random](const QStringList& from) { return from.at(int(random() % from.size())); };
     const auto dotted = [&](int count) {
         QStringList parts;
@@ -200,15 +203,16 @@ TEST_F(ClaimTest, VendorFoldersGiveTheChildrenThatCarryTheName)
     QSet<QString> nested;
     Claimed claimed = run({Identity("com.acme.writer", {"Acme Writer"})}, items, nested);
     const QString acme = library("Application Support/Acme/");
-    EXPECT_EQ(claimed.paths.at(0), QStringList({acme + "Acme Writer 7", acme + "AcmeWriter", acme + "Writer", acme + "writer"}));
+    EXPECT_EQ(claimed.paths.at(0),
+              QStringList({acme + "Acme Writer 7", acme + "AcmeWriter", acme + "Writer", acme + "writer"}));
     EXPECT_EQ(claimed.left.size(), items.size()); // the vendor folders themselves stay
     EXPECT_EQ(nested, QSet<QString>(claimed.paths.at(0).begin(), claimed.paths.at(0).end()));
 
     nested.clear();
     claimed = run({Identity("com.acme.writer", {"Acme Writer", "Writer"})}, items, nested);
-    EXPECT_EQ(claimed.paths.at(0), QStringList({acme + "Acme Writer 7", acme + "AcmeWriter", acme + "Writer",
-                                                acme + "Writer 2.1", acme + "writer",
-                                                library("Logs/acme/Writer \u0663.\u0661")}));
+    EXPECT_EQ(claimed.paths.at(0),
+              QStringList({acme + "Acme Writer 7", acme + "AcmeWriter", acme + "Writer", acme + "Writer 2.1",
+                           acme + "writer", library("Logs/acme/Writer \u0663.\u0661")}));
 
     // Without the identifier's vendor word, only a name's first word leads into the folder.
     nested.clear();
@@ -225,29 +229,33 @@ TEST_F(ClaimTest, ANestedEntryGoesToOneApplicationOfTheSurvey)
 
     QSet<QString> nested;
     QList<Item> installedItems = items;
-    const QList<QStringList> installed =
-        claim({Identity("com.acme.writer", {"Writer"}), Identity("com.acme.writer2", {"Acme Writer"})}, installedItems, nested);
+    const QList<QStringList> installed
+        = claim({Identity("com.acme.writer", {"Writer"}), Identity("com.acme.writer2", {"Acme Writer"})},
+                installedItems, nested);
     EXPECT_EQ(installed, QList<QStringList>({{acme + "Writer"}, {}})); // the earlier identity
     EXPECT_EQ(nested, QSet<QString>({acme + "Writer"}));
 
     // The later claim of the same survey: the gone Writer gets nothing, the gone Paint its folder.
-    const QList<QStringList> gone =
-        claim({Identity("com.acme.writer.old", {"Acme Writer"}), Identity("com.acme.paint", {"Acme Paint"})}, installedItems, nested);
+    const QList<QStringList> gone
+        = claim({Identity("com.acme.writer.old", {"Acme Writer"}), Identity("com.acme.paint", {"Acme Paint"})},
+                installedItems, nested);
     EXPECT_EQ(gone, QList<QStringList>({{}, {acme + "Paint"}}));
     EXPECT_EQ(nested, QSet<QString>({acme + "Writer", acme + "Paint"}));
 }
 
 TEST_F(ClaimTest, AFolderHoldingAnAssignedEntryIsNotTakenWhole)
 {
-    const QList<Item> items{{library("Application Support/Acme"), "Application Support", "Acme", "acme"},
-                            {library("Application Support/Acme Tools"), "Application Support", "Acme Tools", "acme tools"}};
-    QSet<QString> nested{library("Application Support/Acme/Writer")};
+    const QList<Item> items {
+        {library("Application Support/Acme"), "Application Support", "Acme", "acme"},
+        {library("Application Support/Acme Tools"), "Application Support", "Acme Tools", "acme tools"}};
+    QSet<QString> nested {library("Application Support/Acme/Writer")};
     const Claimed claimed = run({Identity("com.acme.old", {"Acme"}), Identity("", {"Acme Tools"})}, items, nested);
     EXPECT_EQ(claimed.paths, QList<QStringList>({{}, {library("Application Support/Acme Tools")}}));
     EXPECT_EQ(claimed.left, QStringList({library("Application Support/Acme")}));
 
     // Nothing handed in: a name takes the folder whole, as among installed applications.
-    EXPECT_EQ(run({Identity("com.acme.old", {"Acme"})}, items).paths.at(0), QStringList({library("Application Support/Acme")}));
+    EXPECT_EQ(run({Identity("com.acme.old", {"Acme"})}, items).paths.at(0),
+              QStringList({library("Application Support/Acme")}));
 
     EXPECT_EQ(AppScanner::foldersHolding({"/a/b/c", "/a/b/d", "/a/x"}), QSet<QString>({"/a/b", "/a"}));
 }

@@ -26,9 +26,10 @@ QByteArray contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-const QList<SeenApp> installed{{"com.acme.new", "New", utc("2025-04-01T08:00:00Z")}};
-const QByteArray installedText = "[\n  {\n    \"bundleID\" : \"com.acme.new\",\n    \"lastSeen\" : \"2025-04-01T08:00:00Z\",\n"
-                                 "    \"name\" : \"New\"\n  }\n]";
+const QList<SeenApp> installed {{"com.acme.new", "New", utc("2025-04-01T08:00:00Z")}};
+const QByteArray installedText
+    = "[\n  {\n    \"bundleID\" : \"com.acme.new\",\n    \"lastSeen\" : \"2025-04-01T08:00:00Z\",\n"
+      "    \"name\" : \"New\"\n  }\n]";
 
 } // namespace
 
@@ -40,7 +41,7 @@ protected:
 
 TEST_F(HistoryTest, WritesTheGoldenLayoutAndReadsItBack)
 {
-    const QList<SeenApp> apps{
+    const QList<SeenApp> apps {
         {"com.acme.gamma", "Gamma", utc("2025-03-01T09:30:00.750Z")}, // written in whole seconds
         {"com.acme.beta", "Beta", QDateTime(QDate(2025, 3, 1), QTime(10, 0), QTimeZone(3600))},
         {"com.acme/alpha", "alpha", utc("2024-12-31T23:59:59Z")},
@@ -95,9 +96,9 @@ TEST_F(HistoryTest, WritesTheGoldenLayoutAndReadsItBack)
 
 TEST_F(HistoryTest, NamesSortByCodePointNotByUtf16Unit)
 {
-    const QList<SeenApp> apps{{"a", "😀", utc("2025-01-01T00:00:00Z")},
-                              {"b", "\uFFFD", utc("2025-01-01T00:00:00Z")},
-                              {"c", "Z", utc("2025-01-01T00:00:00Z")}};
+    const QList<SeenApp> apps {{"a", "😀", utc("2025-01-01T00:00:00Z")},
+                               {"b", "\uFFFD", utc("2025-01-01T00:00:00Z")},
+                               {"c", "Z", utc("2025-01-01T00:00:00Z")}};
     const auto read = AppScanner::HistoryFormat::decode(AppScanner::HistoryFormat::encode(apps));
     ASSERT_TRUE(read);
     ASSERT_EQ(read->size(), 3);
@@ -140,7 +141,8 @@ TEST_F(HistoryTest, ADamagedFileReadsEmptyAndIsKeptAsBad)
         {"an object at the top", R"({"bundleID": "com.acme.a", "name": "A", "lastSeen": "2025-03-01T09:30:00Z"})"},
         {"not JSON", "apps:\n  - com.acme.a\n"},
         {"cut short", R"([{"bundleID": "com.acme.a", "name": "A", "lastSeen": "2025-03-01T09:30:00Z"})"},
-        {"invalid UTF-8", "[{\"bundleID\": \"com.acme.a\", \"name\": \"A\xFF\", \"lastSeen\": \"2025-03-01T09:30:00Z\"}]"},
+        {"invalid UTF-8",
+         "[{\"bundleID\": \"com.acme.a\", \"name\": \"A\xFF\", \"lastSeen\": \"2025-03-01T09:30:00Z\"}]"},
         {"empty", ""},
     };
     for (const auto& row : table) {
@@ -234,7 +236,8 @@ TEST_F(HistoryTest, TheVariableMovesTheFile)
 // written as an escape: a file that did not read back would be set aside at every survey.
 TEST_F(HistoryTest, TextWithoutAUtf8FormReadsBack)
 {
-    const QList<SeenApp> apps{{QString(QChar(0xD800)) + "x", "A" + QString(QChar(0xDC01)), utc("2025-01-01T00:00:00Z")}};
+    const QList<SeenApp> apps {
+        {QString(QChar(0xD800)) + "x", "A" + QString(QChar(0xDC01)), utc("2025-01-01T00:00:00Z")}};
     const QByteArray text = AppScanner::HistoryFormat::encode(apps);
     EXPECT_TRUE(text.contains(R"("bundleID" : "\ud800x")"));
     const auto read = AppScanner::HistoryFormat::decode(text);

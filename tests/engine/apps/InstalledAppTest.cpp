@@ -43,16 +43,17 @@ TEST_F(InstalledAppTest, ListsTwoLevelsOfBothFoldersWithoutTheSystemsOwn)
     ASSERT_TRUE(QFile::link(path("nowhere"), systemApp("Dangling.app")));
     makeBundleWithID(userApp("Foo.app"), "com.acme.utility");
 
-    EXPECT_EQ(listedPaths(), QStringList({
-                                 systemApp("Dangling.app"),
-                                 systemApp("Linked.app"),
-                                 systemApp("Plain.app"),
-                                 systemApp("Sub/.Dotted.app"),
-                                 systemApp("Tools/Tool.app"),
-                                 systemApp("Utilities/Foo.app"),
-                                 systemApp("Weird.app"),
-                                 userApp("Foo.app"),
-                             }));
+    EXPECT_EQ(listedPaths(),
+              QStringList({
+                  systemApp("Dangling.app"),
+                  systemApp("Linked.app"),
+                  systemApp("Plain.app"),
+                  systemApp("Sub/.Dotted.app"),
+                  systemApp("Tools/Tool.app"),
+                  systemApp("Utilities/Foo.app"),
+                  systemApp("Weird.app"),
+                  userApp("Foo.app"),
+              }));
 
     const QList<InstalledApp> apps = installedApps(roots);
     const InstalledApp& weird = apps.at(6);
@@ -81,13 +82,28 @@ TEST_F(InstalledAppTest, XmlAndBinaryInformationGiveTheSameRecords)
         const char* bundleID;
         const char* version;
     } table[] = {
-        {"Writer", {{"CFBundleIdentifier", "com.Acme.Writer"}, {"CFBundleShortVersionString", "2.1"}, {"CFBundleVersion", "2100"}},
-         {"Writer"}, "com.Acme.Writer", "2.1"},
-        {"Build", {{"CFBundleIdentifier", "com.acme.build"}, {"CFBundleVersion", "1234"}}, {"Build"}, "com.acme.build", "1234"},
+        {"Writer",
+         {{"CFBundleIdentifier", "com.Acme.Writer"},
+          {"CFBundleShortVersionString", "2.1"},
+          {"CFBundleVersion", "2100"}},
+         {"Writer"},
+         "com.Acme.Writer",
+         "2.1"},
+        {"Build",
+         {{"CFBundleIdentifier", "com.acme.build"}, {"CFBundleVersion", "1234"}},
+         {"Build"},
+         "com.acme.build",
+         "1234"},
         {"Bare", {}, {"Bare"}, "", ""},
         {"Twice", {{"CFBundleName", "Twice"}, {"CFBundleDisplayName", ""}}, {"Twice", "Twice"}, "", ""},
-        {"Paint", {{"CFBundleName", "Acme Paint"}, {"CFBundleDisplayName", "Paint \u00e9\U0001F3A8"}, {"CFBundleShortVersionString", ""}, {"CFBundleVersion", "9"}},
-         {"Paint", "Acme Paint", "Paint \u00e9\U0001F3A8"}, "", ""},
+        {"Paint",
+         {{"CFBundleName", "Acme Paint"},
+          {"CFBundleDisplayName", "Paint \u00e9\U0001F3A8"},
+          {"CFBundleShortVersionString", ""},
+          {"CFBundleVersion", "9"}},
+         {"Paint", "Acme Paint", "Paint \u00e9\U0001F3A8"},
+         "",
+         ""},
     };
     for (const auto& row : table) {
         const QByteArray xml = xmlWithStrings(row.info);

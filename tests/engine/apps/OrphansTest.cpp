@@ -11,12 +11,23 @@ using TestBundles::makeBundleWithID;
 TEST(OrphanNames, ReverseDnsNamesAndVendors)
 {
     const std::pair<QString, bool> names[] = {
-        {"com.acme.writer", true},      {"studio.acme.x", true},      {"com.acme-soft.my_app", true},
-        {"com.\u00e9diteur.app", true}, {"com.e\u0301diteur.app", true}, {"com.acme.\u0663", true},
-        {"com.acme", false},            {"acme.writer.app", false},   {"Com.acme.writer", false},
-        {"com..writer", false},         {"com.acme.writer.", false},  {".com.acme.writer", false},
-        {"com.acme.my app", false},     {"com.acme.c++", false},      {"com.acme.\U0001F600", false},
-        {"com.acme.\u0301", false},     {"", false},
+        {"com.acme.writer", true},
+        {"studio.acme.x", true},
+        {"com.acme-soft.my_app", true},
+        {"com.\u00e9diteur.app", true},
+        {"com.e\u0301diteur.app", true},
+        {"com.acme.\u0663", true},
+        {"com.acme", false},
+        {"acme.writer.app", false},
+        {"Com.acme.writer", false},
+        {"com..writer", false},
+        {"com.acme.writer.", false},
+        {".com.acme.writer", false},
+        {"com.acme.my app", false},
+        {"com.acme.c++", false},
+        {"com.acme.\U0001F600", false},
+        {"com.acme.\u0301", false},
+        {"", false},
     };
     for (const auto& [name, valid] : names)
         EXPECT_EQ(isReverseDNS(name), valid) << name.toStdString();
@@ -59,7 +70,7 @@ protected:
 
 TEST_F(OrphansTest, EntriesOfOneIdentifierFormOneGroupInItsShortestAncestor)
 {
-    const QList<Item> items{
+    const QList<Item> items {
         entry("Caches", "com.b.c"),
         entry("Application Support", "com.b.c.agent"),
         entry("Caches", "com.b.c.agent.x"), // two ancestors with entries: the shortest takes it
@@ -78,14 +89,18 @@ TEST_F(OrphansTest, EntriesOfOneIdentifierFormOneGroupInItsShortestAncestor)
     EXPECT_TRUE(orphans.skipped.isEmpty());
     ASSERT_EQ(orphans.found.size(), 2);
     EXPECT_EQ(orphans.found.at(0),
-              (LeftoverCandidate{"com.b.c", "com.b.c",
-                                 {library("Application Support/com.b.c.agent"), library("Caches/com.b.c"), library("Caches/com.b.c.agent.x")},
-                                 std::nullopt}));
+              (LeftoverCandidate {"com.b.c",
+                                  "com.b.c",
+                                  {library("Application Support/com.b.c.agent"), library("Caches/com.b.c"),
+                                   library("Caches/com.b.c.agent.x")},
+                                  std::nullopt}));
     EXPECT_EQ(orphans.found.at(1),
-              (LeftoverCandidate{"Org.Shop.Tool.Helper", "Org.Shop.Tool.Helper",
-                                 {library("HTTPStorages/org.shop.tool.helper"), library("Preferences/Org.Shop.Tool.Helper.plist"),
-                                  library("Saved Application State/org.shop.tool.helper.extra")},
-                                 std::nullopt}));
+              (LeftoverCandidate {"Org.Shop.Tool.Helper",
+                                  "Org.Shop.Tool.Helper",
+                                  {library("HTTPStorages/org.shop.tool.helper"),
+                                   library("Preferences/Org.Shop.Tool.Helper.plist"),
+                                   library("Saved Application State/org.shop.tool.helper.extra")},
+                                  std::nullopt}));
 
     EXPECT_TRUE(find({}).found.isEmpty());
     EXPECT_TRUE(find({entry("Logs", "com.b.c")}).skipped.isEmpty());
@@ -97,24 +112,25 @@ TEST_F(OrphansTest, TheFirstReasonThatAppliesHoldsAGroupBack)
     makeBundleWithID(path("Downloads/Known.app"), "com.known.app");
     makeBundleWithID(path("Desktop/Other.app"), "com.Other.Tool");
     makeBundleWithID(path(".local/share/Trash/files/Binned.app"), "com.binned.app");
-    const QList<InstalledApp> installed{installedWithID("com.acme.writer"), installedWithID("Net"), installedWithID("")};
+    const QList<InstalledApp> installed {installedWithID("com.acme.writer"), installedWithID("Net"),
+                                         installedWithID("")};
     const struct {
         const char* name;
         qint64 secondsAgo;
         const char* reason; // nullptr: offered
     } table[] = {
-        {"com.apple.safari", 86400, "system or developer tool"},      // before any other rule, however recent
+        {"com.apple.safari", 86400, "system or developer tool"}, // before any other rule, however recent
         {"com.microsoft.appcenter.x", 0, "system or developer tool"},
         {"com.known.cli", 0, "looks like a tool or a library cache"}, // before the registry
         {"io.thing.framework.x", 0, "looks like a tool or a library cache"},
         {"com.acme.paint", 0, "same vendor as an installed app"},
         {"com.vantrell.brimwick.helper", 0, "same vendor as an installed app"}, // this program runs
-        {"net.other.tool", 0, "helper of an installed app"},          // a known identifier of one label
+        {"net.other.tool", 0, "helper of an installed app"}, // a known identifier of one label
         {"com.known.app", 0, "app found on this computer"},
         {"com.other.tool.Sub.Part", 0, "app found on this computer"}, // asked again with fewer labels
-        {"com.binned.app", 10 * 86400, nullptr},                       // only in the Trash: not installed
+        {"com.binned.app", 10 * 86400, nullptr}, // only in the Trash: not installed
         {"com.fresh.app", 259'199, "changed in the last 3 days"},
-        {"com.exact.boundary", 259'200, nullptr},                      // the window is strict
+        {"com.exact.boundary", 259'200, nullptr}, // the window is strict
         {"com.future.date", -3600, "changed in the last 3 days"},
         {"com.old.enough", 400 * 86400, nullptr},
     };
@@ -144,7 +160,8 @@ TEST_F(OrphansTest, TheFirstReasonThatAppliesHoldsAGroupBack)
 
 TEST_F(OrphansTest, TheNewestEntryOfAGroupDecidesAndUnreadableDatesCountNothing)
 {
-    const QList<Item> recent{entry("Caches", "com.shop.app", 30 * 86400), entry("Preferences", "com.shop.app.plist", 3600)};
+    const QList<Item> recent {entry("Caches", "com.shop.app", 30 * 86400),
+                              entry("Preferences", "com.shop.app.plist", 3600)};
     EXPECT_EQ(find(recent).skipped, QStringList({"com.shop.app: changed in the last 3 days"}));
 
     // The entry's own date counts, not that of what a link leads to.
@@ -166,6 +183,7 @@ TEST_F(OrphansTest, ARunningApplicationCountsAsKnown)
     makeDir("proc/4242");
     ASSERT_TRUE(QFile::link(bundle + "/Contents/MacOS/runner", path("proc/4242/exe")));
     const auto orphans = find({entry("Caches", "com.runner.main"), entry("Caches", "com.runner.other")});
-    EXPECT_EQ(orphans.skipped, QStringList({"com.runner.main: same vendor as an installed app",
-                                            "com.runner.other: same vendor as an installed app"}));
+    EXPECT_EQ(orphans.skipped,
+              QStringList({"com.runner.main: same vendor as an installed app",
+                           "com.runner.other: same vendor as an installed app"}));
 }

@@ -79,7 +79,7 @@ TEST_F(RemovableTest, LibraryPathsAreJudgedWhereTheirFoldersReallyAre)
         {"Library/Application Support/Acme", true}, // the link itself
         {"Library/Caches/Shortcut", true},
         {"Library/Caches/Alias/com.acme.plist", true}, // really ~/Library/Preferences/com.acme.plist
-        {"Library/Caches/Up/Preferences", false},      // really ~/Library/Preferences itself
+        {"Library/Caches/Up/Preferences", false}, // really ~/Library/Preferences itself
         {"Library/Caches/Up/Preferences/com.acme.plist", true},
         {"Library/Logs/Gone/x", false}, // a link that leads nowhere cannot be judged
         {"Library/Logs/Loop/x", false},

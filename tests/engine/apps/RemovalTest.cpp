@@ -1,5 +1,5 @@
-#include "engine/clean/Engine.h"
 #include "engine/apps/Removal.h"
+#include "engine/clean/Engine.h"
 #include "platform/Trash.h"
 #include "support/FakeHome.h"
 
@@ -49,10 +49,11 @@ TEST_F(RemovalTest, ADryRunDescribesTheMovesBundleFirstAndTouchesNothing)
     const RemovalTarget target = writer();
     const RemovalOutcome outcome = remove(target, true, roots);
     EXPECT_EQ(outcome.name, "Writer");
-    EXPECT_EQ(outcome.lines, QStringList({"[dry run] would move to Trash: ~/root/Applications/Writer.app",
-                                          "[dry run] would move to Trash: ~/Library/Preferences/com.acme.writer.plist",
-                                          "[dry run] would move to Trash: ~/Library/Caches/com.acme.writer",
-                                          "[dry run] would move to Trash: ~/Library/Application Support/Writer"}));
+    EXPECT_EQ(outcome.lines,
+              QStringList({"[dry run] would move to Trash: ~/root/Applications/Writer.app",
+                           "[dry run] would move to Trash: ~/Library/Preferences/com.acme.writer.plist",
+                           "[dry run] would move to Trash: ~/Library/Caches/com.acme.writer",
+                           "[dry run] would move to Trash: ~/Library/Application Support/Writer"}));
     EXPECT_TRUE(outcome.failures.isEmpty());
     EXPECT_EQ(outcome.movedCount, 4);
     EXPECT_EQ(outcome.freed, 500000);
@@ -66,9 +67,10 @@ TEST_F(RemovalTest, ADryRunDescribesTheMovesBundleFirstAndTouchesNothing)
 TEST_F(RemovalTest, RealMovesLandInTheTrashAndCountEverything)
 {
     const RemovalOutcome outcome = remove(writer(), false, roots);
-    EXPECT_EQ(outcome.lines, QStringList({"[trash] ~/root/Applications/Writer.app", "[trash] ~/Library/Preferences/com.acme.writer.plist",
-                                          "[trash] ~/Library/Caches/com.acme.writer",
-                                          "[trash] ~/Library/Application Support/Writer"}));
+    EXPECT_EQ(
+        outcome.lines,
+        QStringList({"[trash] ~/root/Applications/Writer.app", "[trash] ~/Library/Preferences/com.acme.writer.plist",
+                     "[trash] ~/Library/Caches/com.acme.writer", "[trash] ~/Library/Application Support/Writer"}));
     EXPECT_EQ(outcome.movedCount, 4);
     EXPECT_EQ(outcome.freed, 500000);
     EXPECT_TRUE(outcome.bundleMoved);
@@ -83,10 +85,12 @@ TEST_F(RemovalTest, RealMovesLandInTheTrashAndCountEverything)
 
 TEST_F(RemovalTest, FilesGoneSinceTheScanArePassedOverAndCountAsFreed)
 {
-    const RemovalOutcome outcome = remove({"com.gone.app", std::nullopt, {path("Library/Caches/com.gone.app"),
-                                                                          path("Library/Preferences/com.gone.app.plist")},
-                                           123456},
-                                          false, roots);
+    const RemovalOutcome outcome
+        = remove({"com.gone.app",
+                  std::nullopt,
+                  {path("Library/Caches/com.gone.app"), path("Library/Preferences/com.gone.app.plist")},
+                  123456},
+                 false, roots);
     EXPECT_TRUE(outcome.lines.isEmpty());
     EXPECT_TRUE(outcome.failures.isEmpty());
     EXPECT_EQ(outcome.movedCount, 0);
@@ -136,9 +140,11 @@ TEST_F(RemovalTest, WhatStaysIsMeasuredOffTheFreedBytes)
     ASSERT_GT(stuckBytes, 0);
     Platform::setUntrashableForTesting({stuck});
     RemovalOutcome outcome = remove(target, false, roots);
-    EXPECT_EQ(outcome.lines, QStringList({"[trash] ~/root/Applications/Writer.app", "[trash] ~/Library/Preferences/com.acme.writer.plist",
-                                          "[fail] ~/Library/Caches/com.acme.writer — Operation not permitted",
-                                          "[trash] ~/Library/Application Support/Writer"}));
+    EXPECT_EQ(
+        outcome.lines,
+        QStringList({"[trash] ~/root/Applications/Writer.app", "[trash] ~/Library/Preferences/com.acme.writer.plist",
+                     "[fail] ~/Library/Caches/com.acme.writer — Operation not permitted",
+                     "[trash] ~/Library/Application Support/Writer"}));
     EXPECT_EQ(outcome.failures, QStringList({"~/Library/Caches/com.acme.writer — Operation not permitted"}));
     EXPECT_EQ(outcome.movedCount, 3);
     EXPECT_EQ(outcome.freed, 500000 - stuckBytes);
@@ -163,7 +169,8 @@ TEST_F(RemovalTest, AHostileButOrdinaryHomeLosesNothingOutside)
     ASSERT_TRUE(QFile::link(path("Documents"), path("Library/Application Support/Acme")));
     makeFile("Library/Caches/line\nfeed", 10);
     makeDir("Library/Caches/com.acme.writer");
-    const int odd = open((QFile::encodeName(path("Library/Caches/com.acme.writer/")) + "caf\xE9").constData(), O_WRONLY | O_CREAT, 0600);
+    const int odd = open((QFile::encodeName(path("Library/Caches/com.acme.writer/")) + "caf\xE9").constData(),
+                         O_WRONLY | O_CREAT, 0600);
     ASSERT_GE(odd, 0);
     close(odd);
     makeDir("Library/Preferences");
@@ -173,24 +180,28 @@ TEST_F(RemovalTest, AHostileButOrdinaryHomeLosesNothingOutside)
     makeFile("Documents/x", 5);
     makeFile("Library/Caches/x", 7);
     ASSERT_TRUE(QFile::link(path("Documents/sub"), path("Library/Caches/Shortcut")));
-    const RemovalTarget target{"Acme Writer",
-                               std::nullopt,
-                               {path("Library/Application Support/Acme/Writer"), path("Library/Caches/line\nfeed"),
-                                path("Library/Caches/com.acme.writer"), path("Library/Preferences/com.acme.writer.plist"),
-                                path("Library/Caches/Shortcut/../x"), path("Documents/outside.txt")},
-                               100000};
+    const RemovalTarget target {"Acme Writer",
+                                std::nullopt,
+                                {path("Library/Application Support/Acme/Writer"), path("Library/Caches/line\nfeed"),
+                                 path("Library/Caches/com.acme.writer"),
+                                 path("Library/Preferences/com.acme.writer.plist"),
+                                 path("Library/Caches/Shortcut/../x"), path("Documents/outside.txt")},
+                                100000};
 
     const RemovalOutcome dry = remove(target, true, roots);
-    EXPECT_EQ(dry.lines.first(), "[skip] ~/Library/Application Support/Acme/Writer is outside Applications and ~/Library");
+    EXPECT_EQ(dry.lines.first(),
+              "[skip] ~/Library/Application Support/Acme/Writer is outside Applications and ~/Library");
     EXPECT_EQ(dry.movedCount, 4);
 
     const RemovalOutcome outcome = remove(target, false, roots);
-    EXPECT_EQ(outcome.lines, QStringList({"[skip] ~/Library/Application Support/Acme/Writer is outside Applications and ~/Library",
-                                          "[trash] ~/Library/Caches/line\\nfeed", "[trash] ~/Library/Caches/com.acme.writer",
-                                          "[trash] ~/Library/Preferences/com.acme.writer.plist", "[trash] ~/Library/Caches/x",
-                                          "[skip] ~/Documents/outside.txt is outside Applications and ~/Library"}));
-    EXPECT_EQ(outcome.failures, QStringList({"~/Library/Application Support/Acme/Writer: not a place Brimwick removes from",
-                                             "~/Documents/outside.txt: not a place Brimwick removes from"}));
+    EXPECT_EQ(outcome.lines,
+              QStringList({"[skip] ~/Library/Application Support/Acme/Writer is outside Applications and ~/Library",
+                           "[trash] ~/Library/Caches/line\\nfeed", "[trash] ~/Library/Caches/com.acme.writer",
+                           "[trash] ~/Library/Preferences/com.acme.writer.plist", "[trash] ~/Library/Caches/x",
+                           "[skip] ~/Documents/outside.txt is outside Applications and ~/Library"}));
+    EXPECT_EQ(outcome.failures,
+              QStringList({"~/Library/Application Support/Acme/Writer: not a place Brimwick removes from",
+                           "~/Documents/outside.txt: not a place Brimwick removes from"}));
     EXPECT_EQ(outcome.movedCount, 4);
     EXPECT_EQ(QFileInfo(path("Documents/Writer/novel.txt")).size(), 300);
     EXPECT_EQ(QFileInfo(path("Documents/x")).size(), 5);
@@ -214,14 +225,20 @@ TEST_F(RemovalTest, NothingCrossesIntoAnotherMount)
     makeFile("Library/Caches/com.acme.writer", 10);
     const QByteArray mountPoint = QFile::encodeName(path("Library/Application Support/Acme"));
     if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-        || mount(QFile::encodeName(path("Documents/Acme-data")).constData(), mountPoint.constData(), nullptr, MS_BIND, nullptr) != 0)
+        || mount(QFile::encodeName(path("Documents/Acme-data")).constData(), mountPoint.constData(), nullptr, MS_BIND,
+                 nullptr)
+            != 0)
         GTEST_SKIP() << "bind mounts are not permitted here";
-    const RemovalOutcome outcome =
-        remove({"Acme Writer", std::nullopt, {path("Library/Application Support/Acme/Writer"), path("Library/Caches/com.acme.writer")}, 1000},
-               false, roots);
+    const RemovalOutcome outcome
+        = remove({"Acme Writer",
+                  std::nullopt,
+                  {path("Library/Application Support/Acme/Writer"), path("Library/Caches/com.acme.writer")},
+                  1000},
+                 false, roots);
     umount2(mountPoint.constData(), MNT_DETACH);
     EXPECT_EQ(outcome.lines,
-              QStringList({"[fail] ~/Library/Application Support/Acme/Writer — The Trash is on another file system; nothing was moved",
+              QStringList({"[fail] ~/Library/Application Support/Acme/Writer — The Trash is on another file system; "
+                           "nothing was moved",
                            "[trash] ~/Library/Caches/com.acme.writer"}));
     EXPECT_EQ(outcome.movedCount, 1);
     EXPECT_EQ(QFileInfo(path("Documents/Acme-data/Writer/novel.txt")).size(), 300);

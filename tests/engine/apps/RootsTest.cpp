@@ -1,5 +1,5 @@
-#include "engine/apps/Removable.h"
 #include "engine/apps/Roots.h"
+#include "engine/apps/Removable.h"
 #include "support/FakeHome.h"
 
 #include <QFile>

@@ -14,11 +14,11 @@ TEST(AppsText, CharactersAreWhatAReaderSeesAsOne)
     } table[] = {
         {"", 0},
         {"com.acme", 8},
-        {"Caf\u00e9", 4},           // a precomposed letter
-        {"Cafe\u0301", 4},          // the same with a combining accent
-        {"\U0001F600x", 2},         // outside the basic plane: two UTF-16 units, one character
-        {"a\r\nb", 3},              // a line break of two units
-        {"\u1100\u1161\u11A8", 1},  // a Hangul syllable from its parts
+        {"Caf\u00e9", 4}, // a precomposed letter
+        {"Cafe\u0301", 4}, // the same with a combining accent
+        {"\U0001F600x", 2}, // outside the basic plane: two UTF-16 units, one character
+        {"a\r\nb", 3}, // a line break of two units
+        {"\u1100\u1161\u11A8", 1}, // a Hangul syllable from its parts
         {"\U0001F1EB\U0001F1F7", 1}, // a flag from two regional indicators
     };
     for (const auto& row : table) {
@@ -40,14 +40,14 @@ TEST(AppsText, LettersAndNumbersGoByUnicodeCategory)
         bool letterOrNumber;
         bool number;
     } table[] = {
-        {"a", true, false},          {"Z", true, false},         {"7", true, true},
-        {"\u00e9", true, false},     {"e\u0301", true, false},   {"\u0416", true, false}, // Cyrillic
-        {"\u4e2d", true, false},     {"\u0663", true, true},     // Arabic-Indic three
-        {"\u2167", true, true},      {"\u00bd", true, true},     // a Roman numeral, one half
-        {"\U0001D7D9", true, true},  // a mathematical digit outside the basic plane
-        {"-", false, false},         {"_", false, false},        {".", false, false},
-        {" ", false, false},         {"+", false, false},        {"\u0301", false, false}, // a lone accent
-        {"\U0001F600", false, false}, {"\u00b2", true, true},    // superscript two is a number
+        {"a", true, false},           {"Z", true, false},       {"7", true, true},
+        {"\u00e9", true, false},      {"e\u0301", true, false}, {"\u0416", true, false}, // Cyrillic
+        {"\u4e2d", true, false},      {"\u0663", true, true}, // Arabic-Indic three
+        {"\u2167", true, true},       {"\u00bd", true, true}, // a Roman numeral, one half
+        {"\U0001D7D9", true, true}, // a mathematical digit outside the basic plane
+        {"-", false, false},          {"_", false, false},      {".", false, false},
+        {" ", false, false},          {"+", false, false},      {"\u0301", false, false}, // a lone accent
+        {"\U0001F600", false, false}, {"\u00b2", true, true}, // superscript two is a number
     };
     for (const auto& row : table) {
         EXPECT_EQ(Text::isLetterOrNumber(row.character), row.letterOrNumber) << row.character.toStdString();

@@ -1,6 +1,6 @@
+#include "engine/RawPaths.h"
 #include "engine/clean/Engine.h"
 #include "engine/clean/ProjectScan.h"
-#include "engine/RawPaths.h"
 #include "platform/Deletion.h"
 #include "platform/Home.h"
 #include "platform/Trash.h"
@@ -20,7 +20,7 @@ protected:
 
     static CleanupTask task(TaskKindValue kind)
     {
-        return CleanupTask{"t", "T", "", "", TaskCategory::devCaches, RiskTier::safe, std::move(kind)};
+        return CleanupTask {"t", "T", "", "", TaskCategory::devCaches, RiskTier::safe, std::move(kind)};
     }
 };
 
@@ -35,7 +35,7 @@ TEST_F(Cleaning, EmptyingAFolderCountsWhatWentAndWhatStayed)
 
     EXPECT_EQ(Engine::removeContents(path("three")).line(), "[done] ~/three — removed 2 items (1 locked/failed)");
     EXPECT_EQ(QDir(path("three")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{"locked"});
+              QStringList {"locked"});
     EXPECT_EQ(Engine::removeContents(path("empty")).line(), "[skip] ~/empty (nothing to remove)");
     EXPECT_EQ(Engine::removeContents(path("missing")).line(), "[skip] ~/missing (nothing to remove)");
     EXPECT_EQ(Engine::removeContents(path("one")).line(), "[done] ~/one — removed 1 items");
@@ -99,15 +99,16 @@ TEST_F(Cleaning, CommandsReportEachCommandLine)
     addTool("brew", "echo oops; exit 2");
     addTool("docker", R"(if [ "$1" = info ]; then echo 'Cannot connect'; exit 1; fi; touch ')" + pruned + "'");
 
-    const QStringList lines = linesOf(Engine::clean(task(TaskKind::Commands{
-        {path("cache")},
-        {{"npm", "cache", "clean", "--force"},
-         {"pnpm", "store", "prune"},
-         {"yarn", "cache", "clean"},
-         {"brew", "cleanup", "--prune=all"},
-         {"docker", "system", "prune", "-af", "--volumes"}}})));
-    EXPECT_EQ(lines, QStringList({"[skip] npm not installed", "[done] pnpm store prune b · c", "[done] yarn cache clean ",
-                                  "[fail] brew cleanup --prune=all oops", "[skip] docker not running"}));
+    const QStringList lines
+        = linesOf(Engine::clean(task(TaskKind::Commands {{path("cache")},
+                                                         {{"npm", "cache", "clean", "--force"},
+                                                          {"pnpm", "store", "prune"},
+                                                          {"yarn", "cache", "clean"},
+                                                          {"brew", "cleanup", "--prune=all"},
+                                                          {"docker", "system", "prune", "-af", "--volumes"}}})));
+    EXPECT_EQ(lines,
+              QStringList({"[skip] npm not installed", "[done] pnpm store prune b · c", "[done] yarn cache clean ",
+                           "[fail] brew cleanup --prune=all oops", "[skip] docker not running"}));
     EXPECT_FALSE(QFileInfo::exists(pruned));
 }
 
@@ -115,25 +116,27 @@ TEST_F(Cleaning, EachKindCleansWhatItMeasures)
 {
     makeFile("c1/x", 1);
     makeFile("c2/y", 1);
-    EXPECT_EQ(linesOf(Engine::clean(task(TaskKind::DirectoryContents{{path("c1"), path("c2")}}))),
+    EXPECT_EQ(linesOf(Engine::clean(task(TaskKind::DirectoryContents {{path("c1"), path("c2")}}))),
               QStringList({"[done] ~/c1 — removed 1 items", "[done] ~/c2 — removed 1 items"}));
-    EXPECT_TRUE(linesOf(Engine::clean(task(TaskKind::DirectoryContents{{}}))).isEmpty());
+    EXPECT_TRUE(linesOf(Engine::clean(task(TaskKind::DirectoryContents {{}}))).isEmpty());
 
-    EXPECT_EQ(linesOf(Engine::clean(task(TaskKind::AllButNewest{path("ndk")}))),
-              QStringList{"[skip] nothing older than the newest version"});
+    EXPECT_EQ(linesOf(Engine::clean(task(TaskKind::AllButNewest {path("ndk")}))),
+              QStringList {"[skip] nothing older than the newest version"});
     makeDir("ndk/25.2.9519653");
     makeDir("ndk/27.0.12077973");
-    EXPECT_EQ(linesOf(Engine::clean(task(TaskKind::AllButNewest{path("ndk")}))), QStringList{"[done] ~/ndk/25.2.9519653"});
+    EXPECT_EQ(linesOf(Engine::clean(task(TaskKind::AllButNewest {path("ndk")}))),
+              QStringList {"[done] ~/ndk/25.2.9519653"});
     EXPECT_TRUE(QFileInfo::exists(path("ndk/27.0.12077973")));
 
     makeFile("AS/App/Cache/x", 1);
     makeFile("AS/Slack/Cache/y", 1);
-    EXPECT_EQ(linesOf(Engine::clean(task(TaskKind::AppCacheSweep{path("AS"), {"Cache", "GPUCache"}, {"Slack"}}))),
-              QStringList{"[done] ~/AS/App/Cache — removed 1 items"});
+    EXPECT_EQ(linesOf(Engine::clean(task(TaskKind::AppCacheSweep {path("AS"), {"Cache", "GPUCache"}, {"Slack"}}))),
+              QStringList {"[done] ~/AS/App/Cache — removed 1 items"});
     EXPECT_TRUE(QFileInfo::exists(path("AS/Slack/Cache/y")));
 
     makeFile("r/a/build/out", 1);
-    EXPECT_EQ(linesOf(Engine::clean(task(TaskKind::FindAndRemove{path("r"), {"build"}}))), QStringList{"[done] ~/r/a/build"});
+    EXPECT_EQ(linesOf(Engine::clean(task(TaskKind::FindAndRemove {path("r"), {"build"}}))),
+              QStringList {"[done] ~/r/a/build"});
 }
 
 TEST_F(Cleaning, AProjectSweepDeletesInTheRememberedProjectsOnly)
@@ -147,7 +150,7 @@ TEST_F(Cleaning, AProjectSweepDeletesInTheRememberedProjectsOnly)
     makeFile("p3/package.json", 1); // found only by the next discovery
     makeFile("p3/node_modules/m", 1);
 
-    EXPECT_EQ(linesOf(Engine::clean(task(TaskKind::ProjectSweep{{"node_modules"}}))),
+    EXPECT_EQ(linesOf(Engine::clean(task(TaskKind::ProjectSweep {{"node_modules"}}))),
               QStringList({"[done] ~/p1/node_modules", "[done] ~/p2/node_modules"}));
     EXPECT_TRUE(QFileInfo::exists(path("p2/src/keep.js")));
     EXPECT_TRUE(QFileInfo::exists(path("p3/node_modules/m")));
@@ -163,8 +166,8 @@ TEST_F(Cleaning, AStrayMarkerInAPersonalFolderDeletesNothingThere)
     makeFile("Documents/app/build/out.o", 10);
     Engine::discoverProjectRoots(true);
 
-    EXPECT_EQ(linesOf(Engine::clean(task(TaskKind::ProjectSweep{{".dart_tool", "build", "Pods", ".gradle"}}))),
-              QStringList{"[done] ~/Documents/app/build"});
+    EXPECT_EQ(linesOf(Engine::clean(task(TaskKind::ProjectSweep {{".dart_tool", "build", "Pods", ".gradle"}}))),
+              QStringList {"[done] ~/Documents/app/build"});
     EXPECT_TRUE(QFileInfo::exists(path("Downloads/build/photo.jpg")));
     EXPECT_TRUE(QFileInfo::exists(path("Documents/build/thesis.pdf")));
     EXPECT_FALSE(QFileInfo::exists(path("Documents/app/build")));
@@ -175,10 +178,10 @@ TEST_F(Cleaning, AProjectNamedLikeABuildFolderIsNeverDeletedItself)
     makeFile("code/build/package.json", 1);
     makeFile("code/build/src/main.js", 10);
     makeFile("code/build/android/build/out.o", 10);
-    ASSERT_EQ(Engine::discoverProjectRoots(true), QStringList{path("code/build")});
+    ASSERT_EQ(Engine::discoverProjectRoots(true), QStringList {path("code/build")});
 
-    EXPECT_EQ(linesOf(Engine::clean(task(TaskKind::ProjectSweep{{".dart_tool", "build", "Pods", ".gradle"}}))),
-              QStringList{"[done] ~/code/build/android/build"});
+    EXPECT_EQ(linesOf(Engine::clean(task(TaskKind::ProjectSweep {{".dart_tool", "build", "Pods", ".gradle"}}))),
+              QStringList {"[done] ~/code/build/android/build"});
     EXPECT_TRUE(QFileInfo::exists(path("code/build/package.json")));
     EXPECT_TRUE(QFileInfo::exists(path("code/build/src/main.js")));
 }
@@ -194,10 +197,10 @@ TEST_F(Cleaning, EmptyingTheTrashKeepsTheRecordsOfItemsThatStayed)
     makeFile(".local/share/Trash/info/gone.txt.trashinfo", QByteArray("[Trash Info]\nPath=/gone.txt\n"));
     Platform::setUnremovableForTesting({trash + "/files/held/inner"});
 
-    EXPECT_EQ(linesOf(Engine::clean(task(TaskKind::DirectoryContents{{trash + "/files", trash + "/info"}}))),
+    EXPECT_EQ(linesOf(Engine::clean(task(TaskKind::DirectoryContents {{trash + "/files", trash + "/info"}}))),
               QStringList({"[done] ~/.local/share/Trash/files — removed 2 items (1 locked/failed)",
                            "[done] ~/.local/share/Trash/info — removed 3 items (1 locked/failed)"}));
-    EXPECT_EQ(QDir(trash + "/info").entryList(QDir::Files | QDir::Hidden), QStringList{"held.trashinfo"});
+    EXPECT_EQ(QDir(trash + "/info").entryList(QDir::Files | QDir::Hidden), QStringList {"held.trashinfo"});
     EXPECT_EQ(QDir(trash + "/files").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{"held"});
+              QStringList {"held"});
 }

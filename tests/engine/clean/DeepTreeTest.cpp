@@ -1,5 +1,5 @@
-#include "engine/disk/DiskWalker.h"
 #include "engine/clean/Engine.h"
+#include "engine/disk/DiskWalker.h"
 #include "support/ChildProcess.h"
 #include "support/FakeHome.h"
 
@@ -66,7 +66,7 @@ protected:
     static ChildOutcome withFewDescriptors(const std::function<QStringList()>& body)
     {
         return runInChild([&]() -> std::optional<QByteArray> {
-            const rlimit limit{256, 256};
+            const rlimit limit {256, 256};
             if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
                 return std::nullopt;
             return body().join('\n').toUtf8();
@@ -75,8 +75,8 @@ protected:
 
     qint64 filesWalked() const
     {
-        const DiskIndex index =
-            DiskWalker(true, {0, std::vector<DiskWalker::Candidate>{{home(), DiskKind::other, true}}}).measure();
+        const DiskIndex index
+            = DiskWalker(true, {0, std::vector<DiskWalker::Candidate> {{home(), DiskKind::other, true}}}).measure();
         qint64 files = 0;
         for (const DiskIndex::Stat& kind : index.kinds)
             files += kind.files;
@@ -91,7 +91,7 @@ TEST_F(DeepTrees, AFiveThousandDeepTreeIsWalkedToItsLastFileAndDeletedWhole)
     ASSERT_EQ(files, 11);
 
     const ChildOutcome outcome = withFewDescriptors([&] {
-        return QStringList{QString::number(filesWalked()), Engine::remove(path("code/app/node_modules")).line()};
+        return QStringList {QString::number(filesWalked()), Engine::remove(path("code/app/node_modules")).line()};
     });
     if (outcome.skipped)
         GTEST_SKIP() << "the limit of open files cannot be set here";
@@ -108,8 +108,8 @@ TEST_F(DeepTrees, EmptyingAFolderHoldingADeepTreeTakesItAll)
     makeFile(".cache/codex-runtimes/loose.bin", 10);
     makeFile(".cache/keep.bin", 10);
 
-    const ChildOutcome outcome =
-        withFewDescriptors([&] { return QStringList{Engine::removeContents(path(".cache/codex-runtimes")).line()}; });
+    const ChildOutcome outcome = withFewDescriptors(
+        [&] { return QStringList {Engine::removeContents(path(".cache/codex-runtimes")).line()}; });
     if (outcome.skipped)
         GTEST_SKIP() << "the limit of open files cannot be set here";
     ASSERT_TRUE(outcome.exited);

@@ -1,6 +1,6 @@
+#include "engine/RawPaths.h"
 #include "engine/clean/Engine.h"
 #include "engine/clean/ProjectScan.h"
-#include "engine/RawPaths.h"
 #include "support/FakeHome.h"
 
 #include <QDir>
@@ -29,11 +29,16 @@ TEST_F(Discovery, FindsTheOutermostProjectsOnce)
         {"a repository with a marker is one root", {"app/package.json"}, {"app/.git"}, {"app"}},
         {"a marker in the home folder is no root", {"package.json"}, {}, {}},
         {"nested roots reduce to the outer one", {"a/go.mod", "a/b/Cargo.toml", "a/b/c/Podfile"}, {}, {"a"}},
-        {"a sibling that sorts between stays", {"a/pubspec.yaml", "a-old/build.gradle", "a/sub/settings.gradle"}, {}, {"a", "a-old"}},
+        {"a sibling that sorts between stays",
+         {"a/pubspec.yaml", "a-old/build.gradle", "a/sub/settings.gradle"},
+         {},
+         {"a", "a-old"}},
         {"four levels deep is found, five is not", {"1/2/3/package.json", "x/2/3/4/package.json"}, {}, {"1/2/3"}},
         {"an Xcode project folder marks its parent", {}, {"ios/App.xcodeproj"}, {"ios"}},
         {"pruned and hidden folders are not entered",
-         {"Library/p/package.json", ".hidden/p/package.json", "w/node_modules/m/package.json", "w/Pods/q/Podfile"}, {}, {}},
+         {"Library/p/package.json", ".hidden/p/package.json", "w/node_modules/m/package.json", "w/Pods/q/Podfile"},
+         {},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,7 +6,7 @@
 
 TEST(LargeFile, JsonNeedsAllThreeKeysWithTheirTypes)
 {
-    const LargeFile file{"/h/movie.mov", 600'000'000, fromReferenceSeconds(700'000'000.5)};
+    const LargeFile file {"/h/movie.mov", 600'000'000, fromReferenceSeconds(700'000'000.5)};
     const auto back = LargeFile::fromJson(file.toJson());
     ASSERT_TRUE(back);
     EXPECT_EQ(back->path, file.path);
@@ -25,7 +25,8 @@ TEST(LargeFile, JsonNeedsAllThreeKeysWithTheirTypes)
     };
     for (const char* json : cases)
         EXPECT_FALSE(LargeFile::fromJson(QJsonDocument::fromJson(json).object())) << json;
-    EXPECT_TRUE(LargeFile::fromJson(QJsonDocument::fromJson(R"({"path":"/a","bytes":1,"modified":0,"x":true})").object()));
+    EXPECT_TRUE(
+        LargeFile::fromJson(QJsonDocument::fromJson(R"({"path":"/a","bytes":1,"modified":0,"x":true})").object()));
 }
 
 class DisplayPathTest : public FakeHome {};

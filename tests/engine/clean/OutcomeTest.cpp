@@ -18,8 +18,10 @@ TEST_F(OutcomeTest, LinesAndMessages)
     const Case cases[] = {
         {Outcome::done(path("a")), "[done] ~/a", "~/a"},
         {Outcome::done(path("c"), " — removed 3 items"), "[done] ~/c — removed 3 items", "~/c — removed 3 items"},
-        {Outcome::skipped(path("c"), " (nothing to remove)"), "[skip] ~/c (nothing to remove)", "~/c (nothing to remove)"},
-        {Outcome::failed(path("b"), " — Permission denied"), "[fail] ~/b — Permission denied", "~/b — Permission denied"},
+        {Outcome::skipped(path("c"), " (nothing to remove)"), "[skip] ~/c (nothing to remove)",
+         "~/c (nothing to remove)"},
+        {Outcome::failed(path("b"), " — Permission denied"), "[fail] ~/b — Permission denied",
+         "~/b — Permission denied"},
         {Outcome::trashed(path("d")), "[trash] ~/d", "~/d"},
         {Outcome::command(Kind::skipped, "npm not installed"), "[skip] npm not installed", "npm not installed"},
         {Outcome::command(Kind::failed, "npm cache clean --force ERR"), "[fail] npm cache clean --force ERR",
@@ -30,5 +32,6 @@ TEST_F(OutcomeTest, LinesAndMessages)
         EXPECT_EQ(c.outcome.line(), c.line);
         EXPECT_EQ(c.outcome.message(), c.message);
     }
-    EXPECT_EQ(linesOf({Outcome::trashed(path("d")), Outcome::done(path("a"))}), QStringList({"[trash] ~/d", "[done] ~/a"}));
+    EXPECT_EQ(linesOf({Outcome::trashed(path("d")), Outcome::done(path("a"))}),
+              QStringList({"[trash] ~/d", "[done] ~/a"}));
 }

@@ -1,5 +1,5 @@
-#include "engine/clean/Engine.h"
 #include "engine/clean/ProjectScan.h"
+#include "engine/clean/Engine.h"
 #include "platform/Deletion.h"
 #include "support/FakeHome.h"
 

@@ -1,6 +1,6 @@
+#include "engine/RawPaths.h"
 #include "engine/clean/Engine.h"
 #include "engine/clean/ProjectScan.h"
-#include "engine/RawPaths.h"
 #include "support/FakeHome.h"
 
 #include <QFileInfo>
@@ -71,13 +71,18 @@ TEST_F(Sizing, AProjectWhoseNameHoldsALineFeedAndATabIsSizedExactly)
     makeFile("code/evil\n99999999\tx/node_modules/m.js", 1'024);
     makeFile("plain/node_modules/m.js", 1'024);
     Engine::discoverProjectRoots(true);
-    const CleanupTask nodeModules{"node-modules", "node_modules", "", "", TaskCategory::nuclear, RiskTier::nuclear,
-                                  TaskKind::ProjectSweep{{"node_modules"}}};
+    const CleanupTask nodeModules {"node-modules",
+                                   "node_modules",
+                                   "",
+                                   "",
+                                   TaskCategory::nuclear,
+                                   RiskTier::nuclear,
+                                   TaskKind::ProjectSweep {{"node_modules"}}};
 
     const qint64 sized = Engine::scanSize(nodeModules);
     EXPECT_EQ(sized, Engine::size({path("plain/node_modules")}));
     EXPECT_LT(sized, 1'000'000);
-    EXPECT_EQ(linesOf(Engine::clean(nodeModules)), QStringList{"[done] ~/code/evil\\n99999999\\tx/node_modules"});
+    EXPECT_EQ(linesOf(Engine::clean(nodeModules)), QStringList {"[done] ~/code/evil\\n99999999\\tx/node_modules"});
 }
 
 class FolderSearch : public FakeHome {};
@@ -97,15 +102,15 @@ TEST_F(FolderSearch, LeavesInstalledDependenciesAloneUnlessTheyAreAskedFor)
 {
     makeFile("app/node_modules/addon/build/Release/addon.node", 10);
     makeDir("app/build");
-    EXPECT_EQ(Engine::findDirectories(path("app"), {"build", ".dart_tool"}), QStringList{path("app/build")});
-    EXPECT_EQ(Engine::findDirectories(path("app"), {"node_modules"}), QStringList{path("app/node_modules")});
+    EXPECT_EQ(Engine::findDirectories(path("app"), {"build", ".dart_tool"}), QStringList {path("app/build")});
+    EXPECT_EQ(Engine::findDirectories(path("app"), {"node_modules"}), QStringList {path("app/node_modules")});
 }
 
 TEST_F(FolderSearch, NeverReturnsTheGradleHome)
 {
     makeDir(".gradle");
     makeDir("p/.gradle");
-    EXPECT_EQ(Engine::findDirectories(home(), {".gradle"}), QStringList{path("p/.gradle")});
+    EXPECT_EQ(Engine::findDirectories(home(), {".gradle"}), QStringList {path("p/.gradle")});
 }
 
 TEST_F(FolderSearch, ANameWithALineFeedIsOnePathAndNeverSomethingElse)
@@ -113,14 +118,14 @@ TEST_F(FolderSearch, ANameWithALineFeedIsOnePathAndNeverSomethingElse)
     // Read line by line, "<root>/a\n/\nb/node_modules" would also name "/" and "b/node_modules".
     const QString weird = path("root/a\n/\nb/node_modules");
     makeDir("root/a\n/\nb/node_modules");
-    EXPECT_EQ(Engine::findDirectories(path("root"), {"node_modules"}), QStringList{weird});
+    EXPECT_EQ(Engine::findDirectories(path("root"), {"node_modules"}), QStringList {weird});
 }
 
 TEST_F(FolderSearch, APathThatIsNotUtf8IsLeftOutAndTheOthersStay)
 {
     ASSERT_TRUE(makeRawDirs(raw(path("root")) + "/\xff\xfe/node_modules"));
     makeDir("root/ok/node_modules");
-    EXPECT_EQ(Engine::findDirectories(path("root"), {"node_modules"}), QStringList{path("root/ok/node_modules")});
+    EXPECT_EQ(Engine::findDirectories(path("root"), {"node_modules"}), QStringList {path("root/ok/node_modules")});
 }
 
 TEST_F(FolderSearch, SeveralRootsGiveWhatSeparateSearchesGive)
@@ -128,7 +133,7 @@ TEST_F(FolderSearch, SeveralRootsGiveWhatSeparateSearchesGive)
     makeDir("p1/node_modules");
     makeDir("p1/sub/node_modules");
     makeDir("p2/node_modules");
-    const QStringList roots{path("p2"), path("gone"), path("p1")};
+    const QStringList roots {path("p2"), path("gone"), path("p1")};
     QStringList separately;
     for (const QString& root : roots)
         separately += Engine::findDirectories(root, {"node_modules"});
@@ -164,7 +169,9 @@ TEST_F(Sweeps, AllButNewestKeepsTheHighestVersionFolder)
         {"one entry", {"25.2"}, {}, {}},
         {"r9 and r10", {"r10", "r9"}, {}, {"r9"}},
         {"versions", {"27.0.12077973", "9.1", "25.2.9519653", "10.0"}, {}, {"9.1", "10.0", "25.2.9519653"}},
-        {"a stray file is not the newest", {"25.2", "27.0"}, {"README", "source.properties"},
+        {"a stray file is not the newest",
+         {"25.2", "27.0"},
+         {"README", "source.properties"},
          {"25.2", "README", "source.properties"}},
         {"files only", {}, {"a", "b"}, {}},
     };
@@ -192,16 +199,16 @@ TEST_F(Sweeps, ScanSizeMeasuresWhatEachKindWouldClean)
     Engine::discoverProjectRoots(true);
 
     const auto task = [](TaskKindValue kind) {
-        return CleanupTask{"t", "T", "", "", TaskCategory::devCaches, RiskTier::safe, std::move(kind)};
+        return CleanupTask {"t", "T", "", "", TaskCategory::devCaches, RiskTier::safe, std::move(kind)};
     };
-    const qint64 cache = Engine::scanSize(task(TaskKind::DirectoryContents{{path("cache")}}));
+    const qint64 cache = Engine::scanSize(task(TaskKind::DirectoryContents {{path("cache")}}));
     EXPECT_GE(cache, Engine::size({path("cache/a")}));
     EXPECT_LE(cache, Engine::size({path("cache")})) << "the folder itself stays and is not counted";
     makeDir("empty");
-    EXPECT_EQ(Engine::scanSize(task(TaskKind::DirectoryContents{{path("empty")}})), 0);
-    EXPECT_EQ(Engine::scanSize(task(TaskKind::Commands{{path("missing")}, {{"true"}}})), 0);
-    EXPECT_EQ(Engine::scanSize(task(TaskKind::ProjectSweep{{"node_modules"}})),
+    EXPECT_EQ(Engine::scanSize(task(TaskKind::DirectoryContents {{path("empty")}})), 0);
+    EXPECT_EQ(Engine::scanSize(task(TaskKind::Commands {{path("missing")}, {{"true"}}})), 0);
+    EXPECT_EQ(Engine::scanSize(task(TaskKind::ProjectSweep {{"node_modules"}})),
               Engine::size({path("proj/node_modules")}));
-    EXPECT_EQ(Engine::scanSize(task(TaskKind::FindAndRemove{home(), {"node_modules"}})),
+    EXPECT_EQ(Engine::scanSize(task(TaskKind::FindAndRemove {home(), {"node_modules"}})),
               Engine::size({path("proj/node_modules")}));
 }

@@ -44,16 +44,19 @@ TEST_F(ToolRunner, OutputThatIsNotUtf8IsEmptyTextButKeptAsBytes)
 {
     addTool("odd", R"(printf 'a\377b\n')");
     EXPECT_EQ(Engine::run({"odd"}).output, "");
-    EXPECT_EQ(Engine::runBytes({"odd"}).bytes, QByteArray("a\xff" "b\n"));
+    EXPECT_EQ(Engine::runBytes({"odd"}).bytes,
+              QByteArray("a\xff"
+                         "b\n"));
 }
 
 // A secret handed to a tool travels on its standard input or in its environment, for that run
 // only; the search path stays fixed whatever a run adds.
 TEST_F(ToolRunner, ARunCanAddInputAndEnvironmentForItselfAlone)
 {
-    addTool("show", R"sh(printf 'in:%s|' "$(cat)"; printf 'env:%s|' "${BRIMWICK_SECRET-unset}"; printf 'path:%s' "$PATH")sh");
-    const Engine::RunOptions options{QByteArray("line one\nline two\n"),
-                                     {{"BRIMWICK_SECRET", "s3cret"}, {"PATH", "/elsewhere"}}};
+    addTool("show",
+            R"sh(printf 'in:%s|' "$(cat)"; printf 'env:%s|' "${BRIMWICK_SECRET-unset}"; printf 'path:%s' "$PATH")sh");
+    const Engine::RunOptions options {QByteArray("line one\nline two\n"),
+                                      {{"BRIMWICK_SECRET", "s3cret"}, {"PATH", "/elsewhere"}}};
     EXPECT_EQ(Engine::run({"show"}, options).output,
               "in:line one\nline two|env:s3cret|path:" + toolsDir() + ":" + Engine::toolSearchPath);
     EXPECT_EQ(Engine::run({"show"}).output, "in:|env:unset|path:" + toolsDir() + ":" + Engine::toolSearchPath);

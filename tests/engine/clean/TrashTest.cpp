@@ -38,8 +38,9 @@ TEST_F(Trash, MovesIntoTheHomeTrashEvenWhenItsFoldersDoNotExistYet)
     EXPECT_FALSE(QFileInfo::exists(path("Downloads/a b%.txt")));
     EXPECT_EQ(QFileInfo(trash() + "/files/a b%.txt").size(), 5);
     const QString record = info("a b%.txt");
-    EXPECT_TRUE(record.startsWith("[Trash Info]\nPath=" + QString::fromUtf8(QFile::encodeName(home()).toPercentEncoding("/"))
-                                  + "/Downloads/a%20b%25.txt\nDeletionDate="))
+    EXPECT_TRUE(
+        record.startsWith("[Trash Info]\nPath=" + QString::fromUtf8(QFile::encodeName(home()).toPercentEncoding("/"))
+                          + "/Downloads/a%20b%25.txt\nDeletionDate="))
         << record.toStdString();
     EXPECT_TRUE(QRegularExpression(R"(\nDeletionDate=\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\n$)").match(record).hasMatch());
     EXPECT_EQ(Platform::trashFolder(), trash());
@@ -81,7 +82,8 @@ TEST_F(Trash, AnItemOnAnotherFileSystemStaysWhereItIs)
     qputenv("XDG_DATA_HOME", otherData.path().toLocal8Bit());
     makeFile("big/tree/file", 10);
 
-    EXPECT_EQ(Engine::trashFile(path("big")).line(), "[fail] ~/big — The Trash is on another file system; nothing was moved");
+    EXPECT_EQ(Engine::trashFile(path("big")).line(),
+              "[fail] ~/big — The Trash is on another file system; nothing was moved");
     EXPECT_EQ(QFileInfo(path("big/tree/file")).size(), 10);
     EXPECT_TRUE(QDir(otherData.path() + "/Trash/info").isEmpty());
     EXPECT_TRUE(QDir(otherData.path() + "/Trash/files").isEmpty());

@@ -23,12 +23,12 @@ DiskIndex sampleIndex()
     index.kinds[toRaw(DiskKind::documents)] = {8192, 2};
     index.groups[toRaw(FileGroup::other)] = {8192, 2};
     index.extensions = {{"", {4096, 1}}, {"mp4", {4096, 1}}};
-    index.largeFiles = {LargeFile{"/h/a.mov", 200'000'000, fromReferenceSeconds(700'000'000)}};
-    FolderNode notLoaded{"/h/A/B", "B", 10, 1, true, std::nullopt};
-    FolderNode emptyLoaded{"/h/A/C", "C", 0, 0, true, QList<FolderNode>{}};
-    FolderNode file{"/h/A/f.bin", "f.bin", 1'000'000, 1, false, std::nullopt};
-    FolderNode a{"/h/A", "A", 1'000'010, 2, true, QList<FolderNode>{file, notLoaded, emptyLoaded}};
-    index.roots = {FolderNode{"/h", "~", 1'000'010, 2, true, QList<FolderNode>{a}}};
+    index.largeFiles = {LargeFile {"/h/a.mov", 200'000'000, fromReferenceSeconds(700'000'000)}};
+    FolderNode notLoaded {"/h/A/B", "B", 10, 1, true, std::nullopt};
+    FolderNode emptyLoaded {"/h/A/C", "C", 0, 0, true, QList<FolderNode> {}};
+    FolderNode file {"/h/A/f.bin", "f.bin", 1'000'000, 1, false, std::nullopt};
+    FolderNode a {"/h/A", "A", 1'000'010, 2, true, QList<FolderNode> {file, notLoaded, emptyLoaded}};
+    index.roots = {FolderNode {"/h", "~", 1'000'010, 2, true, QList<FolderNode> {a}}};
     index.denied = {"/h/locked"};
     index.skipped = {"/h/Library/CloudStorage"};
     return index;
@@ -71,7 +71,7 @@ TEST(DiskIndex, EmptyIndexHasAllKindsAndGroupsAtZero)
 {
     const DiskIndex index;
     for (const auto& stat : index.kinds)
-        EXPECT_EQ(stat, DiskIndex::Stat{});
+        EXPECT_EQ(stat, DiskIndex::Stat {});
     EXPECT_EQ(index.groups.size(), 11u);
     EXPECT_TRUE(index.extensions.isEmpty() && index.largeFiles.isEmpty() && index.roots.isEmpty());
     EXPECT_LE(std::abs(index.date.secsTo(QDateTime::currentDateTimeUtc())), 5);
@@ -101,7 +101,7 @@ TEST(DiskIndex, JsonRoundTripKeepsEveryFieldAndTellsNotLoadedFromEmpty)
     expectSameNodes(back->roots, index.roots);
 
     // A children member that is null reads as not loaded.
-    QJsonObject nullChildren = FolderNode{"/x", "x", 0, 0, true, std::nullopt}.toJson();
+    QJsonObject nullChildren = FolderNode {"/x", "x", 0, 0, true, std::nullopt}.toJson();
     nullChildren["children"] = QJsonValue::Null;
     const auto node = FolderNode::fromJson(nullChildren);
     ASSERT_TRUE(node);
@@ -133,19 +133,43 @@ TEST(DiskIndex, AFileMissingOrMistypingAnyKeyIsUnreadable)
         {"no skipped", [](QJsonObject& j) { j.remove("skipped"); }},
         {"no date", [](QJsonObject& j) { j.remove("date"); }},
         {"date as text", [](QJsonObject& j) { j["date"] = "2024-01-01"; }},
-        {"stat without files", [&](QJsonObject& j) { setStat(j, "kinds", QJsonObject{{"bytes", 1}}); }},
-        {"fractional bytes", [&](QJsonObject& j) { setStat(j, "groups", QJsonObject{{"bytes", 1.5}, {"files", 1}}); }},
-        {"seven kinds", [](QJsonObject& j) { QJsonArray a = j["kinds"].toArray(); a.removeLast(); j["kinds"] = a; }},
-        {"twelve groups", [](QJsonObject& j) { QJsonArray a = j["groups"].toArray(); a.append(a[0]); j["groups"] = a; }},
-        {"extension not a stat", [](QJsonObject& j) { j["extensions"] = QJsonObject{{"mp4", 3}}; }},
+        {"stat without files",
+         [&](QJsonObject& j) {
+             setStat(j, "kinds", QJsonObject {{"bytes", 1}});
+         }},
+        {"fractional bytes",
+         [&](QJsonObject& j) {
+             setStat(j, "groups", QJsonObject {{"bytes", 1.5}, {"files", 1}});
+         }},
+        {"seven kinds",
+         [](QJsonObject& j) {
+             QJsonArray a = j["kinds"].toArray();
+             a.removeLast();
+             j["kinds"] = a;
+         }},
+        {"twelve groups",
+         [](QJsonObject& j) {
+             QJsonArray a = j["groups"].toArray();
+             a.append(a[0]);
+             j["groups"] = a;
+         }},
+        {"extension not a stat",
+         [](QJsonObject& j) {
+             j["extensions"] = QJsonObject {{"mp4", 3}};
+         }},
         {"extensions as array", [](QJsonObject& j) { j["extensions"] = QJsonArray(); }},
         {"large file without modified",
-         [](QJsonObject& j) { j["largeFiles"] = QJsonArray{QJsonObject{{"path", "/a"}, {"bytes", 1}}}; }},
-        {"denied holds a number", [](QJsonObject& j) { j["denied"] = QJsonArray{1}; }},
-        {"root without isDirectory", [&](QJsonObject& j) { editRoot(j, [](QJsonObject& r) { r.remove("isDirectory"); }); }},
-        {"root with children as text", [&](QJsonObject& j) { editRoot(j, [](QJsonObject& r) { r["children"] = "x"; }); }},
-        {"bad grandchild", [&](QJsonObject& j) {
-             editRoot(j, [](QJsonObject& r) { r["children"] = QJsonArray{QJsonObject{{"path", "/x"}}}; });
+         [](QJsonObject& j) {
+             j["largeFiles"] = QJsonArray {QJsonObject {{"path", "/a"}, {"bytes", 1}}};
+         }},
+        {"denied holds a number", [](QJsonObject& j) { j["denied"] = QJsonArray {1}; }},
+        {"root without isDirectory",
+         [&](QJsonObject& j) { editRoot(j, [](QJsonObject& r) { r.remove("isDirectory"); }); }},
+        {"root with children as text",
+         [&](QJsonObject& j) { editRoot(j, [](QJsonObject& r) { r["children"] = "x"; }); }},
+        {"bad grandchild",
+         [&](QJsonObject& j) {
+             editRoot(j, [](QJsonObject& r) { r["children"] = QJsonArray {QJsonObject {{"path", "/x"}}}; });
          }},
     };
     for (const auto& [what, edit] : cases) {
@@ -159,24 +183,24 @@ TEST(DiskIndex, AFileMissingOrMistypingAnyKeyIsUnreadable)
 TEST(DiskIndex, PathsOutsideTheRootsAndNumbersOutOfRangeAreUnreadable)
 {
     const QJsonObject good = sampleIndex().toJson();
-    const auto withLargeFile = [](const QJsonValue& path, const QJsonValue& bytes = 200'000'000,
-                                  const QJsonValue& modified = 700'000'000) {
-        return [=](QJsonObject& j) {
-            j["largeFiles"] = QJsonArray{QJsonObject{{"path", path}, {"bytes", bytes}, {"modified", modified}}};
-        };
-    };
+    const auto withLargeFile
+        = [](const QJsonValue& path, const QJsonValue& bytes = 200'000'000, const QJsonValue& modified = 700'000'000) {
+              return [=](QJsonObject& j) {
+                  j["largeFiles"] = QJsonArray {QJsonObject {{"path", path}, {"bytes", bytes}, {"modified", modified}}};
+              };
+          };
     const auto withChild = [](const QJsonObject& child) {
         return [=](QJsonObject& j) {
             QJsonArray roots = j["roots"].toArray();
             QJsonObject root = roots[0].toObject();
-            root["children"] = QJsonArray{child};
+            root["children"] = QJsonArray {child};
             roots[0] = root;
             j["roots"] = roots;
         };
     };
-    const auto stat = [](double bytes, double files) { return QJsonObject{{"bytes", bytes}, {"files", files}}; };
+    const auto stat = [](double bytes, double files) { return QJsonObject {{"bytes", bytes}, {"files", files}}; };
     const auto node = [](const QString& path, double bytes = 1, double files = 1) {
-        return QJsonObject{{"path", path}, {"name", "n"}, {"bytes", bytes}, {"files", files}, {"isDirectory", true}};
+        return QJsonObject {{"path", path}, {"name", "n"}, {"bytes", bytes}, {"files", files}, {"isDirectory", true}};
     };
     using Edit = std::function<void(QJsonObject&)>;
     const std::pair<const char*, Edit> cases[] = {
@@ -192,41 +216,48 @@ TEST(DiskIndex, PathsOutsideTheRootsAndNumbersOutOfRangeAreUnreadable)
         {"a large file of negative bytes", withLargeFile("/h/a.mov", -1)},
         {"large files summing past 64 bits",
          [](QJsonObject& j) {
-             const QJsonObject big{{"path", "/h/a"}, {"bytes", 5e18}, {"modified", 0}};
+             const QJsonObject big {{"path", "/h/a"}, {"bytes", 5e18}, {"modified", 0}};
              QJsonObject other = big;
              other["path"] = "/h/b";
-             j["largeFiles"] = QJsonArray{big, other};
+             j["largeFiles"] = QJsonArray {big, other};
          }},
         {"a modification date of 1e30 seconds", withLargeFile("/h/a.mov", 1, 1e30)},
         {"a measurement dated 1e30", [](QJsonObject& j) { j["date"] = 1e30; }},
-        {"negative files in a kind", [&](QJsonObject& j) {
+        {"negative files in a kind",
+         [&](QJsonObject& j) {
              QJsonArray kinds = j["kinds"].toArray();
              kinds[0] = stat(0, -8192);
              j["kinds"] = kinds;
          }},
-        {"kinds summing past 64 bits", [&](QJsonObject& j) {
+        {"kinds summing past 64 bits",
+         [&](QJsonObject& j) {
              QJsonArray kinds = j["kinds"].toArray();
              kinds[0] = stat(5e18, 1);
              kinds[1] = stat(5e18, 1);
              j["kinds"] = kinds;
          }},
-        {"groups summing past 64 files", [&](QJsonObject& j) {
+        {"groups summing past 64 files",
+         [&](QJsonObject& j) {
              QJsonArray groups = j["groups"].toArray();
              groups[0] = stat(1, 5e18);
              groups[1] = stat(1, 5e18);
              j["groups"] = groups;
          }},
         {"extensions summing past 64 bits",
-         [&](QJsonObject& j) { j["extensions"] = QJsonObject{{"a", stat(5e18, 1)}, {"b", stat(5e18, 1)}}; }},
-        {"a relative root", [&](QJsonObject& j) { j["roots"] = QJsonArray{node("h")}; }},
-        {"a root with negative bytes", [&](QJsonObject& j) { j["roots"] = QJsonArray{node("/h", -1)}; }},
+         [&](QJsonObject& j) {
+             j["extensions"] = QJsonObject {{"a", stat(5e18, 1)}, {"b", stat(5e18, 1)}};
+         }},
+        {"a relative root", [&](QJsonObject& j) { j["roots"] = QJsonArray {node("h")}; }},
+        {"a root with negative bytes", [&](QJsonObject& j) { j["roots"] = QJsonArray {node("/h", -1)}; }},
         {"roots summing past 64 bits",
-         [&](QJsonObject& j) { j["roots"] = QJsonArray{node("/h", 5e18), node("/opt", 5e18)}; }},
+         [&](QJsonObject& j) {
+             j["roots"] = QJsonArray {node("/h", 5e18), node("/opt", 5e18)};
+         }},
         {"a child outside its parent", withChild(node("/other"))},
         {"a child that is its parent", withChild(node("/h"))},
         {"a child climbing out", withChild(node("/h/A/../../x"))},
-        {"denied outside the roots", [](QJsonObject& j) { j["denied"] = QJsonArray{"/etc"}; }},
-        {"skipped relative", [](QJsonObject& j) { j["skipped"] = QJsonArray{"Library/CloudStorage"}; }},
+        {"denied outside the roots", [](QJsonObject& j) { j["denied"] = QJsonArray {"/etc"}; }},
+        {"skipped relative", [](QJsonObject& j) { j["skipped"] = QJsonArray {"Library/CloudStorage"}; }},
     };
     for (const auto& [what, edit] : cases) {
         QJsonObject json = good;
@@ -238,10 +269,11 @@ TEST(DiskIndex, PathsOutsideTheRootsAndNumbersOutOfRangeAreUnreadable)
     // and everything below a root that is "/".
     const std::pair<const char*, Edit> readable[] = {
         {"a large file deep below the root", withLargeFile("/h/Movies/2024/a.mov")},
-        {"a refused root", [](QJsonObject& j) { j["denied"] = QJsonArray{"/h"}; }},
-        {"the root folder", [&](QJsonObject& j) {
-             j["roots"] = QJsonArray{node("/")};
-             j["largeFiles"] = QJsonArray{QJsonObject{{"path", "/h/a.mov"}, {"bytes", 1}, {"modified", 0}}};
+        {"a refused root", [](QJsonObject& j) { j["denied"] = QJsonArray {"/h"}; }},
+        {"the root folder",
+         [&](QJsonObject& j) {
+             j["roots"] = QJsonArray {node("/")};
+             j["largeFiles"] = QJsonArray {QJsonObject {{"path", "/h/a.mov"}, {"bytes", 1}, {"modified", 0}}};
          }},
     };
     for (const auto& [what, edit] : readable) {

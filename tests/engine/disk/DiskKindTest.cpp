@@ -7,12 +7,12 @@
 TEST(FileGroup, ExtensionLookupIsExactAndCaseSensitive)
 {
     const std::pair<const char*, FileGroup> cases[] = {
-        {"mp4", FileGroup::video},     {"MP4", FileGroup::other},    {"", FileGroup::other},
-        {"xyz", FileGroup::other},     {"a", FileGroup::binaries},   {"o", FileGroup::binaries},
-        {"h", FileGroup::code},        {"m", FileGroup::code},       {"c", FileGroup::code},
+        {"mp4", FileGroup::video},     {"MP4", FileGroup::other},     {"", FileGroup::other},
+        {"xyz", FileGroup::other},     {"a", FileGroup::binaries},    {"o", FileGroup::binaries},
+        {"h", FileGroup::code},        {"m", FileGroup::code},        {"c", FileGroup::code},
         {"7z", FileGroup::archives},   {"key", FileGroup::documents}, {"lock", FileGroup::code},
-        {"map", FileGroup::code},      {"cache", FileGroup::data},   {"data", FileGroup::data},
-        {"node", FileGroup::binaries}, {"ai", FileGroup::images},    {"safetensors", FileGroup::models},
+        {"map", FileGroup::code},      {"cache", FileGroup::data},    {"data", FileGroup::data},
+        {"node", FileGroup::binaries}, {"ai", FileGroup::images},     {"safetensors", FileGroup::models},
     };
     for (const auto& [extension, group] : cases)
         EXPECT_EQ(FileGroups::group(QString::fromLatin1(extension)), group) << extension;

@@ -13,12 +13,13 @@ TEST_F(DiskReportTest, WholeDiskReportLayout)
     index.kinds[toRaw(DiskKind::downloads)] = {123'456'789'012, 1'234};
     index.groups[toRaw(FileGroup::video)] = {1'500'000, 3};
     index.groups[toRaw(FileGroup::other)] = {123'456'789'012, 1'234};
-    QList<FolderNode> children{
+    QList<FolderNode> children {
         {path("Downloads"), "Downloads", 123'456'789'012, 1'234, true, std::nullopt},
         {path("long"), "A folder name that is much longer than the column", 1'000'000, 1, false, std::nullopt},
     };
     for (int i = 3; i <= 9; ++i)
-        children.append({path(QStringLiteral("c%1").arg(i)), QStringLiteral("c%1").arg(i), 4096, 1, true, std::nullopt});
+        children.append(
+            {path(QStringLiteral("c%1").arg(i)), QStringLiteral("c%1").arg(i), 4096, 1, true, std::nullopt});
     index.roots = {
         {home(), "~", 123'458'289'012, 1'237, true, children},
         {"/usr/local", "/usr/local", 0, 0, true, std::nullopt},
@@ -102,9 +103,10 @@ TEST_F(DiskReportTest, EmptySectionsAreLeftOutButTheLargeFileCountStays)
 
 TEST_F(DiskReportTest, ListingShowsAtMost40Rows)
 {
-    QList<FolderNode> entries{{path("Downloads/big.iso"), "big.iso", 2'500'000'000, 1, false, std::nullopt}};
+    QList<FolderNode> entries {{path("Downloads/big.iso"), "big.iso", 2'500'000'000, 1, false, std::nullopt}};
     for (int i = 0; i < 44; ++i)
-        entries.append({path(QStringLiteral("Downloads/f%1").arg(i)), QStringLiteral("f%1").arg(i), 1000, 12'345, true, std::nullopt});
+        entries.append({path(QStringLiteral("Downloads/f%1").arg(i)), QStringLiteral("f%1").arg(i), 1000, 12'345, true,
+                        std::nullopt});
     const QStringList lines = DiskReport::listingLines("~/Downloads", 0.4249, entries);
     ASSERT_EQ(lines.size(), 41);
     EXPECT_EQ(lines[0], "~/Downloads in 0.42 s");

@@ -1,6 +1,6 @@
-#include "engine/disk/DiskReport.h"
 #include "engine/disk/DiskWalker.h"
 #include "engine/clean/Engine.h"
+#include "engine/disk/DiskReport.h"
 #include "platform/FolderReader.h"
 #include "support/FakeHome.h"
 
@@ -44,8 +44,7 @@ QStringList namesOf(const QList<FolderNode>& nodes)
     return names;
 }
 
-template <typename List>
-DiskIndex::Stat sum(const List& stats)
+template <typename List> DiskIndex::Stat sum(const List& stats)
 {
     DiskIndex::Stat total;
     for (const auto& stat : stats)
@@ -99,33 +98,33 @@ protected:
     void link(const QString& existing, const QString& relative) const
     {
         QDir().mkpath(QFileInfo(path(relative)).absolutePath());
-        ASSERT_EQ(::link(QFile::encodeName(path(existing)).constData(), QFile::encodeName(path(relative)).constData()), 0);
+        ASSERT_EQ(::link(QFile::encodeName(path(existing)).constData(), QFile::encodeName(path(relative)).constData()),
+                  0);
     }
 
     DiskWalker walker(int threads = 0, bool fullDiskAccess = true) const
     {
-        return DiskWalker(fullDiskAccess, {threads, std::vector<DiskWalker::Candidate>{{home(), DiskKind::other, true}}});
+        return DiskWalker(fullDiskAccess,
+                          {threads, std::vector<DiskWalker::Candidate> {{home(), DiskKind::other, true}}});
     }
 };
 
 TEST_F(DiskWalkerTest, ExtensionsAreLowerCasedAndOnlyAfterARealDot)
 {
-    const char* names[] = {"archive.tar.gz", "Photo.JPG",       ".bashrc", "Makefile", "notes.", "x.abcdefghijkl",
-                           "x.abcdefghijklm", "a/b/c/d/e/f/ÉTÉ.ÀB"};
+    const char* names[] = {"archive.tar.gz", "Photo.JPG",      ".bashrc",         "Makefile",
+                           "notes.",         "x.abcdefghijkl", "x.abcdefghijklm", "a/b/c/d/e/f/ÉTÉ.ÀB"};
     for (const char* name : names)
         allocate(QString::fromUtf8(name), block);
     const DiskIndex index = walker().measure();
-    const QMap<QString, DiskIndex::Stat> expected{
-        {"gz", {block, 1}},
-        {"jpg", {block, 1}},
+    const QMap<QString, DiskIndex::Stat> expected {
+        {"gz", {block, 1}},           {"jpg", {block, 1}},
         {"", {4 * block, 4}}, // .bashrc, Makefile, notes. and the 13-byte suffix
-        {"abcdefghijkl", {block, 1}},
-        {QString::fromUtf8("àb"), {block, 1}},
+        {"abcdefghijkl", {block, 1}}, {QString::fromUtf8("àb"), {block, 1}},
     };
     EXPECT_EQ(index.extensions, expected);
-    EXPECT_EQ(index.groups[toRaw(FileGroup::archives)], (DiskIndex::Stat{block, 1}));
-    EXPECT_EQ(index.groups[toRaw(FileGroup::images)], (DiskIndex::Stat{block, 1}));
-    EXPECT_EQ(index.groups[toRaw(FileGroup::other)], (DiskIndex::Stat{6 * block, 6}));
+    EXPECT_EQ(index.groups[toRaw(FileGroup::archives)], (DiskIndex::Stat {block, 1}));
+    EXPECT_EQ(index.groups[toRaw(FileGroup::images)], (DiskIndex::Stat {block, 1}));
+    EXPECT_EQ(index.groups[toRaw(FileGroup::other)], (DiskIndex::Stat {6 * block, 6}));
 }
 
 TEST_F(DiskWalkerTest, TheIndexKeepsThe400ExtensionsWithTheMostBytesButGroupsCountThemAll)
@@ -137,7 +136,7 @@ TEST_F(DiskWalkerTest, TheIndexKeepsThe400ExtensionsWithTheMostBytesButGroupsCou
     const DiskIndex index = walker().measure();
     EXPECT_EQ(index.extensions.size(), 400);
     EXPECT_FALSE(index.extensions.contains("y0"));
-    EXPECT_EQ(index.groups[toRaw(FileGroup::other)], (DiskIndex::Stat{400 * block, 405}));
+    EXPECT_EQ(index.groups[toRaw(FileGroup::other)], (DiskIndex::Stat {400 * block, 405}));
 }
 
 TEST_F(DiskWalkerTest, HardLinksCountTheirBytesOnceAndEveryLinkAsAFile)
@@ -149,7 +148,7 @@ TEST_F(DiskWalkerTest, HardLinksCountTheirBytesOnceAndEveryLinkAsAFile)
     allocate("b/other.bin", block);
 
     const DiskIndex index = walker().measure();
-    EXPECT_EQ(sum(index.kinds), (DiskIndex::Stat{tenMB + block, 4}));
+    EXPECT_EQ(sum(index.kinds), (DiskIndex::Stat {tenMB + block, 4}));
     EXPECT_EQ(sum(index.groups), sum(index.kinds));
     EXPECT_EQ(rootsTotal(index), sum(index.kinds));
 
@@ -163,7 +162,7 @@ TEST_F(DiskWalkerTest, LargeFilesAndFileNodesStartAtTheirAllocatedSizeBoundaries
 {
     const QString large = allocate("Movies/large.mov", justLarge);
     allocate("Movies/almost.mov", justSmall);
-    allocate("Movies/node.bin", 245 * block);  // 1,003,520: gets a node
+    allocate("Movies/node.bin", 245 * block); // 1,003,520: gets a node
     allocate("Movies/small.bin", 244 * block); // 999,424: does not
 
     const DiskIndex index = walker().measure();
@@ -189,7 +188,8 @@ TEST_F(DiskWalkerTest, NamesWithoutAnExactTextFormCountButAreNeverLargeFiles)
     // Two names that are not UTF-8, and a third, valid one that a lossy reading of both would
     // turn into: only the valid one may be listed, and nothing may stand for the other two.
     const QByteArray movies = QFile::encodeName(makeDir("Movies"));
-    for (const QByteArray& name : {QByteArray("clip\xff.mkv"), QByteArray("clip\xfe.mkv"), QByteArray("clip\xef\xbf\xbd.mkv")}) {
+    for (const QByteArray& name :
+         {QByteArray("clip\xff.mkv"), QByteArray("clip\xfe.mkv"), QByteArray("clip\xef\xbf\xbd.mkv")}) {
         const int fd = ::open(movies + '/' + name, O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::posix_fallocate(fd, 0, justLarge), 0);
@@ -199,8 +199,8 @@ TEST_F(DiskWalkerTest, NamesWithoutAnExactTextFormCountButAreNeverLargeFiles)
     const DiskIndex index = walker().measure();
     ASSERT_EQ(index.largeFiles.size(), 1);
     EXPECT_EQ(index.largeFiles[0].path, path(QStringLiteral("Movies/clip\uFFFD.mkv")));
-    EXPECT_EQ(sum(index.kinds), (DiskIndex::Stat{3 * justLarge, 3}));
-    EXPECT_EQ(index.kinds[toRaw(DiskKind::media)], (DiskIndex::Stat{3 * justLarge, 3}));
+    EXPECT_EQ(sum(index.kinds), (DiskIndex::Stat {3 * justLarge, 3}));
+    EXPECT_EQ(index.kinds[toRaw(DiskKind::media)], (DiskIndex::Stat {3 * justLarge, 3}));
     EXPECT_EQ(rootsTotal(index), sum(index.kinds));
 }
 
@@ -231,7 +231,7 @@ TEST_F(DiskWalkerTest, KindsFollowThePathRulesProjectsAndDeveloperFolders)
         {"Pictures/albums/2020/01/02/03/photo.jpg", DiskKind::media},
         {"Movies/media/package.json", DiskKind::media}, // no projects inside media
     };
-    std::array<DiskIndex::Stat, 8> expected{};
+    std::array<DiskIndex::Stat, 8> expected {};
     qint64 size = block;
     for (const Case& entry : cases) {
         allocate(entry.file, size);
@@ -268,14 +268,15 @@ TEST_F(DiskWalkerTest, SkippedFoldersAreNeitherCountedNorListed)
     allocate("Library/Preferences/p.plist", block);
 
     const DiskIndex without = walker(0, false).measure();
-    EXPECT_EQ(without.skipped, QStringList({path("Library/CloudStorage"), path("Library/Containers"),
-                                            path("Library/Group Containers"), path("Library/Mobile Documents")}));
-    EXPECT_EQ(sum(without.kinds), (DiskIndex::Stat{block, 1}));
+    EXPECT_EQ(without.skipped,
+              QStringList({path("Library/CloudStorage"), path("Library/Containers"), path("Library/Group Containers"),
+                           path("Library/Mobile Documents")}));
+    EXPECT_EQ(sum(without.kinds), (DiskIndex::Stat {block, 1}));
     EXPECT_TRUE(without.denied.isEmpty());
 
     const DiskIndex with = walker(0, true).measure();
     EXPECT_EQ(with.skipped, QStringList({path("Library/CloudStorage")}));
-    EXPECT_EQ(sum(with.kinds), (DiskIndex::Stat{4 * block, 4}));
+    EXPECT_EQ(sum(with.kinds), (DiskIndex::Stat {4 * block, 4}));
 
     EXPECT_FALSE(child(walker().listing(path("Library")), "CloudStorage"));
     const FolderNode* library = child(walker().listing(home()), "Library");
@@ -292,7 +293,7 @@ TEST_F(DiskWalkerTest, RefusedFoldersAreRecordedOnceAndListNothing)
 
     const DiskIndex index = walker().measure();
     EXPECT_EQ(index.denied, QStringList({path("alpha/b/c/d/e/private"), path("zeta/secret")}));
-    EXPECT_EQ(sum(index.kinds), (DiskIndex::Stat{block, 1}));
+    EXPECT_EQ(sum(index.kinds), (DiskIndex::Stat {block, 1}));
 
     const QString file = allocate("plain.txt", block);
     for (const QString& folder : {path("zeta/secret"), path("missing"), file})
@@ -321,7 +322,7 @@ TEST_F(DiskWalkerTest, ADeepTreeCountsEveryFileButKeepsTwoLevelsOfNodes)
         allocate(folder.mid(1) + "/f.txt", block);
     }
     const DiskIndex index = walker().measure();
-    EXPECT_EQ(sum(index.kinds), (DiskIndex::Stat{9 * block, 9}));
+    EXPECT_EQ(sum(index.kinds), (DiskIndex::Stat {9 * block, 9}));
     EXPECT_EQ(sum(index.groups), sum(index.kinds));
     ASSERT_EQ(index.roots.size(), 1);
     const FolderNode& root = index.roots[0];
@@ -345,7 +346,8 @@ TEST_F(DiskWalkerTest, OneTwoAndEightThreadsGiveTheSameIndex)
         for (int depth = 0; depth < 2 + top % 8; ++depth) {
             folder += QStringLiteral("/d%1").arg(depth);
             for (int file = 0; file < 1 + (top * depth) % 5; ++file)
-                allocate(folder + QStringLiteral("/f%1.%2").arg(file).arg(file % 2 ? "txt" : "dat"), (file + 1) * block);
+                allocate(folder + QStringLiteral("/f%1.%2").arg(file).arg(file % 2 ? "txt" : "dat"),
+                         (file + 1) * block);
             for (int side = 0; side < top % 3; ++side)
                 allocate(folder + QStringLiteral("/s%1/x.bin").arg(side), block);
         }
@@ -382,7 +384,7 @@ TEST_F(DiskWalkerTest, ARootInsideAnotherIsCountedOnce)
     // A later root inside an earlier one is dropped.
     const DiskIndex later = measure({{home(), DiskKind::other, true}, {path("inner"), DiskKind::developer, false}});
     ASSERT_EQ(later.roots.size(), 1);
-    EXPECT_EQ(sum(later.kinds), (DiskIndex::Stat{3 * block, 2}));
+    EXPECT_EQ(sum(later.kinds), (DiskIndex::Stat {3 * block, 2}));
 
     // An earlier root inside a later one stays a root of its own and the later one leaves it out.
     const DiskIndex earlier = measure({{path("inner"), DiskKind::developer, false},
@@ -394,7 +396,7 @@ TEST_F(DiskWalkerTest, ARootInsideAnotherIsCountedOnce)
     EXPECT_EQ(earlier.roots[1].name, "~/inner");
     EXPECT_EQ(earlier.roots[1].bytes, block);
     EXPECT_EQ(sum(earlier.kinds), rootsTotal(earlier));
-    EXPECT_EQ(earlier.kinds[toRaw(DiskKind::developer)], (DiskIndex::Stat{block, 1}));
+    EXPECT_EQ(earlier.kinds[toRaw(DiskKind::developer)], (DiskIndex::Stat {block, 1}));
 }
 
 TEST_F(DiskWalkerTest, AMountedVolumeAndAFolderMountedInsideItselfAddNothing)
@@ -415,7 +417,7 @@ TEST_F(DiskWalkerTest, AMountedVolumeAndAFolderMountedInsideItselfAddNothing)
     allocate("b/volume/elsewhere.bin", 4 * block);
 
     const DiskIndex index = walker().measure();
-    EXPECT_EQ(sum(index.kinds), (DiskIndex::Stat{3 * block, 2}));
+    EXPECT_EQ(sum(index.kinds), (DiskIndex::Stat {3 * block, 2}));
     EXPECT_EQ(rootsTotal(index), sum(index.kinds));
     const QList<FolderNode> listing = walker().listing(path("b"));
     ASSERT_EQ(listing.size(), 1);
@@ -451,7 +453,7 @@ TEST_F(DiskWalkerTest, AHomeFolderThatIsALinkIsMeasuredThroughIt)
     ASSERT_TRUE(QFile::link(path("real"), linkedHome));
     qputenv("HOME", QFile::encodeName(linkedHome));
 
-    const DiskWalker linkedWalker(true, {0, std::vector<DiskWalker::Candidate>{{linkedHome, DiskKind::other, true}}});
+    const DiskWalker linkedWalker(true, {0, std::vector<DiskWalker::Candidate> {{linkedHome, DiskKind::other, true}}});
     const DiskIndex index = DiskWalker(linkedWalker).measure();
     ASSERT_EQ(index.roots.size(), 1);
     const FolderNode& root = index.roots[0];
@@ -459,11 +461,12 @@ TEST_F(DiskWalkerTest, AHomeFolderThatIsALinkIsMeasuredThroughIt)
     EXPECT_EQ(root.name, "~");
     EXPECT_EQ(root.bytes, 3 * block + justLarge) << "nothing skipped, nothing through a link below the root";
     EXPECT_EQ(root.files, 3);
-    EXPECT_EQ(index.skipped, QStringList{linkedHome + "/Library/CloudStorage"});
+    EXPECT_EQ(index.skipped, QStringList {linkedHome + "/Library/CloudStorage"});
     ASSERT_EQ(index.largeFiles.size(), 1);
     EXPECT_EQ(index.largeFiles[0].path, linkedHome + "/Movies/big.mov");
     EXPECT_EQ(Engine::displayPath(index.largeFiles[0].path), "~/Movies/big.mov");
-    EXPECT_EQ(DiskWalker(linkedWalker).listing(linkedHome).size(), 3) << "a listing of the link lists what it points to";
+    EXPECT_EQ(DiskWalker(linkedWalker).listing(linkedHome).size(), 3)
+        << "a listing of the link lists what it points to";
 }
 
 TEST_F(DiskWalkerTest, StandardSeedsStartAtTheHomeFolder)

@@ -21,16 +21,14 @@ constexpr qint64 kMin = Engine::duplicateMinBytes;
 
 // Two different 128-byte blocks with the same MD5 (the public collision of Wang and Yu).
 // Equal suffixes keep the digests equal.
-const QByteArray kCollisionA = QByteArray::fromHex(
-    "d131dd02c5e6eec4693d9a0698aff95c2fcab58712467eab4004583eb8fb7f89"
-    "55ad340609f4b30283e488832571415a085125e8f7cdc99fd91dbdf280373c5b"
-    "d8823e3156348f5bae6dacd436c919c6dd53e2b487da03fd02396306d248cda0"
-    "e99f33420f577ee8ce54b67080a80d1ec69821bcb6a8839396f9652b6ff72a70");
-const QByteArray kCollisionB = QByteArray::fromHex(
-    "d131dd02c5e6eec4693d9a0698aff95c2fcab50712467eab4004583eb8fb7f89"
-    "55ad340609f4b30283e4888325f1415a085125e8f7cdc99fd91dbd7280373c5b"
-    "d8823e3156348f5bae6dacd436c919c6dd53e23487da03fd02396306d248cda0"
-    "e99f33420f577ee8ce54b67080280d1ec69821bcb6a8839396f965ab6ff72a70");
+const QByteArray kCollisionA = QByteArray::fromHex("d131dd02c5e6eec4693d9a0698aff95c2fcab58712467eab4004583eb8fb7f89"
+                                                   "55ad340609f4b30283e488832571415a085125e8f7cdc99fd91dbdf280373c5b"
+                                                   "d8823e3156348f5bae6dacd436c919c6dd53e2b487da03fd02396306d248cda0"
+                                                   "e99f33420f577ee8ce54b67080a80d1ec69821bcb6a8839396f9652b6ff72a70");
+const QByteArray kCollisionB = QByteArray::fromHex("d131dd02c5e6eec4693d9a0698aff95c2fcab50712467eab4004583eb8fb7f89"
+                                                   "55ad340609f4b30283e4888325f1415a085125e8f7cdc99fd91dbd7280373c5b"
+                                                   "d8823e3156348f5bae6dacd436c919c6dd53e23487da03fd02396306d248cda0"
+                                                   "e99f33420f577ee8ce54b67080280d1ec69821bcb6a8839396f965ab6ff72a70");
 
 QByteArray content(char fill, qint64 bytes)
 {
@@ -95,8 +93,8 @@ TEST_F(DuplicatesTest, CopiesAcrossFoldersAreOrderedNewestFirst)
 
     const QList<DuplicateGroup> groups = Engine::findDuplicateGroups(kMin);
     ASSERT_EQ(groups.size(), 2);
-    EXPECT_EQ(pathsOf(groups[0]), (QStringList{newer, older})) << "largest waste first, newest kept";
-    EXPECT_EQ(pathsOf(groups[1]), (QStringList{sameA, sameB})) << "equal dates keep discovery order";
+    EXPECT_EQ(pathsOf(groups[0]), (QStringList {newer, older})) << "largest waste first, newest kept";
+    EXPECT_EQ(pathsOf(groups[1]), (QStringList {sameA, sameB})) << "equal dates keep discovery order";
     EXPECT_EQ(groups[0].wastedBytes(), 200'000);
 }
 
@@ -133,7 +131,7 @@ TEST_F(DuplicatesTest, AnUnreadableFileLeavesOnlyItselfOut)
     ASSERT_EQ(groups.size(), 1);
     QStringList paths = pathsOf(groups[0]);
     paths.sort();
-    EXPECT_EQ(paths, (QStringList{c, a}));
+    EXPECT_EQ(paths, (QStringList {c, a}));
 
     Platform::setUnreadableForTesting({b, c});
     EXPECT_TRUE(Engine::findDuplicateGroups(kMin).isEmpty());
@@ -183,7 +181,7 @@ TEST_F(DuplicatesTest, HardLinksAreOneFileListedUnderItsFirstName)
     const QList<DuplicateGroup> groups = Engine::findDuplicateGroups(kMin);
     ASSERT_EQ(groups.size(), 1);
     ASSERT_EQ(groups[0].files.size(), 2);
-    EXPECT_TRUE(groups[0].files.contains(LargeFile{copy, 0, {}}));
+    EXPECT_TRUE(groups[0].files.contains(LargeFile {copy, 0, {}}));
     const QString linked = groups[0].files[groups[0].files[0].path == copy ? 1 : 0].path;
     EXPECT_TRUE(linked == first || linked == linkInDownloads) << linked.toStdString();
 }
@@ -213,8 +211,8 @@ TEST_F(DuplicatesTest, ADesktopBindMountedFromDownloadsGivesNoGroup)
     inside.setProcessEnvironment(environment);
     inside.setProcessChannelMode(QProcess::MergedChannels);
     inside.start(QStringLiteral("unshare"),
-                 {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"), QStringLiteral("--"),
-                  QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                  QStringLiteral("--"), QCoreApplication::applicationFilePath(),
                   QStringLiteral("--gtest_filter=DuplicatesTest.ADesktopBindMountedFromDownloadsGivesNoGroup")});
     ASSERT_TRUE(inside.waitForFinished(60'000));
     const QString output = QString::fromLocal8Bit(inside.readAll());
@@ -248,7 +246,7 @@ TEST_F(DuplicatesTest, AFifoPutInPlaceOfACandidateIsLeftOutAtOnce)
     ASSERT_EQ(groups.size(), 1);
     QStringList paths = pathsOf(groups[0]);
     paths.sort();
-    EXPECT_EQ(paths, (QStringList{c, a}));
+    EXPECT_EQ(paths, (QStringList {c, a}));
 }
 
 TEST_F(DuplicatesTest, AMoveNeedsTheFileAsGroupedAndAnUntickedCopyKept)
@@ -263,10 +261,10 @@ TEST_F(DuplicatesTest, AMoveNeedsTheFileAsGroupedAndAnUntickedCopyKept)
     const QList<DuplicateGroup> groups = Engine::findDuplicateGroups(kMin);
     ASSERT_EQ(groups.size(), 1);
     const DuplicateGroup group = groups[0];
-    ASSERT_EQ(pathsOf(group), (QStringList{kept, second, third}));
+    ASSERT_EQ(pathsOf(group), (QStringList {kept, second, third}));
 
-    const QSet<QString> copies{second, third};
-    const QSet<QString> everything{kept, second, third};
+    const QSet<QString> copies {second, third};
+    const QSet<QString> everything {kept, second, third};
     EXPECT_TRUE(Engine::duplicateStillShown(group, second, copies));
     EXPECT_TRUE(Engine::duplicateStillShown(group, kept, everything));
 

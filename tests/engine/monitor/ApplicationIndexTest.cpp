@@ -11,7 +11,7 @@ Platform::DesktopApplication app(const QString& file, const QString& name, const
 
 TEST(ApplicationIndex, NamesTheApplicationOfAnExecutableUnlessEntriesDisagree)
 {
-    const QList<Platform::DesktopApplication> installed{
+    const QList<Platform::DesktopApplication> installed {
         app("/a/firefox.desktop", "Firefox", {"/usr/lib/firefox/firefox"}),
         app("/a/firefox-private.desktop", "Firefox", {"/usr/lib/firefox/firefox"}),
         app("/a/tool.desktop", "Tool", {"/usr/bin/python3.11"}),
@@ -19,7 +19,7 @@ TEST(ApplicationIndex, NamesTheApplicationOfAnExecutableUnlessEntriesDisagree)
     };
     ApplicationIndex index([&] { return installed; });
     EXPECT_EQ(index.application("/usr/lib/firefox/firefox", 0),
-              (SystemProbe::Grouping{"/a/firefox.desktop", "Firefox", QStringLiteral("/a/firefox.desktop")}));
+              (SystemProbe::Grouping {"/a/firefox.desktop", "Firefox", QStringLiteral("/a/firefox.desktop")}));
     EXPECT_EQ(index.application("/usr/bin/python3.11", 0), std::nullopt) << "shared by two applications";
     EXPECT_EQ(index.application("/opt/other/other", 0)->name, "Other");
     EXPECT_EQ(index.application("/usr/bin/bash", 0), std::nullopt);

@@ -8,7 +8,7 @@ namespace {
 
 ProcessTable::Total total(const QString& name, std::optional<QString> appPath, int count, double cpu, qint32 firstPid)
 {
-    ProcessTable::Total result{name, std::move(appPath), count, cpu, {}};
+    ProcessTable::Total result {name, std::move(appPath), count, cpu, {}};
     for (int i = 0; i < count; ++i)
         result.members.append({firstPid + i, 1, 1000});
     return result;
@@ -33,7 +33,7 @@ TEST(ProcessTable, ClonesJoinTheApplicationOfTheSameName)
     totals.insert("cli:Bar", total("Bar", std::nullopt, 1, 1, 400)); // same name, but no application
     ProcessTable::mergeClones(totals);
 
-    EXPECT_EQ(totals.keys(), (QStringList{"/Applications/Foo.app", "cli:Bar", "clone:Bar"}));
+    EXPECT_EQ(totals.keys(), (QStringList {"/Applications/Foo.app", "cli:Bar", "clone:Bar"}));
     const ProcessTable::Total& foo = totals["/Applications/Foo.app"];
     EXPECT_EQ(foo.count, 5);
     EXPECT_EQ(foo.cpu, 15);
@@ -61,6 +61,6 @@ TEST(ProcessTable, BusiestTwelveThenLargestTwelveNotListedYet)
     EXPECT_EQ(ProcessTable::leaders(groups).size(), 12);
 
     // Fewer than 12 groups: all of them, each once.
-    EXPECT_EQ(ids(ProcessTable::leaders(groups.first(3))), (QStringList{"g2", "g1", "g0"}));
+    EXPECT_EQ(ids(ProcessTable::leaders(groups.first(3))), (QStringList {"g2", "g1", "g0"}));
     EXPECT_TRUE(ProcessTable::leaders({}).isEmpty());
 }

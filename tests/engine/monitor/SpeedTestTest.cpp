@@ -18,14 +18,15 @@ namespace {
 class DownloadServer : public QObject {
 public:
     struct Plan {
-        QByteArray head;          // status line and headers
-        qint64 pieceBytes = 0;    // body bytes sent per tick
+        QByteArray head; // status line and headers
+        qint64 pieceBytes = 0; // body bytes sent per tick
         int intervalMs = 10;
-        qint64 bodyBytes = 0;     // sent in all, then `afterBody` happens
+        qint64 bodyBytes = 0; // sent in all, then `afterBody` happens
         enum class After { keepOpen, close } afterBody = After::keepOpen;
     };
 
-    explicit DownloadServer(Plan plan) : plan_(std::move(plan))
+    explicit DownloadServer(Plan plan)
+        : plan_(std::move(plan))
     {
         EXPECT_TRUE(server_.listen(QHostAddress::LocalHost, 0));
         QObject::connect(&server_, &QTcpServer::newConnection, this, [this] {
@@ -118,8 +119,8 @@ protected:
 
     static QByteArray okHead(qint64 length)
     {
-        return "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " + QByteArray::number(length)
-               + "\r\n";
+        return "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: "
+            + QByteArray::number(length) + "\r\n";
     }
 
     qint64 elapsedMs = 0;

@@ -10,7 +10,7 @@ namespace {
 struct Measurement {
     double now = 100;
     QList<std::optional<double>> results;
-    SpeedTest::Timing timing{[this](std::optional<double> mbps) { results.append(mbps); }, [this] { return now; }};
+    SpeedTest::Timing timing {[this](std::optional<double> mbps) { results.append(mbps); }, [this] { return now; }};
 
     // The first chunk at the current time, then `bytes` spread over chunks up to `seconds` later.
     void download(qint64 bytes, double seconds, int chunks = 10)
@@ -33,13 +33,9 @@ TEST(SpeedTestTiming, FiguresFromTheCountedBytesAndTheirSpan)
         double seconds;
         std::optional<double> expected;
     } cases[] = {
-        {24'000'000, 2, 96},
-        {15'000'000, 3, 40},
-        {250'001, 1, 2.000008},
+        {24'000'000, 2, 96},          {15'000'000, 3, 40},        {250'001, 1, 2.000008},
         {250'000, 1, std::nullopt}, // too few bytes to trust
-        {200'000, 0.5, std::nullopt},
-        {200'000, 7, std::nullopt},
-        {1'000'000, 0.05, std::nullopt}, // too short a span
+        {200'000, 0.5, std::nullopt}, {200'000, 7, std::nullopt}, {1'000'000, 0.05, std::nullopt}, // too short a span
     };
     for (const auto& c : cases) {
         Measurement m;
@@ -61,11 +57,11 @@ TEST(SpeedTestTiming, TheFirstChunkStartsTheClockAndIsNotCounted)
     EXPECT_EQ(m.timing.firstChunk(), 50);
     EXPECT_EQ(m.timing.bytes(), 0);
     m.timing.complete();
-    EXPECT_EQ(m.results, (QList<std::optional<double>>{std::nullopt}));
+    EXPECT_EQ(m.results, (QList<std::optional<double>> {std::nullopt}));
 
     Measurement none;
     none.timing.complete();
-    EXPECT_EQ(none.results, (QList<std::optional<double>>{std::nullopt})) << "no chunk at all";
+    EXPECT_EQ(none.results, (QList<std::optional<double>> {std::nullopt})) << "no chunk at all";
 }
 
 TEST(SpeedTestTiming, EndsAtTheFirstChunkOfTheEighthSecondAndCountsIt)
@@ -95,7 +91,7 @@ TEST(SpeedTestTiming, AStallBeforeTheEndDoesNotLowerTheFigure)
     m.download(24'000'000, 2);
     m.now += 5; // nothing more arrives; the transfer times out
     m.timing.complete();
-    EXPECT_EQ(m.results, (QList<std::optional<double>>{96}));
+    EXPECT_EQ(m.results, (QList<std::optional<double>> {96}));
 }
 
 TEST(SpeedTestTiming, OnlyStatus200LetsTheTransferGoOn)

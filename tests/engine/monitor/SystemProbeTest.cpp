@@ -52,7 +52,7 @@ TEST_F(SystemProbeTest, KernelCountersAndTheirNeutralValues)
     // Nothing written yet: every probe gives its neutral value.
     EXPECT_FALSE(SystemProbe::bootTime());
     EXPECT_FALSE(SystemProbe::cpuTicks());
-    EXPECT_EQ(SystemProbe::loadAverage(), (std::array<double, 3>{0, 0, 0}));
+    EXPECT_EQ(SystemProbe::loadAverage(), (std::array<double, 3> {0, 0, 0}));
     EXPECT_FALSE(SystemProbe::memoryUsed());
     EXPECT_FALSE(SystemProbe::swapUsed());
     EXPECT_EQ(SystemProbe::pressure(), Pressure::normal);
@@ -63,12 +63,13 @@ TEST_F(SystemProbeTest, KernelCountersAndTheirNeutralValues)
 
     system->write("proc/stat", "cpu  10 20 30 400 50 6 7 8 9 10\ncpu0 1 1 1 1 1 1 1 1 1 1\nintr 5\nbtime 1700000000\n");
     system->write("proc/loadavg", "0.52 1.25 2.00 3/456 7890\n");
-    system->write("proc/meminfo", "MemTotal:       16000000 kB\nMemFree:         1000000 kB\n"
-                                  "MemAvailable:    4000000 kB\nSwapTotal:       2000000 kB\nSwapFree:        1500000 kB\n");
+    system->write("proc/meminfo",
+                  "MemTotal:       16000000 kB\nMemFree:         1000000 kB\n"
+                  "MemAvailable:    4000000 kB\nSwapTotal:       2000000 kB\nSwapFree:        1500000 kB\n");
     EXPECT_EQ(SystemProbe::bootTime(), QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC));
     // busy = user + nice + system + irq + softirq + steal; idle and I/O wait are free time.
-    EXPECT_EQ(SystemProbe::cpuTicks(), (SystemProbe::CpuTicks{81, 81 + 400 + 50}));
-    EXPECT_EQ(SystemProbe::loadAverage(), (std::array<double, 3>{0.52, 1.25, 2.0}));
+    EXPECT_EQ(SystemProbe::cpuTicks(), (SystemProbe::CpuTicks {81, 81 + 400 + 50}));
+    EXPECT_EQ(SystemProbe::loadAverage(), (std::array<double, 3> {0.52, 1.25, 2.0}));
     EXPECT_EQ(SystemProbe::memoryUsed(), 12'000'000LL * 1024);
     EXPECT_EQ(SystemProbe::memoryTotal(), 16'000'000LL * 1024);
     EXPECT_EQ(SystemProbe::swapUsed(), 500'000LL * 1024);
@@ -77,7 +78,7 @@ TEST_F(SystemProbeTest, KernelCountersAndTheirNeutralValues)
     system->write("proc/loadavg", "0.52 1.25\n");
     EXPECT_FALSE(SystemProbe::bootTime()) << "a boot time of 0 is no boot time";
     EXPECT_FALSE(SystemProbe::cpuTicks());
-    EXPECT_EQ(SystemProbe::loadAverage(), (std::array<double, 3>{0, 0, 0})) << "never a partial list";
+    EXPECT_EQ(SystemProbe::loadAverage(), (std::array<double, 3> {0, 0, 0})) << "never a partial list";
 }
 
 TEST_F(SystemProbeTest, PressureFromTheTenSecondStallAverages)
@@ -86,10 +87,14 @@ TEST_F(SystemProbeTest, PressureFromTheTenSecondStallAverages)
         QByteArray file;
         Pressure expected;
     } cases[] = {
-        {"some avg10=0.00 avg60=0.00 avg300=0.00 total=0\nfull avg10=0.00 avg60=0.00 avg300=0.00 total=0\n", Pressure::normal},
-        {"some avg10=9.99 avg60=50.00 avg300=0.00 total=0\nfull avg10=9.99 avg60=0.00 avg300=0.00 total=0\n", Pressure::normal},
-        {"some avg10=10.00 avg60=0.00 avg300=0.00 total=0\nfull avg10=9.99 avg60=0.00 avg300=0.00 total=0\n", Pressure::warning},
-        {"some avg10=35.10 avg60=0.00 avg300=0.00 total=0\nfull avg10=10.00 avg60=0.00 avg300=0.00 total=0\n", Pressure::critical},
+        {"some avg10=0.00 avg60=0.00 avg300=0.00 total=0\nfull avg10=0.00 avg60=0.00 avg300=0.00 total=0\n",
+         Pressure::normal},
+        {"some avg10=9.99 avg60=50.00 avg300=0.00 total=0\nfull avg10=9.99 avg60=0.00 avg300=0.00 total=0\n",
+         Pressure::normal},
+        {"some avg10=10.00 avg60=0.00 avg300=0.00 total=0\nfull avg10=9.99 avg60=0.00 avg300=0.00 total=0\n",
+         Pressure::warning},
+        {"some avg10=35.10 avg60=0.00 avg300=0.00 total=0\nfull avg10=10.00 avg60=0.00 avg300=0.00 total=0\n",
+         Pressure::critical},
         {"some avg10=35.10 avg60=0.00 avg300=0.00 total=0\n", Pressure::warning},
         {"garbage\n", Pressure::normal},
     };
@@ -118,7 +123,8 @@ TEST_F(SystemProbeTest, NetworkCountsOnlyAdaptersBackedByADevice)
 {
     system->write("proc/net/dev",
                   "Inter-|   Receive                                                |  Transmit\n"
-                  " face |bytes    packets errs drop fifo frame compressed multicast|bytes    packets errs drop fifo colls carrier compressed\n"
+                  " face |bytes    packets errs drop fifo frame compressed multicast|bytes    packets errs drop fifo "
+                  "colls carrier compressed\n"
                   "    lo: 5000 5 0 0 0 0 0 0 5000 5 0 0 0 0 0 0\n"
                   "  eth0:123 1 0 0 0 0 0 0 77 1 0 0 0 0 0 0\n"
                   "wlan0: 1000 1 0 0 0 0 0 0 2000 1 0 0 0 0 0 0\n"
@@ -129,7 +135,7 @@ TEST_F(SystemProbeTest, NetworkCountsOnlyAdaptersBackedByADevice)
         system->write(QStringLiteral("sys/class/net/%1/device/uevent").arg(adapter), "");
     for (const char* virtualOne : {"lo", "docker0", "veth1a", "wg0"})
         system->write(QStringLiteral("sys/class/net/%1/uevent").arg(virtualOne), "");
-    EXPECT_EQ(SystemProbe::networkBytes(), (SystemProbe::NetworkBytes{123 + 1000, 77 + 2000}));
+    EXPECT_EQ(SystemProbe::networkBytes(), (SystemProbe::NetworkBytes {123 + 1000, 77 + 2000}));
 }
 
 TEST_F(SystemProbeTest, BatteryOfTheMachineItself)
@@ -139,45 +145,51 @@ TEST_F(SystemProbeTest, BatteryOfTheMachineItself)
         QMap<QString, QByteArray> attributes;
     };
     const auto battery = [](QMap<QString, QByteArray> extra) {
-        QMap<QString, QByteArray> attributes{{"type", "Battery\n"}, {"present", "1\n"}, {"status", "Discharging\n"}};
+        QMap<QString, QByteArray> attributes {{"type", "Battery\n"}, {"present", "1\n"}, {"status", "Discharging\n"}};
         attributes.insert(extra);
         return attributes;
     };
-    const QMap<QString, QByteArray> mainsOnline{{"type", "Mains\n"}, {"online", "1\n"}};
-    const QMap<QString, QByteArray> mainsOffline{{"type", "Mains\n"}, {"online", "0\n"}};
+    const QMap<QString, QByteArray> mainsOnline {{"type", "Mains\n"}, {"online", "1\n"}};
+    const QMap<QString, QByteArray> mainsOffline {{"type", "Mains\n"}, {"online", "0\n"}};
     const struct {
         const char* what;
         QList<Supply> supplies;
         std::optional<SystemProbe::Battery> expected;
     } cases[] = {
-        {"energy", {{"BAT0", battery({{"energy_now", "2\n"}, {"energy_full", "3\n"}, {"cycle_count", "412\n"}})}},
-         SystemProbe::Battery{67, false, true, 412}},
-        {"half rounds away from zero", {{"BAT0", battery({{"charge_now", "1\n"}, {"charge_full", "200\n"}})}},
-         SystemProbe::Battery{1, false, true, {}}},
-        {"above full", {{"BAT0", battery({{"energy_now", "120\n"}, {"energy_full", "100\n"}})}},
-         SystemProbe::Battery{100, false, true, {}}},
+        {"energy",
+         {{"BAT0", battery({{"energy_now", "2\n"}, {"energy_full", "3\n"}, {"cycle_count", "412\n"}})}},
+         SystemProbe::Battery {67, false, true, 412}},
+        {"half rounds away from zero",
+         {{"BAT0", battery({{"charge_now", "1\n"}, {"charge_full", "200\n"}})}},
+         SystemProbe::Battery {1, false, true, {}}},
+        {"above full",
+         {{"BAT0", battery({{"energy_now", "120\n"}, {"energy_full", "100\n"}})}},
+         SystemProbe::Battery {100, false, true, {}}},
         {"capacity only, cycle count 0",
          {{"BAT0", battery({{"capacity", "42\n"}, {"cycle_count", "0\n"}, {"status", "Charging\n"}})}},
-         SystemProbe::Battery{42, true, false, {}}},
+         SystemProbe::Battery {42, true, false, {}}},
         {"maximum 0", {{"BAT0", battery({{"energy_now", "50\n"}, {"energy_full", "0\n"}})}}, std::nullopt},
         {"empty bay", {{"BAT0", battery({{"present", "0\n"}, {"capacity", "80\n"}})}}, std::nullopt},
         {"a mouse", {{"hidpp_battery_0", battery({{"scope", "Device\n"}, {"capacity", "80\n"}})}}, std::nullopt},
         {"mouse first, then the machine's",
          {{"a_mouse", battery({{"scope", "Device\n"}, {"capacity", "10\n"}})},
           {"BAT1", battery({{"scope", "System\n"}, {"capacity", "90\n"}})}},
-         SystemProbe::Battery{90, false, true, {}}},
+         SystemProbe::Battery {90, false, true, {}}},
         {"first battery wins",
          {{"BAT0", battery({{"capacity", "30\n"}})}, {"BAT1", battery({{"capacity", "90\n"}})}},
-         SystemProbe::Battery{30, false, true, {}}},
+         SystemProbe::Battery {30, false, true, {}}},
         {"discharging on mains (a full battery held back)",
          {{"AC", mainsOnline}, {"BAT0", battery({{"capacity", "100\n"}})}},
-         SystemProbe::Battery{100, false, false, {}}},
-        {"mains unplugged", {{"AC", mainsOffline}, {"BAT0", battery({{"capacity", "70\n"}})}},
-         SystemProbe::Battery{70, false, true, {}}},
-        {"USB-C charger", {{"BAT0", battery({{"capacity", "70\n"}})}, {"ucsi-source-psy-1", {{"type", "USB\n"}, {"online", "1\n"}}}},
-         SystemProbe::Battery{70, false, false, {}}},
-        {"full, not discharging", {{"BAT0", battery({{"capacity", "100\n"}, {"status", "Full\n"}})}},
-         SystemProbe::Battery{100, false, false, {}}},
+         SystemProbe::Battery {100, false, false, {}}},
+        {"mains unplugged",
+         {{"AC", mainsOffline}, {"BAT0", battery({{"capacity", "70\n"}})}},
+         SystemProbe::Battery {70, false, true, {}}},
+        {"USB-C charger",
+         {{"BAT0", battery({{"capacity", "70\n"}})}, {"ucsi-source-psy-1", {{"type", "USB\n"}, {"online", "1\n"}}}},
+         SystemProbe::Battery {70, false, false, {}}},
+        {"full, not discharging",
+         {{"BAT0", battery({{"capacity", "100\n"}, {"status", "Full\n"}})}},
+         SystemProbe::Battery {100, false, false, {}}},
         {"a desktop", {{"AC", mainsOnline}}, std::nullopt},
     };
     for (const auto& c : cases) {

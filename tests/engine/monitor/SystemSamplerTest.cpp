@@ -59,10 +59,10 @@ TEST_F(SystemSamplerTest, CpuShareFromTheTickDifference)
         quint64 busy, idle;
         std::optional<double> expected;
     } steps[] = {
-        {1300, 3900, 0.25},        // busy +300 of +1200
+        {1300, 3900, 0.25}, // busy +300 of +1200
         {1300, 3900, std::nullopt}, // total did not grow
         {1200, 5000, std::nullopt}, // busy went back
-        {2200, 5000, 1.0},          // all busy
+        {2200, 5000, 1.0}, // all busy
     };
     for (const auto& step : steps) {
         now += 3;
@@ -110,13 +110,14 @@ TEST_F(SystemSamplerTest, LevelsAreReportedAsTheProbesGiveThem)
 {
     system->write("proc/loadavg", "1.5 1.0 0.5 1/100 99\n");
     system->write("proc/meminfo", "MemTotal: 1000 kB\nMemAvailable: 250 kB\nSwapTotal: 100 kB\nSwapFree: 40 kB\n");
-    system->write("proc/pressure/memory", "some avg10=12.00 avg60=0 avg300=0 total=0\nfull avg10=0.00 avg60=0 avg300=0 total=0\n");
+    system->write("proc/pressure/memory",
+                  "some avg10=12.00 avg60=0 avg300=0 total=0\nfull avg10=0.00 avg60=0 avg300=0 total=0\n");
     system->write("sys/class/drm/card0/device/gpu_busy_percent", "40\n");
     system->write("sys/class/power_supply/BAT0/type", "Battery\n");
     system->write("sys/class/power_supply/BAT0/capacity", "55\n");
     SystemSampler sampler = makeSampler();
     const SystemSampler::Snapshot snapshot = sampler.sample();
-    EXPECT_EQ(snapshot.load, (std::array<double, 3>{1.5, 1.0, 0.5}));
+    EXPECT_EQ(snapshot.load, (std::array<double, 3> {1.5, 1.0, 0.5}));
     EXPECT_EQ(snapshot.memUsed, 750 * 1024);
     EXPECT_EQ(snapshot.swapUsed, 60 * 1024);
     EXPECT_EQ(snapshot.pressure, SystemProbe::Pressure::warning);
@@ -161,7 +162,8 @@ TEST_F(SystemSamplerTest, AGapOfMoreThanTenSecondsStartsAfresh)
 
 TEST_F(SystemSamplerTest, ProcessCpuAndMemoryByGroup)
 {
-    installed.append({"/usr/share/applications/editor.desktop", "Editor", "accessories-text-editor", {"/opt/editor/editor"}});
+    installed.append(
+        {"/usr/share/applications/editor.desktop", "Editor", "accessories-text-editor", {"/opt/editor/editor"}});
     process(10, "/usr/bin/busy", 0);
     process(11, "/Applications/Foo.app/Contents/MacOS/Foo", 0);
     process(12, "/Applications/Foo.app/Contents/Frameworks/Foo Helper.app/Contents/MacOS/Foo Helper", 0);

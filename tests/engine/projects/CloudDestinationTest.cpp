@@ -15,14 +15,14 @@ TEST_F(CloudDestinationTest, ICloudThenProvidersThenTheUsersFolders)
     makeDir("Library/CloudStorage/GoogleDrive-someone@example.com");
     makeDir("Library/CloudStorage/--");
     const QString provider = path("Library/CloudStorage/GoogleDrive-someone@example.com");
-    Defaults::set("customDestinations", QVariantList{"/mnt/backup", provider, "/srv/nas/Shared"});
+    Defaults::set("customDestinations", QVariantList {"/mnt/backup", provider, "/srv/nas/Shared"});
 
     const QList<CloudDestination> found = Engine::cloudDestinations();
     ASSERT_EQ(found.size(), 5);
     EXPECT_EQ(found[0].name, "iCloud Drive");
-    QStringList providerNames{found[1].name, found[2].name};
+    QStringList providerNames {found[1].name, found[2].name};
     providerNames.sort();
-    EXPECT_EQ(providerNames, (QStringList{"--", "GoogleDrive"}));
+    EXPECT_EQ(providerNames, (QStringList {"--", "GoogleDrive"}));
     EXPECT_EQ(found[3].name, "backup");
     EXPECT_EQ(found[3].path, "/mnt/backup");
     EXPECT_EQ(found[4].name, "Shared");
@@ -30,6 +30,6 @@ TEST_F(CloudDestinationTest, ICloudThenProvidersThenTheUsersFolders)
 
 TEST_F(CloudDestinationTest, AnUnreadableFolderListCountsAsAbsent)
 {
-    Defaults::set("customDestinations", QVariantList{"/mnt/backup", 3});
+    Defaults::set("customDestinations", QVariantList {"/mnt/backup", 3});
     EXPECT_TRUE(Engine::cloudDestinations().isEmpty());
 }

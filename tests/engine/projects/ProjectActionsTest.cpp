@@ -1,6 +1,6 @@
 #include "engine/projects/ProjectActions.h"
-#include "platform/AtomicFile.h"
 #include "engine/projects/GitHubAuth.h"
+#include "platform/AtomicFile.h"
 #include "support/GitHubFixture.h"
 
 #include <QDirIterator>
@@ -319,14 +319,15 @@ TEST_F(ProjectPush, WithoutATokenGhCreatesAndPushesInOneRun)
 // goes on as the other steps do after a failure.
 TEST_F(ProjectPush, AnIgnoreFileThatCannotBeWrittenIsReported)
 {
-    signInGh(std::pair{QStringLiteral("hubber"), QStringLiteral("42")});
+    signInGh(std::pair {QStringLiteral("hubber"), QStringLiteral("42")});
     const QString folder = project("app");
     Platform::setUnwritableForTesting({folder + "/.gitignore"});
     const PushResult result = push(folder);
     EXPECT_TRUE(result.ok);
-    EXPECT_EQ(result.log, QStringList({"[done] git init", "[done] repo-local identity: hubber",
-                                       "[fail] couldn't write default .gitignore \u2014 Permission denied",
-                                       "[done] committed changes", "[done] created private repo hubber/app and pushed"}));
+    EXPECT_EQ(result.log,
+              QStringList({"[done] git init", "[done] repo-local identity: hubber",
+                           "[fail] couldn't write default .gitignore \u2014 Permission denied",
+                           "[done] committed changes", "[done] created private repo hubber/app and pushed"}));
     EXPECT_FALSE(QFile::exists(folder + "/.gitignore"));
 }
 

@@ -1,5 +1,5 @@
-#include "engine/ActivityLog.h"
 #include "engine/services/LoginItem.h"
+#include "engine/ActivityLog.h"
 #include "platform/AtomicFile.h"
 #include "platform/Executable.h"
 #include "support/FakeHome.h"
@@ -22,17 +22,21 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    static QString lastLogLine() { return ActivityLog::shared().lines().value(ActivityLog::shared().lines().size() - 1); }
+    static QString lastLogLine()
+    {
+        return ActivityLog::shared().lines().value(ActivityLog::shared().lines().size() - 1);
+    }
 };
 
 TEST_F(LoginItemTest, OnWritesTheEntryAndOffDeletesIt)
 {
     EXPECT_FALSE(LoginItem::isEnabled());
     EXPECT_TRUE(LoginItem::set(true));
-    EXPECT_EQ(entryText(), "[Desktop Entry]\n"
-                           "Type=Application\n"
-                           "Name=Brimwick\n"
-                           "Exec=\"/opt/brimwick/bin/brimwick\"\n");
+    EXPECT_EQ(entryText(),
+              "[Desktop Entry]\n"
+              "Type=Application\n"
+              "Name=Brimwick\n"
+              "Exec=\"/opt/brimwick/bin/brimwick\"\n");
     EXPECT_TRUE(LoginItem::isEnabled());
     EXPECT_TRUE(LoginItem::set(true));
     EXPECT_FALSE(LoginItem::set(false));
@@ -91,7 +95,7 @@ TEST_F(LoginItemTest, TheProgramPathIsQuotedOrRefused)
             EXPECT_FALSE(QFile::exists(entry()));
             continue;
         }
-        EXPECT_EQ(QString::fromUtf8(entryText()).split('\n').filter("Exec="), QStringList{c.exec});
+        EXPECT_EQ(QString::fromUtf8(entryText()).split('\n').filter("Exec="), QStringList {c.exec});
     }
 }
 

@@ -1,5 +1,5 @@
-#include "engine/services/ServiceAddresses.h"
 #include "engine/services/UpdateCheck.h"
+#include "engine/services/ServiceAddresses.h"
 #include "support/FakeHome.h"
 #include "support/FakeHttpServer.h"
 
@@ -72,14 +72,15 @@ TEST_F(UpdateCheckTest, AnythingButAReadableTwoHundredFails)
     };
     for (const FakeHttpServer::Answer& answer : answers) {
         server.script({answer});
-        EXPECT_EQ(QCoro::waitFor(UpdateCheck::run()), UpdateCheck::failed()) << answer.status << " " << answer.body.data();
+        EXPECT_EQ(QCoro::waitFor(UpdateCheck::run()), UpdateCheck::failed())
+            << answer.status << " " << answer.body.data();
     }
 }
 
 // Without a named repository nothing is asked, though the address alone would be well formed.
 TEST_F(UpdateCheckTest, AnUnnamedRepositoryFailsWithoutARequest)
 {
-    for (const auto& [owner, name] : {std::pair{"", "brimwick"}, std::pair{"acme", ""}}) {
+    for (const auto& [owner, name] : {std::pair {"", "brimwick"}, std::pair {"acme", ""}}) {
         ServiceAddresses::setRepositoryForTesting(QString::fromLatin1(owner), QString::fromLatin1(name));
         EXPECT_EQ(QCoro::waitFor(UpdateCheck::run()), UpdateCheck::failed());
     }

@@ -1,6 +1,6 @@
+#include "engine/services/UsageStats.h"
 #include "app/Settings.h"
 #include "engine/services/ServiceAddresses.h"
-#include "engine/services/UsageStats.h"
 #include "platform/Defaults.h"
 #include "support/EventLoop.h"
 #include "support/FakeHome.h"
@@ -35,7 +35,10 @@ protected:
     }
 
     // Spins the event loop for a while, for checks that something does not happen.
-    static void idle(int milliseconds) { runEventsUntil([] { return false; }, milliseconds); }
+    static void idle(int milliseconds)
+    {
+        runEventsUntil([] { return false; }, milliseconds);
+    }
 
     // Statistics on, sent to `server`, with waits short enough for a test.
     void sendTo(const FakeHttpServer& server, UsageStats::Timing timing = {150, 60000, 600})
@@ -73,8 +76,9 @@ TEST_F(UsageStatsTest, RecordsEventsWhenSwitchedOn)
     UsageStats::scanCompleted(12.49, 0);
 
     const QList<QJsonObject> events = UsageStats::pendingEvents();
-    EXPECT_EQ(names(events), (QStringList{"$install", "$open", "$screen", "$screen", "clean_completed", "core_action",
-                                          "scan_completed"}));
+    EXPECT_EQ(
+        names(events),
+        (QStringList {"$install", "$open", "$screen", "$screen", "clean_completed", "core_action", "scan_completed"}));
     EXPECT_FALSE(events[0].contains("sc"));
     EXPECT_FALSE(events[0].contains("p"));
     EXPECT_EQ(events[1].value("p").toObject(), QJsonObject({{"cold", true}}));
@@ -87,13 +91,14 @@ TEST_F(UsageStatsTest, RecordsEventsWhenSwitchedOn)
     EXPECT_EQ(events[5].value("q").toInteger(), 6);
     EXPECT_EQ(Settings::shared().usageStatsSequence(), 7);
     const QRegularExpression uuid("^[0-9a-f]{8}-[0-9a-f]{4}-7[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
-    EXPECT_TRUE(uuid.match(events[0].value("id").toString()).hasMatch()) << events[0].value("id").toString().toStdString();
+    EXPECT_TRUE(uuid.match(events[0].value("id").toString()).hasMatch())
+        << events[0].value("id").toString().toStdString();
     EXPECT_EQ(events[0].value("s").toString().size(), 10);
     EXPECT_TRUE(Defaults::boolValue("usageStatsInstallSent"));
 
     UsageStats::resetForTesting();
     UsageStats::opened();
-    EXPECT_EQ(names(UsageStats::pendingEvents()), QStringList{"$open"}) << "the install event is recorded once";
+    EXPECT_EQ(names(UsageStats::pendingEvents()), QStringList {"$open"}) << "the install event is recorded once";
 }
 
 // A run with a non-interactive mode on the command line still notes that the install was
@@ -143,9 +148,9 @@ TEST_F(UsageStatsTest, ABurstLeavesInOneBatch)
     EXPECT_TRUE(QRegularExpression("^[0-9a-f]{32}$").match(body.value("install").toString()).hasMatch());
     EXPECT_EQ(body.value("install").toString(), Settings::shared().usageStatsInstall());
     EXPECT_EQ(names(body.value("events").toArray()),
-              (QStringList{"$install", "$open", "$screen", "$screen", "$screen", "$screen"}));
+              (QStringList {"$install", "$open", "$screen", "$screen", "$screen", "$screen"}));
     const QJsonObject context = body.value("ctx").toObject();
-    EXPECT_EQ(context.keys(), (QStringList{"appVersion", "build", "device", "locale", "os", "platform", "tz"}));
+    EXPECT_EQ(context.keys(), (QStringList {"appVersion", "build", "device", "locale", "os", "platform", "tz"}));
     EXPECT_EQ(context.value("platform").toString(), "linux");
     EXPECT_TRUE(QRegularExpression("^[^.]+\\.[^.]+$").match(context.value("os").toString()).hasMatch());
     EXPECT_TRUE(context.value("tz").isDouble());
@@ -160,8 +165,8 @@ TEST_F(UsageStatsTest, OnlyTwoHundredFourAndFourHundredEndABatch)
         bool sentAgain;
     };
     const Case cases[] = {
-        {FakeHttpServer::Answer::with(204), false},      {FakeHttpServer::Answer::with(400), false},
-        {FakeHttpServer::Answer::with(200), true},       {FakeHttpServer::Answer::with(500), true},
+        {FakeHttpServer::Answer::with(204), false}, {FakeHttpServer::Answer::with(400), false},
+        {FakeHttpServer::Answer::with(200), true},  {FakeHttpServer::Answer::with(500), true},
         {FakeHttpServer::Answer::silent(), true},
     };
     for (const Case& c : cases) {
@@ -226,7 +231,7 @@ TEST_F(UsageStatsTest, SwitchingOffForgetsAndAsksTheServiceOnlyWhenAnInstallIdWa
     // On again: a new install, a new sequence.
     UsageStats::setEnabled(true);
     const QList<QJsonObject> events = UsageStats::pendingEvents();
-    EXPECT_EQ(names(events), (QStringList{"$install", "$open"}));
+    EXPECT_EQ(names(events), (QStringList {"$install", "$open"}));
     EXPECT_EQ(events[0].value("q").toInteger(), 1);
 }
 
@@ -252,8 +257,8 @@ TEST_F(UsageStatsTest, AnAddressTheProgramMayNotUseGetsNothing)
 {
     FakeHttpServer server;
     sendTo(server);
-    for (const QString& base : {QString(), QStringLiteral("ftp://127.0.0.1:1"),
-                                server.url().replace("127.0.0.1", "user:secret@127.0.0.1")}) {
+    for (const QString& base :
+         {QString(), QStringLiteral("ftp://127.0.0.1:1"), server.url().replace("127.0.0.1", "user:secret@127.0.0.1")}) {
         ServiceAddresses::setUsageBaseForTesting(base);
         Defaults::set("usageStatsEnabled", true);
         UsageStats::screen(base.isEmpty() ? "disk" : "clean");

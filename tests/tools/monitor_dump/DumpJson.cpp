@@ -8,12 +8,11 @@ namespace {
 QByteArray jsonText(const QJsonValue& value)
 {
     // A lone value is written as the only element of an array, without the brackets.
-    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    const QByteArray array = QJsonDocument(QJsonArray {value}).toJson(QJsonDocument::Compact);
     return array.sliced(1, array.size() - 2);
 }
 
-template <typename T>
-QJsonValue orNull(const std::optional<T>& value)
+template <typename T> QJsonValue orNull(const std::optional<T>& value)
 {
     return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
 }
@@ -25,7 +24,7 @@ QJsonValue count(qint64 value)
 
 QJsonArray triple(const std::array<double, 3>& values)
 {
-    return QJsonArray{values[0], values[1], values[2]};
+    return QJsonArray {values[0], values[1], values[2]};
 }
 
 OrderedJson batteryObject(const SystemProbe::Battery& battery)
@@ -78,7 +77,8 @@ OrderedJson probes()
     const std::optional<QDateTime> boot = SystemProbe::bootTime();
     json.add("bootTime", boot ? QJsonValue(boot->toSecsSinceEpoch()) : QJsonValue(QJsonValue::Null));
     if (const std::optional<SystemProbe::CpuTicks> ticks = SystemProbe::cpuTicks())
-        json.add("cpuTicks", OrderedJson().add("busy", count(qint64(ticks->busy))).add("total", count(qint64(ticks->total))));
+        json.add("cpuTicks",
+                 OrderedJson().add("busy", count(qint64(ticks->busy))).add("total", count(qint64(ticks->total))));
     else
         json.add("cpuTicks", QJsonValue::Null);
     json.add("loadAverage", triple(SystemProbe::loadAverage()));

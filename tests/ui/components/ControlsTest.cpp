@@ -115,8 +115,8 @@ TEST_F(Controls, LinkButtonColour)
         QColor color;
     };
     const Case cases[] = {
-        {false, false, true, Theme::textPrimary}, {false, true, true, Theme::accent},
-        {true, false, true, Theme::accent},       {true, true, true, Theme::accent},
+        {false, false, true, Theme::textPrimary},  {false, true, true, Theme::accent},
+        {true, false, true, Theme::accent},        {true, true, true, Theme::accent},
         {true, false, false, Theme::textTertiary}, {false, true, false, Theme::textTertiary},
     };
     for (const Case& c : cases) {

@@ -22,8 +22,8 @@ TEST(KitGeometry, MeterBarClampsAndKeepsADotForSmallValues)
     };
     // A 200 by 6 meter.
     const Case cases[] = {
-        {0, 6, 0},       {-1, 6, 0},      {kNaN, 6, 0},   {kInf, 6, 0},  {-kInf, 6, 0},
-        {0.001, 6, 1},   {0.5, 100, 1},   {1, 200, 1},    {1.7, 200, 1},
+        {0, 6, 0},     {-1, 6, 0},    {kNaN, 6, 0}, {kInf, 6, 0},  {-kInf, 6, 0},
+        {0.001, 6, 1}, {0.5, 100, 1}, {1, 200, 1},  {1.7, 200, 1},
     };
     for (const Case& c : cases) {
         const MeterBar bar = meterBar(c.value, 200, 6);

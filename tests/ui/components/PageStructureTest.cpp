@@ -49,8 +49,7 @@ TEST(PageStructure, LabeledPanelTakesItsNaturalHeightWithoutFill)
         window.show();
         QApplication::processEvents();
 
-        const int contentHeight = c.content->hasHeightForWidth() ? c.content->heightForWidth(260)
-                                                                 : c.content->height();
+        const int contentHeight = c.content->hasHeightForWidth() ? c.content->heightForWidth(260) : c.content->height();
         EXPECT_EQ(c.content->y(), 51) << c.name;
         if (c.fill)
             EXPECT_EQ(panel->height(), 500) << c.name;
@@ -79,7 +78,8 @@ TEST(PageStructure, PageKeepsItsColumnAtTheTopLeft)
 // it wraps into there, not the single line it would take at the card's width.
 TEST(PageStructure, CappedWrappedTextGetsTheLinesItNeedsAtItsCap)
 {
-    const QString message = QStringLiteral("A scan only measures. Nothing is removed until you tick it and press Clean.");
+    const QString message
+        = QStringLiteral("A scan only measures. Nothing is removed until you tick it and press Clean.");
     EmptyState state("sparkles", "Nothing scanned yet", message);
     state.resize(1100, 600);
     state.show();

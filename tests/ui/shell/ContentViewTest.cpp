@@ -3,18 +3,18 @@
 #include "app/AppState.h"
 #include "app/gui/AppDelegate.h"
 #include "support/EventLoop.h"
-#include "ui/shell/ContentView.h"
-#include "ui/shell/Snapshot.h"
-#include "ui/shell/TabButton.h"
-#include "ui/shell/TopBar.h"
-#include "ui/shell/WindowChrome.h"
-#include "ui/shell/WindowControls.h"
 #include "ui/components/KitText.h"
 #include "ui/screens/clean/CleanView.h"
 #include "ui/screens/disk/DiskView.h"
 #include "ui/screens/duplicates/DuplicatesView.h"
 #include "ui/screens/largefiles/LargeFilesView.h"
 #include "ui/screens/log/LogView.h"
+#include "ui/shell/ContentView.h"
+#include "ui/shell/Snapshot.h"
+#include "ui/shell/TabButton.h"
+#include "ui/shell/TopBar.h"
+#include "ui/shell/WindowChrome.h"
+#include "ui/shell/WindowControls.h"
 
 #include <QPointer>
 #include <QTest>
@@ -105,8 +105,8 @@ TEST_F(ContentViewTest, WindowControlsStayAboveEveryScreen)
     for (AppTab tab : {AppTab::clean, AppTab::log, AppTab::overview}) {
         state.setTab(tab);
         settle();
-        for (auto kind : {WindowControlButton::Kind::close, WindowControlButton::Kind::minimise,
-                          WindowControlButton::Kind::zoom}) {
+        for (auto kind :
+             {WindowControlButton::Kind::close, WindowControlButton::Kind::minimise, WindowControlButton::Kind::zoom}) {
             WindowControlButton* button = view.chrome()->controls()->button(kind);
             const QPoint centre = button->mapTo(&view, button->rect().center());
             EXPECT_EQ(view.childAt(centre), button) << toRaw(tab).toStdString();

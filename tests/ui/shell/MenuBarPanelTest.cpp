@@ -1,17 +1,17 @@
 #include "ui/WidgetTest.h"
 
 #include "app/AppState.h"
+#include "app/Settings.h"
 #include "engine/Format.h"
 #include "platform/Defaults.h"
 #include "support/EventLoop.h"
-#include "app/Settings.h"
-#include "ui/shell/MenuBarLabel.h"
-#include "ui/shell/MenuBarPanel.h"
-#include "ui/shell/PanelButton.h"
 #include "ui/Theme.h"
 #include "ui/components/KitText.h"
 #include "ui/components/KitToggle.h"
 #include "ui/components/Meter.h"
+#include "ui/shell/MenuBarLabel.h"
+#include "ui/shell/MenuBarPanel.h"
+#include "ui/shell/PanelButton.h"
 
 #include <QSystemTrayIcon>
 #include <QTest>

@@ -1,11 +1,11 @@
 #include "ui/WidgetTest.h"
 
 #include "app/AppState.h"
+#include "ui/Theme.h"
+#include "ui/components/KitText.h"
 #include "ui/shell/BarIconButton.h"
 #include "ui/shell/TabButton.h"
-#include "ui/Theme.h"
 #include "ui/shell/TopBar.h"
-#include "ui/components/KitText.h"
 
 #include <QSet>
 #include <QTest>
@@ -88,7 +88,8 @@ TEST_F(TopBarTest, TheButtonOfTheShownScreenIsOn)
         EXPECT_EQ(on, c.tabsOn) << name;
         for (AppTab iconTab : {AppTab::log, AppTab::settings}) {
             const QColor expected = c.shown == iconTab ? Theme::accent : Theme::textSecondary;
-            EXPECT_EQ(iconButton(bar, iconTab)->contentColor(), expected) << name << " icon " << toRaw(iconTab).toStdString();
+            EXPECT_EQ(iconButton(bar, iconTab)->contentColor(), expected)
+                << name << " icon " << toRaw(iconTab).toStdString();
         }
     }
 }

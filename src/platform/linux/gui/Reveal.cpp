@@ -43,13 +43,12 @@ void revealInFileManager(const QString& path, QObject* context, std::function<vo
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)} << QString();
+    call << QStringList {QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)} << QString();
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kShowItemsTimeoutMs), context);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
-                     [watcher, path, done = std::move(done)] {
-                         watcher->deleteLater();
-                         done(!watcher->isError() || openFolderOf(path));
-                     });
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context, [watcher, path, done = std::move(done)] {
+        watcher->deleteLater();
+        done(!watcher->isError() || openFolderOf(path));
+    });
 }
 
 void setRevealForTesting(std::optional<std::function<bool(const QString&)>> reveal)

@@ -1,8 +1,8 @@
 #include "ui/screens/clean/CleanDisplay.h"
 
 #include "app/AppState.h"
-#include "engine/disk/Duplicates.h"
 #include "engine/Format.h"
+#include "engine/disk/Duplicates.h"
 #include "ui/Theme.h"
 
 #include <algorithm>
@@ -69,12 +69,9 @@ QList<CleanupTask> sorted(QList<CleanupTask> tierTasks, AppPhase phase, const QH
 
 Progress progressOf(const AppState& state)
 {
-    return {state.phase(),
-            state.scannedCount(),
-            state.tasks().size(),
-            state.scanningTaskName(),
-            state.totalJunk(),
-            found(state.tasks(), state.sizes()).size(),
+    return {state.phase(),        state.scannedCount(),
+            state.tasks().size(), state.scanningTaskName(),
+            state.totalJunk(),    found(state.tasks(), state.sizes()).size(),
             state.lastScan()};
 }
 

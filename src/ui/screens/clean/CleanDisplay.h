@@ -63,9 +63,9 @@ QString footerStatus(AppPhase phase, qsizetype tickedCount, qint64 selectedJunk)
 // The footer button's title, also the confirming button of the alert.
 QString cleanButtonTitle(qsizetype tickedCount, qint64 selectedJunk);
 inline const QString confirmTitle = QStringLiteral("Clean the ticked items?");
-inline const QString confirmMessage = QStringLiteral(
-    "Some of these are outside the safe group. They are deleted, not moved to the Trash, and come "
-    "back only by re-downloading, re-indexing or reinstalling.");
+inline const QString confirmMessage
+    = QStringLiteral("Some of these are outside the safe group. They are deleted, not moved to the Trash, and come "
+                     "back only by re-downloading, re-indexing or reinstalling.");
 
 // A task row: whether the task was measured at all (0 bytes counts), how opaque the row and its
 // tick box are, and whether hovering lightens it.

@@ -4,6 +4,7 @@
 #include "stores/DiskStore.h"
 #include "ui/Theme.h"
 #include "ui/components/BusyLabel.h"
+#include "ui/components/ConfirmAlert.h"
 #include "ui/components/EmptyState.h"
 #include "ui/components/KitButton.h"
 #include "ui/components/KitText.h"
@@ -11,7 +12,6 @@
 #include "ui/components/Page.h"
 #include "ui/components/Panel.h"
 #include "ui/components/Rule.h"
-#include "ui/components/ConfirmAlert.h"
 #include "ui/screens/clean/CleanDisplay.h"
 #include "ui/screens/clean/DoneBanner.h"
 #include "ui/screens/clean/TaskRow.h"
@@ -34,10 +34,10 @@ CleanView::CleanView(AppState& state, QWidget* parent)
     , state_(state)
 {
     empty_ = new Panel(kCardRadius, Theme::panel,
-                        new EmptyState(QStringLiteral("sparkles"), QStringLiteral("Nothing scanned yet"),
-                                       QStringLiteral("A scan only measures. Nothing is removed until you tick "
-                                                      "it and press Clean."),
-                                       QStringLiteral("Scan this Mac"), [this] { state_.startScan(); }));
+                       new EmptyState(QStringLiteral("sparkles"), QStringLiteral("Nothing scanned yet"),
+                                      QStringLiteral("A scan only measures. Nothing is removed until you tick "
+                                                     "it and press Clean."),
+                                      QStringLiteral("Scan this Mac"), [this] { state_.startScan(); }));
 
     auto* results = new QWidget;
     auto* column = new QVBoxLayout(results);
@@ -107,7 +107,7 @@ QWidget* CleanView::makeList()
     largeFiles_ = new NavRow(QStringLiteral("doc.text"), Theme::amber, QStringLiteral("Large files"), {}, {});
     connect(largeFiles_, &NavRow::clicked, this, [this] { state_.setTab(AppTab::largeFiles); });
     duplicates_ = new NavRow(QStringLiteral("doc.on.doc"), Theme::amber, QStringLiteral("Duplicates"),
-                              QStringLiteral("Same content saved more than once in Downloads and Desktop"), {});
+                             QStringLiteral("Same content saved more than once in Downloads and Desktop"), {});
     connect(duplicates_, &NavRow::clicked, this, [this] { state_.setTab(AppTab::duplicates); });
     ownFiles_ = {makeOwnFilesRow(largeFiles_), new Rule(list), makeOwnFilesRow(duplicates_), new Rule(list)};
     for (QWidget* widget : ownFiles_)
@@ -209,8 +209,9 @@ void CleanView::arrangeList()
 void CleanView::clean()
 {
     if (CleanDisplay::needsCare(state_.tasks(), state_.selected())
-        && !ConfirmAlert::ask(this, {CleanDisplay::confirmTitle, CleanDisplay::confirmMessage,
-                                    CleanDisplay::cleanButtonTitle(state_.selected().size(), state_.selectedJunk())}))
+        && !ConfirmAlert::ask(this,
+                              {CleanDisplay::confirmTitle, CleanDisplay::confirmMessage,
+                               CleanDisplay::cleanButtonTitle(state_.selected().size(), state_.selectedJunk())}))
         return;
     state_.startClean();
 }

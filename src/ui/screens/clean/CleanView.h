@@ -47,8 +47,8 @@ private:
     QWidget* results_ = nullptr;
     DoneBanner* banner_ = nullptr;
     QVBoxLayout* listColumn_ = nullptr;
-    std::array<TierHeader*, 3> headers_{};
-    std::array<Rule*, 3> headerRules_{};
+    std::array<TierHeader*, 3> headers_ {};
+    std::array<Rule*, 3> headerRules_ {};
     QHash<QString, TaskRow*> rows_;
     QHash<QString, Rule*> rowRules_;
     NavRow* largeFiles_ = nullptr;

@@ -82,8 +82,8 @@ void TaskRow::refresh()
     const qint64 size = state_.size(task_);
     const bool sized = CleanDisplay::isSized(task_, state_.sizes());
     const auto found = state_.runStatus().constFind(task_.id);
-    const std::optional<TaskRunStatus> run =
-        found == state_.runStatus().constEnd() ? std::nullopt : std::optional(*found);
+    const std::optional<TaskRunStatus> run
+        = found == state_.runStatus().constEnd() ? std::nullopt : std::optional(*found);
 
     check_->setMark(state_.selected().contains(task_.id) ? CheckBox::Mark::on : CheckBox::Mark::off);
     checkOpacity_ = CleanDisplay::checkBoxOpacity(size);

@@ -3,9 +3,9 @@
 #include "engine/clean/Support.h"
 #include "platform/gui/OpenURL.h"
 #include "ui/Theme.h"
+#include "ui/components/ElidedText.h"
 #include "ui/components/LinkButton.h"
 #include "ui/components/SymbolView.h"
-#include "ui/components/ElidedText.h"
 #include "ui/screens/disk/DiskDisplay.h"
 
 #include <QHBoxLayout>
@@ -13,8 +13,8 @@
 
 namespace {
 
-const QString kFullDiskAccessPane =
-    QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles");
+const QString kFullDiskAccessPane
+    = QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles");
 
 } // namespace
 

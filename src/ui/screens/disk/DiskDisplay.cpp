@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr std::array<DiskDisplay::Mode, 4> kModes{DiskDisplay::Mode::overview, DiskDisplay::Mode::map,
-                                                  DiskDisplay::Mode::folders, DiskDisplay::Mode::types};
+constexpr std::array<DiskDisplay::Mode, 4> kModes {DiskDisplay::Mode::overview, DiskDisplay::Mode::map,
+                                                   DiskDisplay::Mode::folders, DiskDisplay::Mode::types};
 
 constexpr double kSmallestShare = 0.002;
 constexpr qsizetype kMostTiles = 60;
@@ -32,16 +32,19 @@ qint64 measuredBytes(const DiskIndex& index)
 QString toRaw(DiskDisplay::Mode mode)
 {
     switch (mode) {
-    case DiskDisplay::Mode::overview: return QStringLiteral("overview");
-    case DiskDisplay::Mode::map: return QStringLiteral("map");
-    case DiskDisplay::Mode::folders: return QStringLiteral("folders");
-    case DiskDisplay::Mode::types: return QStringLiteral("types");
+    case DiskDisplay::Mode::overview:
+        return QStringLiteral("overview");
+    case DiskDisplay::Mode::map:
+        return QStringLiteral("map");
+    case DiskDisplay::Mode::folders:
+        return QStringLiteral("folders");
+    case DiskDisplay::Mode::types:
+        return QStringLiteral("types");
     }
     return {};
 }
 
-template <>
-std::optional<DiskDisplay::Mode> fromRaw<DiskDisplay::Mode>(const QString& raw)
+template <> std::optional<DiskDisplay::Mode> fromRaw<DiskDisplay::Mode>(const QString& raw)
 {
     for (DiskDisplay::Mode mode : kModes) {
         if (toRaw(mode) == raw)
@@ -87,8 +90,8 @@ QList<DiskShare> shares(const DiskIndex& index, qint64 totalSpace, qint64 freeSp
     result.append({QStringLiteral("system"), QStringLiteral("System & not scanned"), Theme::at(Qt::white, 0.28),
                    unmeasured < 1 ? 0 : unmeasured,
                    QStringLiteral("macOS, snapshots, other users and folders not measured")});
-    result.append({QStringLiteral("free"), QStringLiteral("Free"), Theme::track, freeSpace,
-                   QStringLiteral("Available space")});
+    result.append(
+        {QStringLiteral("free"), QStringLiteral("Free"), Theme::track, freeSpace, QStringLiteral("Available space")});
     return result;
 }
 
@@ -219,7 +222,8 @@ QList<QRectF> treemapLayout(const QList<double>& values, const QRectF& area)
         const double thickness = rowSum / std::max(kTiny, side);
         double offset = 0;
         for (qsizetype j = k; j <= last; ++j) {
-            const double length = thickness <= kTiny ? areas[std::size_t(j)] / kTiny : areas[std::size_t(j)] / thickness;
+            const double length
+                = thickness <= kTiny ? areas[std::size_t(j)] / kTiny : areas[std::size_t(j)] / thickness;
             if (width >= height)
                 result[j] = QRectF(rest.x(), rest.y() + offset, thickness, length);
             else
@@ -237,8 +241,8 @@ QList<QRectF> treemapLayout(const QList<double>& values, const QRectF& area)
 
 const std::array<QColor, 8>& treemapPalette()
 {
-    static const std::array<QColor, 8> colors{Theme::accent, Theme::blue,  Theme::teal,   Theme::green,
-                                              Theme::amber,  Theme::pink,  Theme::violet, Theme::gold};
+    static const std::array<QColor, 8> colors {Theme::accent, Theme::blue, Theme::teal,   Theme::green,
+                                               Theme::amber,  Theme::pink, Theme::violet, Theme::gold};
     return colors;
 }
 

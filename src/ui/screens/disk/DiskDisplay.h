@@ -77,5 +77,4 @@ bool tileShowsLabel(const QRectF& tile);
 } // namespace DiskDisplay
 
 QString toRaw(DiskDisplay::Mode mode);
-template <>
-std::optional<DiskDisplay::Mode> fromRaw<DiskDisplay::Mode>(const QString& raw);
+template <> std::optional<DiskDisplay::Mode> fromRaw<DiskDisplay::Mode>(const QString& raw);

@@ -5,12 +5,12 @@
 #include "ui/components/Flow.h"
 #include "ui/components/KitText.h"
 #include "ui/components/LegendItem.h"
+#include "ui/components/ListCard.h"
 #include "ui/components/Panel.h"
+#include "ui/components/ScrollColumn.h"
 #include "ui/components/SectionLabel.h"
 #include "ui/components/StackedBar.h"
 #include "ui/screens/disk/Donut.h"
-#include "ui/components/ListCard.h"
-#include "ui/components/ScrollColumn.h"
 #include "ui/screens/disk/ShareRow.h"
 
 #include <QHBoxLayout>

@@ -5,15 +5,15 @@
 #include "ui/Theme.h"
 #include "ui/components/BusyLabel.h"
 #include "ui/components/EmptyState.h"
+#include "ui/components/HeaderControls.h"
 #include "ui/components/Page.h"
 #include "ui/components/Panel.h"
+#include "ui/components/ScreenFrame.h"
 #include "ui/components/Segmented.h"
 #include "ui/screens/disk/AccessNote.h"
 #include "ui/screens/disk/DiskOverview.h"
 #include "ui/screens/disk/FileTypes.h"
 #include "ui/screens/disk/FolderBrowser.h"
-#include "ui/components/HeaderControls.h"
-#include "ui/components/ScreenFrame.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -82,7 +82,7 @@ QWidget* DiskView::makeHeaderControls()
     });
     busy_ = new BusyLabel(QStringLiteral("Measuring\u2026"));
     measure_ = new RunButton(QStringLiteral("Measure this disk"), QStringLiteral("Measure again"),
-                              QStringLiteral("arrow.triangle.2.circlepath"));
+                             QStringLiteral("arrow.triangle.2.circlepath"));
     connect(measure_, &RunButton::clicked, this, [this] { state_.disk().measure(); });
     return headerControls({modes_, busy_, measure_});
 }
@@ -107,7 +107,7 @@ void DiskView::showEmptyState(bool measuring)
         return;
     }
     empty_->setContent(new EmptyState(icon, QStringLiteral("Not measured yet"), kEmptyMessage,
-                                       QStringLiteral("Measure this disk"), [this] { state_.disk().measure(); }));
+                                      QStringLiteral("Measure this disk"), [this] { state_.disk().measure(); }));
 }
 
 void DiskView::refresh()

@@ -77,7 +77,7 @@ void Donut::placeCenter()
 {
     const QSize natural = center_->sizeHint();
     center_->setGeometry((width() - natural.width()) / 2, (height() - natural.height()) / 2, natural.width(),
-                          natural.height());
+                         natural.height());
 }
 
 QRectF Donut::square() const

@@ -1,10 +1,10 @@
 #include "ui/screens/disk/FileTypes.h"
 
 #include "models/RawValue.h"
-#include "ui/screens/disk/DiskDisplay.h"
-#include "ui/screens/disk/DiskPalette.h"
 #include "ui/components/ListCard.h"
 #include "ui/components/ScrollColumn.h"
+#include "ui/screens/disk/DiskDisplay.h"
+#include "ui/screens/disk/DiskPalette.h"
 #include "ui/screens/disk/ShareRow.h"
 
 #include <QVBoxLayout>
@@ -28,7 +28,7 @@ void FileTypes::setIndex(const DiskIndex& index)
         measured += kind.bytes;
     const double whole = double(std::max<qint64>(1, measured));
 
-    std::array<ShareRow*, 11> rows{};
+    std::array<ShareRow*, 11> rows {};
     QList<QWidget*> order;
     for (FileGroup group : DiskDisplay::fileTypeGroups(index)) {
         const qint64 bytes = index.groups[toRaw(group)].bytes;

@@ -21,5 +21,5 @@ public:
 
 private:
     ScrollColumn* list_;
-    std::array<ShareRow*, 11> rows_{}; // by the group's raw value, while listed
+    std::array<ShareRow*, 11> rows_ {}; // by the group's raw value, while listed
 };

@@ -4,16 +4,16 @@
 #include "stores/DiskStore.h"
 #include "ui/Theme.h"
 #include "ui/components/BusyLabel.h"
+#include "ui/components/ElidedText.h"
 #include "ui/components/EmptyState.h"
 #include "ui/components/HoverButton.h"
 #include "ui/components/KitPaint.h"
-#include "ui/components/SymbolView.h"
-#include "ui/components/ElidedText.h"
-#include "ui/screens/disk/DiskDisplay.h"
-#include "ui/screens/disk/FolderRow.h"
 #include "ui/components/ListCard.h"
 #include "ui/components/RevealButton.h"
 #include "ui/components/ScrollColumn.h"
+#include "ui/components/SymbolView.h"
+#include "ui/screens/disk/DiskDisplay.h"
+#include "ui/screens/disk/FolderRow.h"
 #include "ui/screens/disk/Treemap.h"
 
 #include <QHBoxLayout>
@@ -46,8 +46,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        Kit::drawLine(painter, QRectF(rect()), font_, current_ ? Theme::textPrimary : Theme::textSecondary,
-                      text());
+        Kit::drawLine(painter, QRectF(rect()), font_, current_ ? Theme::textPrimary : Theme::textSecondary, text());
     }
 
 private:
@@ -73,7 +72,7 @@ FolderBrowser::FolderBrowser(DiskStore& disk, QWidget* parent)
     , level_(new QStackedWidget)
     , busy_(centred(new BusyLabel(QStringLiteral("Measuring this folder\u2026"))))
     , empty_(new EmptyState(QStringLiteral("folder"), QStringLiteral("Nothing to show"),
-                             QStringLiteral("This folder is empty or macOS would not let Brimwick read it.")))
+                            QStringLiteral("This folder is empty or macOS would not let Brimwick read it.")))
     , map_(new QWidget)
     , treemap_(new Treemap([this](const FolderNode& node) { open(node); }))
     , list_(new ScrollColumn)
@@ -92,7 +91,7 @@ FolderBrowser::FolderBrowser(DiskStore& disk, QWidget* parent)
     mapBox->setContentsMargins(10, 10, 10, 10);
     mapBox->addWidget(treemap_);
 
-    for (QWidget* level : std::initializer_list<QWidget*>{busy_, empty_, map_, list_})
+    for (QWidget* level : std::initializer_list<QWidget*> {busy_, empty_, map_, list_})
         level_->addWidget(level);
 
     auto* layout = new QVBoxLayout(this);
@@ -163,7 +162,7 @@ void FolderBrowser::rebuildCrumbs()
     if (!trail_.isEmpty()) {
         const FolderNode& shown = trail_.last();
         size_->setText(Format::bytes(shown.bytes) + QStringLiteral(" \u00B7 ") + Format::count(shown.files)
-                        + QStringLiteral(" files"));
+                       + QStringLiteral(" files"));
     }
 }
 

@@ -2,11 +2,11 @@
 
 #include "engine/Format.h"
 #include "ui/Theme.h"
-#include "ui/components/Meter.h"
-#include "ui/components/SymbolView.h"
 #include "ui/components/ElidedText.h"
 #include "ui/components/FlexibleSpace.h"
+#include "ui/components/Meter.h"
 #include "ui/components/RevealButton.h"
+#include "ui/components/SymbolView.h"
 
 #include <QHBoxLayout>
 

@@ -2,11 +2,11 @@
 
 #include "engine/Format.h"
 #include "ui/Theme.h"
+#include "ui/components/ElidedText.h"
+#include "ui/components/FlexibleSpace.h"
 #include "ui/components/KitPaint.h"
 #include "ui/components/KitText.h"
 #include "ui/components/Meter.h"
-#include "ui/components/ElidedText.h"
-#include "ui/components/FlexibleSpace.h"
 #include "ui/screens/disk/DiskDisplay.h"
 
 #include <QHBoxLayout>
@@ -22,8 +22,8 @@ constexpr int kPercentWidth = 42;
 
 } // namespace
 
-ShareRow::ShareRow(const QColor& color, const QString& title, const QString& detail, qint64 bytes,
-                   double fraction, QWidget* parent)
+ShareRow::ShareRow(const QColor& color, const QString& title, const QString& detail, qint64 bytes, double fraction,
+                   QWidget* parent)
     : QWidget(parent)
     , swatch_(new Swatch(color, 12, 4))
     , title_(new KitText(title, Font::system(14.5, QFont::Medium), Theme::textPrimary))
@@ -57,8 +57,7 @@ ShareRow::ShareRow(const QColor& color, const QString& title, const QString& det
     setShare(color, title, detail, bytes, fraction);
 }
 
-void ShareRow::setShare(const QColor& color, const QString& title, const QString& detail, qint64 bytes,
-                        double fraction)
+void ShareRow::setShare(const QColor& color, const QString& title, const QString& detail, qint64 bytes, double fraction)
 {
     swatch_->setColor(color);
     title_->setText(title);

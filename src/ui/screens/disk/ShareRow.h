@@ -17,8 +17,7 @@ public:
     ShareRow(const QColor& color, const QString& title, const QString& detail, qint64 bytes, double fraction,
              QWidget* parent = nullptr);
 
-    void setShare(const QColor& color, const QString& title, const QString& detail, qint64 bytes,
-                  double fraction);
+    void setShare(const QColor& color, const QString& title, const QString& detail, qint64 bytes, double fraction);
 
 private:
     Swatch* swatch_;

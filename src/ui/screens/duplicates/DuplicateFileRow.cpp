@@ -1,16 +1,16 @@
 #include "ui/screens/duplicates/DuplicateFileRow.h"
 
 #include "app/AppState.h"
-#include "engine/clean/Engine.h"
 #include "engine/Format.h"
+#include "engine/clean/Engine.h"
 #include "ui/Theme.h"
 #include "ui/components/Badge.h"
 #include "ui/components/CheckBox.h"
 #include "ui/components/DateText.h"
-#include "ui/screens/duplicates/DuplicateFonts.h"
 #include "ui/components/ElidedText.h"
 #include "ui/components/FlexibleSpace.h"
 #include "ui/components/RevealButton.h"
+#include "ui/screens/duplicates/DuplicateFonts.h"
 
 #include <QHBoxLayout>
 

@@ -2,11 +2,11 @@
 
 #include "engine/Format.h"
 #include "ui/Theme.h"
+#include "ui/components/ElidedText.h"
+#include "ui/components/FlexibleSpace.h"
 #include "ui/components/SymbolView.h"
 #include "ui/screens/duplicates/DuplicateFileRow.h"
 #include "ui/screens/duplicates/DuplicateFonts.h"
-#include "ui/components/ElidedText.h"
-#include "ui/components/FlexibleSpace.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

@@ -4,29 +4,29 @@
 #include "ui/Theme.h"
 #include "ui/components/BusyLabel.h"
 #include "ui/components/EmptyState.h"
+#include "ui/components/HeaderControls.h"
 #include "ui/components/KitButton.h"
 #include "ui/components/KitText.h"
+#include "ui/components/ListCard.h"
 #include "ui/components/Page.h"
 #include "ui/components/Panel.h"
-#include "ui/screens/duplicates/DuplicateGroupCard.h"
-#include "ui/screens/duplicates/DuplicatesDisplay.h"
-#include "ui/components/HeaderControls.h"
-#include "ui/components/ListCard.h"
 #include "ui/components/ScreenFrame.h"
 #include "ui/components/ScrollColumn.h"
+#include "ui/screens/duplicates/DuplicateGroupCard.h"
+#include "ui/screens/duplicates/DuplicatesDisplay.h"
 
 #include <QHBoxLayout>
 #include <QStackedWidget>
 
 namespace {
 
-const QString kEmptyMessage =
-    QStringLiteral("Files are matched by content, not by name. The newest copy is kept by default.");
+const QString kEmptyMessage
+    = QStringLiteral("Files are matched by content, not by name. The newest copy is kept by default.");
 
 // What a card shows of its group, so a group whose files changed gets a new card.
 QString cardKey(const DuplicateGroup& group)
 {
-    QStringList parts{group.id};
+    QStringList parts {group.id};
     for (const LargeFile& file : group.files)
         parts.append(file.path);
     return parts.join(QLatin1Char('\n'));
@@ -53,7 +53,7 @@ QWidget* DuplicatesView::makeHeaderControls()
 {
     busy_ = new BusyLabel(QStringLiteral("Comparing files\u2026"));
     scan_ = new RunButton(QStringLiteral("Find duplicates"), QStringLiteral("Scan again"),
-                           QStringLiteral("arrow.clockwise"));
+                          QStringLiteral("arrow.clockwise"));
     connect(scan_, &RunButton::clicked, this, [this] { state_.scanDuplicates(); });
     return headerControls({busy_, scan_});
 }

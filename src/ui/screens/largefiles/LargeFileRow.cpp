@@ -1,7 +1,7 @@
 #include "ui/screens/largefiles/LargeFileRow.h"
 
-#include "engine/clean/Engine.h"
 #include "engine/Format.h"
+#include "engine/clean/Engine.h"
 #include "stores/DiskStore.h"
 #include "ui/Theme.h"
 #include "ui/components/CheckBox.h"
@@ -22,8 +22,8 @@ LargeFileRow::LargeFileRow(DiskStore& disk, const LargeFile& file, QWidget* pare
     const QFileInfo info(file.path);
     addPassive(check_);
     addPassive(new ElidedText(info.fileName(), Font::system(14.5, QFont::Medium), Theme::textPrimary, Qt::ElideRight));
-    addPassive(new ElidedText(Engine::displayPath(info.path()), Font::system(12.5), Theme::textSecondary,
-                              Qt::ElideMiddle));
+    addPassive(
+        new ElidedText(Engine::displayPath(info.path()), Font::system(12.5), Theme::textSecondary, Qt::ElideMiddle));
     row()->addSpacerItem(flexibleSpace(8, row()->spacing()));
 
     auto* reveal = new RevealButton(file.path);
@@ -35,8 +35,8 @@ LargeFileRow::LargeFileRow(DiskStore& disk, const LargeFile& file, QWidget* pare
     modified->setAlignment(Qt::AlignRight);
     modified->setFixedWidth(110);
     addPassive(modified);
-    auto* bytes = new ElidedText(Format::bytes(file.bytes), Font::system(14.5, QFont::Bold), Theme::amber,
-                                 Qt::ElideRight);
+    auto* bytes
+        = new ElidedText(Format::bytes(file.bytes), Font::system(14.5, QFont::Bold), Theme::amber, Qt::ElideRight);
     bytes->setAlignment(Qt::AlignRight);
     bytes->setFixedWidth(90);
     addPassive(bytes);

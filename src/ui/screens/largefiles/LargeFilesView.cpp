@@ -5,21 +5,21 @@
 #include "ui/Theme.h"
 #include "ui/components/BusyLabel.h"
 #include "ui/components/CheckBox.h"
-#include "ui/components/EmptyState.h"
-#include "ui/components/KitButton.h"
-#include "ui/components/KitText.h"
-#include "ui/components/Page.h"
-#include "ui/components/Panel.h"
-#include "ui/components/SectionLabel.h"
-#include "ui/components/Segmented.h"
 #include "ui/components/ConfirmAlert.h"
 #include "ui/components/ElidedText.h"
+#include "ui/components/EmptyState.h"
 #include "ui/components/HeaderControls.h"
-#include "ui/screens/largefiles/LargeFileRow.h"
-#include "ui/screens/largefiles/LargeFilesDisplay.h"
+#include "ui/components/KitButton.h"
+#include "ui/components/KitText.h"
 #include "ui/components/ListCard.h"
+#include "ui/components/Page.h"
+#include "ui/components/Panel.h"
 #include "ui/components/ScreenFrame.h"
 #include "ui/components/ScrollColumn.h"
+#include "ui/components/SectionLabel.h"
+#include "ui/components/Segmented.h"
+#include "ui/screens/largefiles/LargeFileRow.h"
+#include "ui/screens/largefiles/LargeFilesDisplay.h"
 
 #include <QHBoxLayout>
 #include <QSlider>
@@ -106,7 +106,7 @@ QWidget* LargeFilesView::makeHeaderControls()
 
     busy_ = new BusyLabel(QStringLiteral("Measuring\u2026"));
     measure_ = new RunButton(QStringLiteral("Find large files"), QStringLiteral("Scan again"),
-                              QStringLiteral("arrow.counterclockwise"));
+                             QStringLiteral("arrow.counterclockwise"));
     connect(measure_, &RunButton::clicked, this, [this] { disk_.measure(); });
     return headerControls({thresholdControls_, busy_, measure_});
 }
@@ -179,7 +179,7 @@ void LargeFilesView::confirmTrash()
 
 void LargeFilesView::showEmptyState(const QString& icon, const QString& title)
 {
-    const QStringList shown{icon, title};
+    const QStringList shown {icon, title};
     if (shown == emptyShown_)
         return;
     emptyShown_ = shown;

@@ -143,9 +143,9 @@ LogView::LogView(ActivityLog& log, QWidget* parent)
 
     auto* panel = new Panel(12, Theme::panel, content);
     panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto* page = new Page(QStringLiteral("text.alignleft"), QStringLiteral("Activity log"),
-                          QStringLiteral("Everything Brimwick scanned, cleaned or moved in this session"), nullptr,
-                          panel);
+    auto* page
+        = new Page(QStringLiteral("text.alignleft"), QStringLiteral("Activity log"),
+                   QStringLiteral("Everything Brimwick scanned, cleaned or moved in this session"), nullptr, panel);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

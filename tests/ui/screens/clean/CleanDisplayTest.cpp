@@ -1,6 +1,6 @@
+#include "ui/screens/clean/CleanDisplay.h"
 #include "engine/disk/Duplicates.h"
 #include "ui/Theme.h"
-#include "ui/screens/clean/CleanDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,9 @@ using Kind = CleanDisplay::Status::Kind;
 
 CleanupTask task(const char* id, RiskTier tier = RiskTier::safe)
 {
-    return {QString::fromLatin1(id), QString::fromLatin1(id), {}, QStringLiteral("trash.fill"),
-            TaskCategory::system, tier, TaskKind::DirectoryContents{}};
+    return {QString::fromLatin1(id),       QString::fromLatin1(id), {},
+            QStringLiteral("trash.fill"),  TaskCategory::system,    tier,
+            TaskKind::DirectoryContents {}};
 }
 
 QStringList ids(const QList<CleanupTask>& tasks)
@@ -28,8 +29,8 @@ QStringList ids(const QList<CleanupTask>& tasks)
 // Only tasks measured above 0 count for the mark, ticked or not.
 TEST(CleanDisplay, TierMarkCountsOnlyMeasuredNonEmptyTasks)
 {
-    const QList<CleanupTask> tier{task("a"), task("b"), task("empty"), task("unmeasured")};
-    const QHash<QString, qint64> sizes{{"a", 10}, {"b", 20}, {"empty", 0}};
+    const QList<CleanupTask> tier {task("a"), task("b"), task("empty"), task("unmeasured")};
+    const QHash<QString, qint64> sizes {{"a", 10}, {"b", 20}, {"empty", 0}};
     struct Case {
         const char* name;
         QHash<QString, qint64> sizes;
@@ -54,10 +55,10 @@ TEST(CleanDisplay, TierMarkCountsOnlyMeasuredNonEmptyTasks)
 // (not measured counts as 0) keep catalog order.
 TEST(CleanDisplay, DisplayOrderIsCatalogOrderWhileScanningElseBySize)
 {
-    const QList<CleanupTask> tier{task("small"), task("none"), task("big"), task("zero"), task("alsoBig")};
-    const QHash<QString, qint64> sizes{{"small", 5}, {"big", 900}, {"zero", 0}, {"alsoBig", 900}};
-    const QStringList catalog{"small", "none", "big", "zero", "alsoBig"};
-    const QStringList bySize{"big", "alsoBig", "small", "none", "zero"};
+    const QList<CleanupTask> tier {task("small"), task("none"), task("big"), task("zero"), task("alsoBig")};
+    const QHash<QString, qint64> sizes {{"small", 5}, {"big", 900}, {"zero", 0}, {"alsoBig", 900}};
+    const QStringList catalog {"small", "none", "big", "zero", "alsoBig"};
+    const QStringList bySize {"big", "alsoBig", "small", "none", "zero"};
     EXPECT_EQ(ids(CleanDisplay::sorted(tier, AppPhase::scanning, sizes)), catalog);
     for (AppPhase phase : {AppPhase::idle, AppPhase::review, AppPhase::cleaning, AppPhase::done})
         EXPECT_EQ(ids(CleanDisplay::sorted(tier, phase, sizes)), bySize) << int(phase);
@@ -100,23 +101,20 @@ TEST(CleanDisplay, SubtitleFollowsThePhase)
 // "Found" places are the tasks measured above 0, so the subtitle's count leaves empty ones out.
 TEST(CleanDisplay, FoundAndNeedsCare)
 {
-    const QList<CleanupTask> tasks{task("s1"), task("s2"), task("a1", RiskTier::aggressive),
-                                   task("n1", RiskTier::nuclear)};
-    EXPECT_EQ(ids(CleanDisplay::found(tasks, {{"s1", 0}, {"s2", 4}, {"n1", 1}})), (QStringList{"s2", "n1"}));
+    const QList<CleanupTask> tasks {task("s1"), task("s2"), task("a1", RiskTier::aggressive),
+                                    task("n1", RiskTier::nuclear)};
+    EXPECT_EQ(ids(CleanDisplay::found(tasks, {{"s1", 0}, {"s2", 4}, {"n1", 1}})), (QStringList {"s2", "n1"}));
 
     struct Case {
         QSet<QString> selected;
         bool needsCare;
     };
     const Case cases[] = {
-        {{}, false},
-        {{"s1", "s2"}, false},
-        {{"s1", "a1"}, true},
-        {{"n1"}, true},
-        {{"not-in-catalog"}, false},
+        {{}, false}, {{"s1", "s2"}, false}, {{"s1", "a1"}, true}, {{"n1"}, true}, {{"not-in-catalog"}, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CleanDisplay::needsCare(tasks, c.selected), c.needsCare) << QStringList(c.selected.values()).join(',').toStdString();
+        EXPECT_EQ(CleanDisplay::needsCare(tasks, c.selected), c.needsCare)
+            << QStringList(c.selected.values()).join(',').toStdString();
 }
 
 TEST(CleanDisplay, HeaderAndFooterTexts)
@@ -216,9 +214,9 @@ TEST(CleanDisplay, OwnFilesRowsShowADashUntilThereIsData)
     EXPECT_EQ(CleanDisplay::largeFilesValue(true, 0), "0 KB");
     EXPECT_EQ(CleanDisplay::largeFilesValue(true, 2'000'000'000), "2 GB");
 
-    const LargeFile copy{QStringLiteral("/a"), 300'000, {}};
-    const DuplicateGroup pair{QStringLiteral("x"), {copy, copy}};
-    const DuplicateGroup triple{QStringLiteral("y"), {copy, copy, copy}};
+    const LargeFile copy {QStringLiteral("/a"), 300'000, {}};
+    const DuplicateGroup pair {QStringLiteral("x"), {copy, copy}};
+    const DuplicateGroup triple {QStringLiteral("y"), {copy, copy, copy}};
     EXPECT_EQ(CleanDisplay::duplicatesValue(false, {pair}), "\u2014");
     EXPECT_EQ(CleanDisplay::duplicatesValue(true, {}), "0 KB");
     EXPECT_EQ(CleanDisplay::duplicatesValue(true, {pair, triple}), "900 KB");

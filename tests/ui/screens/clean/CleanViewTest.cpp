@@ -1,16 +1,16 @@
+#include "ui/screens/clean/CleanView.h"
 #include "app/AppState.h"
 #include "engine/Format.h"
 #include "stores/DiskStore.h"
 #include "support/EventLoop.h"
 #include "ui/Theme.h"
+#include "ui/WidgetTest.h"
 #include "ui/components/KitButton.h"
 #include "ui/components/NavRow.h"
 #include "ui/components/Transition.h"
-#include "ui/screens/clean/CleanView.h"
 #include "ui/screens/clean/DoneBanner.h"
 #include "ui/screens/clean/TaskRow.h"
 #include "ui/screens/clean/TierHeader.h"
-#include "ui/WidgetTest.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -69,7 +69,7 @@ TEST_F(CleanViewTest, ScanTickTheSafePartCleanAndDismiss)
     EXPECT_FALSE(button(view, QStringLiteral("Clean"))->isEnabled());
 
     click(button(view, QStringLiteral("Select the safe part")));
-    EXPECT_EQ(state.selected(), QSet<QString>{"trash"});
+    EXPECT_EQ(state.selected(), QSet<QString> {"trash"});
     const QString cleanTitle = QStringLiteral("Clean ") + Format::bytes(state.selectedJunk());
     click(button(view, cleanTitle));
     EXPECT_TRUE(asked.isEmpty()) << "a clean of safe tasks only is never confirmed";
@@ -98,7 +98,7 @@ TEST_F(CleanViewTest, ACleanBeyondTheSafeGroupAsksFirstAndCancelChangesNothing)
     scan(view, state);
     click(row(view, "trash"));
     click(row(view, "node-modules"));
-    const QSet<QString> ticked{"trash", "node-modules"};
+    const QSet<QString> ticked {"trash", "node-modules"};
     ASSERT_EQ(state.selected(), ticked);
     const QString cleanTitle = QStringLiteral("Clean ") + Format::bytes(state.selectedJunk());
 
@@ -165,7 +165,7 @@ TEST_F(CleanViewTest, RowsAndHeadingsFollowTheScan)
             safe = header;
     }
     click(safe);
-    EXPECT_EQ(state.selected(), QSet<QString>{"trash"});
+    EXPECT_EQ(state.selected(), QSet<QString> {"trash"});
     click(safe);
     EXPECT_TRUE(state.selected().isEmpty());
 

@@ -1,7 +1,7 @@
+#include "ui/screens/disk/DiskDisplay.h"
 #include "support/FakeHome.h"
 #include "ui/Theme.h"
 #include "ui/components/DateText.h"
-#include "ui/screens/disk/DiskDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -178,11 +178,11 @@ TEST(DiskDisplay, FileTypeGroupsLargestFirstWithTheirTopExtensions)
     index.groups[toRaw(FileGroup::images)] = {GB, 3};
     index.groups[toRaw(FileGroup::code)] = {GB, 2};
     index.groups[toRaw(FileGroup::audio)] = {0, 5};
-    index.extensions = {{"mov", {4 * GB, 10}}, {"mp4", {GB, 1}}, {"mkv", {600'000'000, 1}},
+    index.extensions = {{"mov", {4 * GB, 10}},     {"mp4", {GB, 1}},         {"mkv", {600'000'000, 1}},
                         {"m4v", {310'000'000, 1}}, {"avi", {90'000'000, 1}}, {"jpg", {GB, 3}}};
     // Equal sizes keep the groups' own order: images before code.
     EXPECT_EQ(DiskDisplay::fileTypeGroups(index),
-              (QList<FileGroup>{FileGroup::video, FileGroup::images, FileGroup::code}));
+              (QList<FileGroup> {FileGroup::video, FileGroup::images, FileGroup::code}));
     EXPECT_EQ(DiskDisplay::fileTypeDetail(index, FileGroup::video),
               "12,408 files \u00B7 .mov 4 GB \u00B7 .mp4 1 GB \u00B7 .mkv 600 MB \u00B7 .m4v 310 MB");
     EXPECT_EQ(DiskDisplay::fileTypeDetail(index, FileGroup::code), "2 files");
@@ -234,7 +234,7 @@ TEST(DiskDisplay, TreemapSquarifiedLayoutPlacesRowsAlongTheShorterSide)
 TEST(DiskDisplay, TreemapOnlyNodesAboveATwoThousandthGetTilesAndAtMostSixty)
 {
     // 1,000,000 bytes in all: 2,000 is exactly 0.2% and gets no tile, 2,001 gets one.
-    const QList<FolderNode> level{node("big", 995'999), node("edge", 2'000), node("above", 2'001)};
+    const QList<FolderNode> level {node("big", 995'999), node("edge", 2'000), node("above", 2'001)};
     const QList<FolderNode> shown = DiskDisplay::tiledNodes(level);
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[0].name, "big");
@@ -254,8 +254,8 @@ TEST(DiskDisplay, TreemapOnlyNodesAboveATwoThousandthGetTilesAndAtMostSixty)
 
 TEST(DiskDisplay, TreemapLabelsNeedMoreThan70By38)
 {
-    const std::pair<QSizeF, bool> cases[] = {
-        {{70, 100}, false}, {{100, 38}, false}, {{71, 39}, true}, {{70.5, 38.5}, true}, {{0, 0}, false}};
+    const std::pair<QSizeF, bool> cases[]
+        = {{{70, 100}, false}, {{100, 38}, false}, {{71, 39}, true}, {{70.5, 38.5}, true}, {{0, 0}, false}};
     for (const auto& [size, shown] : cases)
         EXPECT_EQ(DiskDisplay::tileShowsLabel(QRectF(QPointF(0, 0), size)), shown)
             << size.width() << "x" << size.height();

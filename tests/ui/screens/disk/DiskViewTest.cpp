@@ -1,10 +1,10 @@
+#include "ui/screens/disk/DiskView.h"
 #include "app/AppState.h"
 #include "stores/DiskStore.h"
 #include "support/EventLoop.h"
 #include "ui/components/LinkButton.h"
 #include "ui/components/Segmented.h"
 #include "ui/screens/disk/AccessNote.h"
-#include "ui/screens/disk/DiskView.h"
 #include "ui/screens/disk/FileTypes.h"
 #include "ui/screens/disk/FolderBrowser.h"
 #include "ui/screens/disk/FolderRow.h"
@@ -31,8 +31,8 @@ protected:
         index.kinds[0] = {3'000'000, 2};
         index.skipped = skipped;
         index.roots = {node(home(), "~", 3'000'000, true,
-                            QList<FolderNode>{node(path("Movies"), "Movies", 2'000'000, true),
-                                              node(path("notes.txt"), "notes.txt", 1'000'000, false)})};
+                            QList<FolderNode> {node(path("Movies"), "Movies", 2'000'000, true),
+                                               node(path("notes.txt"), "notes.txt", 1'000'000, false)})};
         writeDiskCache(DiskStore::cachePath(), index);
     }
 
@@ -97,7 +97,7 @@ TEST_F(DiskViewTest, TheFolderBrowserWalksDownAndBackAndRevealsFiles)
     ASSERT_EQ(browser->trail().size(), 1);
     EXPECT_TRUE(shows(view, "3 MB \u00B7 10 files"));
     click(row(view, "notes.txt"));
-    EXPECT_EQ(revealed, QStringList{path("notes.txt")});
+    EXPECT_EQ(revealed, QStringList {path("notes.txt")});
     EXPECT_EQ(browser->trail().size(), 1) << "a file is shown in the file manager, not opened";
 
     // Movies was not stored below its own level: it is listed on demand.
@@ -134,7 +134,8 @@ TEST_F(DiskViewTest, TheAccessNoteOffersAccessOnlyWhereItIsMissing)
         show(view);
         auto* note = view.findChild<AccessNote*>();
         ASSERT_TRUE(note->isVisible());
-        EXPECT_TRUE(shows(*note, "Not measured: ~/Library/CloudStorage. Their space is in \u201CSystem & not scanned\u201D."));
+        EXPECT_TRUE(
+            shows(*note, "Not measured: ~/Library/CloudStorage. Their space is in \u201CSystem & not scanned\u201D."));
         EXPECT_TRUE(note->findChild<LinkButton*>()->isVisible());
     }
     Platform::setFullDiskAccessForTesting(true);

@@ -1,10 +1,10 @@
+#include "ui/screens/duplicates/DuplicatesView.h"
 #include "app/AppState.h"
 #include "support/EventLoop.h"
 #include "ui/components/Badge.h"
 #include "ui/components/CheckBox.h"
-#include "ui/screens/duplicates/DuplicateFileRow.h"
-#include "ui/screens/duplicates/DuplicatesView.h"
 #include "ui/components/RevealButton.h"
+#include "ui/screens/duplicates/DuplicateFileRow.h"
 
 #include "ui/WidgetTest.h"
 
@@ -66,7 +66,7 @@ TEST_F(DuplicatesViewTest, EveryCopyButTheNewestIsTickedAndCanBeMovedToTheTrash)
     EXPECT_TRUE(shows(view, "3 copies \u00B7 400 KB wasted"));
     EXPECT_TRUE(shows(view, "400 KB taken by copies in Downloads and Desktop"));
     EXPECT_TRUE(shows(view, "2 selected \u00B7 400 KB"));
-    const QStringList order{"~/Downloads/report.pdf", "~/Desktop/report.pdf", "~/Downloads/report (1).pdf"};
+    const QStringList order {"~/Downloads/report.pdf", "~/Desktop/report.pdf", "~/Downloads/report (1).pdf"};
     for (qsizetype i = 0; i < order.size(); ++i) {
         DuplicateFileRow* copyRow = row(view, order[i]);
         ASSERT_TRUE(copyRow) << order[i].toStdString();
@@ -81,7 +81,7 @@ TEST_F(DuplicatesViewTest, EveryCopyButTheNewestIsTickedAndCanBeMovedToTheTrash)
         return true;
     });
     click(row(view, order[1])->findChild<RevealButton*>());
-    EXPECT_EQ(revealed, QStringList{path("Desktop/report.pdf")});
+    EXPECT_EQ(revealed, QStringList {path("Desktop/report.pdf")});
     EXPECT_TRUE(state.selectedDups().contains(path("Desktop/report.pdf")));
 
     // Ticking the newest too and moving all three leaves no group.

@@ -1,11 +1,11 @@
+#include "ui/screens/largefiles/LargeFilesView.h"
 #include "engine/ActivityLog.h"
 #include "engine/Format.h"
 #include "stores/DiskStore.h"
 #include "support/EventLoop.h"
 #include "ui/components/CheckBox.h"
-#include "ui/screens/largefiles/LargeFileRow.h"
-#include "ui/screens/largefiles/LargeFilesView.h"
 #include "ui/components/RevealButton.h"
+#include "ui/screens/largefiles/LargeFileRow.h"
 
 #include "ui/WidgetTest.h"
 
@@ -30,7 +30,7 @@ protected:
     void measured(const QList<LargeFile>& files)
     {
         DiskIndex index;
-        index.roots = {FolderNode{home(), "~", 0, 0, true, std::nullopt}};
+        index.roots = {FolderNode {home(), "~", 0, 0, true, std::nullopt}};
         index.largeFiles = files;
         writeDiskCache(DiskStore::cachePath(), index);
     }
@@ -52,11 +52,7 @@ protected:
         return nullptr;
     }
 
-    static CheckBox::Mark mark(const QWidget& within)
-    {
-        return within.findChild<CheckBox*>()->mark();
-    }
-
+    static CheckBox::Mark mark(const QWidget& within) { return within.findChild<CheckBox*>()->mark(); }
 };
 
 TEST_F(LargeFilesViewTest, BeforeAnyMeasurementOffersToFindLargeFiles)
@@ -120,7 +116,7 @@ TEST_F(LargeFilesViewTest, MovingToTheTrashAsksFirstAndCancelChangesNothing)
     // The two that move are real files of the size listed, as a measurement finds them.
     const auto onDisk = [this](const QString& relative, qint64 bytes) {
         const QString full = makeAllocatedFile(relative, bytes);
-        return LargeFile{full, bytes, QFileInfo(full).lastModified()};
+        return LargeFile {full, bytes, QFileInfo(full).lastModified()};
     };
     measured({onDisk("big.mov", 24'416 * 4096), onDisk("mid.iso", 24'415 * 4096), file("keep.zip", 100 * MB)});
     DiskStore disk;
@@ -171,7 +167,7 @@ TEST_F(LargeFilesViewTest, TheMagnifierRevealsWithoutTicking)
     ASSERT_TRUE(reveal->isVisible());
     const qsizetype logged = ActivityLog::shared().lines().size();
     click(reveal);
-    EXPECT_EQ(revealed, QStringList{path("Movies/a.mov")});
+    EXPECT_EQ(revealed, QStringList {path("Movies/a.mov")});
     EXPECT_TRUE(disk.selectedFiles().isEmpty());
     // A file manager that cannot show it leaves a line in the log rather than nothing at all.
     ASSERT_EQ(ActivityLog::shared().lines().size(), logged + 1);

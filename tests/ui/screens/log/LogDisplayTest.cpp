@@ -1,5 +1,5 @@
-#include "ui/Theme.h"
 #include "ui/screens/log/LogDisplay.h"
+#include "ui/Theme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
+#include "ui/screens/log/LogView.h"
 #include "engine/ActivityLog.h"
 #include "ui/components/KitText.h"
-#include "ui/screens/log/LogView.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -25,7 +25,7 @@ void settle()
 }
 
 struct Shown {
-    LogView view{ActivityLog::shared()};
+    LogView view {ActivityLog::shared()};
     QListView* list = nullptr;
 
     Shown()

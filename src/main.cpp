@@ -17,6 +17,8 @@ namespace {
 int runWindow(const CommandLine& commandLine)
 {
     QApplication::setApplicationName(QStringLiteral("Brimwick"));
+    // Names the installed desktop entry, which Wayland desktops match the window with.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.vantrell.brimwick"));
     SingleInstance instance;
     if (commandLine.interactive && !instance.claim())
         return 0;

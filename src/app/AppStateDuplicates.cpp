@@ -86,17 +86,23 @@ QCoro::Task<> AppState::runDuplicateTrash(QList<TrashItem> items)
     const QSet<QString> moved = co_await moving;
 
     QList<DuplicateGroup> remaining;
+    QSet<QString> listed;
     for (const DuplicateGroup& group : dupGroups_) {
         DuplicateGroup kept {group.id, {}, group.seen};
         for (const LargeFile& file : group.files) {
             if (!moved.contains(file.path))
                 kept.files.append(file);
         }
-        if (kept.files.size() >= 2)
-            remaining.append(kept);
+        if (kept.files.size() < 2)
+            continue;
+        for (const LargeFile& file : std::as_const(kept.files))
+            listed.insert(file.path);
+        remaining.append(kept);
     }
     dupGroups_ = remaining;
-    selectedDups_.subtract(moved);
+    // A group left with one file is no longer listed; a tick on it (a move that failed) would
+    // count in the selection without a box to show or clear it.
+    selectedDups_.intersect(listed);
     emit changed();
     refreshFreeSpace();
 }

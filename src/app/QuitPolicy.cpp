@@ -1,16 +1,10 @@
 #include "app/QuitPolicy.h"
 
-QuitAnswer decideQuit(QuitRequest request, bool allowTermination, bool trayAvailable)
+QuitAnswer decideQuit(QuitRequest request, bool allowTermination, bool trayAvailable, bool cleaning)
 {
-    if (allowTermination || !trayAvailable)
+    if (allowTermination || request == QuitRequest::terminateSignal)
         return QuitAnswer::terminate;
-    switch (request) {
-    case QuitRequest::sessionEnd:
-    case QuitRequest::terminateSignal:
-        return QuitAnswer::terminate;
-    case QuitRequest::userQuit:
-    case QuitRequest::windowClosed:
+    if (trayAvailable)
         return QuitAnswer::hideToTray;
-    }
-    return QuitAnswer::hideToTray;
+    return cleaning ? QuitAnswer::terminateAfterClean : QuitAnswer::terminate;
 }

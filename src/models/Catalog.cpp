@@ -40,7 +40,8 @@ const Entry entries[] = {
     {"swiftpm-cache", "SwiftPM cache", "Swift package manager download cache", "swift", devCaches, safe},
     {"updater-leftovers", "App updater leftovers", "Downloaded update archives", "arrow.down.circle.fill", appCaches,
      safe},
-    {"trash", "Trash", "Empty ~/.Trash", "trash.fill", TaskCategory::system, safe},
+    // Its detail names the folder it empties, wherever this system keeps its Trash (build()).
+    {"trash", "Trash", "", "trash.fill", TaskCategory::system, safe},
     {"diagnostics", "Diagnostic reports", "Old crash & spin reports", "waveform.path.ecg", TaskCategory::system, safe},
     {"chrome", "Chrome caches", "Chrome re-downloads what it needs", "globe", appCaches, aggressive},
     {"slack", "Slack caches", "Slack app & service worker caches", "bubble.left.and.bubble.right.fill", appCaches,
@@ -157,6 +158,7 @@ QList<CleanupTask> build()
     addFolder(8, "/Library/Caches/org.swift.swiftpm");
     addFolders(9, updateLeftovers());
     add(10, TaskKind::DirectoryContents {Platform::trashContentFolders()});
+    tasks.last().detail = QStringLiteral("Empty ") + Engine::displayPath(Platform::trashFolder());
     addFolder(11, "/Library/Logs/DiagnosticReports");
     addFolder(12, "/Library/Caches/Google/Chrome");
     addFolders(13,

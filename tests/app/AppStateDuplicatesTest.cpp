@@ -1,5 +1,6 @@
 #include "app/AppState.h"
 #include "engine/ActivityLog.h"
+#include "platform/Trash.h"
 #include "support/EventLoop.h"
 #include "support/FakeHome.h"
 
@@ -50,6 +51,21 @@ TEST_F(DuplicateActionsTest, TickedCopiesGoWhileTheKeptCopyStays)
                             "    [trash] ~/Desktop/report copy.pdf", "    [trash] ~/Desktop/report copy 2.pdf"}));
     EXPECT_TRUE(state.selectedDups().isEmpty());
     EXPECT_TRUE(QFile::exists(path("Downloads/report.pdf")));
+}
+
+// Every copy ticked, one refusing the move: its group is left with that one file and is no
+// longer listed, so its tick goes too.
+TEST_F(DuplicateActionsTest, AFailedMoveInAGroupThatIsDroppedLeavesNoTick)
+{
+    AppState state;
+    searchThreeCopies(state);
+    state.toggleDup(path("Downloads/report.pdf"));
+    Platform::setUntrashableForTesting({path("Desktop/report copy 2.pdf")});
+    state.trashSelectedDups();
+    ASSERT_TRUE(runEventsUntil([&] { return state.dupGroups().isEmpty(); }));
+    EXPECT_TRUE(QFile::exists(path("Desktop/report copy 2.pdf")));
+    EXPECT_TRUE(state.selectedDups().isEmpty());
+    EXPECT_EQ(state.selectedDupBytes(), 0);
 }
 
 TEST_F(DuplicateActionsTest, NothingMovesWhenTheKeptCopyWentAndACopyWasEdited)

@@ -1,8 +1,12 @@
 #include "app/gui/AppDelegate.h"
+#include "app/AppState.h"
+#include "app/Settings.h"
+#include "support/EventLoop.h"
 #include "support/FakeHome.h"
 #include "support/ProcessReadiness.h"
 
 #include <QApplication>
+#include <QMetaMethod>
 #include <QProcess>
 #include <QTimer>
 #include <QWidget>
@@ -37,6 +41,66 @@ TEST(AppDelegate, AllowedTerminationEndsTheLoop)
     QTimer::singleShot(5000, [] { QApplication::exit(7); });
     EXPECT_EQ(QApplication::exec(), 0);
     AppDelegate::allowTermination = false;
+}
+
+// A save of the session (a manual one, or the first step of a logout) is not the end of it.
+TEST(AppDelegate, ASessionSaveEndsNothing)
+{
+    QWidget window;
+    AppDelegate delegate(&window, true);
+    window.show();
+    QTimer::singleShot(0, [&] {
+        // Only the session manager can make the request's argument; nothing here reads it.
+        void* arguments[] = {nullptr, nullptr};
+        const QMetaObject& application = QGuiApplication::staticMetaObject;
+        const int save = QMetaMethod::fromSignal(&QGuiApplication::commitDataRequest).methodIndex();
+        QMetaObject::activate(qApp, &application, save - application.methodOffset(), arguments);
+        QTimer::singleShot(50, [] { QApplication::exit(7); });
+    });
+    EXPECT_EQ(QApplication::exec(), 7);
+    EXPECT_TRUE(window.isVisible());
+}
+
+// Without a tray, closing the window during a clean ends the program only once the clean is
+// over and what it freed is counted and saved.
+class QuitDuringCleanTest : public FakeHome {};
+
+TEST_F(QuitDuringCleanTest, ClosingWithoutATrayWaitsForTheCleanToBeCounted)
+{
+    onlyFakeToolsAreInstalled();
+    const QString gate = path("gate");
+    addTool("npm", "while [ ! -e '" + gate + "' ]; do sleep 0.02; done; rm -rf \"$HOME/.npm/_cacache\"");
+    makeFile(".npm/_cacache/index", 40'000);
+    AppState state;
+    state.startScan();
+    ASSERT_TRUE(runEventsUntil([&] { return state.phase() == AppPhase::review; }));
+    ASSERT_GT(state.sizes().value("pkg-managers"), 0);
+
+    QWidget window;
+    AppDelegate delegate(&window, /*trayAvailable=*/false);
+    delegate.watchCleans(state);
+    window.show();
+    state.startClean(QSet<QString> {"pkg-managers"});
+    bool cleaningAfterClose = false;
+    QTimer release;
+    release.setSingleShot(true);
+    QObject::connect(&release, &QTimer::timeout, [&] {
+        cleaningAfterClose = state.phase() == AppPhase::cleaning;
+        makeFile("gate");
+    });
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QApplication::exit(7); });
+    QTimer::singleShot(0, [&] {
+        window.close();
+        release.start(200);
+        giveUp.start(20000);
+    });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(cleaningAfterClose) << "the close did not end the program at once";
+    EXPECT_EQ(state.phase(), AppPhase::done);
+    EXPECT_GT(state.cleanedAllTime(), 0);
+    EXPECT_EQ(Settings::shared().cleanUps(), 1);
 }
 
 class ProgramTest : public FakeHome {};

@@ -71,6 +71,35 @@ TEST_F(ScreenshotModeTest, ScansAndSizes)
     EXPECT_EQ(QImage(path("o.png")).size(), QSize(1100, 720));
 }
 
+// A window too large for the window system is refused with its reason; nothing is written and
+// standard output stays empty.
+TEST_F(ScreenshotModeTest, AWindowTooLargeToCaptureEndsWithStatusOneAndItsReason)
+{
+    const Run run = shot({"--shot", "clean", "c.png", "0", "--size", "1e9x1e9"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.contains("16384")) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("c.png")));
+}
+
+// Without a delay the picture is the window as laid out, the same as a second later: the top
+// bar with the cleaned total is not caught half-way through fitting its tabs.
+TEST_F(ScreenshotModeTest, NoDelayShowsTheSettledLayout)
+{
+    Defaults::set("cleanedAllTimeBytes", 123'456'789'000.0);
+    for (const char* size : {"1040x700", "1100x760"}) {
+        const Run now = shot({"--shot", "clean", "now.png", "0", "--size", size});
+        const Run later = shot({"--shot", "clean", "later.png", "1", "--size", size});
+        ASSERT_EQ(now.status, 0) << now.err.toStdString();
+        ASSERT_EQ(later.status, 0) << later.err.toStdString();
+        const QImage first(path("now.png"));
+        const QImage second(path("later.png"));
+        ASSERT_FALSE(first.isNull());
+        const QRect bar(0, 0, first.width(), 52);
+        EXPECT_EQ(first.copy(bar), second.copy(bar)) << size;
+    }
+}
+
 // An instance already running does not swallow a screenshot run.
 TEST_F(ScreenshotModeTest, RunsBesideARunningInstance)
 {

@@ -60,6 +60,8 @@ TEST_F(CatalogBuild, ABareHomeGetsTheFourTasksThatAlwaysApply)
     const CleanupTask& trash = tasks[1];
     const QString folder = Platform::trashFolder();
     EXPECT_EQ(trash.kind, TaskKindValue(TaskKind::DirectoryContents {{folder + "/files", folder + "/info"}}));
+    // The detail names the folder it empties as the user sees it, not another system's Trash.
+    EXPECT_EQ(trash.detail, "Empty ~/.local/share/Trash");
     EXPECT_EQ(tasks[0].kind, TaskKindValue(TaskKind::ProjectSweep {{".dart_tool", "build", "Pods", ".gradle"}}));
     EXPECT_EQ(tasks[2].kind,
               TaskKindValue(TaskKind::AppCacheSweep {

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
+class AppState;
 class QWidget;
 
 // Carries out the quit policy for the main window: closing it or the user's quit hides the
@@ -17,6 +18,9 @@ public:
     // Set by the tray panel's Quit item and by screenshot mode: the next quit really ends.
     static bool allowTermination;
 
+    // The state whose running clean a user's quit waits for when there is no tray.
+    void watchCleans(const AppState& state);
+
     void requestQuit(QuitRequest request);
     // Brings the main window back (tray "Open", a second launch).
     void reopen();
@@ -25,6 +29,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool cleaning() const;
+    void carryOut(QuitAnswer answer);
+    void quitAfterClean();
+
     QPointer<QWidget> window_;
     bool trayAvailable_;
+    const AppState* state_ = nullptr;
+    QMetaObject::Connection pendingQuit_;
 };

@@ -22,6 +22,7 @@ BrimwickApp::BrimwickApp(CommandLine commandLine)
     window_->resize(1180, 780);
     const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
     delegate_ = new AppDelegate(window_.get(), trayAvailable, this);
+    delegate_->watchCleans(*state_);
     if (trayAvailable) {
         label_ = new MenuBarLabel(*state_, this);
         connect(label_, &MenuBarLabel::activated, this, &BrimwickApp::togglePanel);

@@ -4,6 +4,7 @@
 #include "engine/clean/Engine.h"
 #include "engine/clean/Support.h"
 #include "engine/disk/DiskWalker.h"
+#include "platform/PlatformTerms.h"
 #include "platform/StandardStreams.h"
 
 #include <QElapsedTimer>
@@ -85,7 +86,7 @@ QStringList measureLines(const DiskIndex& index)
     }
     if (!index.denied.isEmpty()) {
         lines << QString()
-              << QStringLiteral("macOS refused ") + QString::number(index.denied.size())
+              << PlatformTerms::operatingSystem() + QStringLiteral(" refused ") + QString::number(index.denied.size())
                 + QStringLiteral(" folders, e.g.:");
         for (const QString& path : index.denied.first(std::min(index.denied.size(), deniedRows)))
             lines.append(QStringLiteral("  ") + Engine::displayPath(path));

@@ -1,32 +1,58 @@
 #include "platform/Volume.h"
 #include "platform/Home.h"
 
+#include <QFile>
 #include <QStorageInfo>
+
+#include <cerrno>
+#include <limits>
+#include <optional>
+#include <sys/statvfs.h>
 
 namespace Platform {
 
 namespace {
-QStorageInfo homeVolume()
+
+// Read straight from the file system holding the home folder: unlike the mount table, this
+// also answers in a chroot or container that has no mount entry for the home.
+std::optional<struct statvfs> homeVolume()
 {
-    return QStorageInfo(homeFolder());
+    const QByteArray home = QFile::encodeName(homeFolder());
+    struct statvfs volume;
+    int result;
+    do
+        result = statvfs(home.constData(), &volume);
+    while (result != 0 && errno == EINTR);
+    if (result != 0)
+        return std::nullopt;
+    return volume;
 }
+
+qint64 bytes(fsblkcnt_t blocks, unsigned long blockSize)
+{
+    const long double total = static_cast<long double>(blocks) * static_cast<long double>(blockSize);
+    return total >= static_cast<long double>(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
+                                                                                 : static_cast<qint64>(total);
+}
+
 } // namespace
 
 qint64 volumeAvailableBytes()
 {
-    const QStorageInfo info = homeVolume();
-    return info.isValid() && info.isReady() ? qMax<qint64>(0, info.bytesAvailable()) : 0;
+    // The blocks an ordinary user may still take; the ones kept for the system are not free to them.
+    const std::optional<struct statvfs> volume = homeVolume();
+    return volume ? bytes(volume->f_bavail, volume->f_frsize) : 0;
 }
 
 qint64 volumeTotalBytes()
 {
-    const QStorageInfo info = homeVolume();
-    return info.isValid() && info.isReady() ? qMax<qint64>(0, info.bytesTotal()) : 0;
+    const std::optional<struct statvfs> volume = homeVolume();
+    return volume ? bytes(volume->f_blocks, volume->f_frsize) : 0;
 }
 
 QString volumeLabel()
 {
-    const QStorageInfo info = homeVolume();
+    const QStorageInfo info(homeFolder());
     return info.isValid() ? info.name() : QString();
 }
 

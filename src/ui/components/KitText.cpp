@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 KitText::KitText(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
@@ -58,12 +59,32 @@ void KitText::updateSizePolicy()
     setSizePolicy(policy);
 }
 
+namespace {
+
+// Wider than any line of text, within what the text layout's fixed-point widths can hold.
+constexpr qreal kUnbounded = 1e7;
+
+} // namespace
+
+// Measured by the same text layout that breaks the lines, so that a text given this width is
+// laid out on as many lines as it has paragraphs; the font's own advances may come out a little
+// narrower than the layout's.
 qreal KitText::naturalWidth() const
 {
-    const QFontMetricsF metrics(font());
     qreal widest = 0;
-    for (const QString& paragraph : text_.split(QLatin1Char('\n')))
-        widest = qMax(widest, metrics.horizontalAdvance(paragraph));
+    for (const QString& paragraph : text_.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(kUnbounded);
+            widest = qMax(widest, line.naturalTextWidth());
+        }
+        layout.endLayout();
+    }
     return widest;
 }
 
@@ -123,8 +144,9 @@ int KitText::heightForWidth(int width) const
     if (!wrapping_)
         return QWidget::heightForWidth(width);
     const qreal lineHeight = QFontMetricsF(font()).height();
-    // Layouts ask with the width they have, even when the text may not grow that wide.
-    const int shown = qBound(1, width, maximumWidth());
+    // Layouts ask with the width they have, even when the text is given no more than its own
+    // width (an aligned item, a maximum): the lines reserved are those painted at that width.
+    const int shown = std::max(1, std::min({width, maximumWidth(), int(std::ceil(naturalWidth()))}));
     const qsizetype count = qMax<qsizetype>(1, wrappedLines(shown).size());
     return int(std::ceil(lineHeight * count));
 }

@@ -9,7 +9,10 @@ class Transition;
 class KitToggle : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit KitToggle(bool on = false, QWidget* parent = nullptr);
+    // The platform's control sizes the switch is drawn in.
+    enum class Size { regular, small };
+
+    explicit KitToggle(bool on = false, Size size = Size::regular, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
 
@@ -18,5 +21,6 @@ protected:
     void checkStateSet() override;
 
 private:
+    QSizeF track_;
     Transition* transition_ = nullptr;
 };

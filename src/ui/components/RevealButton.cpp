@@ -2,6 +2,7 @@
 
 #include "engine/ActivityLog.h"
 #include "engine/clean/Engine.h"
+#include "platform/PlatformTerms.h"
 #include "platform/gui/Reveal.h"
 #include "ui/Theme.h"
 #include "ui/components/KitPaint.h"
@@ -28,7 +29,7 @@ RevealButton::RevealButton(const QString& path, QWidget* parent)
     : HoverButton(parent)
     , path_(path)
 {
-    setToolTip(QStringLiteral("Show in Finder"));
+    setToolTip(QStringLiteral("Show in ") + PlatformTerms::fileManager());
     setFixedSize(kSide, kSide);
     connect(this, &RevealButton::clicked, this, [this] { revealFile(path_, this); });
 }

@@ -29,12 +29,17 @@ ScrollColumn::ScrollColumn(QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    verticalScrollBar()->setStyleSheet(QString::fromLatin1(kIndicatorStyle));
+    useSlimIndicator(*this);
     setWidget(list_);
     // The card beneath shows through.
     viewport()->setAutoFillBackground(false);
     list_->setAutoFillBackground(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void ScrollColumn::useSlimIndicator(QAbstractScrollArea& area)
+{
+    area.verticalScrollBar()->setStyleSheet(QString::fromLatin1(kIndicatorStyle));
 }
 
 void ScrollColumn::setRows(const QList<QWidget*>& rows)

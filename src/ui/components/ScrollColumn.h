@@ -11,6 +11,10 @@ class ScrollColumn : public QScrollArea {
 public:
     explicit ScrollColumn(QWidget* parent = nullptr);
 
+    // Gives any scrolling area this list's slim indicator in place of the toolkit's bar with
+    // arrow buttons, which a card's rounded corner would cut.
+    static void useSlimIndicator(QAbstractScrollArea& area);
+
     // Shows `rows` in order, taking them over; rows shown before and not given again are deleted.
     void setRows(const QList<QWidget*>& rows);
     const QList<QWidget*>& rows() const { return rows_; }

@@ -20,12 +20,7 @@ bool animationsEnabled()
     return g_animationsEnabled;
 }
 
-} // namespace Kit
-
-namespace {
-
-// The platform's ease-out timing: a cubic Bézier from (0, 0) to (1, 1) with control points
-// (0, 0) and (0.58, 1).
+// A cubic Bézier from (0, 0) to (1, 1) with control points (0, 0) and (0.58, 1).
 QEasingCurve easeOut()
 {
     QEasingCurve curve(QEasingCurve::BezierSpline);
@@ -33,7 +28,7 @@ QEasingCurve easeOut()
     return curve;
 }
 
-} // namespace
+} // namespace Kit
 
 Transition::Transition(int durationMs, QWidget* target)
     : QObject(target)
@@ -43,7 +38,7 @@ Transition::Transition(int durationMs, QWidget* target)
     animation_->setStartValue(0.0);
     animation_->setEndValue(1.0);
     animation_->setDuration(durationMs);
-    animation_->setEasingCurve(easeOut());
+    animation_->setEasingCurve(Kit::easeOut());
     connect(animation_, &QVariantAnimation::valueChanged, target_, qOverload<>(&QWidget::update));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEasingCurve>
 #include <QObject>
 
 class QVariantAnimation;
@@ -11,6 +12,9 @@ namespace Kit {
 // its final look at once.
 void setAnimationsEnabled(bool enabled);
 bool animationsEnabled();
+
+// The platform's ease-out timing curve.
+QEasingCurve easeOut();
 
 } // namespace Kit
 

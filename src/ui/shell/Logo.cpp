@@ -4,7 +4,6 @@
 #include "ui/components/KitPaint.h"
 
 #include <QPainter>
-#include <QPixmap>
 
 namespace {
 
@@ -34,16 +33,9 @@ void Logo::paint(QPainter& painter, const QRectF& square)
 
 QIcon Logo::icon()
 {
-    QIcon icon;
-    for (int side : {16, 22, 24, 32, 48, 64, 128}) {
-        QPixmap pixmap(side, side);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        paint(painter, QRectF(0, 0, side, side));
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    // The picture installed for the desktop's application menu, so the window, the tray and
+    // the menu all show the same icon.
+    return QIcon(QStringLiteral(":/com.vantrell.brimwick.png"));
 }
 
 void Logo::paintEvent(QPaintEvent*)

@@ -15,7 +15,7 @@ public:
 
     // Draws the mark filling `square`; corner and symbol scale with its side.
     static void paint(QPainter& painter, const QRectF& square);
-    // The mark at the sizes a tray or a task bar asks for.
+    // The program's icon (window, tray), the same picture the desktop entry names.
     static QIcon icon();
 
 protected:

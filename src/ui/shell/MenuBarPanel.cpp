@@ -58,7 +58,7 @@ MenuBarPanel::MenuBarPanel(AppState& state, std::function<void()> openWindow, QW
     , usageText_(new KitText({}, caption(), Theme::textSecondary))
     , openButton_(new PanelButton(QStringLiteral("Open Brimwick"), QStringLiteral("macwindow")))
     , scanButton_(new PanelButton(QStringLiteral("Scan Now"), QStringLiteral("sparkles")))
-    , weeklySwitch_(new KitToggle(state.weeklyScanEnabled()))
+    , weeklySwitch_(new KitToggle(state.weeklyScanEnabled(), KitToggle::Size::small))
     , quitButton_(new PanelButton(QStringLiteral("Quit Brimwick"), QStringLiteral("power")))
 {
     setFixedWidth(panelWidth);

@@ -32,6 +32,11 @@ constexpr QPoint kProbe {150, 26};
 constexpr int kWaitStepMs = 100;
 // Keeps the conversion of a wait to whole milliseconds in range (about 31,700 years).
 constexpr double kLongestWaitSeconds = 1e12;
+// The longest side of a window the window system can allocate and capture: the picture of a
+// square this size just keeps its byte count within what the image code can address.
+constexpr int kLongestSide = 16384;
+// Rounds of pending events run before the capture; a layout may ask for another once.
+constexpr int kLayoutRounds = 4;
 
 // The mode drives the window once per process, even if the window is shown again meanwhile.
 bool alreadyRun = false;
@@ -72,6 +77,15 @@ QCoro::Task<> pause(double seconds, QPointer<QWidget> watched, bool watching)
         step.start(int(std::min<qint64>(deadline.remainingTime(), kWaitStepMs)));
         co_await step;
     }
+}
+
+// Lets what is still pending run before a capture without delay: the window system's answer to
+// the new size, then the layouts that the size, the tab shown and changed texts asked for (a
+// layout that hides a piece asks once more).
+void settleLayout()
+{
+    for (int round = 0; round < kLayoutRounds; ++round)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 // Writes the PNG in place of any file at `path`; the reason when it could not.
@@ -120,6 +134,11 @@ QCoro::Task<> run(AppState& state, ScreenshotRequest request)
         co_return;
     alreadyRun = true;
     Kit::setAnimationsEnabled(false);
+    if (request.size.width() > kLongestSide || request.size.height() > kLongestSide) {
+        fail(QStringLiteral("--size asks for more than %1 a side, larger than a window can be captured")
+                 .arg(kLongestSide));
+        co_return;
+    }
     state.setTab(request.tab);
 
     const QPointer<QWidget> window = mainWindow();
@@ -140,17 +159,19 @@ QCoro::Task<> run(AppState& state, ScreenshotRequest request)
     QCoro::Task<> delaying = pause(request.delaySeconds, window, watching);
     co_await delaying;
 
+    settleLayout();
     QWidget* target = mainWindow();
     if (!target) {
         fail(QStringLiteral("no window to capture"));
         co_return;
     }
-    const QPixmap picture = target->grab();
+    // Too large a picture for the memory there is gives a null image, not a crash.
+    const QImage picture = target->grab().toImage();
     if (picture.isNull()) {
-        fail(QStringLiteral("no image of the window could be made"));
+        fail(QStringLiteral("no image of the window could be made (%1x%2)").arg(target->width()).arg(target->height()));
         co_return;
     }
-    const std::optional<QString> notWritten = writePng(picture.toImage(), request.pngPath);
+    const std::optional<QString> notWritten = writePng(picture, request.pngPath);
     std::printf("hit-test in top bar: %s\n", probedClassName(*target).constData());
     std::fflush(stdout);
     if (notWritten) {

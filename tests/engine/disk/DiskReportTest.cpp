@@ -82,7 +82,7 @@ Large files (100 MB and up): 11
 Not measured without Full Disk Access:
   ~/Library/CloudStorage
 
-macOS refused 9 folders, e.g.:
+Linux refused 9 folders, e.g.:
   /locked/a0
   /locked/a1
   /locked/a2

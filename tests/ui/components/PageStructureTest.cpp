@@ -5,6 +5,8 @@
 #include "ui/components/Page.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -93,4 +95,40 @@ TEST(PageStructure, CappedWrappedTextGetsTheLinesItNeedsAtItsCap)
     EXPECT_LE(shown->width(), 380);
     EXPECT_GE(shown->height(), shown->heightForWidth(shown->width()));
     EXPECT_GT(shown->heightForWidth(shown->width()), QFontMetrics(shown->font()).height() * 3 / 2);
+}
+
+// The ink a widget paints on a transparent ground, as a rectangle.
+static QRect inkOf(QWidget& widget)
+{
+    const QImage picture = widget.grab().toImage();
+    QRect ink;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(picture.pixel(x, y)) > 0)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
+
+// A short wrapped title in a centred column is given its own width; painted there it stays on
+// the one line reserved for it, whole, instead of breaking and losing its last word below.
+TEST(PageStructure, ACentredWrappedTitleIsPaintedWhole)
+{
+    for (const QString title : {"Nothing to show", "Nothing scanned yet", "Not measured yet"}) {
+        EmptyState state("folder", title, QStringLiteral("This folder is empty."));
+        state.resize(900, 500);
+        state.show();
+        QApplication::processEvents();
+        KitText* shown = nullptr;
+        for (KitText* text : state.findChildren<KitText*>()) {
+            if (text->text() == title)
+                shown = text;
+        }
+        ASSERT_TRUE(shown);
+        const QRect ink = inkOf(*shown);
+        const qreal fullWidth = QFontMetricsF(shown->font()).horizontalAdvance(title);
+        EXPECT_GE(ink.width(), 0.9 * fullWidth) << title.toStdString();
+        EXPECT_LT(ink.height(), QFontMetricsF(shown->font()).height() * 1.5) << title.toStdString();
+    }
 }

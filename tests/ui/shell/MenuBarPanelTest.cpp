@@ -9,6 +9,7 @@
 #include "ui/components/KitText.h"
 #include "ui/components/KitToggle.h"
 #include "ui/components/Meter.h"
+#include "ui/shell/Logo.h"
 #include "ui/shell/MenuBarLabel.h"
 #include "ui/shell/MenuBarPanel.h"
 #include "ui/shell/PanelButton.h"
@@ -120,6 +121,7 @@ TEST_F(MenuBarPanelTest, TheWeeklySwitchFollowsTheState)
         MenuBarPanel panel(state, openWindow());
         panel.show();
         EXPECT_EQ(panel.weeklySwitch()->isChecked(), installed);
+        EXPECT_LT(panel.weeklySwitch()->height(), KitToggle().height()) << "the small switch";
         QTest::mouseClick(panel.weeklySwitch(), Qt::LeftButton);
         EXPECT_EQ(panel.weeklySwitch()->isChecked(), installed);
         EXPECT_TRUE(runEventsUntil([&] { return state.weeklyScanEnabled() != installed; }));
@@ -141,4 +143,7 @@ TEST_F(MenuBarPanelTest, TheLabelShowsWholeGigabytesUnlessTurnedOff)
     Settings::shared().setMenuBarShowsFreeSpace(false);
     EXPECT_EQ(label.toolTip(), "Brimwick");
     EXPECT_FALSE(label.tray().icon().isNull());
+    // The tray and the window carry the icon the desktop entry names.
+    EXPECT_EQ(label.tray().icon().pixmap(64).toImage(), Logo::icon().pixmap(64).toImage());
+    EXPECT_EQ(Logo::icon().availableSizes(), QList<QSize> {QSize(256, 256)});
 }

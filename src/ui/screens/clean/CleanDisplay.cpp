@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "engine/Format.h"
 #include "engine/disk/Duplicates.h"
+#include "platform/PlatformTerms.h"
 #include "ui/Theme.h"
 
 #include <algorithm>
@@ -104,7 +105,7 @@ QString tierTotal(bool hasScanned, qint64 total)
 
 QString scanButtonTitle(bool hasScanned)
 {
-    return hasScanned ? QStringLiteral("Scan again") : QStringLiteral("Scan this Mac");
+    return hasScanned ? QStringLiteral("Scan again") : QStringLiteral("Scan this ") + PlatformTerms::computer();
 }
 
 bool safePartEnabled(bool busy, qint64 safeTotal)

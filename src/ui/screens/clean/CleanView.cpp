@@ -12,6 +12,7 @@
 #include "ui/components/Page.h"
 #include "ui/components/Panel.h"
 #include "ui/components/Rule.h"
+#include "ui/components/ScrollColumn.h"
 #include "ui/screens/clean/CleanDisplay.h"
 #include "ui/screens/clean/DoneBanner.h"
 #include "ui/screens/clean/TaskRow.h"
@@ -37,7 +38,7 @@ CleanView::CleanView(AppState& state, QWidget* parent)
                        new EmptyState(QStringLiteral("sparkles"), QStringLiteral("Nothing scanned yet"),
                                       QStringLiteral("A scan only measures. Nothing is removed until you tick "
                                                      "it and press Clean."),
-                                      QStringLiteral("Scan this Mac"), [this] { state_.startScan(); }));
+                                      CleanDisplay::scanButtonTitle(false), [this] { state_.startScan(); }));
 
     auto* results = new QWidget;
     auto* column = new QVBoxLayout(results);
@@ -117,6 +118,7 @@ QWidget* CleanView::makeList()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollColumn::useSlimIndicator(*scroll);
     scroll->setWidget(list);
     // The card beneath shows through.
     scroll->viewport()->setAutoFillBackground(false);
@@ -166,7 +168,7 @@ void CleanView::refresh()
     scanFirst_->setEnabled(!busy);
 
     body_->setCurrentWidget(phase == AppPhase::idle ? empty_ : results_);
-    banner_->setVisible(phase == AppPhase::done);
+    banner_->setShown(phase == AppPhase::done);
     banner_->refresh();
     for (TierHeader* header : headers_)
         header->refresh();

@@ -5,13 +5,18 @@
 #include "ui/components/KitPaint.h"
 #include "ui/components/KitText.h"
 #include "ui/components/SymbolView.h"
+#include "ui/components/Transition.h"
 #include "ui/screens/clean/CleanDisplay.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QVariantAnimation>
 
 namespace {
+
+constexpr int kHeight = 48;
+constexpr int kFoldMs = 200;
 
 // A bare "xmark" in a 24-point square; the whole square takes clicks.
 class DismissButton : public QAbstractButton {
@@ -41,7 +46,18 @@ DoneBanner::DoneBanner(AppState& state, QWidget* parent)
     , state_(state)
     , freed_(new KitText({}, Font::system(14, QFont::DemiBold), Theme::textPrimary))
     , freeNow_(new KitText({}, Font::system(14), Theme::textSecondary))
+    , folding_(new QVariantAnimation(this))
 {
+    folding_->setDuration(kFoldMs);
+    folding_->setEasingCurve(Kit::easeOut());
+    folding_->setEndValue(0);
+    connect(folding_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& height) { setFixedHeight(height.toInt()); });
+    connect(folding_, &QVariantAnimation::finished, this, [this] {
+        hide();
+        setFixedHeight(kHeight);
+    });
+
     auto* dismiss = new DismissButton;
     connect(dismiss, &QAbstractButton::clicked, this, [this] { state_.dismissDone(); });
 
@@ -54,7 +70,7 @@ DoneBanner::DoneBanner(AppState& state, QWidget* parent)
     row->addStretch(1);
     row->addWidget(dismiss);
 
-    setFixedHeight(48);
+    setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     refresh();
 }
@@ -68,6 +84,24 @@ void DoneBanner::refresh()
 {
     freed_->setText(CleanDisplay::freedText(state_.freedTotal()));
     freeNow_->setText(CleanDisplay::freeNowText(state_.freeSpace()));
+}
+
+void DoneBanner::setShown(bool shown)
+{
+    if (shown) {
+        folding_->stop();
+        setFixedHeight(kHeight);
+        show();
+        return;
+    }
+    if (isHidden() || folding_->state() == QAbstractAnimation::Running)
+        return;
+    if (!Kit::animationsEnabled() || !isVisible()) {
+        hide();
+        return;
+    }
+    folding_->setStartValue(height());
+    folding_->start();
 }
 
 void DoneBanner::paintEvent(QPaintEvent*)

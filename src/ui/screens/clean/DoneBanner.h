@@ -4,6 +4,7 @@
 
 class AppState;
 class KitText;
+class QVariantAnimation;
 
 // The banner above the task list after a clean: what it freed and the free space now, with a
 // button that dismisses it.
@@ -15,6 +16,9 @@ public:
     QString freedText() const;
     // Shows the state's current totals.
     void refresh();
+    // Shows the banner at once; a dismissed one folds away (0.2 s, ease-out), so the rows below
+    // glide up into its place rather than jump.
+    void setShown(bool shown);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -23,4 +27,5 @@ private:
     AppState& state_;
     KitText* freed_;
     KitText* freeNow_;
+    QVariantAnimation* folding_;
 };

@@ -4,6 +4,7 @@
 #include "ui/Theme.h"
 #include "ui/components/BusyLabel.h"
 #include "ui/components/CheckBox.h"
+#include "ui/components/ElidedText.h"
 #include "ui/components/IconTile.h"
 #include "ui/components/KitText.h"
 #include "ui/components/SymbolView.h"
@@ -32,6 +33,10 @@ TaskRow::TaskRow(AppState& state, const CleanupTask& task, QWidget* parent)
     , rowFading_(new QPropertyAnimation(rowFade_, "opacity", this))
     , freedMark_(new SymbolView(QStringLiteral("checkmark"), 13, QFont::DemiBold, Theme::green))
     , status_(new KitText({}, Font::system(14.5, QFont::DemiBold), Theme::textPrimary))
+    , failure_(new ElidedText({}, Font::system(13), Theme::red, Qt::ElideRight))
+    , row_(new QHBoxLayout(this))
+    , texts_(new QVBoxLayout)
+    , statusBox_(new QHBoxLayout)
     , spinner_(new Spinner)
 {
     check_->setGraphicsEffect(checkFade_);
@@ -45,30 +50,33 @@ TaskRow::TaskRow(AppState& state, const CleanupTask& task, QWidget* parent)
     auto* name = new KitText(task.name, Font::system(14.5, QFont::Medium), Theme::textPrimary);
     auto* detail = new KitText(task.detail, Font::system(12.5), Theme::textSecondary);
     // The stretches keep the two lines together, centred in the row's height.
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addStretch(1);
-    texts->addWidget(name);
-    texts->addWidget(detail);
-    texts->addStretch(1);
+    texts_->setSpacing(2);
+    texts_->addStretch(1);
+    texts_->addWidget(name);
+    texts_->addWidget(detail);
+    texts_->addStretch(1);
+
+    // Its width counts for nothing, so the name and detail keep theirs and the message has the
+    // rest, standing at the row's end like every other status.
+    failure_->setAlignment(Qt::AlignRight);
+    failure_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
     // The freed bytes read as a label: a tick before the text.
-    auto* status = new QHBoxLayout;
-    status->setSpacing(5);
-    status->addWidget(freedMark_);
-    status->addWidget(status_);
-    status->addWidget(spinner_);
+    statusBox_->setSpacing(5);
+    statusBox_->addWidget(freedMark_);
+    statusBox_->addWidget(status_);
+    statusBox_->addWidget(failure_);
+    statusBox_->addWidget(spinner_);
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(54, 0, 18, 0);
-    row->setSpacing(12);
-    row->addWidget(check_);
-    row->addWidget(new IconTile(task.icon, CleanDisplay::tierLook(task.tier).color, 30));
-    row->addLayout(texts, 1);
+    row_->setContentsMargins(54, 0, 18, 0);
+    row_->setSpacing(12);
+    row_->addWidget(check_);
+    row_->addWidget(new IconTile(task.icon, CleanDisplay::tierLook(task.tier).color, 30));
+    row_->addLayout(texts_, 1);
     // The flexible space between the texts and the status is at least 8 points wide, with the
     // row's spacing on both sides of it.
-    row->addSpacing(8 + 12);
-    row->addLayout(status);
+    row_->addSpacing(8 + 12);
+    row_->addLayout(statusBox_);
 
     setText(task.name);
     setFixedHeight(54);
@@ -92,12 +100,19 @@ void TaskRow::refresh()
 
     look_ = CleanDisplay::status(run, sized, size);
     using Kind = CleanDisplay::Status::Kind;
+    const bool failed = look_.kind == Kind::failed;
     freedMark_->setVisible(look_.kind == Kind::freed);
     spinner_->setVisible(look_.kind == Kind::running);
-    status_->setVisible(look_.kind != Kind::running);
+    status_->setVisible(look_.kind != Kind::running && !failed);
     status_->setFont(Font::system(look_.fontSize, look_.weight));
     status_->setColor(look_.color);
-    status_->setText(look_.text);
+    status_->setText(failed ? QString() : look_.text);
+    failure_->setVisible(failed);
+    failure_->setText(failed ? look_.text : QString());
+    // The whole message, however much of it the row has room for.
+    setToolTip(failed ? look_.text : QString());
+    row_->setStretchFactor(texts_, failed ? 0 : 1);
+    row_->setStretchFactor(statusBox_, failed ? 1 : 0);
 
     setRowOpacity(CleanDisplay::rowOpacity(sized, size, run.has_value()));
     update();

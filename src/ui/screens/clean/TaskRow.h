@@ -6,7 +6,9 @@
 
 class AppState;
 class CheckBox;
+class ElidedText;
 class KitText;
+class QBoxLayout;
 class QGraphicsOpacityEffect;
 class QPropertyAnimation;
 class Spinner;
@@ -43,6 +45,11 @@ private:
     QPropertyAnimation* rowFading_;
     SymbolView* freedMark_;
     KitText* status_;
+    // A failure's message takes the room the name and detail leave, cut to one line.
+    ElidedText* failure_;
+    QBoxLayout* row_;
+    QBoxLayout* texts_;
+    QBoxLayout* statusBox_;
     Spinner* spinner_;
     CleanDisplay::Status look_;
     qreal rowOpacity_ = 1.0;

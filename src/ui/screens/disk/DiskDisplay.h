@@ -58,7 +58,7 @@ QList<FileGroup> fileTypeGroups(const DiskIndex& index);
 // The file count and the group's four largest extensions with their bytes.
 QString fileTypeDetail(const DiskIndex& index, FileGroup group);
 
-// The folder level shown: the roots at "This Mac" (an empty trail), else the last folder's
+// The folder level shown: the roots at the top crumb (an empty trail), else the last folder's
 // children or loaded listing; nothing while that listing is not loaded.
 std::optional<QList<FolderNode>> folderLevel(const DiskIndex& index, const QList<FolderNode>& trail,
                                              const DiskStore& disk);

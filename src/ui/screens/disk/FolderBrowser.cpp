@@ -1,6 +1,7 @@
 #include "ui/screens/disk/FolderBrowser.h"
 
 #include "engine/Format.h"
+#include "platform/PlatformTerms.h"
 #include "stores/DiskStore.h"
 #include "ui/Theme.h"
 #include "ui/components/BusyLabel.h"
@@ -72,7 +73,8 @@ FolderBrowser::FolderBrowser(DiskStore& disk, QWidget* parent)
     , level_(new QStackedWidget)
     , busy_(centred(new BusyLabel(QStringLiteral("Measuring this folder\u2026"))))
     , empty_(new EmptyState(QStringLiteral("folder"), QStringLiteral("Nothing to show"),
-                            QStringLiteral("This folder is empty or macOS would not let Brimwick read it.")))
+                            QStringLiteral("This folder is empty or ") + PlatformTerms::operatingSystem()
+                                + QStringLiteral(" would not let Brimwick read it.")))
     , map_(new QWidget)
     , treemap_(new Treemap([this](const FolderNode& node) { open(node); }))
     , list_(new ScrollColumn)
@@ -152,7 +154,7 @@ void FolderBrowser::rebuildCrumbs()
         connect(crumb, &Crumb::clicked, this, [this, at] { cutTrail(at); });
         crumbs_->addWidget(crumb);
     };
-    addCrumb(QStringLiteral("This Mac"), 0);
+    addCrumb(QStringLiteral("This ") + PlatformTerms::computer(PlatformTerms::Capital::yes), 0);
     for (qsizetype i = 0; i < trail_.size(); ++i) {
         crumbs_->addWidget(new SymbolView(QStringLiteral("chevron.right"), 10, QFont::DemiBold, Theme::textTertiary));
         addCrumb(trail_[i].name, i + 1);

@@ -15,7 +15,7 @@ class ScrollColumn;
 class Treemap;
 class ElidedText;
 
-// Walks down the folder tree of the last measurement, from "This Mac" (the measured roots),
+// Walks down the folder tree of the last measurement, from the top crumb (the measured roots),
 // as a list of rows or as a treemap. Folders below the stored tree are listed on demand by the
 // disk store. The trail of opened folders is kept here for both forms, so switching between
 // them keeps the place.
@@ -27,7 +27,7 @@ public:
     // Shows the current level of `index` as a treemap (`asMap`) or a list.
     void display(const DiskIndex& index, bool asMap);
 
-    // The opened folders, outermost first; empty at "This Mac".
+    // The opened folders, outermost first; empty at the top crumb.
     const QList<FolderNode>& trail() const { return trail_; }
     void setTrail(const QList<FolderNode>& trail);
     // Reveals a file; loads and opens a folder.

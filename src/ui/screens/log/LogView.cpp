@@ -5,6 +5,7 @@
 #include "ui/components/KitText.h"
 #include "ui/components/Page.h"
 #include "ui/components/Panel.h"
+#include "ui/components/ScrollColumn.h"
 #include "ui/screens/log/LogModel.h"
 
 #include <QAction>
@@ -112,6 +113,7 @@ LogView::LogView(ActivityLog& log, QWidget* parent)
     list_->setItemDelegate(new LogRowDelegate(list_));
     list_->setFrameShape(QFrame::NoFrame);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollColumn::useSlimIndicator(*list_);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     // Rows wrap to the width, so a new width lays them out again.
     list_->setResizeMode(QListView::Adjust);

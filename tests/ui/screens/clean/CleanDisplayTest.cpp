@@ -122,7 +122,7 @@ TEST(CleanDisplay, HeaderAndFooterTexts)
     EXPECT_EQ(CleanDisplay::tierTotal(false, 5'000), "\u2014");
     EXPECT_EQ(CleanDisplay::tierTotal(true, 0), "0 KB");
     EXPECT_EQ(CleanDisplay::tierTotal(true, 2'500'000), "2.5 MB");
-    EXPECT_EQ(CleanDisplay::scanButtonTitle(false), "Scan this Mac");
+    EXPECT_EQ(CleanDisplay::scanButtonTitle(false), "Scan this computer");
     EXPECT_EQ(CleanDisplay::scanButtonTitle(true), "Scan again");
     EXPECT_TRUE(CleanDisplay::safePartEnabled(false, 1));
     EXPECT_FALSE(CleanDisplay::safePartEnabled(false, 0));

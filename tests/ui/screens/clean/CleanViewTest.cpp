@@ -5,6 +5,7 @@
 #include "support/EventLoop.h"
 #include "ui/Theme.h"
 #include "ui/WidgetTest.h"
+#include "ui/components/ElidedText.h"
 #include "ui/components/KitButton.h"
 #include "ui/components/NavRow.h"
 #include "ui/components/Transition.h"
@@ -14,7 +15,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
+
+#include <algorithm>
 
 // A home with something in the Trash (safe), a project's node_modules (handle with care) and
 // a project without build output, so one safe task measures 0 bytes. Only fake tools exist.
@@ -49,7 +56,7 @@ protected:
 
     static void scan(const QWidget& view, AppState& state)
     {
-        click(button(view, QStringLiteral("Scan this Mac")));
+        click(button(view, QStringLiteral("Scan this computer")));
         EXPECT_EQ(state.phase(), AppPhase::scanning);
         ASSERT_TRUE(runEventsUntil([&] { return state.phase() == AppPhase::review; }));
     }
@@ -173,4 +180,93 @@ TEST_F(CleanViewTest, RowsAndHeadingsFollowTheScan)
     EXPECT_EQ(state.tab(), AppTab::largeFiles);
     click(duplicates);
     EXPECT_EQ(state.tab(), AppTab::duplicates);
+}
+
+// A long failure message is the part that gets cut, on one line with the whole of it in the
+// tooltip: the task's name and detail keep their width at every window size.
+TEST_F(CleanViewTest, ALongFailureMessageGivesWayToTheTasksName)
+{
+    const QString words = QStringLiteral("could not remove a locked cache entry, it is held open ").repeated(4);
+    addTool("npm", "echo '" + words + "'\nexit 1");
+    makeFile(".npm/_cacache/index-v5/blob", 100'000);
+    AppState state;
+    CleanView view(state);
+    show(view);
+    scan(view, state);
+    click(row(view, "pkg-managers"));
+    click(button(view, QStringLiteral("Clean ") + Format::bytes(state.selectedJunk())));
+    ASSERT_TRUE(runEventsUntil([&] { return state.phase() == AppPhase::done; }));
+    TaskRow* failed = row(view, "pkg-managers");
+    ASSERT_GT(failed->status().text.size(), 200);
+
+    for (int width : {1040, 1180, 1600}) {
+        view.resize(width, 728);
+        runEventsUntil([] { return false; }, 50);
+        for (KitText* text : failed->findChildren<KitText*>()) {
+            if (text->isVisible())
+                EXPECT_GE(text->width(), text->sizeHint().width()) << text->text().toStdString() << " at " << width;
+        }
+        auto* message = failed->findChild<ElidedText*>();
+        ASSERT_TRUE(message && message->isVisible());
+        EXPECT_EQ(message->text(), failed->status().text);
+        EXPECT_GT(message->width(), 200) << width;
+        EXPECT_LT(message->width(), message->sizeHint().width()) << width;
+        EXPECT_LE(message->geometry().right(), failed->width() - 18) << width;
+        EXPECT_EQ(failed->toolTip(), failed->status().text);
+    }
+}
+
+// Dismissing the done banner folds it away over a moment; the list below follows it up instead
+// of jumping.
+TEST_F(CleanViewTest, TheDoneBannerFoldsAwayWhenDismissed)
+{
+    AppState state;
+    CleanView view(state);
+    show(view);
+    scan(view, state);
+    click(button(view, QStringLiteral("Select the safe part")));
+    click(button(view, QStringLiteral("Clean ") + Format::bytes(state.selectedJunk())));
+    ASSERT_TRUE(runEventsUntil([&] { return state.phase() == AppPhase::done; }));
+    auto* banner = view.findChild<DoneBanner*>();
+    ASSERT_TRUE(banner->isVisible());
+
+    Kit::setAnimationsEnabled(true);
+    click(banner->findChild<QAbstractButton*>());
+    EXPECT_NE(state.phase(), AppPhase::done);
+    EXPECT_TRUE(banner->isVisible()) << "still folding";
+    QSet<int> heights;
+    ASSERT_TRUE(runEventsUntil([&] {
+        heights.insert(banner->height());
+        return banner->isHidden();
+    }));
+    EXPECT_TRUE(std::any_of(heights.begin(), heights.end(), [](int height) { return height > 0 && height < 48; }))
+        << "heights seen: " << heights.size();
+}
+
+// The list scrolls with the slim indicator of the other screens: no arrow buttons for the
+// card's rounded corner to cut.
+TEST_F(CleanViewTest, TheListScrollsWithASlimIndicator)
+{
+    AppState state;
+    CleanView view(state);
+    show(view);
+    scan(view, state);
+    view.resize(1040, 400);
+    runEventsUntil([] { return false; }, 50);
+    auto* list = view.findChild<QScrollArea*>();
+    ASSERT_TRUE(list);
+    QScrollBar* bar = list->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_LE(bar->width(), 10);
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    option.singleStep = bar->singleStep();
+    for (QStyle::SubControl arrow : {QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine})
+        EXPECT_LE(bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, bar).height(), 0);
 }

@@ -97,11 +97,12 @@ TEST(DiskDisplay, SharesAreAlwaysTenAndAddUpToTheTotal)
     EXPECT_EQ(sum(balanced), 500 * GB);
     EXPECT_EQ(balanced[5].detail, "Projects, build output, package caches, SDKs \u00B7 5,000 files");
     EXPECT_EQ(balanced[8].title, "System & not scanned");
+    EXPECT_EQ(balanced[8].detail, "Linux, snapshots, other users and folders not measured");
 }
 
 TEST(DiskDisplay, SubtitleBeforeAndAfterAMeasurement)
 {
-    EXPECT_EQ(DiskDisplay::subtitle(std::nullopt, 500 * GB, 100 * GB), "See what is taking the space on this Mac");
+    EXPECT_EQ(DiskDisplay::subtitle(std::nullopt, 500 * GB, 100 * GB), "See what is taking the space on this computer");
     DiskIndex index = indexWithKinds({1, 1, 1, 1, 1, 1, 1, 1});
     const QDateTime now = QDateTime::currentDateTimeUtc();
     index.date = now.addSecs(-5 * 60);

@@ -13,6 +13,8 @@
 #include "platform/FullDiskAccess.h"
 #include "ui/WidgetTest.h"
 
+#include <QAbstractButton>
+
 using namespace ScreenProbe;
 
 class DiskViewTest : public WidgetTest {
@@ -62,7 +64,7 @@ TEST_F(DiskViewTest, BeforeAMeasurementOnlyTheMeasureActionShows)
     EXPECT_FALSE(view.findChild<Segmented*>()->isVisible());
     EXPECT_FALSE(view.findChild<AccessNote*>()->isVisible());
     EXPECT_TRUE(shows(view, "Not measured yet"));
-    EXPECT_TRUE(shows(view, "See what is taking the space on this Mac"));
+    EXPECT_TRUE(shows(view, "See what is taking the space on this computer"));
     EXPECT_EQ(view.findChildren<KitButton*>().size(), 3) << "the header's two forms and the empty state's";
     EXPECT_TRUE(button(view, "Measure this disk"));
     EXPECT_FALSE(button(view, "Measure again"));
@@ -92,6 +94,12 @@ TEST_F(DiskViewTest, TheFolderBrowserWalksDownAndBackAndRevealsFiles)
         revealed.append(shown);
         return true;
     });
+
+    // The top crumb names this computer as Linux calls it.
+    QStringList crumbs;
+    for (QAbstractButton* crumb : browser->findChildren<QAbstractButton*>())
+        crumbs.append(crumb->text());
+    EXPECT_TRUE(crumbs.contains("This Computer")) << crumbs.join(", ").toStdString();
 
     click(row(view, "~"));
     ASSERT_EQ(browser->trail().size(), 1);

@@ -165,6 +165,7 @@ TEST_F(LargeFilesViewTest, TheMagnifierRevealsWithoutTicking)
     EXPECT_FALSE(reveal->isVisible()) << "shown only under the pointer";
     hover(fileRow);
     ASSERT_TRUE(reveal->isVisible());
+    EXPECT_EQ(reveal->toolTip(), "Show in File Manager");
     const qsizetype logged = ActivityLog::shared().lines().size();
     click(reveal);
     EXPECT_EQ(revealed, QStringList {path("Movies/a.mov")});

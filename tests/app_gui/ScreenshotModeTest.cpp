@@ -95,7 +95,9 @@ TEST_F(ScreenshotModeTest, NoDelayShowsTheSettledLayout)
         const QImage first(path("now.png"));
         const QImage second(path("later.png"));
         ASSERT_FALSE(first.isNull());
-        const QRect bar(0, 0, first.width(), 52);
+        // From the logo on: the window controls show their symbols once the pointer of the
+        // offscreen display, resting on them, is noticed, which may come after a capture at once.
+        const QRect bar(78, 0, first.width() - 78, 52);
         EXPECT_EQ(first.copy(bar), second.copy(bar)) << size;
     }
 }

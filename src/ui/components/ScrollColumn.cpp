@@ -37,6 +37,11 @@ ScrollColumn::ScrollColumn(QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
+void ScrollColumn::setRuleAfterLast(bool shown)
+{
+    ruleAfterLast_ = shown;
+}
+
 void ScrollColumn::setRows(const QList<QWidget*>& rows)
 {
     if (rows == rows_)
@@ -53,7 +58,8 @@ void ScrollColumn::setRows(const QList<QWidget*>& rows)
     rows_ = rows;
     for (QWidget* row : rows) {
         column_->addWidget(row);
-        column_->addWidget(new Rule);
+        if (ruleAfterLast_ || row != rows.last())
+            column_->addWidget(new Rule);
     }
     column_->addStretch(1);
 }

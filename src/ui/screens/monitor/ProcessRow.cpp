@@ -97,7 +97,9 @@ ProcessRow::ProcessRow(QWidget* name, ProcessBar* cpu, ProcessBar* memory, QWidg
     standOnBaseline(count_, nameFont);
     standOnBaseline(commandLine_, nameFont);
 
-    auto* texts = new QHBoxLayout;
+    // The texts share a baseline among themselves and stand centred in the row as one block.
+    auto* textBlock = new QWidget;
+    auto* texts = new QHBoxLayout(textBlock);
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(7);
     texts->addWidget(name_, 0, Qt::AlignBottom);
@@ -109,7 +111,7 @@ ProcessRow::ProcessRow(QWidget* name, ProcessBar* cpu, ProcessBar* memory, QWidg
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     column->addWidget(icon_);
-    column->addLayout(texts, 1);
+    column->addWidget(textBlock, 1, Qt::AlignVCenter);
 }
 
 void ProcessRow::set(const SystemProbe::ProcessGroup& row, double cpuScale, double memoryScale)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace Platform {
 
 // Capacity of the volume that holds the home folder, read from the file system itself (no
@@ -10,5 +12,13 @@ qint64 volumeAvailableBytes();
 qint64 volumeTotalBytes();
 // The volume's label, or an empty string when it has none or cannot be read.
 QString volumeLabel();
+
+// The capacity the two functions above report, in place of the home volume's; std::nullopt
+// brings the real one back. For tests of screens that follow the free space.
+struct VolumeSpace {
+    qint64 available = 0;
+    qint64 total = 0;
+};
+void setVolumeSpaceForTesting(std::optional<VolumeSpace> space);
 
 } // namespace Platform

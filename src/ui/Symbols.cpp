@@ -79,6 +79,21 @@ constexpr Entry kTable[] = {
     {"doc", 0xe24d}, // insert_drive_file
     {"info.circle", 0xe88f}, // info_outline
     {"doc.on.doc.fill", 0xe173}, // file_copy
+    // Monitor
+    {"cpu", 0xe322}, // memory
+    {"gauge.with.needle", 0xe9e4}, // speed
+    {"memorychip", 0xe30d}, // developer_board
+    {"internaldrive", 0xe1db}, // storage
+    {"wifi", 0xe63e}, // wifi
+    {"battery.100", 0xe1a4}, // battery_full
+    {"battery.100.bolt", 0xe1a3}, // battery_charging_full
+    {"powerplug", 0xe63c}, // power
+    {"clock", 0xe8b5}, // schedule
+    {"arrow.down", 0xe5db}, // arrow_downward
+    {"arrow.up", 0xe5d8}, // arrow_upward
+    {"terminal", 0xeb8e}, // terminal
+    {"pause.fill", 0xe034}, // pause
+    {"play.fill", 0xe037}, // play_arrow
 };
 
 const QHash<QString, QChar>& table()

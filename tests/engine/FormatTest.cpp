@@ -86,3 +86,20 @@ TEST(Format, BytesInDecimalFileStyle)
     for (const auto& [bytes, expected] : cases)
         EXPECT_EQ(Format::bytes(bytes), expected) << bytes;
 }
+
+TEST(Format, MemoryInBinaryUnits)
+{
+    const std::pair<qint64, const char*> cases[] = {
+        {-1, "0 KB"},
+        {0, "0 KB"},
+        {1, "1 byte"},
+        {1023, "1023 bytes"},
+        {1024, "1 KB"},
+        {1'048'064, "1 MB"}, // 1023.5 KB rounds up into the next unit
+        {1'572'864, "1.5 MB"},
+        {17'179'869'184, "16 GB"},
+        {1'610'612'736, "1.5 GB"},
+    };
+    for (const auto& [bytes, expected] : cases)
+        EXPECT_EQ(Format::memory(bytes), expected) << bytes;
+}

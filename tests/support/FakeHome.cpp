@@ -18,6 +18,7 @@
 #include "platform/SecretStore.h"
 #include "platform/SystemRoot.h"
 #include "platform/Trash.h"
+#include "platform/Volume.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,6 +85,7 @@ void FakeHome::TearDown()
     Platform::setUnremovableForTesting({});
     Platform::setSystemRootForTesting(QString());
     SpeedTest::setOriginForTesting(QString());
+    Platform::setVolumeSpaceForTesting(std::nullopt);
     SpeedTest::setIdleTimeoutForTesting(0);
     SpeedTest::setWindowForTesting(0);
     Platform::setUnwritableForTesting({});

@@ -2,6 +2,7 @@
 #include "platform/Home.h"
 
 #include <QFile>
+#include <QMutex>
 #include <QStorageInfo>
 
 #include <cerrno>
@@ -35,10 +36,26 @@ qint64 bytes(fsblkcnt_t blocks, unsigned long blockSize)
                                                                                  : static_cast<qint64>(total);
 }
 
+QMutex overrideLock;
+std::optional<VolumeSpace> overridden;
+
+std::optional<VolumeSpace> spaceOverride()
+{
+    QMutexLocker locker(&overrideLock);
+    return overridden;
+}
 } // namespace
+
+void setVolumeSpaceForTesting(std::optional<VolumeSpace> space)
+{
+    QMutexLocker locker(&overrideLock);
+    overridden = space;
+}
 
 qint64 volumeAvailableBytes()
 {
+    if (const std::optional<VolumeSpace> space = spaceOverride())
+        return space->available;
     // The blocks an ordinary user may still take; the ones kept for the system are not free to them.
     const std::optional<struct statvfs> volume = homeVolume();
     return volume ? bytes(volume->f_bavail, volume->f_frsize) : 0;
@@ -46,6 +63,8 @@ qint64 volumeAvailableBytes()
 
 qint64 volumeTotalBytes()
 {
+    if (const std::optional<VolumeSpace> space = spaceOverride())
+        return space->total;
     const std::optional<struct statvfs> volume = homeVolume();
     return volume ? bytes(volume->f_blocks, volume->f_frsize) : 0;
 }

@@ -15,6 +15,7 @@ public:
 
     QString text() const { return text_; }
     void setText(const QString& text);
+    QColor color() const { return color_; }
     void setColor(const QColor& color);
     // 0 means as many lines as the text needs.
     void setWrapping(int maxLines = 0);

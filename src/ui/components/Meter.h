@@ -14,6 +14,7 @@ public:
 
     double value() const { return value_; }
     void setValue(double value);
+    QColor color() const { return color_; }
     void setColor(const QColor& color);
 
     QSize sizeHint() const override;

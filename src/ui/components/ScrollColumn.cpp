@@ -42,6 +42,11 @@ void ScrollColumn::useSlimIndicator(QAbstractScrollArea& area)
     area.verticalScrollBar()->setStyleSheet(QString::fromLatin1(kIndicatorStyle));
 }
 
+void ScrollColumn::setRuleAfterLast(bool shown)
+{
+    ruleAfterLast_ = shown;
+}
+
 void ScrollColumn::setRows(const QList<QWidget*>& rows)
 {
     if (rows == rows_)
@@ -58,7 +63,8 @@ void ScrollColumn::setRows(const QList<QWidget*>& rows)
     rows_ = rows;
     for (QWidget* row : rows) {
         column_->addWidget(row);
-        column_->addWidget(new Rule);
+        if (ruleAfterLast_ || row != rows.last())
+            column_->addWidget(new Rule);
     }
     column_->addStretch(1);
 }

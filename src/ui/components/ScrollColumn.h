@@ -18,9 +18,13 @@ public:
     // Shows `rows` in order, taking them over; rows shown before and not given again are deleted.
     void setRows(const QList<QWidget*>& rows);
     const QList<QWidget*>& rows() const { return rows_; }
+    // Whether the last row is followed by a rule too (it is unless told); applies from the next
+    // setRows.
+    void setRuleAfterLast(bool shown);
 
 private:
     QWidget* list_;
     QVBoxLayout* column_;
     QList<QWidget*> rows_;
+    bool ruleAfterLast_ = true;
 };

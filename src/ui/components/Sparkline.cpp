@@ -28,6 +28,12 @@ void Sparkline::setCeiling(std::optional<double> ceiling)
     update();
 }
 
+void Sparkline::setColor(const QColor& color)
+{
+    color_ = color;
+    update();
+}
+
 QSize Sparkline::sizeHint() const
 {
     return QSize(120, 36);

@@ -15,6 +15,7 @@ public:
 
     void setValues(const QList<double>& values);
     void setCeiling(std::optional<double> ceiling);
+    void setColor(const QColor& color);
 
     QSize sizeHint() const override;
 

@@ -3,12 +3,14 @@
 #include "app/AppState.h"
 #include "engine/ActivityLog.h"
 #include "stores/DiskStore.h"
+#include "stores/MonitorStore.h"
 #include "ui/components/Page.h"
 #include "ui/screens/clean/CleanView.h"
 #include "ui/screens/disk/DiskView.h"
 #include "ui/screens/duplicates/DuplicatesView.h"
 #include "ui/screens/largefiles/LargeFilesView.h"
 #include "ui/screens/log/LogView.h"
+#include "ui/screens/monitor/MonitorView.h"
 
 namespace {
 
@@ -36,11 +38,12 @@ QWidget* makeScreen(AppTab tab, AppState& state, const CommandLine& commandLine,
         return new LargeFilesView(state.disk(), parent);
     case AppTab::duplicates:
         return new DuplicatesView(state, parent);
+    case AppTab::monitor:
+        return new MonitorView(state, state.monitor(), parent);
     case AppTab::overview:
     case AppTab::apps:
     case AppTab::projects:
     case AppTab::ai:
-    case AppTab::monitor:
     case AppTab::settings:
         break;
     }

@@ -25,6 +25,10 @@ int timeoutMs()
     return shortened > 0 ? shortened : kTimeoutMs;
 }
 
+struct ReplyDisposal {
+    void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
+};
+
 // The tag of a latest-release answer; nothing when it is not a JSON object with a text "tag_name".
 std::optional<QString> tagOf(const QByteArray& body)
 {
@@ -63,7 +67,9 @@ QCoro::Task<UpdateCheck> UpdateCheck::run()
     QNetworkRequest request = WebRequests::request(url, timeoutMs());
     request.setRawHeader("Accept", "application/vnd.github+json");
     QNetworkReply* pending = WebRequests::manager().get(request);
-    const std::unique_ptr<QNetworkReply> reply(pending);
+    // The flow resumes inside the reply's own finished signal, where deleting it at once would pull
+    // it out from under the network code still delivering its events.
+    const std::unique_ptr<QNetworkReply, ReplyDisposal> reply(pending);
     co_await pending;
     if (WebRequests::status(*reply) != 200)
         co_return failed();

@@ -4,6 +4,7 @@
 #include "engine/ActivityLog.h"
 #include "stores/DiskStore.h"
 #include "ui/components/Page.h"
+#include "ui/screens/ai/AIView.h"
 #include "ui/screens/clean/CleanView.h"
 #include "ui/screens/disk/DiskView.h"
 #include "ui/screens/duplicates/DuplicatesView.h"
@@ -36,10 +37,11 @@ QWidget* makeScreen(AppTab tab, AppState& state, const CommandLine& commandLine,
         return new LargeFilesView(state.disk(), parent);
     case AppTab::duplicates:
         return new DuplicatesView(state, parent);
+    case AppTab::ai:
+        return new AIView(state.ai(), state.monitor(), parent);
     case AppTab::overview:
     case AppTab::apps:
     case AppTab::projects:
-    case AppTab::ai:
     case AppTab::monitor:
     case AppTab::settings:
         break;

@@ -385,6 +385,38 @@ void AIView::refreshDisk()
         diskBody_->setCurrentIndex(0);
         return;
     }
+    // A live sample every 3 s changes nothing here but the running badges: rows are made
+    // again only when what they show changed, so hover and scrolling stay.
+    const auto sortedJoin = [](const QSet<QString>& set) {
+        QStringList list = set.values();
+        list.sort();
+        return list.join(QLatin1Char('\n'));
+    };
+    const QStringList shown {QString::number(ai_.diskScannedAt().value_or(QDateTime()).toMSecsSinceEpoch()),
+                             sortedJoin(ai_.selection()), sortedJoin(expanded_),
+                             ai_.runningNames().join(QLatin1Char('\n'))};
+    if (shown != disklisted_) {
+        disklisted_ = shown;
+        rebuildToolRows();
+    }
+
+    note_->setText(AIDisplay::diskNote(ai_.needsAccess()));
+
+    const QList<AIItem> selected = ai_.selectedItems();
+    selectionBar_->setVisible(!ai_.selection().isEmpty());
+    selectionText_->setText(
+        AIDisplay::selectionText(ai_.selection().size(), AICatalog::freedBytes(selected, ai_.allItems())));
+    appDataBadge_->setVisible(std::any_of(selected.cbegin(), selected.cend(),
+                                          [](const AIItem& item) { return item.kind == AIKind::appData; }));
+    moving_->setVisible(ai_.trashing());
+    clear_->setVisible(!ai_.trashing());
+    trash_->setEnabled(!ai_.trashing() && !ai_.diskScanning());
+    diskBody_->setCurrentIndex(1);
+}
+
+void AIView::rebuildToolRows()
+{
+    const QList<AIToolUsage>& tools = ai_.tools();
     QList<QWidget*> rows;
     for (const AIToolUsage& usage : tools) {
         const QString id = usage.tool.id;
@@ -400,18 +432,6 @@ void AIView::refreshDisk()
         rows.append(block);
     }
     toolList_->setRows(rows);
-    note_->setText(AIDisplay::diskNote(ai_.needsAccess()));
-
-    const QList<AIItem> selected = ai_.selectedItems();
-    selectionBar_->setVisible(!ai_.selection().isEmpty());
-    selectionText_->setText(
-        AIDisplay::selectionText(ai_.selection().size(), AICatalog::freedBytes(selected, ai_.allItems())));
-    appDataBadge_->setVisible(std::any_of(selected.cbegin(), selected.cend(),
-                                          [](const AIItem& item) { return item.kind == AIKind::appData; }));
-    moving_->setVisible(ai_.trashing());
-    clear_->setVisible(!ai_.trashing());
-    trash_->setEnabled(!ai_.trashing() && !ai_.diskScanning());
-    diskBody_->setCurrentIndex(1);
 }
 
 void AIView::refreshLive()

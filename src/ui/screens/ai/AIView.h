@@ -41,6 +41,7 @@ private:
     QWidget* makeServersPanel();
     void refresh();
     void refreshDisk();
+    void rebuildToolRows();
     void refreshLive();
     void followTools();
     void setOpen(const QString& toolID, std::optional<bool> open);
@@ -56,6 +57,7 @@ private:
     bool isShown_ = false;
     bool appeared_ = false;
     QStringList toolIDs_;
+    QStringList disklisted_; // what the tool rows were made from
 
     Page* page_ = nullptr;
     BusyLabel* scanningLabel_ = nullptr;

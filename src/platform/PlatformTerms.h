@@ -26,5 +26,8 @@ QString systemMonitor();
 // Why a leftover is held back when the system's application registry still knows its
 // application somewhere ("app found on this computer").
 QString appFoundByRegistry();
+// Completes "A model's date is when it was downloaded; …": what the system records of a
+// file's last use.
+QString lastUseNotRecorded();
 
 } // namespace PlatformTerms

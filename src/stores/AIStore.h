@@ -1,26 +1,164 @@
 #pragma once
 
-#include <QDateTime>
-#include <QObject>
+#include "engine/ai/AIItem.h"
+#include "engine/ai/AIProcesses.h"
+#include "models/CheckMark.h"
+#include "platform/FileStamp.h"
 
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QThreadPool>
+
+#include <functional>
+#include <memory>
 #include <optional>
 
-// The AI tools' state. Created empty, with the date of the last AI disk scan from the user
-// defaults; the scan and the live sampling arrive with the AI screen.
+class QTimer;
+
+// The AI tools' state: what their data takes on disk, the items ticked for the Trash and the
+// moves, and while the AI screen is open, a live sample of their processes and listening
+// ports every few seconds. Lives on the main thread; the disk scan and the Trash run go to the
+// background pool, live samples to a thread of their own.
 class AIStore : public QObject {
     Q_OBJECT
 public:
-    explicit AIStore(QObject* parent = nullptr);
+    // How each path looked when the scan that listed it was applied.
+    using Stamps = QHash<QString, Platform::FileStamp>;
+    // What the Trash run did: the bytes of the paths that moved and one log line per path.
+    struct TrashOutcome {
+        qint64 freed = 0;
+        QStringList lines;
+    };
+    // Takes one live sample; blocks.
+    using LiveSource = std::function<AILiveSample()>;
 
+    static constexpr qint64 staleSeconds = 7'776'000; // 90 days
+    static constexpr int liveIntervalMs = 3000;
+
+    // Samples with its own AILiveSampler unless tests give another source.
+    explicit AIStore(QObject* parent = nullptr, LiveSource source = nullptr);
+    ~AIStore() override;
+
+    // The home folder that is scanned and that moves stay inside: BRIMWICK_AI_HOME when set and
+    // not empty (a relative one made absolute against the folder the program started in), else
+    // the user's home folder. Read once.
+    static QString home();
+    // The flags of BRIMWICK_AI_DEBUG: "dump", "expand", "select". Read once.
+    static const QSet<QString>& debug();
+    // Makes the next home() and debug() read the environment again.
+    static void resetForTesting();
+
+    qint64 diskBytes() const { return diskBytes_; }
+    const QStringList& diskToolNames() const { return diskToolNames_; }
     bool diskScanned() const { return diskScanned_; }
     bool diskScanning() const { return diskScanning_; }
+    qint64 memoryBytes() const { return memoryBytes_; }
+    const QStringList& runningNames() const { return runningNames_; }
+    const QStringList& serverLabels() const { return serverLabels_; }
+    const QList<AIToolUsage>& tools() const { return tools_; }
     std::optional<QDateTime> diskScannedAt() const { return diskScannedAt_; }
+    const QStringList& needsAccess() const { return needsAccess_; }
+    const QList<AIProcessGroup>& groups() const { return groups_; }
+    const QList<AIServer>& servers() const { return servers_; }
+    double cpuPercent() const { return cpuPercent_; }
+    bool liveSampled() const { return liveSampled_; }
+    const QSet<QString>& selection() const { return selection_; }
+    bool trashing() const { return trashing_; }
+    const std::optional<QString>& trashFailure() const { return trashFailure_; }
+    // The failure alert was dismissed.
+    void clearTrashFailure();
+
+    // Every item of every tool, tool by tool.
+    QList<AIItem> allItems() const;
+    QList<AIItem> selectedItems() const;
+    // Models made before `now` less 90 days; a model without a date never is.
+    QList<AIItem> staleModels(const QDateTime& now = QDateTime::currentDateTimeUtc()) const;
+    // The disk use of one kind; shared model blobs count once.
+    qint64 bytes(AIKind kind) const;
+    CheckMark mark(const AIToolUsage& usage) const;
+    // The confirmation text for moving the selection to the Trash.
+    QString trashWarning() const;
+
+    void scanDisk();
+    void toggle(const AIItem& item);
+    // Ticks the tool's models and caches, or unticks all its items once those are all ticked.
+    void toggle(const AIToolUsage& usage);
+    void selectStaleModels(const QDateTime& now = QDateTime::currentDateTimeUtc());
+    void trashSelected();
+
+    // The usage's items that are not the tool's own data.
+    static QList<AIItem> bulkItems(const AIToolUsage& usage);
+    // The paths moving the items frees, those outside the places moves may touch left out.
+    static QStringList plan(const QList<AIItem>& items, const QString& home);
+    // Moves each path in turn; one that is no longer what `shown` recorded, or that is not
+    // recorded there, stays with a "[fail]" line. A failure never stops the run.
+    static TrashOutcome moveToTrash(const QStringList& plan, const Stamps& shown);
+    // The whole Trash run: every planned path in order, a path outside the places moves may
+    // touch counted as a failed move.
+    static TrashOutcome trash(const QList<AIItem>& items, const QString& home, const Stamps& shown);
+    // How each item's paths and blobs look now.
+    static Stamps stampsOf(const QList<AIToolUsage>& tools);
+
+    // One live sample, unless one is in flight.
+    void refreshLive();
+    // A sample now and one every 3 s while the program can be seen, until stopLive().
+    void startLive();
+    void stopLive();
+    // What each firing of the live timer does.
+    void liveTick();
+    bool hasLiveTimer() const { return timer_ != nullptr; }
+    bool sampling() const { return sampling_; }
+    // Whether some window of the program can be seen now; the main window sets it. Without
+    // one, the program counts as visible.
+    void setVisibility(std::function<bool()> visible);
+    bool isRunning(const AITool& tool) const;
+
+    QString diskReport() const;
+    QString liveReport() const;
 
 signals:
     void changed();
 
 private:
+    struct Scanned {
+        AIDiskScan scan;
+        Stamps stamps;
+    };
+
+    QCoro::Task<> runScan();
+    QCoro::Task<> runTrash(QList<AIItem> items);
+    QCoro::Task<> runSample();
+    void apply(const Scanned& scanned);
+    void apply(const AILiveSample& sample);
+    void finishTrash(int count, const TrashOutcome& outcome);
+
+    qint64 diskBytes_ = 0;
+    QStringList diskToolNames_;
     bool diskScanned_ = false;
     bool diskScanning_ = false;
+    qint64 memoryBytes_ = 0;
+    QStringList runningNames_;
+    QStringList serverLabels_;
+    QList<AIToolUsage> tools_;
     std::optional<QDateTime> diskScannedAt_;
+    QStringList needsAccess_;
+    QList<AIProcessGroup> groups_;
+    QList<AIServer> servers_;
+    double cpuPercent_ = 0.0;
+    bool liveSampled_ = false;
+    QSet<QString> selection_;
+    bool trashing_ = false;
+    std::optional<QString> trashFailure_;
+    std::unique_ptr<AILiveSampler> sampler_;
+    QTimer* timer_ = nullptr;
+    bool sampling_ = false;
+
+    LiveSource source_;
+    std::function<bool()> visible_;
+    Stamps shown_; // of the scan applied last
+    bool rescanWanted_ = false; // a Trash run ended while a scan was running
+    QThreadPool livePool_; // one thread, kept for the store's life
 };

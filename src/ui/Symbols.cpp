@@ -55,6 +55,7 @@ constexpr Entry kTable[] = {
     {"checkmark", 0xe5ca}, // check
     {"minus", 0xe15b}, // remove
     {"chevron.right", 0xe5cc}, // chevron_right
+    {"chevron.down", 0xe5cf}, // expand_more: an open row's chevron.right turned down
     // Clean screen
     {"checkmark.shield", 0xe8e8}, // verified_user
     {"eye", 0xe8f4}, // visibility
@@ -94,6 +95,29 @@ constexpr Entry kTable[] = {
     {"terminal", 0xeb8e}, // terminal
     {"pause.fill", 0xe034}, // pause
     {"play.fill", 0xe037}, // play_arrow
+    // AI screen
+    {"dot.radiowaves.left.and.right", 0xe51e}, // sensors
+    {"cube", 0xe9fe}, // view_in_ar
+    {"text.bubble", 0xe0b7}, // chat
+    {"clock.arrow.circlepath", 0xe889}, // history
+    {"server.rack", 0xe875}, // dns
+    {"xmark.circle.fill", 0xe5c9}, // cancel
+    {"lock", 0xe897}, // lock
+    {"network", 0xeb2f}, // lan
+    {"arrow.up.forward.circle", 0xe89e}, // open_in_new
+    {"bubble.left.and.text.bubble.right", 0xe0bf}, // forum
+    {"cursorarrow.rays", 0xe762}, // ads_click
+    {"face.smiling", 0xe813}, // sentiment_satisfied
+    {"hand.wave", 0xe766}, // waving_hand
+    {"paintbrush.pointed", 0xe3ae}, // brush
+    {"photo.stack", 0xe413}, // photo_library
+    {"shippingbox", 0xe1a1}, // inventory_2
+    {"shippingbox.circle", 0xe179}, // inventory
+    {"sparkle", 0xe65f}, // auto_awesome
+    {"square.grid.3x3.square", 0xe5c3}, // apps
+    {"square.stack.3d.up", 0xe53b}, // layers
+    {"waveform", 0xe1b8}, // graphic_eq
+    {"wind", 0xefd8}, // air
 };
 
 const QHash<QString, QChar>& table()

@@ -19,6 +19,7 @@
 #include "platform/SystemRoot.h"
 #include "platform/Trash.h"
 #include "platform/Volume.h"
+#include "stores/AIStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,7 +40,9 @@ const char* const kEnvNames[] = {"HOME",
                                  "DBUS_SESSION_BUS_ADDRESS",
                                  "BRIMWICK_TEST_USAGE_BASE",
                                  "BRIMWICK_TEST_GITHUB_API",
-                                 "BRIMWICK_TEST_GITHUB_WEB"};
+                                 "BRIMWICK_TEST_GITHUB_WEB",
+                                 "BRIMWICK_AI_HOME",
+                                 "BRIMWICK_AI_DEBUG"};
 // Addresses a test run may be pointed at; none is set unless a test sets it.
 const char* const kTestAddressNames[]
     = {"BRIMWICK_TEST_USAGE_BASE", "BRIMWICK_TEST_GITHUB_API", "BRIMWICK_TEST_GITHUB_WEB"};
@@ -60,6 +63,9 @@ void FakeHome::SetUp()
     // Places the applications subsystem would otherwise take from the developer's environment.
     qunsetenv("BRIMWICK_APPS_SEEN");
     qunsetenv("BRIMWICK_TEST_APPS_ROOT");
+    qunsetenv("BRIMWICK_AI_HOME");
+    qunsetenv("BRIMWICK_AI_DEBUG");
+    AIStore::resetForTesting();
     ActivityLog::shared().clearForTesting();
     // The system's data folders (installed applications' desktop entries) stay out of reach.
     qputenv("XDG_DATA_DIRS", (root_.path() + "/share").toLocal8Bit());
@@ -94,6 +100,7 @@ void FakeHome::TearDown()
     ServiceAddresses::resetForTesting();
     UpdateCheck::setTimeoutForTesting(std::nullopt);
     Platform::setSecretStoreForTesting(nullptr);
+    AIStore::resetForTesting();
     for (const auto& [name, value] : savedEnv_) {
         if (value)
             qputenv(name.constData(), *value);

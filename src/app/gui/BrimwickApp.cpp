@@ -9,8 +9,23 @@
 #include "ui/shell/MenuBarPanel.h"
 #include "ui/shell/Snapshot.h"
 
+#include "stores/AIStore.h"
+
 #include <QApplication>
 #include <QSystemTrayIcon>
+#include <QWindow>
+
+namespace {
+// Some window of the program can be seen: shown, not minimised and not wholly covered (the
+// window system then stops asking it to draw).
+bool someWindowSeen()
+{
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.cbegin(), windows.cend(), [](const QWindow* window) {
+        return window->isVisible() && !(window->windowStates() & Qt::WindowMinimized) && window->isExposed();
+    });
+}
+} // namespace
 
 BrimwickApp::BrimwickApp(CommandLine commandLine)
     : commandLine_(std::move(commandLine))
@@ -18,6 +33,7 @@ BrimwickApp::BrimwickApp(CommandLine commandLine)
     Theme::install(*qApp);
     QApplication::setWindowIcon(Logo::icon());
     state_ = std::make_unique<AppState>();
+    state_->ai().setVisibility(someWindowSeen);
     window_ = std::make_unique<ContentView>(*state_, commandLine_);
     window_->resize(1180, 780);
     const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();

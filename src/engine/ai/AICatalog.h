@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -85,5 +86,33 @@ struct OllamaStore {
 
 // Reads the models of the store in `modelsFolder` (the folder holding "manifests" and "blobs").
 OllamaStore ollamaModels(const QString& modelsFolder);
+
+// A model's manifest with the blobs it references.
+struct ModelPair {
+    QString manifest;
+    QMap<QString, qint64> blobs;
+};
+
+// The blobs that only models being removed use: those of the pairs whose manifest is in
+// `removing` that no other pair references, each once.
+QMap<QString, qint64> releasedBlobs(const QSet<QString>& removing, const QList<ModelPair>& models);
+
+// The paths that moving the items to the Trash moves, in order: every path of the plain items
+// as given, then store by store (in order of the store's folder) its chosen manifests and the
+// blobs no other model uses, both sorted. Which blobs go is decided by the manifests on disk
+// now. A store with a manifest that cannot be read releases no blob, and its orphaned
+// downloads are left out as well, as are orphans that a manifest references by now.
+QStringList trashPlan(const QList<AIItem>& items);
+
+// The bytes moving `selected` would free, from the scan's figures alone: a blob counts only
+// when no model of `among` outside the selection still uses it.
+qint64 freedBytes(const QList<AIItem>& selected, const QList<AIItem>& among);
+
+// Whether the path, both standardised, lies strictly inside `home` and is not one of the
+// folders that hold everything else (Library, Library/Caches, .config, Documents, ...).
+bool isSafeToTrash(const QString& path, const QString& home);
+// A path in standard form: a leading "~" expanded to the user's home folder, empty, "." and
+// ".." components resolved as text, no trailing "/".
+QString standardized(const QString& path);
 
 } // namespace AICatalog

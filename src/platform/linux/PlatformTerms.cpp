@@ -37,4 +37,11 @@ QString appFoundByRegistry()
     return QStringLiteral("app found on this computer");
 }
 
+QString lastUseNotRecorded()
+{
+    // File systems here are usually mounted "relatime": a read time moves at most once a day,
+    // and not at all under "noatime", so it cannot be shown as when a model was last used.
+    return QStringLiteral("Linux records when a file was last read only roughly, so last use is not shown");
+}
+
 } // namespace PlatformTerms

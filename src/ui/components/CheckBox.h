@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/CheckMark.h"
+
 #include <QWidget>
 
 // An 18-point tick box that only shows a state; the row or header around it takes the click
@@ -7,8 +9,7 @@
 class CheckBox : public QWidget {
     Q_OBJECT
 public:
-    enum class Mark { off, on, mixed };
-    Q_ENUM(Mark)
+    using Mark = CheckMark;
 
     explicit CheckBox(Mark mark = Mark::off, QWidget* parent = nullptr);
 

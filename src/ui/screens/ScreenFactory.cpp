@@ -5,6 +5,7 @@
 #include "stores/DiskStore.h"
 #include "stores/MonitorStore.h"
 #include "ui/components/Page.h"
+#include "ui/screens/ai/AIView.h"
 #include "ui/screens/clean/CleanView.h"
 #include "ui/screens/disk/DiskView.h"
 #include "ui/screens/duplicates/DuplicatesView.h"
@@ -40,10 +41,11 @@ QWidget* makeScreen(AppTab tab, AppState& state, const CommandLine& commandLine,
         return new DuplicatesView(state, parent);
     case AppTab::monitor:
         return new MonitorView(state, state.monitor(), parent);
+    case AppTab::ai:
+        return new AIView(state.ai(), state.monitor(), parent);
     case AppTab::overview:
     case AppTab::apps:
     case AppTab::projects:
-    case AppTab::ai:
     case AppTab::settings:
         break;
     }

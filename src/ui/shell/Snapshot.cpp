@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/gui/AppDelegate.h"
+#include "stores/AIStore.h"
 #include "stores/DiskStore.h"
 #include "ui/components/Transition.h"
 
@@ -147,10 +148,11 @@ QCoro::Task<> run(AppState& state, ScreenshotRequest request)
         window->resize(request.size);
 
     if (request.scan) {
-        // The applications survey and the AI disk scan are not in this version; the catalog
-        // scan and the disk measurement are the scans there are.
+        // The applications survey is not in this version. The AI disk scan is started but
+        // not waited for.
         state.startScan();
         state.disk().measure();
+        state.ai().scanDisk();
         for (int check = 0; check < kScanChecks && scansRunning(state) && stillShown(window, watching); ++check) {
             QCoro::Task<> waiting = pause(kScanCheckInterval, window, watching);
             co_await waiting;

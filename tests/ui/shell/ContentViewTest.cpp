@@ -4,6 +4,7 @@
 #include "app/gui/AppDelegate.h"
 #include "support/EventLoop.h"
 #include "ui/components/KitText.h"
+#include "ui/screens/ai/AIView.h"
 #include "ui/screens/clean/CleanView.h"
 #include "ui/screens/disk/DiskView.h"
 #include "ui/screens/duplicates/DuplicatesView.h"
@@ -59,6 +60,8 @@ TEST_F(ContentViewTest, EachTabShowsItsScreenAndScreensNotBuiltSaySo)
             EXPECT_TRUE(qobject_cast<DuplicatesView*>(view.screen())) << name;
         } else if (tab == AppTab::monitor) {
             EXPECT_TRUE(qobject_cast<MonitorView*>(view.screen())) << name;
+        } else if (tab == AppTab::ai) {
+            EXPECT_TRUE(qobject_cast<AIView*>(view.screen())) << name;
         } else {
             const QStringList texts = textsIn(view.screen());
             EXPECT_TRUE(texts.contains(AppTabs::title(tab))) << name;

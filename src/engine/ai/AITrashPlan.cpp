@@ -1,0 +1,180 @@
+#include "engine/ai/AICatalog.h"
+
+#include "platform/Home.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace AICatalog {
+
+namespace {
+
+const QLatin1String kOrphansMark(":orphans:");
+
+// What no AI item may be, however it was found: folders that hold far more than one tool's data.
+const QSet<QString>& protectedFolders()
+{
+    static const QSet<QString> folders {
+        QStringLiteral("Library"),
+        QStringLiteral("Library/Application Support"),
+        QStringLiteral("Library/Caches"),
+        QStringLiteral("Library/Containers"),
+        QStringLiteral("Library/Group Containers"),
+        QStringLiteral("Library/Logs"),
+        QStringLiteral("Library/Preferences"),
+        QStringLiteral(".cache"),
+        QStringLiteral(".config"),
+        QStringLiteral(".local"),
+        QStringLiteral(".local/share"),
+        QStringLiteral(".docker"),
+        QStringLiteral("Documents"),
+        QStringLiteral("Desktop"),
+        QStringLiteral("Downloads"),
+        QStringLiteral("Applications"),
+    };
+    return folders;
+}
+
+QStringList sorted(QStringList list)
+{
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+QList<ModelPair> pairsOf(const OllamaStore& store)
+{
+    QList<ModelPair> pairs;
+    for (const OllamaModel& model : store.models)
+        pairs.append({model.manifest, model.blobs});
+    return pairs;
+}
+
+// The store folder of the item of a store's unfinished and orphaned downloads.
+std::optional<QString> orphansFolder(const AIItem& item)
+{
+    const qsizetype at = item.id.indexOf(kOrphansMark);
+    if (at < 0 || item.ollamaDir)
+        return std::nullopt;
+    return item.id.mid(at + kOrphansMark.size());
+}
+
+// The orphans that are still orphans now: none when a manifest of the store cannot be read
+// (its blobs look just like orphans), and none that a model pulled since the scan references.
+QStringList stillOrphaned(const AIItem& item, const QString& folder)
+{
+    const OllamaStore store = ollamaModels(folder);
+    if (store.unreadableManifest)
+        return {};
+    QSet<QString> referenced;
+    for (const OllamaModel& model : store.models) {
+        for (auto blob = model.blobs.cbegin(); blob != model.blobs.cend(); ++blob)
+            referenced.insert(blob.key());
+    }
+    QStringList paths;
+    for (const QString& path : item.paths) {
+        if (!referenced.contains(path))
+            paths.append(path);
+    }
+    return paths;
+}
+
+} // namespace
+
+QMap<QString, qint64> releasedBlobs(const QSet<QString>& removing, const QList<ModelPair>& models)
+{
+    QSet<QString> kept;
+    for (const ModelPair& pair : models) {
+        if (removing.contains(pair.manifest))
+            continue;
+        for (auto blob = pair.blobs.cbegin(); blob != pair.blobs.cend(); ++blob)
+            kept.insert(blob.key());
+    }
+    QMap<QString, qint64> released;
+    for (const ModelPair& pair : models) {
+        if (!removing.contains(pair.manifest))
+            continue;
+        for (auto blob = pair.blobs.cbegin(); blob != pair.blobs.cend(); ++blob) {
+            if (!kept.contains(blob.key()))
+                released.insert(blob.key(), blob.value());
+        }
+    }
+    return released;
+}
+
+QStringList trashPlan(const QList<AIItem>& items)
+{
+    QStringList plan;
+    QMap<QString, QSet<QString>> manifestsByStore; // ordered by the store's folder
+    for (const AIItem& item : items) {
+        if (item.ollamaDir) {
+            QSet<QString>& manifests = manifestsByStore[*item.ollamaDir];
+            for (const QString& path : item.paths)
+                manifests.insert(path);
+        } else if (const auto folder = orphansFolder(item)) {
+            plan.append(stillOrphaned(item, *folder));
+        } else {
+            plan.append(item.paths);
+        }
+    }
+    for (auto group = manifestsByStore.cbegin(); group != manifestsByStore.cend(); ++group) {
+        plan.append(sorted(group.value().values()));
+        const OllamaStore store = ollamaModels(group.key());
+        // A manifest that cannot be read may use any blob: releasing one could break its model.
+        if (store.unreadableManifest)
+            continue;
+        plan.append(sorted(releasedBlobs(group.value(), pairsOf(store)).keys()));
+    }
+    return plan;
+}
+
+qint64 freedBytes(const QList<AIItem>& selected, const QList<AIItem>& among)
+{
+    qint64 total = 0;
+    QSet<QString> removing;
+    for (const AIItem& item : selected) {
+        if (!item.ollamaDir) {
+            total += item.bytes;
+            continue;
+        }
+        qint64 blobBytes = 0;
+        for (const qint64 size : item.blobs)
+            blobBytes += size;
+        total += item.bytes - blobBytes;
+        if (!item.paths.isEmpty())
+            removing.insert(item.paths.first());
+    }
+    if (removing.isEmpty())
+        return total;
+    QList<ModelPair> pairs;
+    for (const AIItem& item : among) {
+        if (item.ollamaDir && !item.paths.isEmpty())
+            pairs.append({item.paths.first(), item.blobs});
+    }
+    for (const qint64 size : releasedBlobs(removing, pairs))
+        total += size;
+    return total;
+}
+
+QString standardized(const QString& path)
+{
+    QString expanded = path;
+    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
+        expanded = Platform::homeFolder() + path.mid(1);
+    if (expanded.isEmpty())
+        return expanded;
+    return QDir::cleanPath(expanded);
+}
+
+bool isSafeToTrash(const QString& path, const QString& home)
+{
+    const QString standardHome = standardized(home);
+    const QString standardPath = standardized(path);
+    const QString prefix = standardHome.endsWith(QLatin1Char('/')) ? standardHome : standardHome + QLatin1Char('/');
+    if (standardHome.isEmpty() || !standardPath.startsWith(prefix))
+        return false;
+    const QString rest = standardPath.mid(prefix.size());
+    return !rest.isEmpty() && !protectedFolders().contains(rest);
+}
+
+} // namespace AICatalog

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/ai/AIItem.h"
+#include "engine/ai/AIProcessGroup.h"
+#include "engine/ai/AIServer.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the AI screen derives from the AI store for display. Free of widgets, so every rule
+// can be checked on its own; the views only place the results.
+namespace AIDisplay {
+
+// Which groups the running panel lists.
+enum class RunningFilter { all, tools, mcp };
+
+QString subtitle(bool diskScanning, bool diskScanned, const std::optional<QDateTime>& scannedAt,
+                 const QDateTime& now = QDateTime::currentDateTimeUtc());
+
+// The "On disk" tile's caption from the bytes of models, cache and app data.
+QString diskCaption(bool diskScanned, qint64 models, qint64 cache, qint64 appData);
+QString memoryCaption(qsizetype runningTools);
+QString serversCaption(qsizetype aiServers);
+// A percentage rounded half away from zero: 12.5 gives "13%".
+QString cpuValue(double percent);
+// "—" when the system gives no GPU reading.
+QString gpuValue(std::optional<double> fraction);
+
+// The widths of the work area's two columns: the right one takes 40 % of what the gap leaves,
+// 360 at least; the disk panel the rest, never below 0.
+struct Columns {
+    int left = 0;
+    int right = 0;
+    bool operator==(const Columns&) const = default;
+};
+Columns columns(int width);
+
+QList<AIProcessGroup> runningRows(const QList<AIProcessGroup>& groups, RunningFilter filter);
+// The servers whose ":port process label" holds the search text, blanks trimmed and case
+// ignored; all of them for an empty search.
+QList<AIServer> serverRows(const QList<AIServer>& servers, const QString& query);
+// The running panel's message when it lists nothing.
+QString runningMessage(bool sampled, RunningFilter filter);
+QString serversMessage(bool sampled, qsizetype servers);
+// "2 AI · 3 other".
+QString serversCount(const QList<AIServer>& servers);
+// A group's CPU: "100%" for 99.5; hot at 100 or more, before rounding.
+QString cpuText(double percent);
+bool cpuIsHot(double percent);
+QString memoryText(qint64 bytes);
+
+// A tool row's summaries, longest first: count and kinds, kinds alone, count alone.
+QStringList summaries(const AIToolUsage& usage);
+// "3 files · downloaded yesterday · ", ready for the location to follow.
+QString facts(const AIItem& item, const QDateTime& now = QDateTime::currentDateTimeUtc());
+// The first path in the display form, and " and 2 more" for three paths.
+QString location(const AIItem& item);
+QString age(const QDateTime& date, const QDateTime& now = QDateTime::currentDateTimeUtc());
+QString kindLabel(AIKind kind);
+QString kindSymbol(AIKind kind);
+
+QString confirmationTitle(qsizetype selected);
+// The stale-model button's title for L stale models.
+QString staleTitle(qsizetype stale);
+// The note under the tool list, naming the tools left out for want of access.
+QString diskNote(const QStringList& needsAccess);
+QString selectionText(qsizetype selected, qint64 freed);
+
+} // namespace AIDisplay

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/ai/AITool.h"
+
+#include <QHash>
+#include <QWidget>
+
+#include <optional>
+
+class BusyLabel;
+class KitText;
+
+// A message in an empty panel: a busy label, or a grey sentence, centred.
+class PanelMessage : public QWidget {
+    Q_OBJECT
+public:
+    explicit PanelMessage(QWidget* parent = nullptr);
+    void show(bool busy, const QString& text);
+
+private:
+    BusyLabel* busy_;
+    KitText* text_;
+};
+
+// An AI tool's icon: its application's icon when one is installed, else the tool's symbol in a
+// tile ("server.rack" for no tool).
+namespace ToolIcon {
+
+QWidget* make(const std::optional<AITool>& tool, qreal size);
+// The icon file of each tool id asked for so far; a miss is kept too, so each tool's
+// application is looked up once per run. Main thread only.
+const QHash<QString, std::optional<QString>>& lookups();
+
+} // namespace ToolIcon

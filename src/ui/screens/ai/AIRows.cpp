@@ -1,0 +1,284 @@
+#include "ui/screens/ai/AIRows.h"
+
+#include "engine/Format.h"
+#include "engine/ai/AICatalog.h"
+#include "platform/PlatformTerms.h"
+#include "platform/gui/Reveal.h"
+#include "stores/AIStore.h"
+#include "ui/Theme.h"
+#include "ui/components/Badge.h"
+#include "ui/components/CheckBox.h"
+#include "ui/components/ElidedText.h"
+#include "ui/components/HoverButton.h"
+#include "ui/components/IconTile.h"
+#include "ui/components/KitText.h"
+#include "ui/components/SymbolView.h"
+#include "ui/screens/ai/AIDisplay.h"
+#include "ui/screens/ai/AIPieces.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace AIRows {
+
+namespace {
+
+QColor kindColor(AIKind kind)
+{
+    switch (kind) {
+    case AIKind::models:
+        return Theme::violet;
+    case AIKind::cache:
+        return Theme::blue;
+    case AIKind::appData:
+        return Theme::amber;
+    }
+    return Theme::gray;
+}
+
+// A row that reacts to clicks over its whole area and lights up under the pointer.
+class RowButton : public HoverButton {
+public:
+    RowButton()
+    {
+        setCursor(Qt::PointingHandCursor);
+        connect(this, &HoverButton::pressed, this, [this] { update(); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (hovering())
+            QPainter(this).fillRect(rect(), QColor::fromRgbF(1, 1, 1, 0.03f));
+    }
+    void enterEvent(QEnterEvent* event) override
+    {
+        HoverButton::enterEvent(event);
+        update();
+    }
+    void leaveEvent(QEvent* event) override
+    {
+        HoverButton::leaveEvent(event);
+        update();
+    }
+};
+
+// The tool row's tick box, taking its own clicks; the box inside only shows the mark.
+class TickButton : public HoverButton {
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
+QHBoxLayout* rowLayout(QWidget* row, int left, int right, int vertical, int spacing)
+{
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(left, vertical, right, vertical);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+// A line that takes what the row leaves and is shortened to fit; it never widens the row.
+ElidedText* elided(const QString& content, const QFont& font, Qt::TextElideMode mode)
+{
+    auto* label = new ElidedText(content, font, Theme::textSecondary, mode);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return label;
+}
+
+KitText* text(const QString& content, const QFont& font, const QColor& color)
+{
+    auto* label = new KitText(content, font, color);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+// Text that keeps its full width: sizes, counts, the chevron.
+KitText* fixedText(const QString& content, const QFont& font, const QColor& color)
+{
+    KitText* label = text(content, font, color);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    return label;
+}
+
+// The summary that fits: the longest of the three first.
+class SummaryText : public KitText {
+public:
+    explicit SummaryText(const QStringList& options)
+        : KitText(options.value(0), Font::system(12.5), Theme::textSecondary)
+        , options_(options)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setMinimumWidth(0);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        const QFontMetricsF metrics(font());
+        QString chosen = options_.value(options_.size() - 1);
+        for (const QString& option : options_) {
+            if (metrics.horizontalAdvance(option) <= width()) {
+                chosen = option;
+                break;
+            }
+        }
+        setText(chosen);
+        KitText::resizeEvent(event);
+    }
+
+private:
+    QStringList options_;
+};
+
+} // namespace
+
+QWidget* toolRow(AIStore& ai, const AIToolUsage& usage, bool open, std::function<void(std::optional<bool>)> setOpen)
+{
+    auto* row = new RowButton;
+    QHBoxLayout* layout = rowLayout(row, 18, 18, 10, 12);
+    const bool bulk = !AIStore::bulkItems(usage).isEmpty();
+    const CheckMark mark = ai.mark(usage);
+
+    auto* tick = new TickButton;
+    tick->setCursor(Qt::PointingHandCursor);
+    auto* tickLayout = new QHBoxLayout(tick);
+    tickLayout->setContentsMargins(0, 0, 0, 0);
+    auto* box = new CheckBox(mark);
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    tickLayout->addWidget(box);
+    tick->setToolTip(bulk ? QStringLiteral("Ticks this tool's models and caches. App data is ticked on its own row.")
+                          : QStringLiteral("This tool only has app data. Tick it on its own row."));
+    if (!bulk && mark == CheckMark::off) {
+        auto* dim = new QGraphicsOpacityEffect(box);
+        dim->setOpacity(0.4);
+        box->setGraphicsEffect(dim);
+    }
+    QObject::connect(tick, &QAbstractButton::clicked, row, [&ai, usage, bulk, mark, setOpen] {
+        if (mark != CheckMark::off || bulk)
+            ai.toggle(usage);
+        else
+            setOpen(true);
+    });
+    layout->addWidget(tick);
+    QWidget* icon = ToolIcon::make(usage.tool, 30);
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(icon);
+    layout->addWidget(fixedText(usage.tool.name, Font::system(15, QFont::DemiBold), Theme::textPrimary));
+    layout->addWidget(new SummaryText(AIDisplay::summaries(usage)), 1);
+    layout->addSpacing(8);
+    if (ai.isRunning(usage.tool)) {
+        auto* running = new Badge(QStringLiteral("Running"), Theme::green);
+        running->setAttribute(Qt::WA_TransparentForMouseEvents);
+        layout->addWidget(running);
+    }
+    layout->addWidget(fixedText(Format::bytes(usage.bytes()), Font::system(15, QFont::DemiBold), Theme::textPrimary));
+    auto* chevron = new SymbolView(open ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"), 11,
+                                   QFont::DemiBold, Theme::textTertiary, 10);
+    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(chevron);
+    QObject::connect(row, &QAbstractButton::clicked, row, [setOpen] { setOpen(std::nullopt); });
+    return row;
+}
+
+QWidget* itemRow(AIStore& ai, const AIItem& item)
+{
+    auto* row = new RowButton;
+    QHBoxLayout* layout = rowLayout(row, 48, 40, 7, 12);
+    auto* box = new CheckBox(ai.selection().contains(item.id) ? CheckMark::on : CheckMark::off);
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(box);
+    auto* tile = new IconTile(AIDisplay::kindSymbol(item.kind), kindColor(item.kind), 26);
+    tile->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(tile);
+
+    auto* column = new QWidget;
+    column->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* lines = new QVBoxLayout(column);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(2);
+    lines->addWidget(text(item.name, Font::system(13.5, QFont::Medium), Theme::textPrimary));
+    auto* second = new QHBoxLayout;
+    second->setSpacing(0);
+    second->addWidget(fixedText(AIDisplay::facts(item), Font::system(12), Theme::textSecondary));
+    second->addWidget(elided(AIDisplay::location(item), Font::system(12), Qt::ElideMiddle), 1);
+    lines->addLayout(second);
+    layout->addWidget(column, 1);
+    layout->addSpacing(8);
+    auto* badge = new Badge(AIDisplay::kindLabel(item.kind), kindColor(item.kind));
+    badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(badge);
+    layout->addWidget(fixedText(Format::bytes(item.bytes), Font::system(13.5, QFont::DemiBold), Theme::textPrimary));
+
+    QObject::connect(row, &QAbstractButton::clicked, row, [&ai, item] { ai.toggle(item); });
+    row->setContextMenuPolicy(Qt::CustomContextMenu);
+    const QString location = item.location();
+    QObject::connect(row, &QWidget::customContextMenuRequested, row, [row, location](const QPoint& at) {
+        QMenu menu(row);
+        menu.addAction(QStringLiteral("Reveal in ") + PlatformTerms::fileManager(), row,
+                       [row, location] { Platform::revealInFileManager(location, row, [](bool) {}); });
+        menu.exec(row->mapToGlobal(at));
+    });
+    return row;
+}
+
+QWidget* runningRow(const AIProcessGroup& group)
+{
+    auto* row = new QWidget;
+    QHBoxLayout* layout = rowLayout(row, 18, 18, 7, 12);
+    layout->addWidget(ToolIcon::make(AICatalog::tool(group.toolID), 30));
+    auto* column = new QVBoxLayout;
+    column->setSpacing(2);
+    auto* title = new QHBoxLayout;
+    title->setSpacing(7);
+    title->addWidget(text(group.title, Font::system(14, QFont::DemiBold), Theme::textPrimary));
+    if (group.count >= 2)
+        title->addWidget(
+            text(QStringLiteral("\u00d7") + QString::number(group.count), Font::system(12.5), Theme::textSecondary));
+    if (group.role == AIProcessGroup::Role::mcp)
+        title->addWidget(new Badge(QStringLiteral("MCP"), Theme::accent));
+    title->addStretch(1);
+    column->addLayout(title);
+    column->addWidget(elided(group.detail, Font::system(12), Qt::ElideRight));
+    layout->addLayout(column, 1);
+    layout->addSpacing(8);
+    auto* cpu = text(AIDisplay::cpuText(group.cpu), Font::system(13.5),
+                     AIDisplay::cpuIsHot(group.cpu) ? Theme::amber : Theme::textSecondary);
+    cpu->setFixedWidth(46);
+    layout->addWidget(cpu);
+    auto* memory = text(AIDisplay::memoryText(group.memory), Font::system(13.5, QFont::DemiBold), Theme::textPrimary);
+    memory->setFixedWidth(78);
+    layout->addWidget(memory);
+    return row;
+}
+
+QWidget* serverRow(const AIServer& server)
+{
+    auto* row = new QWidget;
+    QHBoxLayout* layout = rowLayout(row, 18, 18, 8, 10);
+    auto* port = text(QLatin1Char(':') + QString::number(server.port), Font::system(13.5, QFont::DemiBold),
+                      server.isAI ? Theme::violet : Theme::textSecondary);
+    port->setFixedWidth(58);
+    layout->addWidget(port);
+    layout->addWidget(text(server.process, Font::system(13.5, QFont::Medium), Theme::textPrimary));
+    layout->addWidget(elided(server.label, Font::system(12.5), Qt::ElideRight), 1);
+    layout->addSpacing(8);
+    switch (server.bind) {
+    case AIServer::Bind::local:
+        layout->addWidget(new Badge(QStringLiteral("Local"), Theme::gray, QStringLiteral("lock")));
+        break;
+    case AIServer::Bind::network:
+        layout->addWidget(new Badge(QStringLiteral("Network"), Theme::amber, QStringLiteral("network")));
+        break;
+    case AIServer::Bind::all:
+        layout->addWidget(new Badge(QStringLiteral("All interfaces"), Theme::amber, QStringLiteral("globe")));
+        break;
+    }
+    return row;
+}
+
+} // namespace AIRows

@@ -26,5 +26,8 @@ QString systemMonitor();
 // Why a leftover is held back when the system's application registry still knows its
 // application somewhere ("app found on this computer").
 QString appFoundByRegistry();
+// What installs applications that then belong to the system, in running text ("Apps installed
+// by a package manager or an installer").
+QString appStore();
 
 } // namespace PlatformTerms

@@ -37,4 +37,9 @@ QString appFoundByRegistry()
     return QStringLiteral("app found on this computer");
 }
 
+QString appStore()
+{
+    return QStringLiteral("a package manager");
+}
+
 } // namespace PlatformTerms

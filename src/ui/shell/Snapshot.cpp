@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/gui/AppDelegate.h"
+#include "stores/AppsStore.h"
 #include "stores/DiskStore.h"
 #include "ui/components/Transition.h"
 
@@ -128,10 +129,12 @@ QCoro::Task<> run(AppState& state, ScreenshotRequest request)
         window->resize(request.size);
 
     if (request.scan) {
-        // The applications survey and the AI disk scan are not in this version; the catalog
-        // scan and the disk measurement are the scans there are.
+        // Only the catalog scan and the disk measurement are waited for; the applications scan
+        // fills its screen while the wait and the delay run. The AI disk scan is not in this
+        // version.
         state.startScan();
         state.disk().measure();
+        state.apps().scan();
         for (int check = 0; check < kScanChecks && scansRunning(state) && stillShown(window, watching); ++check) {
             QCoro::Task<> waiting = pause(kScanCheckInterval, window, watching);
             co_await waiting;

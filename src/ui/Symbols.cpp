@@ -79,6 +79,11 @@ constexpr Entry kTable[] = {
     {"doc", 0xe24d}, // insert_drive_file
     {"info.circle", 0xe88f}, // info_outline
     {"doc.on.doc.fill", 0xe173}, // file_copy
+    {"lock", 0xe899}, // lock_outline
+    {"lock.fill", 0xe897}, // lock
+    {"shippingbox", 0xe1a1}, // inventory_2
+    {"xmark.circle.fill", 0xe5c9}, // cancel
+    {"app.dashed", 0xe5c3}, // apps
 };
 
 const QHash<QString, QChar>& table()

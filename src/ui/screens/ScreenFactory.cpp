@@ -2,8 +2,10 @@
 
 #include "app/AppState.h"
 #include "engine/ActivityLog.h"
+#include "stores/AppsStore.h"
 #include "stores/DiskStore.h"
 #include "ui/components/Page.h"
+#include "ui/screens/apps/AppsView.h"
 #include "ui/screens/clean/CleanView.h"
 #include "ui/screens/disk/DiskView.h"
 #include "ui/screens/duplicates/DuplicatesView.h"
@@ -36,8 +38,9 @@ QWidget* makeScreen(AppTab tab, AppState& state, const CommandLine& commandLine,
         return new LargeFilesView(state.disk(), parent);
     case AppTab::duplicates:
         return new DuplicatesView(state, parent);
-    case AppTab::overview:
     case AppTab::apps:
+        return new AppsView(state.apps(), commandLine.screenshot.has_value(), parent);
+    case AppTab::overview:
     case AppTab::projects:
     case AppTab::ai:
     case AppTab::monitor:

@@ -4,6 +4,7 @@
 #include "app/gui/AppDelegate.h"
 #include "support/EventLoop.h"
 #include "ui/components/KitText.h"
+#include "ui/screens/apps/AppsView.h"
 #include "ui/screens/clean/CleanView.h"
 #include "ui/screens/disk/DiskView.h"
 #include "ui/screens/duplicates/DuplicatesView.h"
@@ -56,6 +57,8 @@ TEST_F(ContentViewTest, EachTabShowsItsScreenAndScreensNotBuiltSaySo)
             EXPECT_TRUE(qobject_cast<LargeFilesView*>(view.screen())) << name;
         } else if (tab == AppTab::duplicates) {
             EXPECT_TRUE(qobject_cast<DuplicatesView*>(view.screen())) << name;
+        } else if (tab == AppTab::apps) {
+            EXPECT_TRUE(qobject_cast<AppsView*>(view.screen())) << name;
         } else {
             const QStringList texts = textsIn(view.screen());
             EXPECT_TRUE(texts.contains(AppTabs::title(tab))) << name;

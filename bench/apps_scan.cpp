@@ -1,7 +1,7 @@
 // Times the whole applications scan of the store (survey, then every application and leftover
 // sized by `du`, four at a time) on the applications survey benchmark's generated home, beside
 // the floor it cannot beat: the same `du -sk` groups run four at a time by `xargs -P4`. A
-// sampler reads /proc every millisecond and reports the most `du` processes seen at once on
+// sampler reads /proc every two milliseconds and reports the most `du` processes seen at once on
 // each side.
 //
 //   apps_scan [rounds]     default 5 rounds; medians, warm caches
@@ -14,6 +14,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -72,7 +73,7 @@ private:
                     ++count;
             }
             most_ = std::max(most_.load(), count);
-            QThread::usleep(1000);
+            QThread::usleep(2000);
         }
     }
 
@@ -139,9 +140,15 @@ Timing storeScan(const QByteArray& history)
     DuSampler sampler(getpid());
     QElapsedTimer timer;
     timer.start();
+    // Blocks in the event loop, so the main thread takes no time from the sizing.
+    QEventLoop loop;
+    QObject::connect(&store, &AppsStore::changed, &loop, [&] {
+        if (!store.scanning())
+            loop.quit();
+    });
     store.scan();
-    while (store.scanning())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (store.scanning())
+        loop.exec();
     Timing timing {timer.nsecsElapsed() / 1e9, sampler.stop()};
     return timing;
 }

@@ -29,5 +29,8 @@ QString appFoundByRegistry();
 // Completes "A model's date is when it was downloaded; …": what the system records of a
 // file's last use.
 QString lastUseNotRecorded();
+// What installs applications that then belong to the system, in running text ("Apps installed
+// by a package manager or an installer").
+QString appStore();
 
 } // namespace PlatformTerms

@@ -118,6 +118,8 @@ constexpr Entry kTable[] = {
     {"square.stack.3d.up", 0xe53b}, // layers
     {"waveform", 0xe1b8}, // graphic_eq
     {"wind", 0xefd8}, // air
+    {"lock.fill", 0xe897}, // lock
+    {"app.dashed", 0xe5c3}, // apps
 };
 
 const QHash<QString, QChar>& table()

@@ -14,6 +14,7 @@ TEST(PlatformTerms, LinuxNamesItsOwnComponents)
         {PlatformTerms::secretStore(), "keyring"},
         {PlatformTerms::systemMonitor(), "System Monitor"},
         {PlatformTerms::appFoundByRegistry(), "app found on this computer"},
+        {PlatformTerms::appStore(), "a package manager"},
     };
     for (const auto& [word, expected] : cases)
         EXPECT_EQ(word.toStdString(), expected.toStdString());

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/gui/AppDelegate.h"
+#include "stores/AppsStore.h"
 #include "ui/Theme.h"
 #include "ui/shell/ContentView.h"
 #include "ui/shell/Logo.h"
@@ -34,6 +35,7 @@ BrimwickApp::BrimwickApp(CommandLine commandLine)
     QApplication::setWindowIcon(Logo::icon());
     state_ = std::make_unique<AppState>();
     state_->ai().setVisibility(someWindowSeen);
+    state_->apps().setPrintsReport(commandLine_.appsReport);
     window_ = std::make_unique<ContentView>(*state_, commandLine_);
     window_->resize(1180, 780);
     const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();

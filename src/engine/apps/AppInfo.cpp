@@ -1,6 +1,17 @@
 #include "engine/apps/AppInfo.h"
 
 #include "engine/clean/Engine.h"
+#include "platform/Executable.h"
+#include "platform/RunningApplications.h"
+
+bool AppInfo::isProtected() const
+{
+    const QString id = bundleID.toLower();
+    if (id.startsWith(QLatin1String("com.apple.")) || id == QLatin1String(Platform::ownBundleIdentifier))
+        return true;
+    const std::optional<QString> own = Platform::bundlePath();
+    return own && path == *own;
+}
 
 namespace AppScanner {
 

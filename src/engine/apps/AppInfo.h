@@ -20,6 +20,10 @@ struct AppInfo {
     QStringList libraryPaths; // the ~/Library entries that belong to the application
     std::optional<QDateTime> updated;
 
+    // Made by the system's maker, this program itself, or the bundle the program runs from:
+    // never offered for removal.
+    bool isProtected() const;
+
     bool operator==(const AppInfo&) const = default;
 };
 

@@ -12,9 +12,10 @@ namespace {
 
 class Removal {
 public:
-    Removal(const RemovalTarget& target, bool dryRun, const Roots& roots)
+    Removal(const RemovalTarget& target, bool dryRun, const Roots& roots, PathShown shown)
         : dryRun_(dryRun)
         , roots_(roots)
+        , shown_(shown)
     {
         outcome_.name = target.name;
     }
@@ -25,7 +26,7 @@ public:
         // The standard form is what was judged, so it is also what moves: the system would
         // resolve a ".." through a linked folder to another place.
         const QString path = standardizedPath(given);
-        const QString shown = Engine::displayPath(path);
+        const QString shown = shown_(path);
         if (!isRemovable(path, roots_)) {
             outcome_.lines.append(QStringLiteral("[skip] ") + shown
                                   + QStringLiteral(" is outside Applications and ~/Library"));
@@ -70,6 +71,7 @@ public:
 private:
     bool dryRun_;
     const Roots& roots_;
+    PathShown shown_;
     RemovalOutcome outcome_;
     QStringList stayed_;
 };
@@ -83,9 +85,9 @@ bool present(const QString& path)
 
 } // namespace
 
-RemovalOutcome remove(const RemovalTarget& target, bool dryRun, const Roots& roots)
+RemovalOutcome remove(const RemovalTarget& target, bool dryRun, const Roots& roots, PathShown shown)
 {
-    Removal removal(target, dryRun, roots);
+    Removal removal(target, dryRun, roots, shown);
     // The bundle is not looked for first: one deleted since the scan fails its move, and its
     // files stay.
     if (target.bundlePath && !removal.move(*target.bundlePath))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/apps/Roots.h"
+#include "engine/clean/Engine.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,8 @@ struct RemovalTarget {
     std::optional<QString> bundlePath; // absent for leftovers
     QStringList files; // besides the bundle
     qint64 bytes = 0; // bundle and files together, as the scan measured them
+
+    bool operator==(const RemovalTarget&) const = default;
 };
 
 // What a removal did (or, in a dry run, would do).
@@ -31,7 +34,10 @@ namespace AppScanner {
 // Moves the bundle first, then each of the files that still exists, to the Trash, one at a
 // time; paths that isRemovable() refuses stay with a "[skip] " line, in a dry run too. When the
 // bundle stays, nothing else is touched: the files stay with the application that stays. A dry
-// run describes the same moves without touching anything.
-RemovalOutcome remove(const RemovalTarget& target, bool dryRun, const Roots& roots = Roots::current());
+// run describes the same moves without touching anything. The lines it writes itself (dry
+// runs, refusals) show each path as `shown` writes it.
+using PathShown = QString (*)(const QString& path);
+RemovalOutcome remove(const RemovalTarget& target, bool dryRun, const Roots& roots = Roots::current(),
+                      PathShown shown = Engine::displayPath);
 
 } // namespace AppScanner

@@ -101,4 +101,38 @@ bool codePointLess(QStringView a, QStringView b)
     return a.size() < b.size();
 }
 
+QString visible(QStringView text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const char32_t point : text.toUcs4()) {
+        switch (QChar::category(point)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            break;
+        default:
+            if (point == U'\\')
+                shown += QLatin1String("\\\\");
+            else
+                shown += QString::fromUcs4(&point, 1);
+            continue;
+        }
+        if (point == U'\n')
+            shown += QLatin1String("\\n");
+        else if (point == U'\t')
+            shown += QLatin1String("\\t");
+        else if (point == U'\r')
+            shown += QLatin1String("\\r");
+        else if (point < 0x80)
+            shown += QStringLiteral("\\x%1").arg(uint(point), 2, 16, QLatin1Char('0'));
+        else if (point <= 0xFFFF)
+            shown += QStringLiteral("\\u%1").arg(uint(point), 4, 16, QLatin1Char('0'));
+        else
+            shown += QStringLiteral("\\U%1").arg(uint(point), 8, 16, QLatin1Char('0'));
+    }
+    return shown;
+}
+
 } // namespace AppScanner::Text

@@ -21,6 +21,12 @@ bool isLetterOrNumber(QStringView character);
 // The same for number categories only (digits and other numeric characters).
 bool isNumber(QStringView character);
 
+// The text with every control or format character and every line or paragraph separator written
+// as a visible escape (\n, \t, \r, \x1b, \u009b, \u2028, \U000e0001) and every
+// backslash doubled: names from downloaded bundles then stay on one line and send nothing to a
+// terminal.
+QString visible(QStringView text);
+
 // Code point order, case-sensitive: "\u{FFFD}" comes before "\u{1F600}".
 bool codePointLess(QStringView a, QStringView b);
 

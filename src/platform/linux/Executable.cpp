@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMutex>
 
 #include <algorithm>
@@ -27,6 +28,19 @@ std::optional<QString> executablePath()
     if (path.isEmpty() || !QDir::isAbsolutePath(path) || control)
         return std::nullopt;
     return path;
+}
+
+std::optional<QString> bundlePath()
+{
+    const std::optional<QString> executable = executablePath();
+    if (!executable)
+        return std::nullopt;
+    const QString folder = QFileInfo(*executable).absolutePath();
+    for (QString at = folder; at.size() > 1; at = QFileInfo(at).absolutePath()) {
+        if (at.endsWith(QLatin1String(".app")) && !at.endsWith(QLatin1String("/.app")))
+            return at;
+    }
+    return folder;
 }
 
 void setExecutablePathForTesting(std::optional<QString> path)

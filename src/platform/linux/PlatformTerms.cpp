@@ -44,4 +44,9 @@ QString lastUseNotRecorded()
     return QStringLiteral("Linux records when a file was last read only roughly, so last use is not shown");
 }
 
+QString appStore()
+{
+    return QStringLiteral("a package manager");
+}
+
 } // namespace PlatformTerms

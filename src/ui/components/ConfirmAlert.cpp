@@ -27,13 +27,13 @@ void setAnswerForTesting(std::optional<std::function<bool(const Question&)>> ans
     testAnswer() = std::move(answer);
 }
 
-bool ask(QWidget* parent, const Question& question)
+namespace {
+
+// The alert's window: the title over the message, then the buttons at the right. A button that
+// closes it as accepted is given by `confirmTitle`; without one, the cancelling button is all.
+bool run(QWidget* parent, const QString& title, const QString& message, const QString& cancelTitle,
+         const std::optional<QString>& confirmTitle)
 {
-    if (testAnswer())
-        return (*testAnswer())(question);
-    const QString& title = question.title;
-    const QString& message = question.message;
-    const QString& confirmTitle = question.confirmTitle;
     QDialog alert(parent);
     alert.setWindowTitle(title);
     alert.setModal(true);
@@ -48,15 +48,17 @@ bool ask(QWidget* parent, const Question& question)
     messageText->setWrapping();
 
     // Escape and the window's close button cancel as well.
-    auto* cancel = new KitButton(QStringLiteral("Cancel"), {}, KitButton::Kind::secondary);
+    auto* cancel = new KitButton(cancelTitle, {}, confirmTitle ? KitButton::Kind::secondary : KitButton::Kind::primary);
     QObject::connect(cancel, &KitButton::clicked, &alert, &QDialog::reject);
-    auto* confirm = new KitButton(confirmTitle, {}, KitButton::Kind::danger);
-    QObject::connect(confirm, &KitButton::clicked, &alert, &QDialog::accept);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
     buttons->addStretch(1);
     buttons->addWidget(cancel);
-    buttons->addWidget(confirm);
+    if (confirmTitle) {
+        auto* confirm = new KitButton(*confirmTitle, {}, KitButton::Kind::danger);
+        QObject::connect(confirm, &KitButton::clicked, &alert, &QDialog::accept);
+        buttons->addWidget(confirm);
+    }
 
     auto* column = new QVBoxLayout(&alert);
     column->setContentsMargins(22, 20, 22, 20);
@@ -70,6 +72,24 @@ bool ask(QWidget* parent, const Question& question)
     cancel->setFocus();
 
     return alert.exec() == QDialog::Accepted;
+}
+
+} // namespace
+
+bool ask(QWidget* parent, const Question& question)
+{
+    if (testAnswer())
+        return (*testAnswer())(question);
+    return run(parent, question.title, question.message, QStringLiteral("Cancel"), question.confirmTitle);
+}
+
+void tell(QWidget* parent, const QString& title, const QString& message)
+{
+    if (testAnswer()) {
+        (*testAnswer())({title, message, QStringLiteral("OK")});
+        return;
+    }
+    run(parent, title, message, QStringLiteral("OK"), std::nullopt);
 }
 
 } // namespace ConfirmAlert

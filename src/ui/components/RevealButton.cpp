@@ -18,9 +18,17 @@ constexpr int kSide = 22;
 
 void revealFile(const QString& path, QObject* context)
 {
-    Platform::revealInFileManager(path, context, [path](bool shown) {
+    revealFiles({path}, context);
+}
+
+void revealFiles(const QStringList& paths, QObject* context)
+{
+    if (paths.isEmpty())
+        return;
+    const QString first = paths.first();
+    Platform::revealInFileManager(paths, context, [first](bool shown) {
         if (!shown)
-            ActivityLog::shared().add(QStringLiteral("[fail] ") + Engine::displayPath(path)
+            ActivityLog::shared().add(QStringLiteral("[fail] ") + Engine::displayPath(first)
                                       + QStringLiteral(" \u2014 no file manager could show it"));
     });
 }

@@ -2,10 +2,12 @@
 
 #include "app/AppState.h"
 #include "engine/ActivityLog.h"
+#include "stores/AppsStore.h"
 #include "stores/DiskStore.h"
 #include "stores/MonitorStore.h"
 #include "ui/components/Page.h"
 #include "ui/screens/ai/AIView.h"
+#include "ui/screens/apps/AppsView.h"
 #include "ui/screens/clean/CleanView.h"
 #include "ui/screens/disk/DiskView.h"
 #include "ui/screens/duplicates/DuplicatesView.h"
@@ -43,8 +45,9 @@ QWidget* makeScreen(AppTab tab, AppState& state, const CommandLine& commandLine,
         return new MonitorView(state, state.monitor(), parent);
     case AppTab::ai:
         return new AIView(state.ai(), state.monitor(), parent);
-    case AppTab::overview:
     case AppTab::apps:
+        return new AppsView(state.apps(), commandLine.screenshot.has_value(), parent);
+    case AppTab::overview:
     case AppTab::projects:
     case AppTab::settings:
         break;

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/gui/AppDelegate.h"
 #include "stores/AIStore.h"
+#include "stores/AppsStore.h"
 #include "stores/DiskStore.h"
 #include "ui/components/Transition.h"
 
@@ -148,10 +149,11 @@ QCoro::Task<> run(AppState& state, ScreenshotRequest request)
         window->resize(request.size);
 
     if (request.scan) {
-        // The applications survey is not in this version. The AI disk scan is started but
-        // not waited for.
+        // Only the catalog scan and the disk measurement are waited for; the applications scan
+        // and the AI disk scan fill their screens while the wait and the delay run.
         state.startScan();
         state.disk().measure();
+        state.apps().scan();
         state.ai().scanDisk();
         for (int check = 0; check < kScanChecks && scansRunning(state) && stillShown(window, watching); ++check) {
             QCoro::Task<> waiting = pause(kScanCheckInterval, window, watching);

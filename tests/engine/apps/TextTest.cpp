@@ -64,3 +64,21 @@ TEST(AppsText, OrderIsByCodePoint)
     EXPECT_TRUE(Text::codePointLess(u"com.a", u"com.a.b"));
     EXPECT_FALSE(Text::codePointLess(u"same", u"same"));
 }
+
+TEST(AppsText, ControlFormatAndSeparatorCharactersBecomeVisibleEscapes)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"Plain Name é 😀", "Plain Name é 😀"},
+        {"two\nlines\r\n", "two\\nlines\\r\\n"},
+        {"tab\there", "tab\\there"},
+        {"\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
+        {"\u009b2J", "\\u009b2J"}, // the one-character escape introducer
+        {"a\u2028b\u2029c", "a\\u2028b\\u2029c"},
+        {"right\u202eto left\u200b", "right\\u202eto left\\u200b"},
+        {QString::fromUcs4(U"tag\U000E0041"), "tag\\U000e0041"},
+        {"back\\slash\\n", "back\\\\slash\\\\n"}, // an escape already written stays told apart
+        {QString(QChar(0)) + "nul\x7f", "\\x00nul\\x7f"},
+    };
+    for (const auto& [text, shown] : cases)
+        EXPECT_EQ(Text::visible(text), shown) << text.toStdString();
+}

@@ -5,6 +5,7 @@
 #include "support/EventLoop.h"
 #include "ui/components/KitText.h"
 #include "ui/screens/ai/AIView.h"
+#include "ui/screens/apps/AppsView.h"
 #include "ui/screens/clean/CleanView.h"
 #include "ui/screens/disk/DiskView.h"
 #include "ui/screens/duplicates/DuplicatesView.h"
@@ -62,6 +63,8 @@ TEST_F(ContentViewTest, EachTabShowsItsScreenAndScreensNotBuiltSaySo)
             EXPECT_TRUE(qobject_cast<MonitorView*>(view.screen())) << name;
         } else if (tab == AppTab::ai) {
             EXPECT_TRUE(qobject_cast<AIView*>(view.screen())) << name;
+        } else if (tab == AppTab::apps) {
+            EXPECT_TRUE(qobject_cast<AppsView*>(view.screen())) << name;
         } else {
             const QStringList texts = textsIn(view.screen());
             EXPECT_TRUE(texts.contains(AppTabs::title(tab))) << name;

@@ -30,24 +30,40 @@ bool openFolderOf(const QString& path)
 
 void revealInFileManager(const QString& path, QObject* context, std::function<void(bool)> done)
 {
-    if (override()) {
-        done((*override())(path));
+    revealInFileManager(QStringList {path}, context, std::move(done));
+}
+
+void revealInFileManager(const QStringList& paths, QObject* context, std::function<void(bool)> done)
+{
+    if (paths.isEmpty()) {
+        done(false);
         return;
     }
+    if (override()) {
+        bool shown = true;
+        for (const QString& path : paths)
+            shown = (*override())(path) && shown;
+        done(shown);
+        return;
+    }
+    const QString first = paths.first();
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        done(openFolderOf(path));
+        done(openFolderOf(first));
         return;
     }
     // The freedesktop file-manager interface: ShowItems(uris, startup id).
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << QStringList {QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)} << QString();
+    QStringList uris;
+    for (const QString& path : paths)
+        uris.append(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
+    call << uris << QString();
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kShowItemsTimeoutMs), context);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context, [watcher, path, done = std::move(done)] {
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context, [watcher, first, done = std::move(done)] {
         watcher->deleteLater();
-        done(!watcher->isError() || openFolderOf(path));
+        done(!watcher->isError() || openFolderOf(first));
     });
 }
 

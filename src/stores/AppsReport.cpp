@@ -1,0 +1,76 @@
+#include "stores/AppsReport.h"
+
+#include "engine/Format.h"
+#include "engine/apps/Removal.h"
+#include "engine/apps/Text.h"
+#include "engine/clean/Engine.h"
+#include "stores/AppsStore.h"
+
+namespace AppsReport {
+
+namespace {
+
+using AppScanner::Text::visible;
+
+const QString kIndent = QStringLiteral("    ");
+
+// A path as the report shows it: the home folder as "~", every control and format character
+// escaped.
+QString shownPath(const QString& path)
+{
+    return Engine::displayPath(visible(path));
+}
+
+void addDryRun(QStringList& lines, const RemovalTarget& target)
+{
+    for (const QString& line : AppScanner::remove(target, true, AppScanner::Roots::current(), shownPath).lines)
+        lines.append(kIndent + line);
+}
+
+} // namespace
+
+QStringList lines(const QList<AppInfo>& apps, const QList<AppLeftover>& leftovers, bool fullDiskAccess,
+                  const QStringList& skipped, const QDateTime& now)
+{
+    qint64 appBytes = 0;
+    for (const AppInfo& app : apps)
+        appBytes += app.bytes;
+    qint64 leftoverBytes = 0;
+    for (const AppLeftover& leftover : leftovers)
+        leftoverBytes += leftover.bytes;
+
+    QStringList report;
+    report.append(QStringLiteral("== Applications: %1, %2 (Full Disk Access: %3)")
+                      .arg(QString::number(apps.size()), Format::bytes(appBytes),
+                           fullDiskAccess ? QStringLiteral("true") : QStringLiteral("false")));
+    for (const AppInfo& app : apps) {
+        report.append(visible(app.name) + QStringLiteral(" | ") + visible(app.bundleID) + QStringLiteral(" | v")
+                      + visible(app.version) + QStringLiteral(" | bundle ") + Format::bytes(app.bundleBytes)
+                      + QStringLiteral(" + library ") + Format::bytes(app.libraryBytes));
+        if (const std::optional<QString> reason = AppsStore::refusal(app)) {
+            report.append(kIndent + QStringLiteral("refused: ") + visible(*reason));
+            for (const QString& path : app.libraryPaths)
+                report.append(kIndent + QStringLiteral("library: ") + shownPath(path));
+            continue;
+        }
+        addDryRun(report, {app.name, app.path, app.libraryPaths, app.bytes});
+    }
+
+    report.append(
+        QStringLiteral("== Leftovers: %1, %2").arg(QString::number(leftovers.size()), Format::bytes(leftoverBytes)));
+    for (const AppLeftover& leftover : leftovers) {
+        const QString seen = leftover.lastSeen
+            ? QStringLiteral("last seen installed ") + Format::ago(*leftover.lastSeen, now)
+            : QStringLiteral("no matching app installed");
+        report.append(visible(leftover.name) + QStringLiteral(" | ") + seen + QStringLiteral(" | ")
+                      + Format::bytes(leftover.bytes));
+        addDryRun(report, {leftover.name, std::nullopt, leftover.paths, leftover.bytes});
+    }
+
+    report.append(QStringLiteral("== Left out of leftovers: %1").arg(skipped.size()));
+    for (const QString& entry : skipped)
+        report.append(kIndent + visible(entry));
+    return report;
+}
+
+} // namespace AppsReport

@@ -1,0 +1,253 @@
+#include "stores/AppsStore.h"
+
+#include "engine/ActivityLog.h"
+#include "engine/Background.h"
+#include "engine/Format.h"
+#include "engine/apps/SurveyContext.h"
+#include "engine/clean/Support.h"
+#include "platform/Executable.h"
+#include "platform/PlatformTerms.h"
+#include "platform/RunningApplications.h"
+
+#include <QCoro/QCoroFuture>
+
+namespace {
+
+constexpr qsizetype kNamesListed = 4;
+
+// "1 app", "2 files": the number grouped for the user's locale.
+QString counted(qint64 number, const QString& noun)
+{
+    return Format::count(number) + QLatin1Char(' ') + noun + (number == 1 ? QString() : QStringLiteral("s"));
+}
+
+const QString kUndoHint = QStringLiteral(" in total. You can put everything back until you empty the Trash.");
+
+QFuture<QList<RemovalOutcome>> removeLater(const QList<RemovalTarget>& targets)
+{
+    return Background::run([targets] {
+        QList<RemovalOutcome> outcomes;
+        for (const RemovalTarget& target : targets)
+            outcomes.append(AppScanner::remove(target, false));
+        return outcomes;
+    });
+}
+
+} // namespace
+
+std::optional<QString> AppsStore::refusal(const AppInfo& app)
+{
+    const QString id = app.bundleID.toLower();
+    const std::optional<QString> own = Platform::bundlePath();
+    if (id == QLatin1String(Platform::ownBundleIdentifier) || (own && app.path == *own))
+        return QStringLiteral("Brimwick cannot uninstall itself.");
+    if (id.startsWith(QLatin1String("com.apple.")))
+        return app.name + QStringLiteral(" is made by Apple and stays.");
+    if (AppScanner::isRunning(app.bundleID))
+        return QStringLiteral("Quit ") + app.name + QStringLiteral(" first.");
+    return std::nullopt;
+}
+
+QString AppsStore::list(const QStringList& names)
+{
+    if (names.isEmpty())
+        return QString();
+    QStringList items = names;
+    if (items.size() > kNamesListed) {
+        const qsizetype others = items.size() - kNamesListed;
+        items = items.mid(0, kNamesListed);
+        items.append(QString::number(others) + QStringLiteral(" more"));
+    }
+    const QString last = items.takeLast();
+    if (items.isEmpty())
+        return last;
+    return items.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+void AppsStore::setSelectedApps(QSet<QString> paths)
+{
+    assign(selectedApps_, std::move(paths));
+}
+
+void AppsStore::toggleApp(const QString& path)
+{
+    QSet<QString> selection = selectedApps_;
+    if (!selection.remove(path))
+        selection.insert(path);
+    assign(selectedApps_, std::move(selection));
+}
+
+void AppsStore::toggleLeftover(const AppLeftover& leftover)
+{
+    QSet<QString> selection = selectedLeftovers_;
+    if (!selection.remove(leftover.id()))
+        selection.insert(leftover.id());
+    assign(selectedLeftovers_, std::move(selection));
+}
+
+void AppsStore::toggleAllLeftovers()
+{
+    if (selectedLeftovers_.size() == leftovers_.size()) {
+        assign(selectedLeftovers_, QSet<QString>());
+        return;
+    }
+    QSet<QString> all;
+    for (const AppLeftover& leftover : leftovers_)
+        all.insert(leftover.id());
+    assign(selectedLeftovers_, std::move(all));
+}
+
+void AppsStore::clearConfirmation()
+{
+    assign(confirmation_, std::optional<AppRemovalRequest>());
+}
+
+void AppsStore::clearNotice()
+{
+    assign(notice_, std::optional<AppsNotice>());
+}
+
+void AppsStore::requestUninstall()
+{
+    QList<AppInfo> chosen;
+    for (const AppInfo& app : apps_) {
+        if (selectedApps_.contains(app.path))
+            chosen.append(app);
+    }
+    if (chosen.isEmpty() || removing_)
+        return;
+    QStringList refusals;
+    QList<AppInfo> allowed;
+    for (const AppInfo& app : chosen) {
+        if (const std::optional<QString> reason = refusal(app))
+            refusals.append(*reason);
+        else
+            allowed.append(app);
+    }
+    if (allowed.isEmpty()) {
+        assign(notice_,
+               std::optional(AppsNotice {QUuid::createUuid(), QStringLiteral("Nothing was uninstalled"),
+                                         refusals.join(QLatin1Char('\n'))}));
+        return;
+    }
+    QStringList names;
+    qint64 files = 0;
+    qint64 bytes = 0;
+    QList<RemovalTarget> targets;
+    for (const AppInfo& app : allowed) {
+        names.append(app.name);
+        files += app.libraryPaths.size();
+        bytes += app.bytes;
+        targets.append({app.name, app.path, app.libraryPaths, app.bytes});
+    }
+    QString message = list(names) + QStringLiteral(" will be moved to the Trash");
+    if (files >= 1)
+        message
+            += QStringLiteral(" with ") + counted(files, QStringLiteral("file")) + QStringLiteral(" from ~/Library");
+    message += QStringLiteral(", ") + Format::bytes(bytes) + kUndoHint;
+    if (!refusals.isEmpty())
+        message += QStringLiteral("\n\nLeft alone: ") + refusals.join(QLatin1Char(' '));
+    const QString title = QStringLiteral("Uninstall ") + counted(allowed.size(), QStringLiteral("app")) + '?';
+    assign(confirmation_, std::optional(AppRemovalRequest {QUuid::createUuid(), title, message, targets}));
+}
+
+void AppsStore::requestTrashLeftovers()
+{
+    QList<AppLeftover> chosen;
+    for (const AppLeftover& leftover : leftovers_) {
+        if (selectedLeftovers_.contains(leftover.id()))
+            chosen.append(leftover);
+    }
+    if (chosen.isEmpty() || removing_)
+        return;
+    QStringList names;
+    qint64 files = 0;
+    qint64 bytes = 0;
+    QList<RemovalTarget> targets;
+    for (const AppLeftover& leftover : chosen) {
+        names.append(leftover.name);
+        files += leftover.paths.size();
+        bytes += leftover.bytes;
+        targets.append({leftover.name, std::nullopt, leftover.paths, leftover.bytes});
+    }
+    const QString title = QStringLiteral("Move leftovers of ") + counted(chosen.size(), QStringLiteral("app"))
+        + QStringLiteral(" to the Trash?");
+    const QString message = counted(files, QStringLiteral("file")) + QStringLiteral(" left in ~/Library by ")
+        + list(names) + QStringLiteral(", ") + Format::bytes(bytes) + kUndoHint;
+    assign(confirmation_, std::optional(AppRemovalRequest {QUuid::createUuid(), title, message, targets}));
+}
+
+void AppsStore::perform(const AppRemovalRequest& request)
+{
+    if (removing_)
+        return;
+    QStringList problems;
+    QList<RemovalTarget> kept;
+    for (const RemovalTarget& target : request.targets) {
+        if (target.bundlePath) {
+            const auto app = std::find_if(apps_.cbegin(), apps_.cend(),
+                                          [&target](const AppInfo& info) { return info.path == *target.bundlePath; });
+            if (app != apps_.cend() && AppScanner::isRunning(app->bundleID)) {
+                problems.append(QStringLiteral("Quit ") + app->name + QStringLiteral(" first."));
+                continue;
+            }
+        }
+        kept.append(target);
+    }
+    assign(removing_, true);
+    runRemoval(std::move(kept), std::move(problems));
+}
+
+QCoro::Task<> AppsStore::runRemoval(QList<RemovalTarget> targets, QStringList problems)
+{
+    QFuture<QList<RemovalOutcome>> removing = removeLater(targets);
+    const QList<RemovalOutcome> outcomes = co_await removing;
+    qint64 freed = 0;
+    for (qsizetype at = 0; at < targets.size(); ++at) {
+        const RemovalTarget& target = targets.at(at);
+        const RemovalOutcome& outcome = outcomes.at(at);
+        for (const QString& line : outcome.lines)
+            ActivityLog::shared().add(line);
+        freed += outcome.freed;
+        const QString summary = QStringLiteral(": ") + counted(outcome.movedCount, QStringLiteral("item"))
+            + QStringLiteral(" moved to Trash, ") + Format::bytes(outcome.freed);
+        if (target.bundlePath && outcome.bundleMoved) {
+            const QString path = *target.bundlePath;
+            QList<AppInfo> remaining = apps_;
+            remaining.removeIf([&path](const AppInfo& app) { return app.path == path; });
+            assign(apps_, std::move(remaining));
+            QSet<QString> selection = selectedApps_;
+            selection.remove(path);
+            assign(selectedApps_, std::move(selection));
+            ActivityLog::shared().add(QStringLiteral("[apps] Uninstalled ") + target.name + summary);
+        } else if (target.bundlePath) {
+            problems.append(target.name + QStringLiteral(" could not be moved to the Trash. Apps installed by ")
+                            + PlatformTerms::appStore()
+                            + QStringLiteral(" or an installer can belong to the system. Its files in ~/Library were "
+                                             "left in place."));
+        } else {
+            ActivityLog::shared().add(QStringLiteral("[apps] Leftovers of ") + target.name + summary);
+            if (outcome.failures.isEmpty()) {
+                QList<AppLeftover> remaining = leftovers_;
+                remaining.removeIf([&target](const AppLeftover& leftover) {
+                    return leftover.name == target.name && leftover.paths == target.files;
+                });
+                assign(leftovers_, std::move(remaining));
+            }
+        }
+        problems += outcome.failures;
+    }
+    QSet<QString> ids;
+    for (const AppLeftover& leftover : leftovers_)
+        ids.insert(leftover.id());
+    assign(selectedLeftovers_, QSet<QString>(selectedLeftovers_).intersect(ids));
+    if (freed > 0)
+        Engine::reportFreed(freed);
+    assign(removing_, false);
+    if (!problems.isEmpty()) {
+        assign(notice_,
+               std::optional(AppsNotice {QUuid::createUuid(), QStringLiteral("Some things stayed where they were"),
+                                         problems.join(QLatin1Char('\n'))}));
+        scan();
+    }
+}

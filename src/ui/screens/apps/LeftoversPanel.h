@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QHash>
+#include <QStringList>
+#include <QWidget>
+
+class AppsStore;
+class KitButton;
+class KitText;
+class LeftoverRow;
+class QAbstractButton;
+class ScrollColumn;
+
+// The card of leftovers above the application list: a header with the count, the size, the
+// All/None button and the Trash button, over at most three rows at a time.
+class LeftoversPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit LeftoversPanel(AppsStore& store, QWidget* parent = nullptr);
+    // Follows the store.
+    void refresh();
+
+    QAbstractButton* allButton() const { return all_; }
+    KitButton* trashButton() const { return trash_; }
+    QList<LeftoverRow*> rows() const;
+
+private:
+    AppsStore& store_;
+    KitText* summary_;
+    QAbstractButton* all_;
+    KitButton* trash_;
+    ScrollColumn* list_;
+    QStringList listed_; // the ids the rows show, in order
+    QHash<QString, LeftoverRow*> rows_;
+};

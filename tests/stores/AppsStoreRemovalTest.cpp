@@ -1,0 +1,271 @@
+#include "AppsStoreFixture.h"
+#include "engine/ActivityLog.h"
+#include "engine/Format.h"
+#include "engine/clean/Support.h"
+#include "platform/Executable.h"
+#include "platform/Trash.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+class AppsStoreRemovalTest : public AppsStoreFixture {
+protected:
+    // Makes the application with the identifier look running: a process of the fake table
+    // runs an executable of its bundle.
+    void running(const QString& bundle, int process = 4242)
+    {
+        const QString folder = makeDir(QStringLiteral("proc/%1").arg(process));
+        ASSERT_TRUE(QFile::link(bundle + "/Contents/MacOS/payload", folder + "/exe"));
+    }
+
+    void tickAll(AppsStore& store)
+    {
+        QSet<QString> all;
+        for (const AppInfo& app : store.apps())
+            all.insert(app.path);
+        store.setSelectedApps(all);
+    }
+
+    // Counts what the central state would hear of freed bytes.
+    struct FreedReports {
+        QList<qint64> amounts;
+        QObject receiver;
+        FreedReports()
+        {
+            QObject::connect(&FreedNotifier::shared(), &FreedNotifier::brimwickFreed, &receiver,
+                             [this](qint64 bytes) { amounts.append(bytes); });
+        }
+    };
+
+    static QStringList logSince(qsizetype start) { return ActivityLog::shared().lines().mid(start); }
+};
+
+TEST_F(AppsStoreRemovalTest, NamesAreListedFourAtMostWithTheRestCounted)
+{
+    const std::pair<QStringList, QString> cases[] = {
+        {{}, ""},
+        {{"A"}, "A"},
+        {{"A", "B"}, "A and B"},
+        {{"A", "B", "C", "D"}, "A, B, C and D"},
+        {{"A", "B", "C", "D", "E"}, "A, B, C, D and 1 more"},
+        {{"A", "B", "C", "D", "E", "F", "G"}, "A, B, C, D and 3 more"},
+    };
+    for (const auto& [names, expected] : cases)
+        EXPECT_EQ(AppsStore::list(names), expected) << names.join(',').toStdString();
+}
+
+TEST_F(AppsStoreRemovalTest, TheRequestsNameTheirAppsFilesAndSizes)
+{
+    // 12 ~/Library entries in all: 4, 4, 2, 1 and 1.
+    const QStringList names = {"Alpha", "Bravo", "Charlie", "Delta", "Echo"};
+    const QStringList folders = {"Caches", "HTTPStorages", "WebKit", "Application Support"};
+    const int entries[] = {4, 4, 2, 1, 1};
+    for (qsizetype at = 0; at < names.size(); ++at) {
+        const QString id = "com.acme." + names.at(at).toLower();
+        addApp(names.at(at), id, 4096 * (10 - at));
+        for (int folder = 0; folder < entries[at]; ++folder)
+            makeFile("Library/" + folders.at(folder) + "/" + id + "/data", 100);
+    }
+    const QString lonely = addApp("Lonely", "com.acme.lonely", 1000);
+    AppsStore store;
+    scanToEnd(store);
+
+    // Nothing ticked: nothing asked.
+    store.requestUninstall();
+    store.requestTrashLeftovers();
+    EXPECT_FALSE(store.confirmation());
+    EXPECT_FALSE(store.notice());
+
+    QSet<QString> five;
+    qint64 bytes = 0;
+    qsizetype files = 0;
+    for (const AppInfo& app : store.apps()) {
+        if (app.path != lonely) {
+            five.insert(app.path);
+            bytes += app.bytes;
+            files += app.libraryPaths.size();
+        }
+    }
+    ASSERT_EQ(files, 12);
+    store.setSelectedApps(five);
+    store.requestUninstall();
+    ASSERT_TRUE(store.confirmation());
+    EXPECT_EQ(store.confirmation()->title, "Uninstall 5 apps?");
+    EXPECT_EQ(store.confirmation()->message,
+              "Alpha, Bravo, Charlie, Delta and 1 more will be moved to the Trash with 12 files "
+              "from ~/Library, "
+                  + Format::bytes(bytes) + " in total. You can put everything back until you empty the Trash.");
+    ASSERT_EQ(store.confirmation()->targets.size(), 5);
+    const AppInfo& first = store.apps().first();
+    EXPECT_EQ(store.confirmation()->targets.first(),
+              (RemovalTarget {first.name, first.path, first.libraryPaths, first.bytes}));
+
+    const QUuid firstRequest = store.confirmation()->id;
+    store.setSelectedApps({lonely});
+    store.requestUninstall();
+    EXPECT_NE(store.confirmation()->id, firstRequest);
+    EXPECT_EQ(store.confirmation()->title, "Uninstall 1 app?");
+    EXPECT_EQ(store.confirmation()->message,
+              "Lonely will be moved to the Trash, " + Format::bytes(find(store, lonely)->bytes)
+                  + " in total. You can put everything back until you empty the Trash.");
+}
+
+TEST_F(AppsStoreRemovalTest, RefusedAppsAreLeftAloneAndNamedInListOrder)
+{
+    Platform::setExecutablePathForTesting(systemApp("Brimwick.app/Contents/MacOS/brimwick"));
+    const QString ours = addApp("Brimwick", "com.acme.renamed", 40'000);
+    const QString apple = addApp("Notes", "com.apple.Notes", 30'000);
+    const QString busy = addApp("Busy", "com.acme.busy", 20'000);
+    const QString free = addApp("Free", "com.acme.free", 10'000);
+    running(busy);
+    AppsStore store;
+    scanToEnd(store);
+
+    store.setSelectedApps({ours, apple, busy});
+    store.requestUninstall();
+    EXPECT_FALSE(store.confirmation());
+    ASSERT_TRUE(store.notice());
+    EXPECT_EQ(store.notice()->title, "Nothing was uninstalled");
+    EXPECT_EQ(store.notice()->message,
+              "Brimwick cannot uninstall itself.\nNotes is made by Apple and stays.\nQuit Busy first.");
+
+    store.setSelectedApps({busy, free});
+    store.requestUninstall();
+    ASSERT_TRUE(store.confirmation());
+    EXPECT_EQ(store.confirmation()->title, "Uninstall 1 app?");
+    EXPECT_TRUE(store.confirmation()->message.startsWith("Free will be moved to the Trash, "));
+    EXPECT_TRUE(store.confirmation()->message.endsWith("until you empty the Trash.\n\nLeft alone: Quit Busy first."));
+    ASSERT_EQ(store.confirmation()->targets.size(), 1);
+    EXPECT_EQ(store.confirmation()->targets.first().bundlePath, free);
+}
+
+TEST_F(AppsStoreRemovalTest, AnAppStartedAfterTheConfirmationStays)
+{
+    Platform::setProcRootForTesting(QString());
+    const QString sleeper = addApp("Sleeper", "com.acme.sleeper");
+    const QString executable = sleeper + "/Contents/MacOS/sleeper";
+    ASSERT_TRUE(QFile::copy("/bin/sleep", executable));
+    ASSERT_TRUE(QFile::setPermissions(executable, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    AppsStore store;
+    scanToEnd(store);
+    store.setSelectedApps({sleeper});
+    store.requestUninstall();
+    ASSERT_TRUE(store.confirmation());
+
+    QProcess process;
+    process.start(executable, {"60"});
+    ASSERT_TRUE(process.waitForStarted());
+    store.perform(*store.confirmation());
+    ASSERT_TRUE(runEventsUntil([&store] { return !store.removing() && !store.scanning(); }, 60000));
+    process.kill();
+    process.waitForFinished();
+
+    ASSERT_TRUE(store.notice());
+    EXPECT_EQ(store.notice()->title, "Some things stayed where they were");
+    EXPECT_EQ(store.notice()->message, "Quit Sleeper first.");
+    EXPECT_TRUE(QFileInfo::exists(executable));
+    EXPECT_TRUE(find(store, sleeper));
+    EXPECT_TRUE(store.scanned());
+}
+
+TEST_F(AppsStoreRemovalTest, ABundleThatStaysKeepsItsFilesAndBringsANoticeAndARescan)
+{
+    const QString stuck = addApp("Stuck", "com.acme.stuck", 8192);
+    const QString cache = makeFile("Library/Caches/com.acme.stuck/data", 4096);
+    Platform::setUntrashableForTesting({stuck});
+    AppsStore store;
+    scanToEnd(store);
+    store.setSelectedApps({stuck});
+    store.requestUninstall();
+    ASSERT_TRUE(store.confirmation());
+    FreedReports freed;
+    bool rescanned = false;
+    QObject::connect(&store, &AppsStore::changed, &store, [&] { rescanned = rescanned || store.scanning(); });
+    store.perform(*store.confirmation());
+    ASSERT_TRUE(runEventsUntil([&store] { return !store.removing() && !store.scanning(); }, 60000));
+
+    EXPECT_TRUE(rescanned);
+    ASSERT_TRUE(store.notice());
+    const QStringList problems = store.notice()->message.split('\n');
+    ASSERT_EQ(problems.size(), 2) << store.notice()->message.toStdString();
+    EXPECT_EQ(problems.at(0),
+              "Stuck could not be moved to the Trash. Apps installed by a package manager or an installer can belong "
+              "to the system. Its files in ~/Library were left in place.");
+    EXPECT_TRUE(problems.at(1).startsWith("~/root/Applications/Stuck.app — ")) << problems.at(1).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(stuck + "/Contents/Info.plist"));
+    EXPECT_TRUE(QFileInfo::exists(cache));
+    EXPECT_TRUE(find(store, stuck));
+    EXPECT_TRUE(freed.amounts.isEmpty());
+}
+
+TEST_F(AppsStoreRemovalTest, EverythingMovedUpdatesListsTicksAndTheFreedTotalOnce)
+{
+    // A hostile but ordinary home: a leftover holding a link to a folder outside ~/Library, a
+    // name with a line feed; the linked file must survive.
+    const QString outside = makeFile("Documents/keep.txt", 5000);
+    const QString editor = addApp("Editor", "com.acme.editor", 40'000);
+    const QString viewer = addApp("Viewer", "com.acme.viewer", 20'000);
+    makeFile("Library/Caches/com.acme.editor/data", 8192);
+    remember({{"com.gone.tool", "Gone Tool"}, {"com.gone.other", "Other Gone"}});
+    makeFile("Library/Caches/com.gone.tool/line\nfeed", 9000);
+    ASSERT_TRUE(QFile::link(path("Documents"), library("Caches/com.gone.tool/linked")));
+    makeFile("Library/Caches/com.gone.other/data", 3000);
+    AppsStore store;
+    scanToEnd(store);
+    ASSERT_EQ(store.leftovers().size(), 2);
+    const AppInfo editorInfo = *find(store, editor);
+
+    FreedReports freed;
+    const qsizetype logStart = ActivityLog::shared().lines().size();
+    store.setSelectedApps({editor});
+    store.requestUninstall();
+    ASSERT_TRUE(store.confirmation());
+    store.perform(*store.confirmation());
+    ASSERT_TRUE(runEventsUntil([&store] { return !store.removing(); }));
+    EXPECT_EQ(logSince(logStart),
+              QStringList({"[trash] ~/root/Applications/Editor.app", "[trash] ~/Library/Caches/com.acme.editor",
+                           "[apps] Uninstalled Editor: 2 items moved to Trash, " + Format::bytes(editorInfo.bytes)}));
+    EXPECT_FALSE(find(store, editor));
+    EXPECT_TRUE(find(store, viewer));
+    EXPECT_TRUE(store.selectedApps().isEmpty());
+    EXPECT_EQ(freed.amounts, QList<qint64>({editorInfo.bytes}));
+
+    const AppLeftover tool = store.leftovers().at(0);
+    ASSERT_EQ(tool.id(), "com.gone.tool");
+    store.toggleAllLeftovers();
+    store.toggleLeftover(store.leftovers().at(1));
+    EXPECT_EQ(store.selectedLeftovers(), QSet<QString>({"com.gone.tool"}));
+    store.requestTrashLeftovers();
+    ASSERT_TRUE(store.confirmation());
+    EXPECT_EQ(store.confirmation()->title, "Move leftovers of 1 app to the Trash?");
+    EXPECT_EQ(store.confirmation()->message,
+              "1 file left in ~/Library by Gone Tool, " + Format::bytes(tool.bytes)
+                  + " in total. You can put everything back until you empty the Trash.");
+    const qsizetype secondStart = ActivityLog::shared().lines().size();
+    store.perform(*store.confirmation());
+    ASSERT_TRUE(runEventsUntil([&store] { return !store.removing(); }));
+    EXPECT_EQ(logSince(secondStart),
+              QStringList({"[trash] ~/Library/Caches/com.gone.tool",
+                           "[apps] Leftovers of Gone Tool: 1 item moved to Trash, " + Format::bytes(tool.bytes)}));
+    ASSERT_EQ(store.leftovers().size(), 1);
+    EXPECT_EQ(store.leftovers().first().id(), "com.gone.other");
+    EXPECT_TRUE(store.selectedLeftovers().isEmpty());
+    EXPECT_EQ(freed.amounts, QList<qint64>({editorInfo.bytes, tool.bytes}));
+    EXPECT_FALSE(store.notice());
+    EXPECT_FALSE(store.scanning());
+    EXPECT_TRUE(QFileInfo(outside).size() == 5000);
+    EXPECT_TRUE(QFileInfo(path(".local/share/Trash/files/com.gone.tool/linked")).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(path(".local/share/Trash/files/com.gone.tool/line\nfeed")));
+}
+
+TEST_F(AppsStoreRemovalTest, NothingFreedIsNeverReported)
+{
+    AppsStore store;
+    FreedReports freed;
+    store.perform({QUuid::createUuid(), "t", "m", {{"Gone", std::nullopt, {library("Caches/missing")}, 0}}});
+    ASSERT_TRUE(runEventsUntil([&store] { return !store.removing(); }));
+    EXPECT_TRUE(freed.amounts.isEmpty());
+    EXPECT_EQ(ActivityLog::shared().lines(), QStringList({"[apps] Leftovers of Gone: 0 items moved to Trash, 0 KB"}));
+    EXPECT_FALSE(store.notice());
+}

@@ -1,0 +1,267 @@
+#include "ui/screens/apps/AppsView.h"
+#include "engine/Format.h"
+#include "engine/apps/History.h"
+#include "platform/FullDiskAccess.h"
+#include "platform/RunningApplications.h"
+#include "platform/Trash.h"
+#include "stores/AppsStore.h"
+#include "support/Bundles.h"
+#include "support/EventLoop.h"
+#include "ui/components/BusyLabel.h"
+#include "ui/components/CheckBox.h"
+#include "ui/components/Panel.h"
+#include "ui/components/ScrollColumn.h"
+#include "ui/components/Segmented.h"
+#include "ui/screens/apps/AppListPanel.h"
+#include "ui/screens/apps/AppRow.h"
+#include "ui/screens/apps/AppRowList.h"
+#include "ui/screens/apps/FullDiskAccessHint.h"
+#include "ui/screens/apps/LeftoverRow.h"
+#include "ui/screens/apps/LeftoversPanel.h"
+#include "ui/screens/apps/SearchField.h"
+
+#include "ui/WidgetTest.h"
+
+#include <QMenu>
+#include <QStackedWidget>
+
+using namespace ScreenProbe;
+
+class AppsViewTest : public WidgetTest {
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        qputenv("BRIMWICK_TEST_APPS_ROOT", QFile::encodeName(path("root")));
+        Platform::setProcRootForTesting(makeDir("proc"));
+    }
+
+    QString addApp(const QString& name, const QString& id, qint64 bytes = 4096)
+    {
+        const QString bundle = TestBundles::makeBundleWithID(path("root/Applications/" + name + ".app"), id);
+        makeFile("root/Applications/" + name + ".app/Contents/MacOS/payload", bytes);
+        return bundle;
+    }
+
+    // Gone applications with files left in ~/Library.
+    void addLeftovers(int count)
+    {
+        QList<SeenApp> seen;
+        for (int at = 0; at < count; ++at) {
+            const QString id = QStringLiteral("com.gone.tool%1").arg(at);
+            seen.append({id, QStringLiteral("Gone Tool %1").arg(at), QDateTime::currentDateTimeUtc().addDays(-3)});
+            makeFile("Library/Caches/" + id + "/data", 1000 * (at + 1));
+            makeFile("Library/Preferences/" + id + ".plist", 100);
+        }
+        AppScanner::saveHistory(seen);
+    }
+
+    static void scanToEnd(AppsStore& store)
+    {
+        store.scan();
+        ASSERT_TRUE(runEventsUntil([&store] { return !store.scanning(); }, 60000));
+    }
+
+    static void show(AppsView& view)
+    {
+        view.resize(1180, 728);
+        view.show();
+        QApplication::processEvents();
+    }
+
+    static AppRow* appRow(const AppsView& view, const QString& name)
+    {
+        QApplication::processEvents();
+        for (AppRow* row : view.listPanel()->list()->builtRows()) {
+            if (row->app().name == name)
+                return row;
+        }
+        return nullptr;
+    }
+
+    static bool scanButtonShows(const AppsView& view, const QString& title)
+    {
+        KitButton* shown = button(view, title);
+        return shown && shown->isEnabled();
+    }
+};
+
+TEST_F(AppsViewTest, EmptyStatesAndTheScanButtonBeforeAndAfterAScan)
+{
+    AppsStore store;
+    AppsView view(store, false);
+    show(view);
+    EXPECT_TRUE(shows(view, "What every app really takes, counting its files in ~/Library"));
+    EXPECT_TRUE(shows(view, "No apps scanned yet"));
+    EXPECT_TRUE(scanButtonShows(view, "Scan apps"));
+    EXPECT_FALSE(button(view, "Scan again"));
+    EXPECT_FALSE(view.hint()->isVisible());
+    EXPECT_FALSE(store.scanning()) << "without --shot the screen starts no scan";
+
+    store.scan();
+    EXPECT_TRUE(shows(view, "Looking for apps\u2026"));
+    EXPECT_FALSE(button(view, "Scan apps")->isEnabled());
+    ASSERT_TRUE(runEventsUntil([&store] { return !store.scanning(); }, 60000));
+    EXPECT_TRUE(shows(view, "No apps found"));
+    EXPECT_TRUE(scanButtonShows(view, "Scan again"));
+    EXPECT_FALSE(button(view, "Scan apps"));
+}
+
+TEST_F(AppsViewTest, TheListLeftoversAndButtonsFollowTheStore)
+{
+    const QString editor = addApp("Editor", "com.acme.editor", 40'000);
+    addApp("Notes", "com.apple.Notes", 20'000);
+    addLeftovers(4);
+    Platform::setFullDiskAccessForTesting(false);
+    AppsStore store;
+    scanToEnd(store);
+    AppsView view(store, false);
+    show(view);
+    EXPECT_NE(view.body()->currentWidget(), static_cast<QWidget*>(view.emptyPanel()));
+    EXPECT_TRUE(view.leftoversPanel()->isVisible());
+    EXPECT_TRUE(view.hint()->isVisible());
+    EXPECT_TRUE(shows(view, "4 apps \u00b7 " + Format::bytes(store.leftoverBytes())));
+    EXPECT_EQ(view.leftoversPanel()->findChild<ScrollColumn*>()->height(), 113);
+
+    KitButton* uninstall = view.listPanel()->uninstallButton();
+    KitButton* trash = view.leftoversPanel()->trashButton();
+    EXPECT_FALSE(uninstall->isEnabled());
+    EXPECT_FALSE(trash->isEnabled());
+    EXPECT_TRUE(shows(view, "Select apps to uninstall them with their files"));
+
+    // A protected row ignores clicks and says why.
+    AppRow* notes = appRow(view, "Notes");
+    ASSERT_TRUE(notes);
+    click(notes);
+    EXPECT_TRUE(store.selectedApps().isEmpty());
+    QStringList help;
+    for (QWidget* part : notes->findChildren<QWidget*>())
+        help.append(part->toolTip());
+    EXPECT_TRUE(help.contains("Made by Apple. Brimwick leaves it alone."));
+
+    click(appRow(view, "Editor"));
+    EXPECT_EQ(store.selectedApps(), QSet<QString>({editor}));
+    EXPECT_EQ(view.listPanel()->tickAllBox()->mark(), CheckBox::Mark::on);
+    EXPECT_TRUE(uninstall->isEnabled());
+    view.leftoversPanel()->allButton()->click();
+    EXPECT_EQ(view.leftoversPanel()->allButton()->text(), "None");
+    EXPECT_EQ(view.leftoversPanel()->allButton()->toolTip(), "Untick every leftover");
+    EXPECT_TRUE(trash->isEnabled());
+
+    // While a scan runs, and while a removal runs, neither button works.
+    store.scan();
+    EXPECT_FALSE(uninstall->isEnabled());
+    EXPECT_FALSE(trash->isEnabled());
+    ASSERT_TRUE(runEventsUntil([&store] { return !store.scanning(); }, 60000));
+    EXPECT_TRUE(uninstall->isEnabled());
+    store.perform({QUuid::createUuid(), "t", "m", {{"Nothing", std::nullopt, {}, 0}}});
+    EXPECT_FALSE(uninstall->isEnabled());
+    EXPECT_FALSE(trash->isEnabled());
+    EXPECT_TRUE(view.listPanel()->movingLabel()->isVisible());
+    ASSERT_TRUE(runEventsUntil([&store] { return !store.removing(); }));
+}
+
+TEST_F(AppsViewTest, ContextMenusRevealTheBundleTheLibraryFilesAndEveryLeftoverPath)
+{
+    addApp("Editor", "com.acme.editor", 40'000);
+    makeFile("Library/Caches/com.acme.editor/data", 100);
+    addApp("Bare", "com.acme.bare", 4096);
+    addLeftovers(1);
+    AppsStore store;
+    scanToEnd(store);
+    AppsView view(store, false);
+    show(view);
+    QStringList revealed;
+    Platform::setRevealForTesting([&revealed](const QString& path) {
+        revealed.append(path);
+        return true;
+    });
+
+    QMenu bareMenu;
+    appRow(view, "Bare")->fillMenu(bareMenu);
+    ASSERT_EQ(bareMenu.actions().size(), 1);
+    EXPECT_EQ(bareMenu.actions().at(0)->text(), "Show in File Manager");
+    QMenu editorMenu;
+    appRow(view, "Editor")->fillMenu(editorMenu);
+    ASSERT_EQ(editorMenu.actions().size(), 2);
+    EXPECT_EQ(editorMenu.actions().at(1)->text(), "Show its files in ~/Library");
+    editorMenu.actions().at(1)->trigger();
+    EXPECT_EQ(revealed, QStringList({path("Library/Caches/com.acme.editor")}));
+
+    revealed.clear();
+    QMenu leftoverMenu;
+    view.leftoversPanel()->rows().at(0)->fillMenu(leftoverMenu);
+    ASSERT_EQ(leftoverMenu.actions().size(), 1);
+    leftoverMenu.actions().at(0)->trigger();
+    EXPECT_EQ(revealed,
+              QStringList({path("Library/Caches/com.gone.tool0"), path("Library/Preferences/com.gone.tool0.plist")}));
+}
+
+TEST_F(AppsViewTest, TheConfirmationOpensOnceAndCancelMovesNothing)
+{
+    const QString editor = addApp("Editor", "com.acme.editor", 40'000);
+    AppsStore store;
+    scanToEnd(store);
+    AppsView view(store, false);
+    show(view);
+    click(appRow(view, "Editor"));
+    click(view.listPanel()->uninstallButton());
+    ASSERT_TRUE(runEventsUntil([this] { return !asked.isEmpty(); }));
+    QApplication::processEvents();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.at(0).title, "Uninstall 1 app?");
+    EXPECT_EQ(asked.at(0).confirmTitle, "Move to Trash");
+    EXPECT_FALSE(store.confirmation());
+    EXPECT_TRUE(QFileInfo::exists(editor));
+    EXPECT_FALSE(store.removing());
+
+    // A notice while nothing else is up opens once with its OK button, then is gone.
+    Platform::setUntrashableForTesting({editor});
+    answer = true;
+    click(view.listPanel()->uninstallButton());
+    ASSERT_TRUE(runEventsUntil([&] { return asked.size() == 3 && !store.scanning() && !store.removing(); }, 60000));
+    QApplication::processEvents();
+    EXPECT_EQ(asked.at(2).title, "Some things stayed where they were");
+    EXPECT_EQ(asked.at(2).confirmTitle, "OK");
+    EXPECT_FALSE(store.notice());
+    EXPECT_EQ(asked.size(), 3);
+}
+
+TEST_F(AppsViewTest, AScreenshotRunScansOnShowOnlyWhenNoneHasFinished)
+{
+    addApp("Editor", "com.acme.editor");
+    AppsStore store;
+    {
+        AppsView view(store, true);
+        show(view);
+        EXPECT_TRUE(store.scanning());
+        ASSERT_TRUE(runEventsUntil([&store] { return !store.scanning(); }, 60000));
+    }
+    const QDateTime first = *store.lastScanned();
+    AppsView again(store, true);
+    show(again);
+    EXPECT_FALSE(store.scanning());
+    EXPECT_EQ(store.lastScanned(), first);
+}
+
+TEST_F(AppsViewTest, SearchFieldFiltersAndClears)
+{
+    addApp("Editor", "com.acme.editor", 40'000);
+    addApp("Viewer", "org.example.viewer", 20'000);
+    AppsStore store;
+    scanToEnd(store);
+    AppsView view(store, false);
+    show(view);
+    SearchField* search = view.listPanel()->searchField();
+    EXPECT_FALSE(search->clearButton()->isVisible());
+    search->setText("example");
+    EXPECT_TRUE(search->clearButton()->isVisible());
+    EXPECT_TRUE(appRow(view, "Viewer"));
+    EXPECT_FALSE(appRow(view, "Editor"));
+    search->setText("zz ");
+    EXPECT_TRUE(shows(view, "No app matches \u201czz \u201d"));
+    EXPECT_FALSE(view.listPanel()->tickAllButton()->isEnabled());
+    click(search->clearButton());
+    EXPECT_EQ(search->text(), "");
+    EXPECT_TRUE(appRow(view, "Editor"));
+}

@@ -154,11 +154,18 @@ TEST_F(AppsViewTest, TheListLeftoversAndButtonsFollowTheStore)
     EXPECT_FALSE(trash->isEnabled());
     ASSERT_TRUE(runEventsUntil([&store] { return !store.scanning(); }, 60000));
     EXPECT_TRUE(uninstall->isEnabled());
+    // A removal of nothing can finish inside perform() itself, so the view is checked at the
+    // moment the store says it is removing, not after the call.
+    bool lockedWhileRemoving = false;
+    const QMetaObject::Connection watching = QObject::connect(&store, &AppsStore::changed, [&] {
+        if (store.removing())
+            lockedWhileRemoving = !uninstall->isEnabled() && !trash->isEnabled()
+                && view.listPanel()->movingLabel()->isVisible();
+    });
     store.perform({QUuid::createUuid(), "t", "m", {{"Nothing", std::nullopt, {}, 0}}});
-    EXPECT_FALSE(uninstall->isEnabled());
-    EXPECT_FALSE(trash->isEnabled());
-    EXPECT_TRUE(view.listPanel()->movingLabel()->isVisible());
     ASSERT_TRUE(runEventsUntil([&store] { return !store.removing(); }));
+    QObject::disconnect(watching);
+    EXPECT_TRUE(lockedWhileRemoving);
 }
 
 TEST_F(AppsViewTest, ContextMenusRevealTheBundleTheLibraryFilesAndEveryLeftoverPath)

@@ -79,6 +79,10 @@ constexpr Entry kTable[] = {
     {"doc", 0xe24d}, // insert_drive_file
     {"info.circle", 0xe88f}, // info_outline
     {"doc.on.doc.fill", 0xe173}, // file_copy
+    // Projects screen
+    {"ellipsis.circle.fill", 0xef64}, // pending
+    {"arrow.up.circle", 0xf182}, // arrow_circle_up
+    {"icloud.and.arrow.up", 0xe2c3}, // cloud_upload
 };
 
 const QHash<QString, QChar>& table()

@@ -48,9 +48,10 @@ bool ask(QWidget* parent, const Question& question)
     messageText->setWrapping();
 
     // Escape and the window's close button cancel as well.
-    auto* cancel = new KitButton(QStringLiteral("Cancel"), {}, KitButton::Kind::secondary);
+    auto* cancel = new KitButton(question.cancelTitle, {}, KitButton::Kind::secondary);
     QObject::connect(cancel, &KitButton::clicked, &alert, &QDialog::reject);
-    auto* confirm = new KitButton(confirmTitle, {}, KitButton::Kind::danger);
+    auto* confirm
+        = new KitButton(confirmTitle, {}, question.destructive ? KitButton::Kind::danger : KitButton::Kind::secondary);
     QObject::connect(confirm, &KitButton::clicked, &alert, &QDialog::accept);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);

@@ -9,6 +9,7 @@
 #include "ui/screens/duplicates/DuplicatesView.h"
 #include "ui/screens/largefiles/LargeFilesView.h"
 #include "ui/screens/log/LogView.h"
+#include "ui/screens/projects/ProjectsView.h"
 
 namespace {
 
@@ -36,9 +37,10 @@ QWidget* makeScreen(AppTab tab, AppState& state, const CommandLine& commandLine,
         return new LargeFilesView(state.disk(), parent);
     case AppTab::duplicates:
         return new DuplicatesView(state, parent);
+    case AppTab::projects:
+        return new ProjectsView(state, parent);
     case AppTab::overview:
     case AppTab::apps:
-    case AppTab::projects:
     case AppTab::ai:
     case AppTab::monitor:
     case AppTab::settings:

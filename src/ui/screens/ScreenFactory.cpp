@@ -10,6 +10,7 @@
 #include "ui/screens/largefiles/LargeFilesView.h"
 #include "ui/screens/log/LogView.h"
 #include "ui/screens/projects/ProjectsView.h"
+#include "ui/screens/settings/SettingsView.h"
 
 namespace {
 
@@ -39,11 +40,12 @@ QWidget* makeScreen(AppTab tab, AppState& state, const CommandLine& commandLine,
         return new DuplicatesView(state, parent);
     case AppTab::projects:
         return new ProjectsView(state, parent);
+    case AppTab::settings:
+        return new SettingsView(state, parent);
     case AppTab::overview:
     case AppTab::apps:
     case AppTab::ai:
     case AppTab::monitor:
-    case AppTab::settings:
         break;
     }
     return notAvailableYet(tab, parent);

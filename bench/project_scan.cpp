@@ -140,6 +140,8 @@ int processesStarted(AppState& state, const QString& scratch)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Each line as it is printed: removing the generated home afterwards takes a while.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QTemporaryDir scratch;
     if (!scratch.isValid())
         return 1;

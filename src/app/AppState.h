@@ -1,12 +1,14 @@
 #pragma once
 
 #include "app/AppPhase.h"
+#include "app/ProjectSteps.h"
 #include "engine/clean/ProjectScan.h"
 #include "engine/clean/TrashEach.h"
 #include "engine/disk/Duplicates.h"
 #include "engine/projects/CloudDestination.h"
 #include "models/AppTab.h"
 #include "models/CleanupTask.h"
+#include "platform/FileStamp.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -116,6 +118,27 @@ public:
     // in the order made.
     void setWeeklyScan(bool on);
 
+    // The project actions. Each returns at once and finishes in a flow of its own; a second scan,
+    // a second clean of one project, or a push or archive of a project while one of them runs
+    // is ignored.
+    void scanProjects();
+    void cleanProject(const ProjectInfo& project);
+    void pushProjectToGitHub(const ProjectInfo& project);
+    void archiveProject(const ProjectInfo& project, const CloudDestination& destination);
+    // Moves the project folder to the Trash, unless it is no longer the folder last measured or
+    // archived.
+    void trashProject(const ProjectInfo& project);
+    // The screen has shown the alert or asked its question.
+    void clearActionAlert();
+    void clearArchivePrompt();
+    void setProjectStepsForTesting(ProjectSteps steps) { projectSteps_ = std::move(steps); }
+
+    // Backup destinations: a probe records whether the destination can be written; adding a
+    // folder probes it; removing one forgets its result.
+    void probeDestination(const CloudDestination& destination);
+    void addCustomDestination(const QString& path);
+    void removeCustomDestination(const QString& path);
+
     // The GitHub account backups are made with. Each returns at once; the members follow when
     // the work is done. A check refreshes `githubLogin` and `githubUsesToken`; a connect takes a
     // pasted token, which is kept only once GitHub has accepted it; a disconnect forgets the
@@ -142,6 +165,12 @@ private:
     QCoro::Task<> runDuplicateSearch();
     QCoro::Task<> runDuplicateTrash(QList<TrashItem> items);
     QCoro::Task<> runWeeklyScanSwitch(bool on);
+    QCoro::Task<> runProjectScan();
+    QCoro::Task<> runProjectClean(ProjectInfo project);
+    QCoro::Task<> runProjectPush(ProjectInfo project);
+    QCoro::Task<> runProjectArchive(ProjectInfo project, CloudDestination destination);
+    QCoro::Task<> runProjectTrash(ProjectInfo project);
+    QCoro::Task<> runProbe(CloudDestination destination);
     QCoro::Task<> runGitHubCheck(int generation);
     QCoro::Task<> runGitHubConnect(QString token, int generation);
     QCoro::Task<> runGitHubDisconnect();
@@ -174,6 +203,10 @@ private:
     std::optional<ArchivePrompt> archivePrompt_;
     QList<CloudDestination> cloudDestinations_;
     std::optional<QString> actionAlert_;
+    ProjectSteps projectSteps_ = ProjectSteps::engine();
+    // Each project folder as it was when last measured or archived: a move to the Trash goes
+    // ahead only while it is still that folder.
+    QHash<QString, Platform::FileStamp> projectStamps_;
     QList<DuplicateGroup> dupGroups_;
     bool dupScanning_ = false;
     bool dupScanned_ = false;

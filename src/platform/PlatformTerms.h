@@ -21,6 +21,8 @@ QString operatingSystem();
 QString settingsApp();
 // Where passwords and tokens are kept ("Kept in your keyring.").
 QString secretStore();
+// What the backup destinations list says when it is empty: where such a folder comes from here.
+QString backupDestinationsHint();
 // The system's own process viewer.
 QString systemMonitor();
 // Why a leftover is held back when the system's application registry still knows its

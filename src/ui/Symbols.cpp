@@ -120,6 +120,27 @@ constexpr Entry kTable[] = {
     {"wind", 0xefd8}, // air
     {"lock.fill", 0xe897}, // lock
     {"app.dashed", 0xe5c3}, // apps
+    // Projects screen
+    {"ellipsis.circle.fill", 0xef64}, // pending
+    {"arrow.up.circle", 0xf182}, // arrow_circle_up
+    {"icloud.and.arrow.up", 0xe2c3}, // cloud_upload
+    // Settings screen
+    {"exclamationmark.bubble", 0xe87f}, // feedback
+    {"switch.2", 0xe9f6}, // toggle_on
+    {"menubar.rectangle", 0xe069}, // web_asset
+    {"calendar.badge.clock", 0xe878}, // event
+    {"lock.shield", 0xe32a}, // security
+    {"arrow.up.forward.square", 0xe89e}, // open_in_new
+    {"arrow.up.forward", 0xf1e1}, // north_east
+    {"externaldrive.badge.icloud", 0xe864}, // backup
+    {"icloud.slash", 0xe2c1}, // cloud_off
+    {"checkmark.circle", 0xe92d}, // check_circle_outline
+    {"xmark.circle", 0xe888}, // highlight_off
+    {"minus.circle", 0xe15d}, // remove_circle_outline
+    {"hand.raised", 0xe925}, // pan_tool
+    {"chart.bar", 0xe26b}, // bar_chart
+    {"arrow.down.circle", 0xf181}, // arrow_circle_down
+    {"star", 0xe83a}, // star_border
 };
 
 const QHash<QString, QChar>& table()

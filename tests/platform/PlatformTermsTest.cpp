@@ -13,6 +13,7 @@ TEST(PlatformTerms, LinuxNamesItsOwnComponents)
         {PlatformTerms::settingsApp(), "Settings"},
         {PlatformTerms::secretStore(), "keyring"},
         {PlatformTerms::systemMonitor(), "System Monitor"},
+        {PlatformTerms::backupDestinationsHint(), "Add a folder, such as one a cloud drive keeps in sync."},
         {PlatformTerms::appFoundByRegistry(), "app found on this computer"},
         {PlatformTerms::appStore(), "a package manager"},
     };

@@ -31,6 +31,8 @@ ToolOutput start(const QStringList& arguments, bool joinErrors, const RunOptions
         environment.insert(name, value);
     environment.insert(QStringLiteral("PATH"), searchPath());
     process.setProcessEnvironment(environment);
+    if (!options.workingFolder.isEmpty())
+        process.setWorkingDirectory(options.workingFolder);
     if (joinErrors)
         process.setProcessChannelMode(QProcess::MergedChannels);
     else

@@ -29,11 +29,12 @@ struct ToolResult {
 };
 
 // What one run may add to the usual: a text written to the tool's standard input (which is then
-// closed), and environment variables set for that run alone. A secret handed over this way
-// stays out of the argument list, which every user of the machine can read.
+// closed), environment variables set for that run alone, and the folder it starts in. A secret
+// handed over this way stays out of the argument list, which every user of the machine can read.
 struct RunOptions {
     std::optional<QByteArray> input; // without it the tool reads /dev/null
     QList<std::pair<QString, QString>> environment;
+    QString workingFolder; // empty: the program's own
 };
 
 // Starts /usr/bin/env with `arguments` (tool first; no shell), standard input from /dev/null

@@ -6,7 +6,30 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace Engine {
+
+namespace {
+
+// The user's folders as stored; a value that is not a list of texts counts as none.
+QStringList storedCustomDestinations()
+{
+    const auto custom = Settings::shared().customDestinations();
+    if (custom && custom->typeId() == QMetaType::QStringList)
+        return custom->toStringList();
+    if (!custom || custom->typeId() != QMetaType::QVariantList)
+        return {};
+    QStringList paths;
+    for (const QVariant& value : custom->toList()) {
+        if (value.typeId() != QMetaType::QString)
+            return {};
+        paths.append(value.toString());
+    }
+    return paths;
+}
+
+} // namespace
 
 QList<CloudDestination> cloudDestinations()
 {
@@ -23,22 +46,29 @@ QList<CloudDestination> cloudDestinations()
         result.append({pieces.isEmpty() ? entry : pieces.first(), storage + QLatin1Char('/') + entry});
     }
 
-    const auto custom = Settings::shared().customDestinations();
-    if (custom && custom->typeId() == QMetaType::QVariantList) {
-        const QVariantList paths = custom->toList();
-        const bool allStrings = std::all_of(paths.cbegin(), paths.cend(),
-                                            [](const QVariant& p) { return p.typeId() == QMetaType::QString; });
-        if (allStrings) {
-            for (const QVariant& value : paths) {
-                const QString path = value.toString();
-                const bool listed = std::any_of(result.cbegin(), result.cend(),
-                                                [&](const CloudDestination& d) { return d.path == path; });
-                if (!listed)
-                    result.append({QFileInfo(path).fileName(), path});
-            }
-        }
+    for (const QString& path : storedCustomDestinations()) {
+        const bool listed
+            = std::any_of(result.cbegin(), result.cend(), [&](const CloudDestination& d) { return d.path == path; });
+        if (!listed)
+            result.append({QFileInfo(path).fileName(), path});
     }
     return result;
+}
+
+void addCustomDestination(const QString& path)
+{
+    QStringList paths = storedCustomDestinations();
+    if (paths.contains(path))
+        return;
+    paths.append(path);
+    Settings::shared().setCustomDestinations(paths);
+}
+
+void removeCustomDestination(const QString& path)
+{
+    QStringList paths = storedCustomDestinations();
+    paths.removeAll(path);
+    Settings::shared().setCustomDestinations(paths);
 }
 
 } // namespace Engine

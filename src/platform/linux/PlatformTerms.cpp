@@ -27,6 +27,11 @@ QString secretStore()
     return QStringLiteral("keyring");
 }
 
+QString backupDestinationsHint()
+{
+    return QStringLiteral("Add a folder, such as one a cloud drive keeps in sync.");
+}
+
 QString systemMonitor()
 {
     return QStringLiteral("System Monitor");

@@ -32,7 +32,7 @@ namespace {
 // The alert's window: the title over the message, then the buttons at the right. A button that
 // closes it as accepted is given by `confirmTitle`; without one, the cancelling button is all.
 bool run(QWidget* parent, const QString& title, const QString& message, const QString& cancelTitle,
-         const std::optional<QString>& confirmTitle)
+         const std::optional<QString>& confirmTitle, bool destructive)
 {
     QDialog alert(parent);
     alert.setWindowTitle(title);
@@ -55,7 +55,8 @@ bool run(QWidget* parent, const QString& title, const QString& message, const QS
     buttons->addStretch(1);
     buttons->addWidget(cancel);
     if (confirmTitle) {
-        auto* confirm = new KitButton(*confirmTitle, {}, KitButton::Kind::danger);
+        auto* confirm
+            = new KitButton(*confirmTitle, {}, destructive ? KitButton::Kind::danger : KitButton::Kind::secondary);
         QObject::connect(confirm, &KitButton::clicked, &alert, &QDialog::accept);
         buttons->addWidget(confirm);
     }
@@ -80,7 +81,8 @@ bool ask(QWidget* parent, const Question& question)
 {
     if (testAnswer())
         return (*testAnswer())(question);
-    return run(parent, question.title, question.message, QStringLiteral("Cancel"), question.confirmTitle);
+    return run(parent, question.title, question.message, question.cancelTitle, question.confirmTitle,
+               question.destructive);
 }
 
 void tell(QWidget* parent, const QString& title, const QString& message)
@@ -89,7 +91,7 @@ void tell(QWidget* parent, const QString& title, const QString& message)
         (*testAnswer())({title, message, QStringLiteral("OK")});
         return;
     }
-    run(parent, title, message, QStringLiteral("OK"), std::nullopt);
+    run(parent, title, message, QStringLiteral("OK"), std::nullopt, false);
 }
 
 } // namespace ConfirmAlert

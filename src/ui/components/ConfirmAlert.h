@@ -7,18 +7,22 @@
 
 class QWidget;
 
-// The one alert every screen asks before it removes files.
+// The one alert every screen asks its questions with: before it removes files, and after an
+// action, what to do next.
 namespace ConfirmAlert {
 
 struct Question {
     QString title;
     QString message;
-    // The destructive button's title.
+    // The button that goes ahead.
     QString confirmTitle;
+    QString cancelTitle = QStringLiteral("Cancel");
+    // The going-ahead button is drawn as destructive; otherwise as the plain choice it is.
+    bool destructive = true;
 };
 
-// Asks in a modal alert over `parent`: the title over the message, a Cancel button (focused)
-// and the destructive button. True means go ahead; Escape and closing the window cancel.
+// Asks in a modal alert over `parent`: the title over the message, the cancel button (focused)
+// and the going-ahead button. True means go ahead; Escape and closing the window cancel.
 bool ask(QWidget* parent, const Question& question);
 
 // Tells in a modal alert over `parent`: the title over the message and an OK button. The test

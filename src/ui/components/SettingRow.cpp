@@ -17,6 +17,7 @@ constexpr int kMinimumGap = 12;
 SettingRow::SettingRow(const QString& icon, const QColor& color, const QString& title, const QString& detail,
                        QWidget* control, QWidget* parent)
     : QWidget(parent)
+    , symbol_(new SymbolView(icon, 16, QFont::Medium, color, 22))
     , detail_(new KitText(detail, Font::system(12.5), Theme::textSecondary))
 {
     detail_->setWrapping();
@@ -30,7 +31,7 @@ SettingRow::SettingRow(const QString& icon, const QColor& color, const QString& 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(18, 12, 18, 12);
     row->setSpacing(kSpacing);
-    row->addWidget(new SymbolView(icon, 16, QFont::Medium, color, 22));
+    row->addWidget(symbol_);
     row->addLayout(texts, 1);
     if (control) {
         row->addSpacing(kMinimumGap + kSpacing);
@@ -41,4 +42,10 @@ SettingRow::SettingRow(const QString& icon, const QColor& color, const QString& 
 void SettingRow::setDetail(const QString& detail)
 {
     detail_->setText(detail);
+}
+
+void SettingRow::setSymbol(const QString& icon, const QColor& color)
+{
+    symbol_->setSymbol(icon);
+    symbol_->setColor(color);
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class KitText;
+class SymbolView;
 
 // One line of a settings list: symbol, title over a wrapping detail, and a control at the
 // right. It has no background of its own.
@@ -15,7 +16,9 @@ public:
                QWidget* parent = nullptr);
 
     void setDetail(const QString& detail);
+    void setSymbol(const QString& icon, const QColor& color);
 
 private:
+    SymbolView* symbol_;
     KitText* detail_;
 };

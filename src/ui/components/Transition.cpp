@@ -4,6 +4,8 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <cmath>
+
 namespace Kit {
 
 namespace {
@@ -20,7 +22,30 @@ bool animationsEnabled()
     return g_animationsEnabled;
 }
 
-// A cubic Bézier from (0, 0) to (1, 1) with control points (0, 0) and (0.58, 1).
+namespace {
+
+// A critically damped spring released from 0 towards 1: 1 - (1 + wt) e^(-wt), with w = 2 pi /
+// response, on a clock scaled so that 1 is `springMs`; ends exactly at 1.
+qreal criticallyDamped(qreal progress)
+{
+    if (progress >= 1)
+        return 1;
+    constexpr qreal response = 0.35;
+    const qreal wt = 2 * M_PI / response * progress * springMs / 1000.0;
+    return 1 - (1 + wt) * std::exp(-wt);
+}
+
+} // namespace
+
+QEasingCurve spring()
+{
+    QEasingCurve curve;
+    curve.setCustomType(criticallyDamped);
+    return curve;
+}
+
+// The platform's ease-out timing: a cubic Bézier from (0, 0) to (1, 1) with control points
+// (0, 0) and (0.58, 1).
 QEasingCurve easeOut()
 {
     QEasingCurve curve(QEasingCurve::BezierSpline);

@@ -3,10 +3,17 @@
 #include <QEasingCurve>
 #include <QObject>
 
+#include <QEasingCurve>
+
 class QVariantAnimation;
 class QWidget;
 
 namespace Kit {
+
+// The spring state changes arrive with (response 0.35 s, critically damped: no overshoot), as an
+// easing curve over `springMs`, by when it has settled to a thousandth.
+inline constexpr int springMs = 500;
+QEasingCurve spring();
 
 // One switch for every kit animation: tests and screenshots turn it off so each change shows
 // its final look at once.

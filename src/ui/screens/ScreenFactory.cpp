@@ -14,6 +14,8 @@
 #include "ui/screens/largefiles/LargeFilesView.h"
 #include "ui/screens/log/LogView.h"
 #include "ui/screens/monitor/MonitorView.h"
+#include "ui/screens/projects/ProjectsView.h"
+#include "ui/screens/settings/SettingsView.h"
 
 namespace {
 
@@ -47,9 +49,11 @@ QWidget* makeScreen(AppTab tab, AppState& state, const CommandLine& commandLine,
         return new AIView(state.ai(), state.monitor(), parent);
     case AppTab::apps:
         return new AppsView(state.apps(), commandLine.screenshot.has_value(), parent);
-    case AppTab::overview:
     case AppTab::projects:
+        return new ProjectsView(state, parent);
     case AppTab::settings:
+        return new SettingsView(state, parent);
+    case AppTab::overview:
         break;
     }
     return notAvailableYet(tab, parent);

@@ -12,6 +12,8 @@
 #include "ui/screens/largefiles/LargeFilesView.h"
 #include "ui/screens/log/LogView.h"
 #include "ui/screens/monitor/MonitorView.h"
+#include "ui/screens/projects/ProjectsView.h"
+#include "ui/screens/settings/SettingsView.h"
 #include "ui/shell/ContentView.h"
 #include "ui/shell/Snapshot.h"
 #include "ui/shell/TabButton.h"
@@ -65,6 +67,10 @@ TEST_F(ContentViewTest, EachTabShowsItsScreenAndScreensNotBuiltSaySo)
             EXPECT_TRUE(qobject_cast<AIView*>(view.screen())) << name;
         } else if (tab == AppTab::apps) {
             EXPECT_TRUE(qobject_cast<AppsView*>(view.screen())) << name;
+        } else if (tab == AppTab::projects) {
+            EXPECT_TRUE(qobject_cast<ProjectsView*>(view.screen())) << name;
+        } else if (tab == AppTab::settings) {
+            EXPECT_TRUE(qobject_cast<SettingsView*>(view.screen())) << name;
         } else {
             const QStringList texts = textsIn(view.screen());
             EXPECT_TRUE(texts.contains(AppTabs::title(tab))) << name;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/clean/ProjectScan.h"
+#include "engine/projects/CloudDestination.h"
+
+#include <QWidget>
+
+class ActionMenu;
+class AppState;
+class ElidedText;
+class LinkButton;
+class Meter;
+class QStackedWidget;
+class Spinner;
+
+// One project on the Projects screen: name, folder and size, a meter against the largest
+// project, its build output, and what can be done with it (or what is being done).
+class ProjectRow : public QWidget {
+    Q_OBJECT
+public:
+    ProjectRow(AppState& state, const ProjectInfo& project, qint64 maxBytes, QWidget* parent = nullptr);
+
+    const ProjectInfo& project() const { return project_; }
+    // Shows the project as measured now and the state's actions on it.
+    void refresh(const ProjectInfo& project, qint64 maxBytes);
+
+    // What the right end shows: the actions, a spinner alone (clean), or the activity text.
+    enum class Right { actions, cleaning, activity };
+    Right right() const;
+    QString activityText() const;
+    bool hasCleanButton() const;
+    ActionMenu* menu() const { return menu_; }
+    LinkButton* cleanButton() const { return clean_; }
+
+private:
+    void rebuildMenu();
+
+    AppState& state_;
+    ProjectInfo project_;
+    ElidedText* name_;
+    ElidedText* folder_;
+    ElidedText* size_;
+    Meter* meter_;
+    ElidedText* buildOutput_;
+    ElidedText* breakdown_;
+    QStackedWidget* right_;
+    QWidget* actions_;
+    LinkButton* clean_;
+    ActionMenu* menu_;
+    Spinner* cleaning_;
+    QWidget* activity_;
+    ElidedText* activityText_;
+    QList<CloudDestination> menuDestinations_;
+};

@@ -1,0 +1,132 @@
+#include "ui/screens/settings/DestinationsPanel.h"
+
+#include "app/AppState.h"
+#include "platform/PlatformTerms.h"
+#include "ui/Theme.h"
+#include "ui/components/KitButton.h"
+#include "ui/components/KitText.h"
+#include "ui/components/LabeledPanel.h"
+#include "ui/components/Rule.h"
+#include "ui/components/SettingRow.h"
+#include "ui/screens/settings/DestinationRow.h"
+#include "ui/screens/settings/SettingsRows.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+std::optional<std::function<std::optional<QString>()>>& testPicker()
+{
+    static std::optional<std::function<std::optional<QString>()>> picker;
+    return picker;
+}
+
+std::optional<QString> pickFolder(QWidget* parent)
+{
+    if (testPicker())
+        return (*testPicker())();
+    QFileDialog dialog(parent);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Use as Backup Destination"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+} // namespace
+
+void DestinationsPanel::setFolderPickerForTesting(std::optional<std::function<std::optional<QString>()>> picker)
+{
+    testPicker() = std::move(picker);
+}
+
+DestinationsPanel::DestinationsPanel(AppState& state, QWidget* parent)
+    : QWidget(parent)
+    , state_(state)
+    , list_(new QVBoxLayout)
+{
+    auto* add = new KitButton(QStringLiteral("Add folder"), QStringLiteral("plus"), KitButton::Kind::secondary);
+    connect(add, &KitButton::clicked, this, &DestinationsPanel::addFolder);
+
+    empty_ = new SettingRow(QStringLiteral("icloud.slash"), Theme::textSecondary, QStringLiteral("No destinations yet"),
+                            PlatformTerms::backupDestinationsHint(), nullptr);
+    list_->setContentsMargins(0, 0, 0, 0);
+    list_->setSpacing(0);
+    list_->addWidget(empty_);
+
+    // This system asks no permission before the first write into a folder, and has no privacy
+    // pane for folders to link to: the footer says what the destinations are for, and no more.
+    auto* note = new KitText(QStringLiteral("Projects \u2192 Archive zips a project into one of these."),
+                             Font::system(12.5), Theme::textTertiary);
+    note->setWrapping();
+    auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(18, 12, 18, 12);
+    footer->addWidget(note, 1);
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(list_);
+    column->addLayout(footer);
+    SettingsRows::fill(this,
+                       new LabeledPanel(QStringLiteral("Backup destinations"),
+                                        QStringLiteral("externaldrive.badge.icloud"), false, content, add));
+
+    connect(&state, &AppState::changed, this, &DestinationsPanel::refresh);
+    refresh();
+}
+
+void DestinationsPanel::addFolder()
+{
+    if (const std::optional<QString> folder = pickFolder(this))
+        state_.addCustomDestination(*folder);
+}
+
+QList<DestinationRow*> DestinationsPanel::rows() const
+{
+    QList<DestinationRow*> shown;
+    for (const QString& path : listed_)
+        shown.append(rows_.value(path));
+    return shown;
+}
+
+void DestinationsPanel::refresh()
+{
+    const QList<CloudDestination>& destinations = state_.cloudDestinations();
+    QStringList paths;
+    for (const CloudDestination& destination : destinations)
+        paths.append(destination.path);
+    if (paths != listed_) {
+        for (QWidget* rule : std::as_const(rules_))
+            rule->deleteLater();
+        rules_.clear();
+        QHash<QString, DestinationRow*> rows;
+        for (const CloudDestination& destination : destinations) {
+            DestinationRow* row = rows_.take(destination.path);
+            if (!row)
+                row = new DestinationRow(state_, destination);
+            rows.insert(destination.path, row);
+        }
+        for (DestinationRow* gone : std::as_const(rows_)) {
+            gone->hide();
+            gone->deleteLater();
+        }
+        rows_ = rows;
+        listed_ = paths;
+        // In list order, each row followed by a rule.
+        int at = 0;
+        for (const QString& path : std::as_const(listed_)) {
+            list_->insertWidget(at++, rows_.value(path));
+            auto* rule = new Rule;
+            rules_.append(rule);
+            list_->insertWidget(at++, rule);
+        }
+    }
+    empty_->setVisible(listed_.isEmpty());
+    for (DestinationRow* row : std::as_const(rows_))
+        row->refresh();
+}

@@ -1,0 +1,354 @@
+#include "app/AppState.h"
+#include "engine/ActivityLog.h"
+#include "engine/Background.h"
+#include "platform/AtomicFile.h"
+#include "platform/Trash.h"
+#include "support/EventLoop.h"
+#include "support/FakeHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QSemaphore>
+
+#include <memory>
+
+namespace {
+
+// A step a test holds open until it lets it pass.
+class Gate {
+public:
+    void wait() { open_.acquire(); }
+    // Lets `steps` waiting or coming steps through.
+    void release(int steps = 1) { open_.release(steps); }
+
+private:
+    QSemaphore open_;
+};
+
+ProjectInfo record(const QString& path, qint64 bytes, QList<ProjectInfo::Artifact> artifacts = {})
+{
+    return {path, path.mid(path.lastIndexOf('/') + 1), bytes, artifacts};
+}
+
+QStringList pathsOf(const QList<ProjectInfo>& projects)
+{
+    QStringList paths;
+    for (const ProjectInfo& project : projects)
+        paths.append(project.path);
+    return paths;
+}
+
+} // namespace
+
+// The project actions over steps the test controls: what discovery finds, what each project
+// measures, and what a clean, push or archive gives back, each of which can be held open.
+class AppStateProjects : public FakeHome {
+protected:
+    void SetUp() override
+    {
+        FakeHome::SetUp();
+        onlyFakeToolsAreInstalled();
+        state = std::make_unique<AppState>();
+        state->setProjectStepsForTesting(steps());
+        logged = ActivityLog::shared().lines().size();
+    }
+
+    void TearDown() override
+    {
+        for (Gate* gate : {&discoverGate, &measureGate, &cleanGate, &pushGate, &archiveGate})
+            gate->release(1000);
+        // The steps use this fixture: none may still run when it goes.
+        Background::pool().waitForDone();
+        state.reset();
+        FakeHome::TearDown();
+    }
+
+    ProjectSteps steps()
+    {
+        return {[this] {
+                    ++discoveries;
+                    if (holdDiscover)
+                        discoverGate.wait();
+                    QMutexLocker locker(&lock);
+                    return found;
+                },
+                [this](const QString& path) {
+                    if (holdMeasure)
+                        measureGate.wait();
+                    QMutexLocker locker(&lock);
+                    return measured.value(path, record(path, 0));
+                },
+                [this](const ProjectInfo& project) {
+                    ++cleans;
+                    if (holdClean)
+                        cleanGate.wait();
+                    QMutexLocker locker(&lock);
+                    measured.insert(project.path, record(project.path, 1));
+                    return QList<Outcome> {Outcome::done(project.path + "/build")};
+                },
+                [this](const ProjectInfo&) {
+                    ++pushes;
+                    if (holdPush)
+                        pushGate.wait();
+                    return pushResult;
+                },
+                [this](const ProjectInfo&, const CloudDestination&) {
+                    ++archives;
+                    if (holdArchive)
+                        archiveGate.wait();
+                    return archiveResult;
+                }};
+    }
+
+    void setFound(const QStringList& paths, const QList<ProjectInfo>& records = {})
+    {
+        QMutexLocker locker(&lock);
+        found = paths;
+        for (const ProjectInfo& info : records)
+            measured.insert(info.path, info);
+    }
+
+    void scanAndWait()
+    {
+        state->scanProjects();
+        ASSERT_TRUE(runEventsUntil([&] { return !state->projectsScanning(); }));
+    }
+
+    QStringList newLines() const { return ActivityLog::shared().lines().mid(logged); }
+
+    std::unique_ptr<AppState> state;
+    qsizetype logged = 0;
+    QMutex lock;
+    QStringList found;
+    QHash<QString, ProjectInfo> measured;
+    std::atomic<int> discoveries = 0, cleans = 0, pushes = 0, archives = 0;
+    std::atomic<bool> holdDiscover = false, holdMeasure = false, holdClean = false, holdPush = false,
+                      holdArchive = false;
+    Gate discoverGate, measureGate, cleanGate, pushGate, archiveGate;
+    PushResult pushResult;
+    ArchiveResult archiveResult;
+};
+
+TEST_F(AppStateProjects, AScanThatFindsNothingLeavesTheListAsItWas)
+{
+    scanAndWait();
+    EXPECT_TRUE(state->projects().isEmpty());
+
+    setFound({"/p/a", "/p/b"}, {record("/p/a", 10), record("/p/b", 20)});
+    scanAndWait();
+    const QList<ProjectInfo> earlier = state->projects();
+    EXPECT_EQ(pathsOf(earlier), (QStringList {"/p/b", "/p/a"}));
+
+    setFound({});
+    scanAndWait();
+    EXPECT_EQ(pathsOf(state->projects()), pathsOf(earlier));
+    EXPECT_EQ(state->projects()[0].totalBytes, 20);
+    EXPECT_TRUE(newLines().isEmpty()) << "a scan writes nothing to the log";
+}
+
+TEST_F(AppStateProjects, ARescanReplacesTheListOneMeasuredRowAtATimeInSizeOrder)
+{
+    setFound({"/p/a", "/p/b"}, {record("/p/a", 10), record("/p/b", 20)});
+    scanAndWait();
+
+    setFound({"/p/c", "/p/d", "/p/e", "/p/f"},
+             {record("/p/c", 5), record("/p/d", 7), record("/p/e", 7), record("/p/f", 7)});
+    holdMeasure = true;
+    state->scanProjects();
+    EXPECT_TRUE(state->projectsScanning());
+    state->scanProjects();
+    EXPECT_EQ(pathsOf(state->projects()), (QStringList {"/p/b", "/p/a"})) << "not emptied first";
+
+    const QList<QStringList> expected {
+        {"/p/c"}, {"/p/d", "/p/c"}, {"/p/d", "/p/e", "/p/c"}, {"/p/d", "/p/e", "/p/f", "/p/c"}};
+    for (const QStringList& rows : expected) {
+        measureGate.release();
+        ASSERT_TRUE(runEventsUntil([&] { return state->projects().size() == rows.size(); }));
+        // Equal sizes keep the order discovery gave.
+        EXPECT_EQ(pathsOf(state->projects()), rows);
+    }
+    ASSERT_TRUE(runEventsUntil([&] { return !state->projectsScanning(); }));
+    EXPECT_EQ(discoveries, 2) << "a scan asked for while one runs does nothing";
+}
+
+TEST_F(AppStateProjects, ACleanRunsOnceAndTheRowKeepsItsPlaceWithItsNewSize)
+{
+    setFound({"/p/a", "/p/b"}, {record("/p/a", 50, {{"/p/a/build", 40}}), record("/p/b", 20)});
+    scanAndWait();
+    const qint64 freedBefore = state->cleanedAllTime();
+
+    holdClean = true;
+    state->cleanProject(state->projects()[0]);
+    state->cleanProject(state->projects()[0]);
+    EXPECT_TRUE(state->projectCleaning().contains("/p/a"));
+    cleanGate.release();
+    ASSERT_TRUE(runEventsUntil([&] { return state->projectCleaning().isEmpty(); }));
+
+    EXPECT_EQ(cleans, 1);
+    EXPECT_EQ(newLines(), (QStringList {QStringLiteral("\u2014 Cleaning project a \u2014"), "    [done] /p/a/build"}));
+    EXPECT_EQ(pathsOf(state->projects()), (QStringList {"/p/a", "/p/b"})) << "not sorted again";
+    EXPECT_EQ(state->projects()[0].totalBytes, 1);
+    EXPECT_EQ(state->cleanedAllTime(), freedBefore);
+    EXPECT_EQ(state->cleanUps(), 0);
+}
+
+TEST_F(AppStateProjects, AFailedPushRaisesItsLastFailureLine)
+{
+    setFound({"/p/demo"}, {record("/p/demo", 5)});
+    scanAndWait();
+    const ProjectInfo demo = state->projects()[0];
+    const struct {
+        bool ok;
+        QStringList lines;
+        std::optional<QString> alert;
+        QString closing;
+    } cases[] = {
+        {false,
+         {"[fail] create repo: taken", "[done] committed changes", "[fail] push: rejected by remote"},
+         "push: rejected by remote",
+         QStringLiteral("\u2014 Push failed, see log \u2014")},
+        {false,
+         {"[done] git init"},
+         QStringLiteral("Push failed \u2014 see the Log for details."),
+         QStringLiteral("\u2014 Push failed, see log \u2014")},
+        {true, {"[done] pushed to octocat/demo"}, std::nullopt, QStringLiteral("\u2014 demo is on GitHub \u2014")},
+    };
+    holdPush = true;
+    for (const auto& c : cases) {
+        state->clearActionAlert();
+        pushResult = {c.ok, c.lines};
+        logged = ActivityLog::shared().lines().size();
+        state->pushProjectToGitHub(demo);
+        EXPECT_EQ(state->projectActivity().value("/p/demo"), QStringLiteral("Pushing\u2026"));
+        pushGate.release();
+        ASSERT_TRUE(runEventsUntil([&] { return state->projectActivity().isEmpty(); }));
+        EXPECT_EQ(state->actionAlert(), c.alert);
+        QStringList expected {QStringLiteral("\u2014 Pushing demo to GitHub \u2014")};
+        for (const QString& line : c.lines)
+            expected.append("    " + line);
+        expected.append(c.closing);
+        EXPECT_EQ(newLines(), expected);
+    }
+}
+
+TEST_F(AppStateProjects, AnArchiveAsksAboutTheLocalCopyOrRaisesItsFixedFailure)
+{
+    setFound({"/p/demo"}, {record("/p/demo", 5)});
+    scanAndWait();
+    const ProjectInfo demo = state->projects()[0];
+    const CloudDestination drive {"Drive", "/mnt/drive"};
+
+    archiveResult = {"/mnt/drive/Brimwick Backups/demo-2024-05-01.zip", {"[done] archived demo"}};
+    holdArchive = true;
+    state->archiveProject(demo, drive);
+    EXPECT_EQ(state->projectActivity().value("/p/demo"), QStringLiteral("Archiving\u2026"));
+    archiveGate.release();
+    ASSERT_TRUE(runEventsUntil([&] { return state->archivePrompt().has_value(); }));
+    EXPECT_EQ(state->archivePrompt()->zipPath, "/mnt/drive/Brimwick Backups/demo-2024-05-01.zip");
+    EXPECT_EQ(state->archivePrompt()->destinationName, "Drive");
+    EXPECT_EQ(state->archivePrompt()->project.path, "/p/demo");
+    EXPECT_EQ(state->actionAlert(), std::nullopt);
+    EXPECT_EQ(newLines(),
+              (QStringList {QStringLiteral("\u2014 Archiving demo to Drive \u2014"), "    [done] archived demo"}));
+
+    archiveResult = {std::nullopt, {"[fail] archive demo: zip error: disk full"}};
+    state->archiveProject(demo, drive);
+    archiveGate.release();
+    ASSERT_TRUE(runEventsUntil([&] { return state->actionAlert().has_value(); }));
+    EXPECT_EQ(*state->actionAlert(),
+              QStringLiteral("Archiving to Drive failed \u2014 Brimwick may not have permission to write there. Grant "
+                             "access in Settings \u2192 Backup Destinations."));
+    EXPECT_TRUE(state->projectActivity().isEmpty());
+}
+
+TEST_F(AppStateProjects, APushAndAnArchiveOfOneProjectExcludeEachOther)
+{
+    setFound({"/p/a", "/p/b"}, {record("/p/a", 5), record("/p/b", 4)});
+    scanAndWait();
+    const ProjectInfo a = state->projects()[0];
+    const ProjectInfo b = state->projects()[1];
+    const CloudDestination drive {"Drive", "/mnt/drive"};
+    pushResult = {true, {}};
+    archiveResult = {"/z.zip", {}};
+
+    holdPush = true;
+    state->pushProjectToGitHub(a);
+    state->archiveProject(a, drive);
+    state->pushProjectToGitHub(a);
+    state->archiveProject(b, drive); // another project runs beside it
+    ASSERT_TRUE(runEventsUntil([&] { return !state->projectActivity().contains("/p/b"); }));
+    EXPECT_EQ(state->projectActivity().value("/p/a"), QStringLiteral("Pushing\u2026"));
+    pushGate.release();
+    ASSERT_TRUE(runEventsUntil([&] { return state->projectActivity().isEmpty(); }));
+    EXPECT_EQ(pushes, 1);
+    EXPECT_EQ(archives, 1);
+
+    holdArchive = true;
+    state->archiveProject(a, drive);
+    state->pushProjectToGitHub(a);
+    archiveGate.release();
+    ASSERT_TRUE(runEventsUntil([&] { return state->projectActivity().isEmpty(); }));
+    EXPECT_EQ(pushes, 1);
+    EXPECT_EQ(archives, 2);
+}
+
+// Moves to the Trash with the real Trash: a refusal keeps the row, a folder that is no longer
+// the one measured (a link put in its place, an entry added) stays where it is.
+TEST_F(AppStateProjects, MovingAProjectToTheTrash)
+{
+    const QString outside = makeFile("outside/keep.txt", QByteArray("keep"));
+    for (const char* name : {"moved", "refused", "relinked", "grown"}) {
+        makeFile(QStringLiteral("code/") + name + "/package.json", QByteArray("{}"));
+    }
+    const QStringList paths {path("code/moved"), path("code/refused"), path("code/relinked"), path("code/grown")};
+    setFound(paths, {record(paths[0], 4), record(paths[1], 3), record(paths[2], 2), record(paths[3], 1)});
+    scanAndWait();
+    const qint64 freedBefore = state->cleanedAllTime();
+
+    Platform::setUntrashableForTesting({paths[1]});
+    ASSERT_TRUE(QDir(paths[2]).removeRecursively());
+    ASSERT_TRUE(QFile::link(path("outside"), paths[2]));
+    makeFile("code/grown/new.txt", QByteArray("x"));
+
+    const struct {
+        QString path;
+        bool moves;
+    } cases[] = {{paths[0], true}, {paths[1], false}, {paths[2], false}, {paths[3], false}};
+    for (const auto& c : cases) {
+        const qsizetype rows = state->projects().size();
+        logged = ActivityLog::shared().lines().size();
+        const ProjectInfo project = record(c.path, 0);
+        state->trashProject(project);
+        ASSERT_TRUE(runEventsUntil([&] { return newLines().size() == 2; })) << c.path.toStdString();
+        EXPECT_EQ(newLines()[0], QStringLiteral("\u2014 Moving ") + project.name + QStringLiteral(" to Trash \u2014"));
+        EXPECT_TRUE(newLines()[1].startsWith(c.moves ? "    [trash] " : "    [fail] ")) << newLines()[1].toStdString();
+        runEventsUntil([] { return false; }, 50);
+        EXPECT_EQ(state->projects().size(), c.moves ? rows - 1 : rows);
+        EXPECT_EQ(QFileInfo::exists(c.path), !c.moves);
+    }
+    EXPECT_TRUE(QFileInfo::exists(outside));
+    EXPECT_TRUE(QFileInfo::exists(path("code/grown/new.txt")));
+    EXPECT_EQ(state->cleanedAllTime(), freedBefore);
+    EXPECT_EQ(state->cleanUps(), 0);
+}
+
+TEST_F(AppStateProjects, AddingAFolderProbesItAndRemovingItForgetsTheResult)
+{
+    const QString folder = makeDir("Backups");
+    state->addCustomDestination(folder);
+    ASSERT_EQ(state->cloudDestinations(), (QList<CloudDestination> {{"Backups", folder}}));
+    ASSERT_TRUE(runEventsUntil([&] { return state->probeResults().contains(folder); }));
+    EXPECT_EQ(state->probeResults().value(folder), AppState::ProbeResult {});
+
+    state->removeCustomDestination(folder);
+    EXPECT_TRUE(state->cloudDestinations().isEmpty());
+    EXPECT_FALSE(state->probeResults().contains(folder));
+
+    Platform::setUnwritableForTesting({folder + "/Brimwick Backups/.brimwick-access-probe"});
+    state->addCustomDestination(folder);
+    EXPECT_FALSE(state->probeResults().contains(folder)) << "no result until its probe has finished";
+    ASSERT_TRUE(runEventsUntil([&] { return state->probeResults().contains(folder); }));
+    EXPECT_EQ(state->probeResults().value(folder), (AppState::ProbeResult {false, qt_error_string(EACCES)}));
+}

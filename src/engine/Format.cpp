@@ -52,13 +52,15 @@ QString wholeGB(qint64 bytes)
     return QString::number(whole) + QStringLiteral(" GB");
 }
 
-QString bytes(qint64 count)
+namespace {
+
+QString scaled(qint64 count, double base)
 {
     if (count < 1)
         return QStringLiteral("0 KB");
     if (count == 1)
         return QStringLiteral("1 byte");
-    if (count < 1000)
+    if (count < base)
         return QString::number(count) + QStringLiteral(" bytes");
 
     struct Unit {
@@ -66,13 +68,14 @@ QString bytes(qint64 count)
         int decimals;
     };
     static constexpr Unit units[] = {{"KB", 0}, {"MB", 1}, {"GB", 2}, {"TB", 2}, {"PB", 2}, {"EB", 2}};
-    double value = static_cast<double>(count) / 1000.0;
+    double value = static_cast<double>(count) / base;
     int index = 0;
     for (;;) {
         const double scale = std::pow(10.0, units[index].decimals);
         const double rounded = std::round(value * scale) / scale;
-        // A value that rounds up to 1000 reads better in the next unit ("1 MB", not "1,000 KB").
-        if (rounded < 1000.0 || index == std::size(units) - 1) {
+        // A value that rounds up to a whole unit reads better in the next unit ("1 MB", not
+        // "1,000 KB").
+        if (rounded < base || index == std::size(units) - 1) {
             QString text = QLocale().toString(rounded, 'f', units[index].decimals);
             if (units[index].decimals > 0) {
                 const QString point = QLocale().decimalPoint();
@@ -83,9 +86,21 @@ QString bytes(qint64 count)
             }
             return text + QLatin1Char(' ') + QLatin1String(units[index].name);
         }
-        value /= 1000.0;
+        value /= base;
         ++index;
     }
+}
+
+} // namespace
+
+QString bytes(qint64 count)
+{
+    return scaled(count, 1000.0);
+}
+
+QString memory(qint64 count)
+{
+    return scaled(count, 1024.0);
 }
 
 QString notMeasured()

@@ -19,6 +19,9 @@ QString wholeGB(qint64 bytes);
 // A byte count in decimal file-style units ("1 byte", "12 bytes", "512 KB", "1.5 MB",
 // "1.23 GB"), and "0 KB" below 1 byte.
 QString bytes(qint64 bytes);
+// An amount of memory by the same rules in binary units, as memory is counted: 17,179,869,184
+// gives "16 GB"; "0 KB" below 1 byte.
+QString memory(qint64 bytes);
 // The em dash that stands for a figure not measured yet.
 QString notMeasured();
 

@@ -9,6 +9,7 @@
 #include "ui/screens/duplicates/DuplicatesView.h"
 #include "ui/screens/largefiles/LargeFilesView.h"
 #include "ui/screens/log/LogView.h"
+#include "ui/screens/overview/OverviewView.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ QWidget* makeScreen(AppTab tab, AppState& state, const CommandLine& commandLine,
     case AppTab::duplicates:
         return new DuplicatesView(state, parent);
     case AppTab::overview:
+        return new OverviewView(state, commandLine.machineName, parent);
     case AppTab::apps:
     case AppTab::projects:
     case AppTab::ai:

@@ -9,6 +9,7 @@
 #include "ui/screens/duplicates/DuplicatesView.h"
 #include "ui/screens/largefiles/LargeFilesView.h"
 #include "ui/screens/log/LogView.h"
+#include "ui/screens/overview/OverviewView.h"
 #include "ui/shell/ContentView.h"
 #include "ui/shell/Snapshot.h"
 #include "ui/shell/TabButton.h"
@@ -56,6 +57,8 @@ TEST_F(ContentViewTest, EachTabShowsItsScreenAndScreensNotBuiltSaySo)
             EXPECT_TRUE(qobject_cast<LargeFilesView*>(view.screen())) << name;
         } else if (tab == AppTab::duplicates) {
             EXPECT_TRUE(qobject_cast<DuplicatesView*>(view.screen())) << name;
+        } else if (tab == AppTab::overview) {
+            EXPECT_TRUE(qobject_cast<OverviewView*>(view.screen())) << name;
         } else {
             const QStringList texts = textsIn(view.screen());
             EXPECT_TRUE(texts.contains(AppTabs::title(tab))) << name;

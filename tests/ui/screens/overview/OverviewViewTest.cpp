@@ -9,7 +9,9 @@
 #include "stores/MonitorStore.h"
 #include "support/EventLoop.h"
 #include "ui/WidgetTest.h"
+#include "ui/components/LinkButton.h"
 #include "ui/screens/overview/Insights.h"
+#include "ui/screens/overview/MonitorSummary.h"
 
 #include <QVBoxLayout>
 
@@ -181,5 +183,37 @@ TEST_F(OverviewViewTest, TheInsightsRowComesWithTheHeight)
     view.resize(1180, 728);
     QCoreApplication::processEvents();
     EXPECT_FALSE(view.insights());
+    settle(state);
+}
+
+TEST_F(OverviewViewTest, LinksOpenTheirScreens)
+{
+    AppState state;
+    OverviewView view(state, std::nullopt);
+    view.resize(1180, 1100);
+    view.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view.insights());
+    const QList<LinkButton*> links = view.insights()->findChildren<LinkButton*>();
+    ASSERT_EQ(links.size(), 3);
+    const AppTab tabs[] = {AppTab::disk, AppTab::apps, AppTab::largeFiles};
+    for (int i = 0; i < 3; ++i) {
+        state.setTab(AppTab::overview);
+        click(links.at(i));
+        EXPECT_EQ(state.tab(), tabs[i]);
+    }
+
+    // The 1-point line between two readings is part of the card's one button.
+    state.setTab(AppTab::overview);
+    MonitorSummary* monitor = view.findChild<MonitorSummary*>();
+    ASSERT_TRUE(monitor);
+    QWidget* area = nullptr;
+    for (QWidget* child : monitor->findChildren<QWidget*>()) {
+        if (child->cursor().shape() == Qt::PointingHandCursor && child->width() > 100)
+            area = child;
+    }
+    ASSERT_TRUE(area);
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(area->width() / 2, area->height() / 4));
+    EXPECT_EQ(state.tab(), AppTab::monitor);
     settle(state);
 }

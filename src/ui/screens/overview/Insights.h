@@ -30,9 +30,10 @@ public:
         bool operator==(const Entry&) const = default;
     };
 
-    // A RankRow's height, and what a list panel adds to its rows.
+    // A RankRow's height; a list panel's header with its rule; all a list panel adds to its rows.
     static constexpr int rowHeight = 34;
-    static constexpr int panelChrome = 51 + 8;
+    static constexpr int panelHeader = 51;
+    static constexpr int panelChrome = panelHeader + 8;
 
     Insights(AppState& state, DiskStore& disk, AppsStore& apps, int rows, QWidget* parent = nullptr);
 

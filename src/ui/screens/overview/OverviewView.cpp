@@ -45,7 +45,7 @@ constexpr int kBusyWidth = 260;
 
 int OverviewView::insightRows(double height)
 {
-    const double rows = (((height - kBesideInsights) - kSpacing) - 51) / Insights::rowHeight;
+    const double rows = (((height - kBesideInsights) - kSpacing) - Insights::panelHeader) / Insights::rowHeight;
     const int whole = static_cast<int>(std::trunc(rows));
     if (whole < kFewestRows)
         return 0;

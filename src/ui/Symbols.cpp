@@ -27,6 +27,13 @@ constexpr Entry kTable[] = {
     {"doc.on.doc", 0xe14d}, // content_copy
     {"gearshape", 0xe8b8}, // settings
     {"text.alignleft", 0xe236}, // format_align_left
+    // Overview
+    {"cpu", 0xe322}, // memory
+    {"memorychip", 0xe30d}, // developer_board
+    {"wifi", 0xe63e}, // wifi
+    {"powerplug", 0xe63c}, // power
+    {"battery.75percent", 0xe1a5}, // battery_std
+    {"dot.radiowaves.left.and.right", 0xe1e2}, // wifi_tethering
     // Cleanup catalog
     {"gearshape.2.fill", 0xf10c}, // miscellaneous_services
     {"hammer.fill", 0xea59}, // hardware

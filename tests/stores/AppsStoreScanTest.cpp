@@ -1,8 +1,11 @@
 #include "AppsStoreFixture.h"
+#include "engine/Background.h"
 #include "platform/Executable.h"
 #include "platform/FullDiskAccess.h"
 
 #include <QDir>
+#include <QFuture>
+#include <QSemaphore>
 
 class AppsStoreScanTest : public AppsStoreFixture {};
 
@@ -117,12 +120,22 @@ TEST_F(AppsStoreScanTest, AScanIsIgnoredWhileOneRunsOrARemovalRuns)
     EXPECT_EQ(changes, afterStart);
     ASSERT_TRUE(runEventsUntil([&store] { return !store.scanning(); }, 60000));
 
+    // The pool is held busy so that the removal is still running when the scan is asked for; a
+    // removal of nothing could otherwise finish inside perform() itself.
+    QSemaphore gate;
+    const int workers = Background::pool().maxThreadCount();
+    QList<QFuture<void>> holding;
+    for (int worker = 0; worker < workers; ++worker)
+        holding.append(Background::run([&gate] { gate.acquire(); }));
     store.perform({QUuid::createUuid(), "t", "m", {{"Nothing", std::nullopt, {}, 0}}});
     ASSERT_TRUE(store.removing());
     const int afterPerform = changes;
     store.scan();
     EXPECT_FALSE(store.scanning());
     EXPECT_EQ(changes, afterPerform);
+    gate.release(workers);
+    for (QFuture<void>& held : holding)
+        held.waitForFinished();
     ASSERT_TRUE(runEventsUntil([&store] { return !store.removing(); }));
 }
 

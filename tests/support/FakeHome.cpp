@@ -12,6 +12,7 @@
 #include "platform/Executable.h"
 #include "platform/FolderReader.h"
 #include "platform/FullDiskAccess.h"
+#include "platform/MachineName.h"
 #include "platform/Notifications.h"
 #include "platform/ReadOnlyFile.h"
 #include "platform/RunningApplications.h"
@@ -85,6 +86,7 @@ void FakeHome::TearDown()
     Platform::setRefusedFoldersForTesting({});
     Platform::setUnreadableForTesting({});
     Platform::setFullDiskAccessForTesting(std::nullopt);
+    Platform::resetMachineDisplayNameForTesting();
     AICatalog::setSystemApplicationsForTesting(QString());
     UsageStats::resetForTesting();
     ActivityLog::shared().clearForTesting();

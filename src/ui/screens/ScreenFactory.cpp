@@ -5,7 +5,6 @@
 #include "stores/AppsStore.h"
 #include "stores/DiskStore.h"
 #include "stores/MonitorStore.h"
-#include "ui/components/Page.h"
 #include "ui/screens/ai/AIView.h"
 #include "ui/screens/apps/AppsView.h"
 #include "ui/screens/clean/CleanView.h"
@@ -14,24 +13,13 @@
 #include "ui/screens/largefiles/LargeFilesView.h"
 #include "ui/screens/log/LogView.h"
 #include "ui/screens/monitor/MonitorView.h"
+#include "ui/screens/overview/OverviewView.h"
 #include "ui/screens/projects/ProjectsView.h"
 #include "ui/screens/settings/SettingsView.h"
 
-namespace {
-
-// Says plainly that the screen of this tab is not part of this version.
-QWidget* notAvailableYet(AppTab tab, QWidget* parent)
-{
-    return new Page(AppTabs::icon(tab), AppTabs::title(tab), QStringLiteral("Not available yet"), nullptr, nullptr,
-                    parent);
-}
-
-} // namespace
-
 QWidget* makeScreen(AppTab tab, AppState& state, const CommandLine& commandLine, QWidget* parent)
 {
-    // Every tab is listed, so that a tab added later cannot be forgotten here: the screens that
-    // exist first, then those that do not yet.
+    // Every tab is listed without a default, so that a tab added later cannot be forgotten here.
     switch (tab) {
     case AppTab::clean:
         return new CleanView(state, parent);
@@ -43,6 +31,8 @@ QWidget* makeScreen(AppTab tab, AppState& state, const CommandLine& commandLine,
         return new LargeFilesView(state.disk(), parent);
     case AppTab::duplicates:
         return new DuplicatesView(state, parent);
+    case AppTab::overview:
+        return new OverviewView(state, commandLine.machineName, parent);
     case AppTab::monitor:
         return new MonitorView(state, state.monitor(), parent);
     case AppTab::ai:
@@ -53,8 +43,7 @@ QWidget* makeScreen(AppTab tab, AppState& state, const CommandLine& commandLine,
         return new ProjectsView(state, parent);
     case AppTab::settings:
         return new SettingsView(state, parent);
-    case AppTab::overview:
-        break;
     }
-    return notAvailableYet(tab, parent);
+    Q_UNREACHABLE();
+    return nullptr;
 }

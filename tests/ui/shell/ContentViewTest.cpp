@@ -3,7 +3,6 @@
 #include "app/AppState.h"
 #include "app/gui/AppDelegate.h"
 #include "support/EventLoop.h"
-#include "ui/components/KitText.h"
 #include "ui/screens/ai/AIView.h"
 #include "ui/screens/apps/AppsView.h"
 #include "ui/screens/clean/CleanView.h"
@@ -12,6 +11,7 @@
 #include "ui/screens/largefiles/LargeFilesView.h"
 #include "ui/screens/log/LogView.h"
 #include "ui/screens/monitor/MonitorView.h"
+#include "ui/screens/overview/OverviewView.h"
 #include "ui/screens/projects/ProjectsView.h"
 #include "ui/screens/settings/SettingsView.h"
 #include "ui/shell/ContentView.h"
@@ -26,14 +26,6 @@
 
 namespace {
 
-QStringList textsIn(const QWidget* widget)
-{
-    QStringList texts;
-    for (KitText* text : widget->findChildren<KitText*>())
-        texts.append(text->text());
-    return texts;
-}
-
 void settle()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -44,7 +36,7 @@ void settle()
 
 class ContentViewTest : public WidgetTest {};
 
-TEST_F(ContentViewTest, EachTabShowsItsScreenAndScreensNotBuiltSaySo)
+TEST_F(ContentViewTest, EachTabShowsItsScreen)
 {
     AppState state;
     ContentView view(state);
@@ -72,9 +64,7 @@ TEST_F(ContentViewTest, EachTabShowsItsScreenAndScreensNotBuiltSaySo)
         } else if (tab == AppTab::settings) {
             EXPECT_TRUE(qobject_cast<SettingsView*>(view.screen())) << name;
         } else {
-            const QStringList texts = textsIn(view.screen());
-            EXPECT_TRUE(texts.contains(AppTabs::title(tab))) << name;
-            EXPECT_TRUE(texts.contains("Not available yet")) << name;
+            EXPECT_TRUE(qobject_cast<OverviewView*>(view.screen())) << name;
         }
     }
 }

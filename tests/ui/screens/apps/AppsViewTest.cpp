@@ -159,8 +159,8 @@ TEST_F(AppsViewTest, TheListLeftoversAndButtonsFollowTheStore)
     bool lockedWhileRemoving = false;
     const QMetaObject::Connection watching = QObject::connect(&store, &AppsStore::changed, [&] {
         if (store.removing())
-            lockedWhileRemoving = !uninstall->isEnabled() && !trash->isEnabled()
-                && view.listPanel()->movingLabel()->isVisible();
+            lockedWhileRemoving
+                = !uninstall->isEnabled() && !trash->isEnabled() && view.listPanel()->movingLabel()->isVisible();
     });
     store.perform({QUuid::createUuid(), "t", "m", {{"Nothing", std::nullopt, {}, 0}}});
     ASSERT_TRUE(runEventsUntil([&store] { return !store.removing(); }));

@@ -111,7 +111,7 @@ PushResult pushProjectToGitHub(const ProjectInfo& project)
             = run({QStringLiteral("gh"), QStringLiteral("repo"), QStringLiteral("create"), QStringLiteral("--private"),
                    QStringLiteral("--source"), project.path, QStringLiteral("--remote"), QStringLiteral("origin"),
                    QStringLiteral("--push"), QStringLiteral("--"), repoName},
-                  {std::nullopt, {{QStringLiteral("GIT_TERMINAL_PROMPT"), QStringLiteral("0")}}});
+                  {std::nullopt, {{QStringLiteral("GIT_TERMINAL_PROMPT"), QStringLiteral("0")}}, {}});
         result.ok = created.status == 0;
         log << (result.ok ? QStringLiteral("[done] created private repo ") + repo + QStringLiteral(" and pushed")
                           : QStringLiteral("[fail] gh repo create: ") + tail(created.output, token));

@@ -55,15 +55,15 @@ TEST_F(ToolRunner, ARunCanAddInputAndEnvironmentForItselfAlone)
 {
     addTool("show",
             R"sh(printf 'in:%s|' "$(cat)"; printf 'env:%s|' "${BRIMWICK_SECRET-unset}"; printf 'path:%s' "$PATH")sh");
-    const Engine::RunOptions options {QByteArray("line one\nline two\n"),
-                                      {{"BRIMWICK_SECRET", "s3cret"}, {"PATH", "/elsewhere"}}};
+    const Engine::RunOptions options {
+        QByteArray("line one\nline two\n"), {{"BRIMWICK_SECRET", "s3cret"}, {"PATH", "/elsewhere"}}, {}};
     EXPECT_EQ(Engine::run({"show"}, options).output,
               "in:line one\nline two|env:s3cret|path:" + toolsDir() + ":" + Engine::toolSearchPath);
     EXPECT_EQ(Engine::run({"show"}).output, "in:|env:unset|path:" + toolsDir() + ":" + Engine::toolSearchPath);
 
     // A tool that leaves its input unread and exits still gives its status and output.
     addTool("early", "echo done early; exit 4");
-    const Engine::ToolResult early = Engine::run({"early"}, {QByteArray(1 << 20, 'x'), {}});
+    const Engine::ToolResult early = Engine::run({"early"}, {QByteArray(1 << 20, 'x'), {}, {}});
     EXPECT_EQ(early.status, 4);
     EXPECT_EQ(early.output, "done early\n");
 }

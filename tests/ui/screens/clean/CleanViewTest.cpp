@@ -203,8 +203,9 @@ TEST_F(CleanViewTest, ALongFailureMessageGivesWayToTheTasksName)
         view.resize(width, 728);
         runEventsUntil([] { return false; }, 50);
         for (KitText* text : failed->findChildren<KitText*>()) {
-            if (text->isVisible())
+            if (text->isVisible()) {
                 EXPECT_GE(text->width(), text->sizeHint().width()) << text->text().toStdString() << " at " << width;
+            }
         }
         auto* message = failed->findChild<ElidedText*>();
         ASSERT_TRUE(message && message->isVisible());

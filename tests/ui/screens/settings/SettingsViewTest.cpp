@@ -151,8 +151,9 @@ TEST_F(SettingsViewTest, TheGitHubPanelForGhAForTokenAndARejectedToken)
     EXPECT_TRUE(panel->disconnectButton()->isVisible());
     EXPECT_EQ(secrets().contents().value("github-token"), "good");
     QFile settingsFile(path(".config/brimwick/defaults.json"));
-    if (settingsFile.open(QIODevice::ReadOnly))
+    if (settingsFile.open(QIODevice::ReadOnly)) {
         EXPECT_FALSE(settingsFile.readAll().contains("good"));
+    }
     view->grab().save(shotPath("settings-token-connected.png"));
 }
 

@@ -5,8 +5,11 @@
 #include "ui/components/BusyLabel.h"
 #include "ui/components/IconTile.h"
 #include "ui/components/KitText.h"
+#include "ui/screens/apps/AppIcon.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QtMath>
 
 PanelMessage::PanelMessage(QWidget* parent)
     : QWidget(parent)
@@ -34,14 +37,39 @@ void PanelMessage::show(bool busy, const QString& text)
 namespace ToolIcon {
 
 namespace {
-QHash<QString, std::optional<QString>>& cache()
+
+// Decoded large enough for the biggest tool icon on a display of twice the density.
+constexpr int kIconPixels = 64;
+
+QHash<QString, QImage>& cache()
 {
-    static QHash<QString, std::optional<QString>> icons;
+    static QHash<QString, QImage> icons;
     return icons;
 }
+
+class Image : public QWidget {
+public:
+    Image(const QImage& image, qreal size)
+        : image_(image)
+    {
+        setFixedSize(qCeil(size), qCeil(size));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(rect()), image_);
+    }
+
+private:
+    QImage image_;
+};
+
 } // namespace
 
-const QHash<QString, std::optional<QString>>& lookups()
+const QHash<QString, QImage>& icons()
 {
     return cache();
 }
@@ -50,10 +78,13 @@ QWidget* make(const std::optional<AITool>& tool, qreal size)
 {
     if (!tool)
         return new IconTile(QStringLiteral("server.rack"), Theme::accent, size);
-    if (!cache().contains(tool->id))
-        cache().insert(tool->id, AICatalog::appPath(*tool));
-    // The catalog's applications are bundles of another system; without a decoder for their
-    // icons the tool's own symbol stands for them.
+    auto known = cache().constFind(tool->id);
+    if (known == cache().constEnd()) {
+        const std::optional<QString> app = AICatalog::appPath(*tool);
+        known = cache().insert(tool->id, app ? AppIcon::image(*app, kIconPixels) : QImage());
+    }
+    if (!known->isNull())
+        return new Image(*known, size);
     return new IconTile(tool->symbol, Theme::accent, size);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/ai/AITool.h"
 
 #include <QHash>
+#include <QImage>
 #include <QWidget>
 
 #include <optional>
@@ -27,8 +28,8 @@ private:
 namespace ToolIcon {
 
 QWidget* make(const std::optional<AITool>& tool, qreal size);
-// The icon file of each tool id asked for so far; a miss is kept too, so each tool's
-// application is looked up once per run. Main thread only.
-const QHash<QString, std::optional<QString>>& lookups();
+// The icon of each tool id asked for so far, a null image where none was found: a miss is kept
+// too, so each tool's application is looked up once per run. Main thread only.
+const QHash<QString, QImage>& icons();
 
 } // namespace ToolIcon

@@ -27,7 +27,6 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -328,9 +327,7 @@ void AIView::refresh()
     if (ai_.trashFailure() && isShown_) {
         const QString message = *ai_.trashFailure();
         ai_.clearTrashFailure();
-        QMessageBox alert(QMessageBox::Warning, QStringLiteral("Not everything was moved"), message, QMessageBox::Ok,
-                          this);
-        alert.exec();
+        ConfirmAlert::tell(this, QStringLiteral("Not everything was moved"), message);
     }
 }
 
@@ -499,6 +496,9 @@ void AIView::shown()
     ai_.startLive();
     if (!ai_.diskScanned())
         ai_.scanDisk();
+    // A failure that came while the screen was away is told once it is in sight.
+    if (ai_.trashFailure())
+        QMetaObject::invokeMethod(this, &AIView::refresh, Qt::QueuedConnection);
 }
 
 void AIView::hidden()

@@ -3,22 +3,31 @@
 #include "engine/ai/AICatalog.h"
 #include "engine/clean/Engine.h"
 #include "platform/Home.h"
+#include "platform/Trash.h"
 #include "stores/AIStore.h"
 #include "stores/MonitorStore.h"
+#include "support/Bundles.h"
 #include "support/EventLoop.h"
 #include "support/FakeHome.h"
 #include "support/OllamaFiles.h"
 #include "ui/WidgetTest.h"
+#include "ui/components/CheckBox.h"
 #include "ui/components/ConfirmAlert.h"
+#include "ui/components/IconTile.h"
 #include "ui/components/KitButton.h"
 #include "ui/components/KitText.h"
+#include "ui/components/LinkButton.h"
 #include "ui/components/ScrollColumn.h"
+#include "ui/screens/ai/AIPieces.h"
 #include "ui/screens/ai/AIRows.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
+#include <QGraphicsEffect>
+#include <QImageWriter>
 
-class AIViewTest : public FakeHome {};
+class AIViewTest : public WidgetTest {};
 
 // A narrow row still shows the tool's size: the summary gives way first.
 TEST_F(AIViewTest, ToolRowKeepsItsSizeInView)
@@ -105,4 +114,205 @@ TEST_F(AIViewTest, TickAModelAndMoveItToTheTrash)
     EXPECT_EQ(monitor.clients(), 1);
     delete view;
     EXPECT_EQ(monitor.clients(), 0);
+}
+
+// A move the system refused is told once in the kit's alert, which clears the store's failure:
+// later changes of the store do not bring it back.
+TEST_F(AIViewTest, RefusedMoveIsToldOnceInTheAlert)
+{
+    AICatalog::setSystemApplicationsForTesting(makeDir("../SystemApplications"));
+    const QString store = path(".ollama/models");
+    const QString blob = OllamaFiles::blob(store, OllamaFiles::digest('a'), 600'000);
+    OllamaFiles::blob(store, OllamaFiles::digest('b'), 600'000);
+    OllamaFiles::manifest(store, "m/latest", {OllamaFiles::digest('a')});
+    OllamaFiles::manifest(store, "n/latest", {OllamaFiles::digest('b')});
+    Platform::setUntrashableForTesting({blob});
+
+    AIStore ai(nullptr, [] { return AILiveSample {}; });
+    MonitorStore monitor;
+    AIView view(ai, monitor);
+    view.resize(1132, 640);
+    view.show();
+    ASSERT_TRUE(runEventsUntil([&] { return ai.diskScanned(); }));
+    for (const AIItem& item : ai.allItems()) {
+        if (item.name == "m:latest")
+            ai.toggle(item);
+    }
+    ASSERT_EQ(ai.selection().size(), 1);
+    answer = true;
+    ScreenProbe::click(ScreenProbe::button(view, "Move to Trash"));
+    ASSERT_TRUE(runEventsUntil([&] { return !ai.trashing() && !ai.diskScanning(); }));
+
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked.at(1).title, "Not everything was moved");
+    EXPECT_EQ(asked.at(1).message, "1 of 2 could not be moved to the Trash. The Log lists each one.");
+    EXPECT_EQ(asked.at(1).confirmTitle, "OK");
+    EXPECT_EQ(ai.trashFailure(), std::nullopt);
+    ai.scanDisk();
+    ASSERT_TRUE(runEventsUntil([&] { return !ai.diskScanning(); }));
+    EXPECT_EQ(asked.size(), 2);
+}
+
+// Each tool's application is looked up once per run: a miss stays a miss even when the
+// application appears later, and an installed application's icon takes the symbol's place.
+TEST_F(AIViewTest, ToolIconLooksEachToolUpOnce)
+{
+    const QString applications = makeDir("../SystemApplications");
+    AICatalog::setSystemApplicationsForTesting(applications);
+    // The cache lives as long as the process: only tools no earlier test asked for are used.
+    QList<AITool> unasked;
+    for (const AITool& tool : AICatalog::tools()) {
+        if (!tool.apps.isEmpty() && !ToolIcon::icons().contains(tool.id))
+            unasked.append(tool);
+    }
+    ASSERT_GE(unasked.size(), 2);
+    const AITool& missing = unasked.at(0);
+    const AITool& installed = unasked.at(1);
+    const auto install = [&](const AITool& tool) {
+        const QString bundle = TestBundles::makeBundle(applications + "/" + tool.apps.first(),
+                                                       TestBundles::xmlWithStrings({{"CFBundleIconFile", "AppIcon"}}));
+        QImage image(64, 64, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(QImageWriter(&buffer, "icns").write(image));
+        TestBundles::writeFile(bundle + "/Contents/Resources/AppIcon.icns", buffer.data());
+    };
+    const qsizetype before = ToolIcon::icons().size();
+
+    std::unique_ptr<QWidget> first(ToolIcon::make(missing, 30));
+    EXPECT_TRUE(qobject_cast<IconTile*>(first.get()));
+    install(missing);
+    install(installed);
+    std::unique_ptr<QWidget> again(ToolIcon::make(missing, 30));
+    EXPECT_TRUE(qobject_cast<IconTile*>(again.get())) << "the miss is remembered";
+    std::unique_ptr<QWidget> icon(ToolIcon::make(installed, 30));
+    EXPECT_FALSE(qobject_cast<IconTile*>(icon.get()));
+    EXPECT_EQ(icon->size(), QSize(30, 30));
+    std::unique_ptr<QWidget> none(ToolIcon::make(std::nullopt, 30));
+    EXPECT_TRUE(qobject_cast<IconTile*>(none.get()));
+    EXPECT_EQ(ToolIcon::icons().size(), before + 2);
+    EXPECT_TRUE(ToolIcon::icons().value(missing.id).isNull());
+    EXPECT_FALSE(ToolIcon::icons().value(installed.id).isNull());
+}
+
+namespace {
+
+LinkButton* link(const QWidget& root, const QString& title)
+{
+    for (LinkButton* candidate : root.findChildren<LinkButton*>()) {
+        if (candidate->text() == title && candidate->isVisible())
+            return candidate;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// A tool with only app data cannot be ticked from its own row: its tick box is dim, says why,
+// and opens the row; a tool with models ticks them.
+TEST_F(AIViewTest, ToolTickBoxOfAToolWithOnlyAppData)
+{
+    AIStore ai;
+    const struct {
+        AIKind kind;
+        bool dim;
+        QString tooltip;
+    } cases[] = {
+        {AIKind::appData, true, "This tool only has app data. Tick it on its own row."},
+        {AIKind::models, false, "Ticks this tool's models and caches. App data is ticked on its own row."},
+    };
+    for (const auto& [kind, dim, tooltip] : cases) {
+        AIToolUsage usage;
+        usage.tool = *AICatalog::tool(QString("ollama"));
+        AIItem item;
+        item.id = "ollama:only";
+        item.toolID = "ollama";
+        item.kind = kind;
+        item.bytes = 1000;
+        item.paths = {path(".ollama/only")};
+        usage.items = {item};
+        std::optional<std::optional<bool>> opened;
+        std::unique_ptr<QWidget> row(
+            AIRows::toolRow(ai, usage, false, [&](std::optional<bool> open) { opened = open; }));
+        QAbstractButton* tick = nullptr;
+        for (QAbstractButton* button : row->findChildren<QAbstractButton*>()) {
+            if (!button->toolTip().isEmpty())
+                tick = button;
+        }
+        ASSERT_TRUE(tick);
+        EXPECT_EQ(tick->toolTip(), tooltip);
+        const CheckBox* box = tick->findChild<CheckBox*>();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->graphicsEffect() != nullptr, dim);
+        tick->click();
+        if (dim) {
+            EXPECT_EQ(opened, std::optional<bool>(true));
+            EXPECT_TRUE(ai.selection().isEmpty());
+        } else {
+            EXPECT_EQ(opened, std::nullopt);
+        }
+    }
+}
+
+// The disk panel's states on a fake home: sizing, nothing found, the header's buttons, and the
+// selection bar, which holds back while a Trash run or a scan is under way.
+TEST_F(AIViewTest, DiskPanelStatesAndHeaderButtons)
+{
+    AICatalog::setSystemApplicationsForTesting(makeDir("../SystemApplications"));
+    {
+        AIStore empty(nullptr, [] { return AILiveSample {}; });
+        MonitorStore monitor;
+        AIView view(empty, monitor);
+        view.resize(1132, 640);
+        view.show();
+        EXPECT_TRUE(ScreenProbe::shows(view, QString::fromUtf8("Sizing AI tools\u2026")));
+        ASSERT_TRUE(runEventsUntil([&] { return empty.diskScanned(); }));
+        QApplication::processEvents();
+        EXPECT_TRUE(ScreenProbe::shows(view, "No AI tools found"));
+        EXPECT_FALSE(link(view, "Expand all"));
+    }
+
+    const QString store = path(".ollama/models");
+    OllamaFiles::blob(store, OllamaFiles::digest('a'), 600'000);
+    OllamaFiles::blob(store, OllamaFiles::digest('b'), 600'000);
+    OllamaFiles::manifest(store, "m/latest", {OllamaFiles::digest('a')});
+    OllamaFiles::manifest(store, "n/latest", {OllamaFiles::digest('b')});
+    makeFile(".cache/huggingface/hub/models--org--name/blobs/weights", 1'200'000);
+    AIStore ai(nullptr, [] { return AILiveSample {}; });
+    MonitorStore monitor;
+    AIView view(ai, monitor);
+    view.resize(1132, 640);
+    view.show();
+    ASSERT_TRUE(runEventsUntil([&] { return ai.diskScanned(); }));
+    QApplication::processEvents();
+    ASSERT_GE(ai.tools().size(), 2);
+
+    ScreenProbe::click(link(view, "Expand all"));
+    EXPECT_EQ(view.expanded().size(), ai.tools().size());
+    ScreenProbe::click(link(view, "Collapse all"));
+    EXPECT_TRUE(view.expanded().isEmpty());
+    LinkButton* stale = link(view, "Nothing older than 90 days");
+    ASSERT_TRUE(stale);
+    EXPECT_FALSE(stale->isEnabled());
+
+    EXPECT_FALSE(ScreenProbe::button(view, "Move to Trash"));
+    ai.toggle(ai.allItems().first());
+    KitButton* trash = ScreenProbe::button(view, "Move to Trash");
+    ASSERT_TRUE(trash);
+    EXPECT_TRUE(trash->isEnabled());
+    EXPECT_TRUE(link(view, "Clear"));
+
+    ai.scanDisk();
+    EXPECT_FALSE(trash->isEnabled()) << "scanning";
+    ASSERT_TRUE(runEventsUntil([&] { return !ai.diskScanning(); }));
+    EXPECT_TRUE(trash->isEnabled());
+
+    ai.trashSelected();
+    ASSERT_TRUE(ai.trashing());
+    EXPECT_FALSE(trash->isEnabled());
+    EXPECT_TRUE(ScreenProbe::shows(view, QString::fromUtf8("Moving to Trash\u2026")));
+    EXPECT_FALSE(link(view, "Clear"));
+    ASSERT_TRUE(runEventsUntil([&] { return !ai.trashing() && !ai.diskScanning(); }));
+    EXPECT_FALSE(ScreenProbe::button(view, "Move to Trash")) << "the selection is empty";
 }

@@ -7,19 +7,6 @@
 
 namespace {
 
-QString kindLabel(AIKind kind)
-{
-    switch (kind) {
-    case AIKind::models:
-        return QStringLiteral("models");
-    case AIKind::cache:
-        return QStringLiteral("cache");
-    case AIKind::appData:
-        return QStringLiteral("app data");
-    }
-    return {};
-}
-
 QString dateText(const std::optional<QDateTime>& date)
 {
     if (!date)
@@ -77,7 +64,7 @@ QString AIStore::diskReport() const
         lines.append(usage.tool.name + QStringLiteral("  ") + Format::bytes(usage.bytes()) + QStringLiteral("  shared ")
                      + QString::number(usage.sharedBytes));
         for (const AIItem& item : usage.items) {
-            lines.append(QStringLiteral("  [") + kindLabel(item.kind) + QStringLiteral("] ") + item.name
+            lines.append(QStringLiteral("  [") + AIKinds::label(item.kind) + QStringLiteral("] ") + item.name
                          + QStringLiteral("  ") + Format::bytes(item.bytes) + QStringLiteral("  ")
                          + QString::number(item.files) + QStringLiteral(" files  ") + dateText(item.date));
             const QStringList paths = plan({item}, home());

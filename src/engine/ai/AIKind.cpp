@@ -1,5 +1,18 @@
 #include "engine/ai/AIKind.h"
 
+QString AIKinds::label(AIKind kind)
+{
+    switch (kind) {
+    case AIKind::models:
+        return QStringLiteral("models");
+    case AIKind::cache:
+        return QStringLiteral("cache");
+    case AIKind::appData:
+        return QStringLiteral("app data");
+    }
+    return {};
+}
+
 QString toRaw(AIKind kind)
 {
     switch (kind) {

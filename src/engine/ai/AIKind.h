@@ -13,7 +13,9 @@ enum class AIKind {
 
 namespace AIKinds {
 inline constexpr AIKind allCases[] = {AIKind::models, AIKind::cache, AIKind::appData};
-}
+// The kind as people read it ("app data").
+QString label(AIKind kind);
+} // namespace AIKinds
 
 QString toRaw(AIKind kind);
 template <> std::optional<AIKind> fromRaw<AIKind>(const QString& raw);

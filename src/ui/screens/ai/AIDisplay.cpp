@@ -33,7 +33,7 @@ QStringList kindTexts(qint64 models, qint64 cache, qint64 appData)
         = {{models, AIKind::models}, {cache, AIKind::cache}, {appData, AIKind::appData}};
     for (const auto& [bytes, kind] : kinds) {
         if (bytes > 0)
-            parts.append(Format::bytes(bytes) + QLatin1Char(' ') + kindLabel(kind));
+            parts.append(Format::bytes(bytes) + QLatin1Char(' ') + AIKinds::label(kind));
     }
     return parts;
 }
@@ -197,19 +197,6 @@ QString age(const QDateTime& date, const QDateTime& now)
     if (days < 730)
         return QString::number(days / 30) + QStringLiteral(" months ago");
     return QString::number(days / 365) + QStringLiteral(" years ago");
-}
-
-QString kindLabel(AIKind kind)
-{
-    switch (kind) {
-    case AIKind::models:
-        return QStringLiteral("models");
-    case AIKind::cache:
-        return QStringLiteral("cache");
-    case AIKind::appData:
-        return QStringLiteral("app data");
-    }
-    return {};
 }
 
 QString kindSymbol(AIKind kind)

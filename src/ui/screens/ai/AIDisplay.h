@@ -60,7 +60,6 @@ QString facts(const AIItem& item, const QDateTime& now = QDateTime::currentDateT
 // The first path in the display form, and " and 2 more" for three paths.
 QString location(const AIItem& item);
 QString age(const QDateTime& date, const QDateTime& now = QDateTime::currentDateTimeUtc());
-QString kindLabel(AIKind kind);
 QString kindSymbol(AIKind kind);
 
 QString confirmationTitle(qsizetype selected);

@@ -209,7 +209,7 @@ QWidget* itemRow(AIStore& ai, const AIItem& item)
     lines->addLayout(second);
     layout->addWidget(column, 1);
     layout->addSpacing(8);
-    auto* badge = new Badge(AIDisplay::kindLabel(item.kind), kindColor(item.kind));
+    auto* badge = new Badge(AIKinds::label(item.kind), kindColor(item.kind));
     badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(badge);
     layout->addWidget(fixedText(Format::bytes(item.bytes), Font::system(13.5, QFont::DemiBold), Theme::textPrimary));

@@ -4,6 +4,7 @@
 #include "ui/Theme.h"
 #include "ui/components/BusyLabel.h"
 #include "ui/components/CheckBox.h"
+#include "ui/components/CheckButton.h"
 #include "ui/components/FlexibleSpace.h"
 #include "ui/components/KitButton.h"
 #include "ui/components/KitText.h"
@@ -21,22 +22,6 @@
 #include <algorithm>
 
 namespace {
-
-// A plain button around a check box: the column header's tick-all control.
-class CheckButton : public QAbstractButton {
-public:
-    explicit CheckButton(CheckBox* box)
-    {
-        auto* layout = new QHBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        box->setAttribute(Qt::WA_TransparentForMouseEvents);
-        layout->addWidget(box);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {}
-};
 
 QWidget* fixedWidth(QWidget* widget, int width)
 {

@@ -1,6 +1,7 @@
 #include "ui/screens/apps/AppRowList.h"
 
 #include "ui/Theme.h"
+#include "ui/components/ScrollColumn.h"
 #include "ui/screens/apps/AppRow.h"
 
 #include <QPaintEvent>
@@ -11,15 +12,6 @@ namespace {
 
 // A row and the rule under it.
 constexpr int kPitch = AppRow::height + 1;
-
-// A slim indicator like the platform's, as the other lists have.
-const char* const kIndicatorStyle = R"(
-QScrollBar:vertical { background: transparent; width: 10px; margin: 2px 0 2px 0; }
-QScrollBar::handle:vertical { background: rgba(255, 255, 255, 56); border-radius: 3px; min-height: 28px;
-                              margin: 0 2px 0 2px; }
-QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
-QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }
-)";
 
 // The rows' canvas: as tall as every row, and drawing the rule under each, built or not.
 class RuledCanvas : public QWidget {
@@ -55,7 +47,7 @@ AppRowList::AppRowList(AppsStore& store, QWidget* parent)
     setWidgetResizable(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    verticalScrollBar()->setStyleSheet(QString::fromLatin1(kIndicatorStyle));
+    ScrollColumn::useSlimIndicator(*this);
     setWidget(content_);
     viewport()->setAutoFillBackground(false);
     content_->setAutoFillBackground(false);

@@ -5,6 +5,7 @@
 #include "ui/Theme.h"
 #include "ui/components/BusyLabel.h"
 #include "ui/components/CheckBox.h"
+#include "ui/components/CheckButton.h"
 #include "ui/components/ConfirmAlert.h"
 #include "ui/components/ElidedText.h"
 #include "ui/components/EmptyState.h"
@@ -29,22 +30,6 @@ namespace {
 
 const QString kEmptyMessage = QStringLiteral(
     "Files inside apps, ~/Library and tool folders are left out: this list is only files you put there yourself.");
-
-// A plain button around a check box: the header's tick-all control.
-class CheckButton : public QAbstractButton {
-public:
-    explicit CheckButton(CheckBox* box)
-    {
-        auto* layout = new QHBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        box->setAttribute(Qt::WA_TransparentForMouseEvents);
-        layout->addWidget(box);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {}
-};
 
 // What a row shows of a file, so a file measured again with another size gets a new row.
 QString rowKey(const LargeFile& file)

@@ -3,6 +3,7 @@
 #include "ui/components/Rule.h"
 
 #include <QScrollBar>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace {
@@ -51,20 +52,42 @@ void ScrollColumn::setRows(const QList<QWidget*>& rows)
 {
     if (rows == rows_)
         return;
-    while (QLayoutItem* item = column_->takeAt(0)) {
-        QWidget* widget = item->widget();
+    const QSet<QWidget*> given(rows.cbegin(), rows.cend());
+    for (QWidget* row : std::as_const(rows_)) {
+        if (given.contains(row))
+            continue;
+        delete rules_.take(row);
         // Later, since a row may be the one whose click led here.
-        if (widget && !rows.contains(widget)) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
+        column_->removeWidget(row);
+        row->hide();
+        row->deleteLater();
     }
     rows_ = rows;
-    for (QWidget* row : rows) {
-        column_->addWidget(row);
-        if (ruleAfterLast_ || row != rows.last())
-            column_->addWidget(new Rule);
+    int at = 0;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QWidget* row = rows.at(i);
+        place(row, at++);
+        QWidget* rule = rules_.value(row);
+        if (ruleAfterLast_ || i + 1 < rows.size()) {
+            if (!rule) {
+                rule = new Rule;
+                rules_.insert(row, rule);
+            }
+            place(rule, at++);
+        } else if (rule) {
+            rules_.remove(row);
+            delete rule;
+        }
     }
-    column_->addStretch(1);
+}
+
+void ScrollColumn::place(QWidget* widget, int at)
+{
+    const QLayoutItem* there = column_->itemAt(at);
+    if (there && there->widget() == widget)
+        return;
+    const int from = column_->indexOf(widget);
+    if (from >= 0)
+        delete column_->takeAt(from);
+    column_->insertWidget(at, widget);
 }

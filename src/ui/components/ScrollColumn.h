@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QScrollArea>
 
@@ -16,6 +17,8 @@ public:
     static void useSlimIndicator(QAbstractScrollArea& area);
 
     // Shows `rows` in order, taking them over; rows shown before and not given again are deleted.
+    // Rows shown before keep their place in the layout and their rule where the order allows, so
+    // an update costs what changed rather than the whole list.
     void setRows(const QList<QWidget*>& rows);
     const QList<QWidget*>& rows() const { return rows_; }
     // Whether the last row is followed by a rule too (it is unless told); applies from the next
@@ -23,8 +26,13 @@ public:
     void setRuleAfterLast(bool shown);
 
 private:
+    // Puts `widget` at layout position `at`, moving it only when something else is there.
+    void place(QWidget* widget, int at);
+
     QWidget* list_;
     QVBoxLayout* column_;
     QList<QWidget*> rows_;
+    // The rule under each row that has one.
+    QHash<QWidget*, QWidget*> rules_;
     bool ruleAfterLast_ = true;
 };

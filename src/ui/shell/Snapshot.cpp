@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCoro/QCoroTimer>
 #include <QDeadlineTimer>
+#include <QEvent>
 #include <QImageWriter>
 #include <QPixmap>
 #include <QPointer>
@@ -30,8 +31,10 @@ constexpr int kScanChecks = 600;
 constexpr double kScanCheckInterval = 0.5;
 // Over the first tab button of the top bar, below the window's top edge.
 constexpr QPoint kProbe {150, 26};
-// Waits are cut into short steps so that closing the window ends them promptly.
-constexpr int kWaitStepMs = 100;
+// A wait sleeps in one timer of at most a day (a timer holds whole milliseconds in an int); the
+// window being hidden, closed or destroyed ends it at once rather than a periodic look, so that an
+// idle window costs no wakeups.
+constexpr int kLongestStepMs = 24 * 60 * 60 * 1000;
 // Keeps the conversion of a wait to whole milliseconds in range (about 31,700 years).
 constexpr double kLongestWaitSeconds = 1e12;
 // The longest side of a window the window system can allocate and capture: the picture of a
@@ -68,6 +71,30 @@ bool stillShown(const QPointer<QWidget>& watched, bool watching)
     return !watching || (watched && watched->isVisible());
 }
 
+// Fires the wait's timer at once when the watched window is hidden or destroyed.
+class WindowWatch : public QObject {
+public:
+    WindowWatch(QWidget* window, QTimer& step)
+        : step_(step)
+    {
+        if (!window)
+            return;
+        window->installEventFilter(this);
+        connect(window, &QObject::destroyed, this, [this] { step_.start(0); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            step_.start(0);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTimer& step_;
+};
+
 // Waits on the monotonic clock while the event loop keeps running the flows and drawing.
 QCoro::Task<> pause(double seconds, QPointer<QWidget> watched, bool watching)
 {
@@ -75,8 +102,9 @@ QCoro::Task<> pause(double seconds, QPointer<QWidget> watched, bool watching)
     QTimer step;
     step.setSingleShot(true);
     step.setTimerType(Qt::PreciseTimer);
+    const WindowWatch watch(watching ? watched.data() : nullptr, step);
     while (!deadline.hasExpired() && stillShown(watched, watching)) {
-        step.start(int(std::min<qint64>(deadline.remainingTime(), kWaitStepMs)));
+        step.start(int(std::min<qint64>(deadline.remainingTime(), kLongestStepMs)));
         co_await step;
     }
 }

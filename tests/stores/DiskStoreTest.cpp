@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QSemaphore>
+#include <QTemporaryDir>
 
 #include <limits>
 
@@ -147,6 +148,35 @@ TEST_F(DiskStoreTest, AFileThatIsNoLongerTheMeasuredOneStays)
     EXPECT_TRUE(QFileInfo::exists(rewritten.path));
     EXPECT_EQ(store.selectedFiles(), (QSet<QString> {replaced.path, rewritten.path}));
     EXPECT_EQ(store.largeFiles().size(), 2);
+}
+
+// A hostile but ordinary home: a measured file with a line feed in its name goes, while a listed
+// path that is now a link to a file outside the home moves nothing of what it points at.
+TEST_F(DiskStoreTest, OnlyTheListedFileMovesNeverWhatALinkPointsAt)
+{
+    const LargeFile odd = measuredFile("Movies/two\nlines.mov", 4);
+    const QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString kept = outside.filePath("keep.mov");
+    {
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'k'));
+    }
+    LargeFile swapped = measuredFile("Movies/swapped.mov", 1);
+    ASSERT_TRUE(QFile::remove(swapped.path));
+    ASSERT_TRUE(QFile::link(kept, swapped.path));
+    writeCache({odd, swapped});
+    DiskStore store;
+    store.setLargeThreshold(1);
+    store.setSelectedFiles({odd.path, swapped.path});
+    const qsizetype start = ActivityLog::shared().lines().size();
+
+    store.trashSelected();
+    ASSERT_TRUE(runEventsUntil([&] { return logSince(start).size() == 4; }));
+    EXPECT_FALSE(QFileInfo::exists(odd.path));
+    EXPECT_EQ(QFileInfo(kept).size(), 4096);
+    EXPECT_EQ(store.selectedFiles(), QSet<QString> {swapped.path});
 }
 
 TEST_F(DiskStoreTest, TrashingNothingLogsNothing)

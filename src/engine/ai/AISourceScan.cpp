@@ -7,6 +7,8 @@
 #include "engine/clean/Engine.h"
 
 #include <algorithm>
+#include <future>
+#include <utility>
 
 namespace AICatalog {
 
@@ -15,7 +17,8 @@ namespace {
 // An entry of an `each` source smaller than this is not worth listing as a model.
 constexpr qint64 entryFloor = 1'000'000;
 
-AIItem itemOf(const AITool& tool, const AISource& source, const QString& name, const QStringList& paths, qint64 bytes)
+AIItem itemOf(const AITool& tool, const AISource& source, const QString& name, const QStringList& paths, qint64 bytes,
+              int files)
 {
     AIItem item;
     item.id = tool.id + QLatin1Char(':') + paths.first();
@@ -23,9 +26,18 @@ AIItem itemOf(const AITool& tool, const AISource& source, const QString& name, c
     item.name = name;
     item.kind = source.kind;
     item.bytes = bytes;
-    item.files = fileCount(paths);
+    item.files = files;
     item.paths = paths;
     return item;
+}
+
+// The paths' size from `du`, with their files counted on a thread of its own meanwhile: both
+// walk the same tree, and one after the other they doubled the time of a large folder.
+std::pair<qint64, int> sizeAndFileCount(const QStringList& paths)
+{
+    std::future<int> files = std::async(std::launch::async, [&paths] { return fileCount(paths); });
+    const qint64 bytes = Engine::size(paths);
+    return {bytes, files.get()};
 }
 
 std::optional<QDateTime> earliestCreated(const QStringList& paths)
@@ -50,10 +62,10 @@ SourceItems scanPaths(const AISource& source, const AISource::Paths& shape, cons
     }
     if (resolved.isEmpty())
         return {};
-    const qint64 bytes = Engine::size(resolved);
+    const auto [bytes, files] = sizeAndFileCount(resolved);
     if (bytes <= 0)
         return {};
-    AIItem item = itemOf(tool, source, source.name, resolved, bytes);
+    AIItem item = itemOf(tool, source, source.name, resolved, bytes, files);
     if (source.kind == AIKind::models)
         item.date = earliestCreated(resolved);
     return {{item}, 0};
@@ -95,7 +107,8 @@ SourceItems scanEach(const AISource& source, const AISource::Each& shape, const 
         const QString& entry = picked.at(i);
         if (sizes.at(i) < entryFloor)
             continue;
-        AIItem item = itemOf(tool, source, entryName(entry.mid(dir.size() + 1), shape.prefix), {entry}, sizes.at(i));
+        AIItem item = itemOf(tool, source, entryName(entry.mid(dir.size() + 1), shape.prefix), {entry}, sizes.at(i),
+                             fileCount({entry}));
         item.date = created(entry);
         result.items.append(item);
     }
@@ -111,10 +124,10 @@ SourceItems scanRest(const AISource& source, const AISource::Rest& shape, const 
     const QStringList rest = unclaimed(dir, context.claimed);
     if (rest.isEmpty())
         return {};
-    const qint64 bytes = Engine::size(rest);
+    const auto [bytes, files] = sizeAndFileCount(rest);
     if (bytes <= 0)
         return {};
-    return {{itemOf(tool, source, source.name, rest, bytes)}, 0};
+    return {{itemOf(tool, source, source.name, rest, bytes, files)}, 0};
 }
 
 } // namespace

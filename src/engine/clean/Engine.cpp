@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -23,8 +24,23 @@ QString searchPath()
     return toolFolder.isEmpty() ? fixed : toolFolder + QLatin1Char(':') + fixed;
 }
 
+// The tool's file on the search path, or the name itself when it holds a "/". Found here
+// rather than by a `/usr/bin/env` in front: where starting a process costs milliseconds, a
+// second start for each tool doubled that cost in scans that run hundreds of them.
+QString executableOf(const QString& name)
+{
+    if (name.contains(QLatin1Char('/')))
+        return name;
+    return QStandardPaths::findExecutable(name, searchPath().split(QLatin1Char(':'), Qt::SkipEmptyParts));
+}
+
 ToolOutput start(const QStringList& arguments, bool joinErrors, const RunOptions& options = {})
 {
+    const QString program = arguments.isEmpty() ? QString() : executableOf(arguments.first());
+    if (program.isEmpty()) {
+        const QString name = arguments.isEmpty() ? QString() : arguments.first();
+        return {127, joinErrors ? (name + QStringLiteral(": No such file or directory\n")).toUtf8() : QByteArray()};
+    }
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const auto& [name, value] : options.environment)
@@ -40,7 +56,7 @@ ToolOutput start(const QStringList& arguments, bool joinErrors, const RunOptions
     // A GUI has no terminal: a tool that asks a question must see end of input, not hang.
     if (!options.input)
         process.setStandardInputFile(QProcess::nullDevice());
-    process.start(QStringLiteral("/usr/bin/env"), arguments);
+    process.start(program, arguments.mid(1));
     if (!process.waitForStarted(-1))
         return {127, process.errorString().toUtf8()};
     if (options.input) {

@@ -5,6 +5,7 @@
 #include "engine/apps/Library.h"
 #include "engine/apps/Orphans.h"
 #include "engine/apps/Text.h"
+#include "platform/FileFacts.h"
 
 #include <QHash>
 #include <QtConcurrent>
@@ -59,6 +60,23 @@ QList<SeenApp> merged(QList<SeenApp> history, const QList<InstalledApp>& install
     return history;
 }
 
+// The modification times of the entries the orphan search may have to date, several read at once.
+QHash<QString, std::optional<qint64>> orphanDates(const QList<Item>& items)
+{
+    QStringList paths;
+    for (const Item& item : items) {
+        if (mayBeOrphan(item))
+            paths.append(item.path);
+    }
+    const QList<std::optional<qint64>> times
+        = QtConcurrent::blockingMapped(paths, [](const QString& path) { return Platform::modifiedNanoseconds(path); });
+    QHash<QString, std::optional<qint64>> byPath;
+    byPath.reserve(paths.size());
+    for (qsizetype at = 0; at < paths.size(); ++at)
+        byPath.insert(paths.at(at), times.at(at));
+    return byPath;
+}
+
 } // namespace
 
 AppSurvey survey(bool fullDiskAccess)
@@ -69,12 +87,18 @@ AppSurvey survey(bool fullDiskAccess)
 
 AppSurvey survey(bool fullDiskAccess, SurveyContext& context)
 {
-    // The orphan search asks which applications run; reading the process table takes a while,
-    // so it is read beside the listings.
+    // The process table, ~/Library and the history are read beside the applications: each of
+    // them mostly waits for the disk, and none needs another.
     QFuture<void> running = QtConcurrent::run([&context] { context.runningIDs(); });
+    QFuture<QList<Item>> listing = QtConcurrent::run(
+        [fullDiskAccess, home = context.roots().home] { return listLibrary(fullDiskAccess, home); });
+    QFuture<QList<SeenApp>> seen = QtConcurrent::run([] { return readHistory(); });
     const QList<InstalledApp> installed = installedApps(context.roots());
     context.rememberBundles(installed);
-    QList<Item> items = listLibrary(fullDiskAccess, context.roots().home);
+    QList<Item> items = listing.takeResult();
+    // The orphan search ends by dating what is left; the dates are read while the claims run.
+    QFuture<QHash<QString, std::optional<qint64>>> dates
+        = QtConcurrent::run([listed = items] { return orphanDates(listed); });
 
     QList<Identity> identities;
     identities.reserve(installed.size());
@@ -86,7 +110,9 @@ AppSurvey survey(bool fullDiskAccess, SurveyContext& context)
     for (qsizetype at = 0; at < installed.size(); ++at)
         result.apps.append({installed.at(at), sorted(files.at(at))});
 
-    const QList<SeenApp> history = readHistory();
+    const QList<SeenApp> history = seen.takeResult();
+    QFuture<void> saved = QtConcurrent::run(
+        [history, installed, now = context.now()] { saveHistory(merged(history, installed, now)); });
     const QList<SeenApp> gone = goneApps(history, installed, context);
     QList<Identity> goneIdentities;
     for (const SeenApp& app : gone)
@@ -101,11 +127,12 @@ AppSurvey survey(bool fullDiskAccess, SurveyContext& context)
     // A folder holding what an application received is never offered whole.
     const QSet<QString> holding = foldersHolding(assignedNested);
     items.removeIf([&holding](const Item& item) { return holding.contains(item.path); });
+    context.rememberModifiedTimes(dates.takeResult());
     Orphans orphans = findOrphans(items, installed, context);
     result.leftovers += orphans.found;
     result.skipped = std::move(orphans.skipped);
 
-    saveHistory(merged(history, installed, context.now()));
+    saved.waitForFinished();
     running.waitForFinished();
     return result;
 }

@@ -4,6 +4,7 @@
 #include "platform/FolderEntries.h"
 
 #include <QHash>
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <limits>
@@ -132,14 +133,17 @@ QList<QStringList> claim(const QList<Identity>& identities, QList<Item>& items, 
 
     const Indexes indexes(identities);
     const QSet<QString> holding = foldersHolding(assignedNested);
+    // Each entry's winner depends on nothing but the entry, so they are found several at once.
+    const QList<qsizetype> winners = QtConcurrent::blockingMapped(items, [&](const Item& item) -> qsizetype {
+        return holding.contains(item.path) ? -1 : firstPassWinner(item, indexes);
+    });
     QList<Item> left;
     left.reserve(items.size());
-    for (Item& item : items) {
-        const qsizetype winner = holding.contains(item.path) ? -1 : firstPassWinner(item, indexes);
-        if (winner >= 0)
-            claimed[winner].append(item.path);
+    for (qsizetype at = 0; at < items.size(); ++at) {
+        if (winners.at(at) >= 0)
+            claimed[winners.at(at)].append(items.at(at).path);
         else
-            left.append(std::move(item));
+            left.append(std::move(items[at]));
     }
     items = std::move(left);
 

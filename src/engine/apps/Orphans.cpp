@@ -2,7 +2,6 @@
 
 #include "engine/apps/Identity.h"
 #include "engine/apps/Text.h"
-#include "platform/FileFacts.h"
 #include "platform/PlatformTerms.h"
 
 #include <QHash>
@@ -63,15 +62,15 @@ const QSet<QString>& neverOrphanSet()
     return set;
 }
 
-bool changedRecently(const QStringList& paths, const QDateTime& now)
+bool changedRecently(const QStringList& paths, const SurveyContext& context)
 {
     std::optional<qint64> newest;
     for (const QString& path : paths) {
-        const auto modified = Platform::modifiedNanoseconds(path);
+        const auto modified = context.modifiedNanoseconds(path);
         if (modified && (!newest || *modified > *newest))
             newest = modified;
     }
-    return newest && now.toMSecsSinceEpoch() * 1'000'000 - *newest < recentNanoseconds;
+    return newest && context.now().toMSecsSinceEpoch() * 1'000'000 - *newest < recentNanoseconds;
 }
 
 } // namespace
@@ -149,6 +148,11 @@ bool isReverseDNS(const QString& text)
     return true;
 }
 
+bool mayBeOrphan(const Item& item)
+{
+    return orphanFolders().contains(item.folder) && isReverseDNS(item.key);
+}
+
 QString vendor(const QString& identifier)
 {
     const QList<QStringView> labels = QStringView(identifier).split(u'.', Qt::SkipEmptyParts);
@@ -183,7 +187,7 @@ std::optional<QString> orphanExclusion(const QString& key, const QString& id, co
         if (context.isInstalledAnywhere(joined.left(end)))
             return PlatformTerms::appFoundByRegistry();
     }
-    if (changedRecently(paths, context.now()))
+    if (changedRecently(paths, context))
         return QStringLiteral("changed in the last 3 days");
     return std::nullopt;
 }
@@ -192,7 +196,7 @@ Orphans findOrphans(const QList<Item>& items, const QList<InstalledApp>& install
 {
     QHash<QString, Group> groups;
     for (const Item& item : items) {
-        if (!orphanFolders().contains(item.folder) || !isReverseDNS(item.key))
+        if (!mayBeOrphan(item))
             continue;
         Group& group = groups[item.key];
         if (group.paths.isEmpty())

@@ -31,6 +31,10 @@ bool isReverseDNS(const QString& text);
 // The first two labels joined by "." (empty labels ignored); a one-label text gives itself.
 QString vendor(const QString& identifier);
 
+// Whether the entry is looked at by the orphan search: it lies in one of its folders and is
+// named like an identifier.
+bool mayBeOrphan(const Item& item);
+
 struct Orphans {
     QList<LeftoverCandidate> found;
     QStringList skipped; // "<id>: <reason>"

@@ -1,5 +1,6 @@
 #include "engine/apps/SurveyContext.h"
 
+#include "platform/FileFacts.h"
 #include "platform/RunningApplications.h"
 
 namespace AppScanner {
@@ -23,6 +24,17 @@ void SurveyContext::rememberBundles(const QList<InstalledApp>& apps)
 {
     for (const InstalledApp& app : apps)
         knownIdentifiers_.insert(app.path, app.bundleID);
+}
+
+void SurveyContext::rememberModifiedTimes(QHash<QString, std::optional<qint64>> times)
+{
+    modifiedTimes_ = std::move(times);
+}
+
+std::optional<qint64> SurveyContext::modifiedNanoseconds(const QString& path) const
+{
+    const auto known = modifiedTimes_.constFind(path);
+    return known != modifiedTimes_.constEnd() ? *known : Platform::modifiedNanoseconds(path);
 }
 
 bool SurveyContext::isInstalledAnywhere(const QString& bundleID) const

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace AppScanner {
 
@@ -38,10 +39,19 @@ public:
     // with it, or the registry finds one that is not in a Trash. False for an empty identifier.
     bool isInstalledAnywhere(const QString& bundleID) const;
 
+    // Modification times read ahead, while the claims run, by path (nothing for a path that
+    // could not be read). Given from one thread before the first question about a date.
+    void rememberModifiedTimes(QHash<QString, std::optional<qint64>> times);
+
+    // The path's modification time in nanoseconds since the epoch: as read ahead, or from the
+    // disk for a path that was not.
+    std::optional<qint64> modifiedNanoseconds(const QString& path) const;
+
 private:
     Roots roots_;
     QDateTime now_;
     QHash<QString, QString> knownIdentifiers_; // by bundle path
+    QHash<QString, std::optional<qint64>> modifiedTimes_;
     mutable std::once_flag runningRead_;
     mutable QStringList running_;
     mutable QSet<QString> runningSet_;

@@ -44,7 +44,6 @@ LazyList::LazyList(QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ScrollColumn::useSlimIndicator(*this);
     setWidget(canvas_);
     viewport()->setAutoFillBackground(false);
@@ -107,10 +106,13 @@ QWidget* LazyList::builtRow(qsizetype index) const
     return built_.value(rows_.key(index));
 }
 
-void LazyList::resizeEvent(QResizeEvent* event)
+bool LazyList::viewportEvent(QEvent* event)
 {
-    QScrollArea::resizeEvent(event);
-    place();
+    const bool handled = QScrollArea::viewportEvent(event);
+    // The indicator comes and goes with the rows' height, and the view narrows with it.
+    if (event->type() == QEvent::Resize)
+        place();
+    return handled;
 }
 
 void LazyList::place()

@@ -42,7 +42,7 @@ public:
     QWidget* builtRow(qsizetype index) const;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     // Sizes the canvas to the rows, puts the widgets kept at their places and makes those in view.

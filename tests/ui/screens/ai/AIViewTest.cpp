@@ -19,6 +19,7 @@
 #include "ui/components/LazyList.h"
 #include "ui/components/LinkButton.h"
 #include "ui/components/ScrollColumn.h"
+#include "ui/components/Transition.h"
 #include "ui/screens/ai/AIPieces.h"
 #include "ui/screens/ai/AIRows.h"
 
@@ -277,6 +278,45 @@ TEST_F(AIViewTest, DiskListMakesOnlyTheRowsInSight)
     ASSERT_TRUE(last);
     EXPECT_TRUE(ScreenProbe::shows(*last, "item 499"));
     EXPECT_TRUE(list->viewport()->rect().intersects(QRect(last->mapTo(list->viewport(), QPoint()), last->size())));
+}
+
+// A click opens a tool's row in place: the same row turns its chevron down while its items fade
+// in, and a second click closes it.
+TEST_F(AIViewTest, ToolRowOpensInPlace)
+{
+    const AITool ollama = *AICatalog::tool(QString("ollama"));
+    AIDiskScan scan;
+    scan.tools = {madeUsage(
+        ollama, {madeItem("ollama", "first", AIKind::models, 1), madeItem("ollama", "second", AIKind::models, 2)})};
+    AIStore ai(nullptr, [] { return AILiveSample {}; });
+    ai.applyForTesting(scan);
+    MonitorStore monitor;
+    AIView view(ai, monitor);
+    view.resize(1132, 640);
+    view.show();
+    QApplication::processEvents();
+    QWidget* row = view.diskList()->builtRow(0);
+    ASSERT_TRUE(row);
+    Chevron* chevron = row->findChild<Chevron*>();
+    ASSERT_TRUE(chevron);
+    EXPECT_EQ(chevron->angle(), 0);
+
+    Kit::setAnimationsEnabled(true);
+    ScreenProbe::click(row);
+    EXPECT_EQ(view.diskList()->builtRow(0), row);
+    EXPECT_TRUE(chevron->isOpen());
+    ASSERT_EQ(view.diskList()->count(), 3);
+    QWidget* item = view.diskList()->builtRow(1);
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->graphicsEffect()) << "fading in";
+    EXPECT_LT(chevron->angle(), 90) << "turning";
+    EXPECT_TRUE(runEventsUntil([&] { return chevron->angle() == 90 && !item->graphicsEffect(); }));
+    Kit::setAnimationsEnabled(false);
+
+    ScreenProbe::click(row);
+    EXPECT_EQ(view.diskList()->count(), 1);
+    EXPECT_EQ(chevron->angle(), 0);
+    EXPECT_TRUE(view.expanded().isEmpty());
 }
 
 // Models older than 90 days enable the stale-model button, which ticks exactly them and opens

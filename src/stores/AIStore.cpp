@@ -223,6 +223,11 @@ QCoro::Task<> AIStore::runScan()
     apply(Scanned {std::move(*scan), std::move(stamps)});
 }
 
+void AIStore::applyForTesting(const AIDiskScan& scan)
+{
+    apply({scan, {}});
+}
+
 void AIStore::apply(const Scanned& scanned)
 {
     tools_ = scanned.scan.tools;

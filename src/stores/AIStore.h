@@ -50,6 +50,8 @@ public:
     static const QSet<QString>& debug();
     // Makes the next home() and debug() read the environment again.
     static void resetForTesting();
+    // Takes `scan` as the result of a disk scan that just ended; nothing is read from the disk.
+    void applyForTesting(const AIDiskScan& scan);
 
     qint64 diskBytes() const { return diskBytes_; }
     const QStringList& diskToolNames() const { return diskToolNames_; }

@@ -1,6 +1,7 @@
 #include "ui/components/Transition.h"
 
 #include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -51,6 +52,25 @@ QEasingCurve easeOut()
     QEasingCurve curve(QEasingCurve::BezierSpline);
     curve.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
     return curve;
+}
+
+void fadeIn(QWidget* widget, int durationMs)
+{
+    if (!g_animationsEnabled)
+        return;
+    auto* effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(0);
+    widget->setGraphicsEffect(effect);
+    auto* animation = new QVariantAnimation(widget);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setDuration(durationMs);
+    animation->setEasingCurve(easeOut());
+    QObject::connect(animation, &QVariantAnimation::valueChanged, effect,
+                     [effect](const QVariant& value) { effect->setOpacity(value.toReal()); });
+    // An effect left in place would draw the widget through an offscreen copy for good.
+    QObject::connect(animation, &QVariantAnimation::finished, widget, [widget] { widget->setGraphicsEffect(nullptr); });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 } // namespace Kit

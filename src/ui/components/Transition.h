@@ -3,8 +3,6 @@
 #include <QEasingCurve>
 #include <QObject>
 
-#include <QEasingCurve>
-
 class QVariantAnimation;
 class QWidget;
 
@@ -22,6 +20,10 @@ bool animationsEnabled();
 
 // The platform's ease-out timing curve.
 QEasingCurve easeOut();
+
+// Brings `widget` in from transparent over `durationMs` on the ease-out curve; with animations
+// off it shows at once.
+void fadeIn(QWidget* widget, int durationMs);
 
 } // namespace Kit
 

@@ -9,10 +9,12 @@
 #include "ui/components/Badge.h"
 #include "ui/components/CheckBox.h"
 #include "ui/components/ElidedText.h"
+#include "ui/components/FigureText.h"
 #include "ui/components/HoverButton.h"
 #include "ui/components/IconTile.h"
+#include "ui/components/KitPaint.h"
 #include "ui/components/KitText.h"
-#include "ui/components/SymbolView.h"
+#include "ui/components/Transition.h"
 #include "ui/screens/ai/AIDisplay.h"
 #include "ui/screens/ai/AIPieces.h"
 
@@ -21,6 +23,41 @@
 #include <QMenu>
 #include <QPainter>
 #include <QVBoxLayout>
+
+Chevron::Chevron(bool open, QWidget* parent)
+    : QWidget(parent)
+    , open_(open)
+    , from_(open ? 90 : 0)
+    , turn_(new Transition(150, this))
+{
+    // A little wider than the symbol, which is taller than wide: turned down it still fits.
+    setFixedSize(12, 12);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Chevron::setOpen(bool open, bool animated)
+{
+    if (open == open_)
+        return;
+    from_ = animated ? angle() : (open ? 90 : 0);
+    open_ = open;
+    turn_->start();
+}
+
+qreal Chevron::angle() const
+{
+    const qreal to = open_ ? 90 : 0;
+    return from_ + (to - from_) * turn_->progress();
+}
+
+void Chevron::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(QRectF(rect()).center());
+    painter.rotate(angle());
+    Kit::drawSymbol(painter, QStringLiteral("chevron.right"), QPointF(0, 0), 11, QFont::DemiBold, Theme::textTertiary);
+}
 
 namespace AIRows {
 
@@ -135,11 +172,55 @@ private:
     QStringList options_;
 };
 
+// Figures in equal-width digits, so sizes and loads line up from row to row; trailing-aligned in a
+// frame `width` wide, or at their own width when that is 0.
+QWidget* figure(const QString& content, const QFont& font, const QColor& color, int width = 0)
+{
+    auto* label = new FigureText(content, font, color);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    if (width == 0)
+        return label;
+    auto* frame = new QWidget;
+    frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    frame->setFixedWidth(width);
+    auto* layout = new QHBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch(1);
+    layout->addWidget(label);
+    return frame;
+}
+
 } // namespace
+
+QString toolLook(const AIStore& ai, const AIToolUsage& usage)
+{
+    return QStringList {usage.tool.id,
+                        QString::number(usage.bytes()),
+                        AIDisplay::summaries(usage).join(QLatin1Char('\n')),
+                        QString::number(int(ai.mark(usage))),
+                        QString::number(ai.isRunning(usage.tool)),
+                        QString::number(AIStore::bulkItems(usage).isEmpty())}
+        .join(QLatin1Char('\n'));
+}
+
+QString itemLook(const AIStore& ai, const AIItem& item)
+{
+    return QStringList {item.id,
+                        item.name,
+                        QString::number(item.bytes),
+                        AIDisplay::facts(item),
+                        AIDisplay::location(item),
+                        QString::number(int(item.kind)),
+                        QString::number(ai.selection().contains(item.id))}
+        .join(QLatin1Char('\n'));
+}
 
 QWidget* toolRow(AIStore& ai, const AIToolUsage& usage, bool open, std::function<void(std::optional<bool>)> setOpen)
 {
     auto* row = new RowButton;
+    row->setFixedHeight(toolRowHeight);
+    row->setProperty("look", toolLook(ai, usage));
     QHBoxLayout* layout = rowLayout(row, 18, 18, 10, 12);
     const bool bulk = !AIStore::bulkItems(usage).isEmpty();
     const CheckMark mark = ai.mark(usage);
@@ -176,11 +257,8 @@ QWidget* toolRow(AIStore& ai, const AIToolUsage& usage, bool open, std::function
         running->setAttribute(Qt::WA_TransparentForMouseEvents);
         layout->addWidget(running);
     }
-    layout->addWidget(fixedText(Format::bytes(usage.bytes()), Font::system(15, QFont::DemiBold), Theme::textPrimary));
-    auto* chevron = new SymbolView(open ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"), 11,
-                                   QFont::DemiBold, Theme::textTertiary, 10);
-    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
-    layout->addWidget(chevron);
+    layout->addWidget(figure(Format::bytes(usage.bytes()), Font::system(15, QFont::DemiBold), Theme::textPrimary));
+    layout->addWidget(new Chevron(open));
     QObject::connect(row, &QAbstractButton::clicked, row, [setOpen] { setOpen(std::nullopt); });
     return row;
 }
@@ -188,6 +266,8 @@ QWidget* toolRow(AIStore& ai, const AIToolUsage& usage, bool open, std::function
 QWidget* itemRow(AIStore& ai, const AIItem& item)
 {
     auto* row = new RowButton;
+    row->setFixedHeight(itemRowHeight);
+    row->setProperty("look", itemLook(ai, item));
     QHBoxLayout* layout = rowLayout(row, 48, 40, 7, 12);
     auto* box = new CheckBox(ai.selection().contains(item.id) ? CheckMark::on : CheckMark::off);
     box->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -212,7 +292,7 @@ QWidget* itemRow(AIStore& ai, const AIItem& item)
     auto* badge = new Badge(AIKinds::label(item.kind), kindColor(item.kind));
     badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(badge);
-    layout->addWidget(fixedText(Format::bytes(item.bytes), Font::system(13.5, QFont::DemiBold), Theme::textPrimary));
+    layout->addWidget(figure(Format::bytes(item.bytes), Font::system(13.5, QFont::DemiBold), Theme::textPrimary));
 
     QObject::connect(row, &QAbstractButton::clicked, row, [&ai, item] { ai.toggle(item); });
     row->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -246,13 +326,10 @@ QWidget* runningRow(const AIProcessGroup& group)
     column->addWidget(elided(group.detail, Font::system(12), Qt::ElideRight));
     layout->addLayout(column, 1);
     layout->addSpacing(8);
-    auto* cpu = text(AIDisplay::cpuText(group.cpu), Font::system(13.5),
-                     AIDisplay::cpuIsHot(group.cpu) ? Theme::amber : Theme::textSecondary);
-    cpu->setFixedWidth(46);
-    layout->addWidget(cpu);
-    auto* memory = text(AIDisplay::memoryText(group.memory), Font::system(13.5, QFont::DemiBold), Theme::textPrimary);
-    memory->setFixedWidth(78);
-    layout->addWidget(memory);
+    layout->addWidget(figure(AIDisplay::cpuText(group.cpu), Font::system(13.5),
+                             AIDisplay::cpuIsHot(group.cpu) ? Theme::amber : Theme::textSecondary, 46));
+    layout->addWidget(
+        figure(AIDisplay::memoryText(group.memory), Font::system(13.5, QFont::DemiBold), Theme::textPrimary, 78));
     return row;
 }
 
@@ -260,7 +337,7 @@ QWidget* serverRow(const AIServer& server)
 {
     auto* row = new QWidget;
     QHBoxLayout* layout = rowLayout(row, 18, 18, 8, 10);
-    auto* port = text(QLatin1Char(':') + QString::number(server.port), Font::system(13.5, QFont::DemiBold),
+    auto* port = text(QLatin1Char(':') + QString::number(server.port), Font::monospaced(13.5, QFont::DemiBold),
                       server.isAI ? Theme::violet : Theme::textSecondary);
     port->setFixedWidth(58);
     layout->addWidget(port);

@@ -12,21 +12,23 @@
 #include "ui/components/HeaderControls.h"
 #include "ui/components/KitButton.h"
 #include "ui/components/KitText.h"
+#include "ui/components/LazyList.h"
 #include "ui/components/LinkButton.h"
 #include "ui/components/Page.h"
 #include "ui/components/Panel.h"
 #include "ui/components/Rule.h"
 #include "ui/components/ScreenFrame.h"
 #include "ui/components/ScrollColumn.h"
+#include "ui/components/SearchField.h"
 #include "ui/components/SectionLabel.h"
 #include "ui/components/Segmented.h"
 #include "ui/components/StatTile.h"
 #include "ui/components/SymbolView.h"
+#include "ui/components/Transition.h"
 #include "ui/screens/ai/AIPieces.h"
 #include "ui/screens/ai/AIRows.h"
 
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -155,15 +157,7 @@ QWidget* AIView::makeTiles()
 QWidget* AIView::makeDiskPanel()
 {
     expandAll_ = new LinkButton(QStringLiteral("Expand all"));
-    connect(expandAll_, &LinkButton::clicked, this, [this] {
-        const bool allOpen = !ai_.tools().isEmpty() && expanded_.size() == ai_.tools().size();
-        expanded_.clear();
-        if (!allOpen) {
-            for (const AIToolUsage& usage : ai_.tools())
-                expanded_.insert(usage.tool.id);
-        }
-        refreshDisk();
-    });
+    connect(expandAll_, &LinkButton::clicked, this, &AIView::expandAll);
     stale_ = new LinkButton(QStringLiteral("Nothing older than 90 days"), QStringLiteral("clock.arrow.circlepath"));
     connect(stale_, &LinkButton::clicked, this, [this] {
         const QList<AIItem> stale = ai_.staleModels();
@@ -173,7 +167,7 @@ QWidget* AIView::makeDiskPanel()
         refreshDisk();
     });
 
-    toolList_ = new ScrollColumn;
+    diskList_ = new LazyList;
     note_ = new KitText({}, Font::system(12), Theme::textSecondary);
     note_->setWrapping();
     auto* noteRow = new QWidget;
@@ -210,7 +204,7 @@ QWidget* AIView::makeDiskPanel()
 
     auto* list = new QWidget;
     auto* listColumn = column(list);
-    listColumn->addWidget(toolList_, 1);
+    listColumn->addWidget(diskList_, 1);
     listColumn->addWidget(new Rule);
     listColumn->addWidget(noteRow);
     listColumn->addWidget(selectionBar_);
@@ -252,31 +246,15 @@ QWidget* AIView::makeRunningPanel()
 QWidget* AIView::makeServersPanel()
 {
     serversCount_ = new KitText({}, Font::system(12.5), Theme::textSecondary);
-    search_ = new QLineEdit;
-    search_->setPlaceholderText(QStringLiteral("Search port or process"));
-    search_->setFrame(false);
-    search_->setFont(Font::system(13));
-    search_->setStyleSheet(QStringLiteral("background: transparent; color: white;"));
-    auto* clear = new LinkButton({}, QStringLiteral("xmark.circle.fill"));
-    clearSearch_ = clear;
-    connect(clear, &LinkButton::clicked, search_, &QLineEdit::clear);
-    connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    search_ = new SearchField(QStringLiteral("Search port or process"), SearchField::Size::small);
+    connect(search_, &SearchField::textChanged, this, [this](const QString& text) {
         query_ = text;
         refreshLive();
     });
-    auto* field = new QWidget;
-    field->setFixedHeight(30);
-    auto* fieldRow = new QHBoxLayout(field);
-    fieldRow->setContentsMargins(10, 0, 10, 0);
-    fieldRow->setSpacing(8);
-    fieldRow->addWidget(new SymbolView(QStringLiteral("magnifyingglass"), 12, QFont::Medium, Theme::textTertiary));
-    fieldRow->addWidget(search_, 1);
-    fieldRow->addWidget(clear);
-    auto* searchPanel = new Panel(8, Theme::raised, field);
     auto* searchRow = new QWidget;
     auto* searchLayout = new QHBoxLayout(searchRow);
     searchLayout->setContentsMargins(12, 9, 12, 9);
-    searchLayout->addWidget(searchPanel);
+    searchLayout->addWidget(search_);
 
     serversMessage_ = new PanelMessage;
     serversList_ = new ScrollColumn;
@@ -356,7 +334,22 @@ void AIView::setOpen(const QString& toolID, std::optional<bool> open)
         expanded_.insert(toolID);
     else
         expanded_.remove(toolID);
+    animating_ = true;
     refreshDisk();
+    animating_ = false;
+}
+
+void AIView::expandAll()
+{
+    const bool allOpen = !ai_.tools().isEmpty() && expanded_.size() == ai_.tools().size();
+    expanded_.clear();
+    if (!allOpen) {
+        for (const AIToolUsage& usage : ai_.tools())
+            expanded_.insert(usage.tool.id);
+    }
+    animating_ = true;
+    refreshDisk();
+    animating_ = false;
 }
 
 void AIView::refreshDisk()
@@ -394,7 +387,7 @@ void AIView::refreshDisk()
                              ai_.runningNames().join(QLatin1Char('\n'))};
     if (shown != disklisted_) {
         disklisted_ = shown;
-        rebuildToolRows();
+        showDiskRows();
     }
 
     note_->setText(AIDisplay::diskNote(ai_.needsAccess()));
@@ -411,24 +404,56 @@ void AIView::refreshDisk()
     diskBody_->setCurrentIndex(1);
 }
 
-void AIView::rebuildToolRows()
+void AIView::showDiskRows()
 {
-    const QList<AIToolUsage>& tools = ai_.tools();
-    QList<QWidget*> rows;
-    for (const AIToolUsage& usage : tools) {
-        const QString id = usage.tool.id;
-        const bool open = expanded_.contains(id);
-        QWidget* block = new QWidget;
-        auto* blockColumn = column(block);
-        blockColumn->addWidget(
-            AIRows::toolRow(ai_, usage, open, [this, id](std::optional<bool> value) { setOpen(id, value); }));
-        if (open) {
-            for (const AIItem& item : usage.items)
-                blockColumn->addWidget(AIRows::itemRow(ai_, item));
+    diskTools_ = ai_.tools();
+    diskRows_.clear();
+    for (qsizetype tool = 0; tool < diskTools_.size(); ++tool) {
+        diskRows_.append({tool, -1});
+        if (expanded_.contains(diskTools_.at(tool).tool.id)) {
+            for (qsizetype item = 0; item < diskTools_.at(tool).items.size(); ++item)
+                diskRows_.append({tool, item});
         }
-        rows.append(block);
     }
-    toolList_->setRows(rows);
+    const auto usage
+        = [this](qsizetype index) -> const AIToolUsage& { return diskTools_.at(diskRows_.at(index).tool); };
+    const auto item
+        = [this, usage](qsizetype index) -> const AIItem& { return usage(index).items.at(diskRows_.at(index).item); };
+    const auto isTool = [this](qsizetype index) { return diskRows_.at(index).item < 0; };
+    diskList_->setRows({
+        .count = diskRows_.size(),
+        .height = [isTool](qsizetype index) { return isTool(index) ? AIRows::toolRowHeight : AIRows::itemRowHeight; },
+        // A rule closes each tool with its open items.
+        .ruled =
+            [this](qsizetype index) {
+                return index + 1 == diskRows_.size() || diskRows_.at(index + 1).tool != diskRows_.at(index).tool;
+            },
+        .key =
+            [isTool, usage, item](qsizetype index) {
+                return isTool(index) ? usage(index).tool.id : usage(index).tool.id + QLatin1Char('\n') + item(index).id;
+            },
+        .make =
+            [this, isTool, usage, item](qsizetype index) {
+                if (isTool(index)) {
+                    const QString id = usage(index).tool.id;
+                    return AIRows::toolRow(ai_, usage(index), expanded_.contains(id),
+                                           [this, id](std::optional<bool> value) { setOpen(id, value); });
+                }
+                QWidget* row = AIRows::itemRow(ai_, item(index));
+                if (animating_)
+                    Kit::fadeIn(row, 150);
+                return row;
+            },
+        .reuse =
+            [this, isTool, usage, item](QWidget* row, qsizetype index) {
+                if (!isTool(index))
+                    return row->property("look").toString() == AIRows::itemLook(ai_, item(index));
+                if (row->property("look").toString() != AIRows::toolLook(ai_, usage(index)))
+                    return false;
+                row->findChild<Chevron*>()->setOpen(expanded_.contains(usage(index).tool.id), animating_);
+                return true;
+            },
+    });
 }
 
 void AIView::refreshLive()
@@ -453,7 +478,6 @@ void AIView::refreshLive()
 
     serversCount_->setVisible(sampled);
     serversCount_->setText(AIDisplay::serversCount(ai_.servers()));
-    clearSearch_->setVisible(!query_.isEmpty());
     const QList<AIServer> servers = AIDisplay::serverRows(ai_.servers(), query_);
     serversMessage_->setVisible(servers.isEmpty());
     serversList_->setVisible(!servers.isEmpty());

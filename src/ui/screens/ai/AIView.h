@@ -10,13 +10,14 @@ class AIStore;
 class BusyLabel;
 class KitButton;
 class KitText;
+class LazyList;
 class LinkButton;
 class MonitorStore;
 class Page;
 class PanelMessage;
-class QLineEdit;
 class QStackedWidget;
 class ScrollColumn;
+class SearchField;
 class Segmented;
 class StatTile;
 
@@ -29,6 +30,8 @@ public:
     ~AIView() override;
 
     const QSet<QString>& expanded() const { return expanded_; }
+    // The tools and their items, made only as they scroll into view.
+    LazyList* diskList() const { return diskList_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -41,10 +44,11 @@ private:
     QWidget* makeServersPanel();
     void refresh();
     void refreshDisk();
-    void rebuildToolRows();
+    void showDiskRows();
     void refreshLive();
     void followTools();
     void setOpen(const QString& toolID, std::optional<bool> open);
+    void expandAll();
     void confirmTrash();
     void shown();
     void hidden();
@@ -57,7 +61,17 @@ private:
     bool isShown_ = false;
     bool appeared_ = false;
     QStringList toolIDs_;
-    QStringList disklisted_; // what the tool rows were made from
+    QStringList disklisted_; // what the disk rows were made from
+    // The disk list's rows: a tool's index in diskTools_, and one of its items' (-1 for the tool).
+    struct DiskRow {
+        qsizetype tool;
+        qsizetype item;
+    };
+    QList<AIToolUsage> diskTools_;
+    QList<DiskRow> diskRows_;
+    // While the rows are shown again after a click opened or closed tools: their chevrons turn
+    // and the items coming in fade in.
+    bool animating_ = false;
 
     Page* page_ = nullptr;
     BusyLabel* scanningLabel_ = nullptr;
@@ -67,7 +81,7 @@ private:
     LinkButton* stale_ = nullptr;
     QStackedWidget* diskBody_ = nullptr;
     KitText* emptyTitle_ = nullptr;
-    ScrollColumn* toolList_ = nullptr;
+    LazyList* diskList_ = nullptr;
     KitText* note_ = nullptr;
     QWidget* selectionBar_ = nullptr;
     KitText* selectionText_ = nullptr;
@@ -81,6 +95,5 @@ private:
     KitText* serversCount_ = nullptr;
     PanelMessage* serversMessage_ = nullptr;
     ScrollColumn* serversList_ = nullptr;
-    QLineEdit* search_ = nullptr;
-    QWidget* clearSearch_ = nullptr;
+    SearchField* search_ = nullptr;
 };

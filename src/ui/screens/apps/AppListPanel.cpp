@@ -10,10 +10,10 @@
 #include "ui/components/KitText.h"
 #include "ui/components/Panel.h"
 #include "ui/components/Rule.h"
+#include "ui/components/SearchField.h"
 #include "ui/components/Segmented.h"
 #include "ui/screens/apps/AppRowList.h"
 #include "ui/screens/apps/ColumnLabel.h"
-#include "ui/screens/apps/SearchField.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

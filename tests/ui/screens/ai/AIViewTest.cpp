@@ -16,8 +16,10 @@
 #include "ui/components/IconTile.h"
 #include "ui/components/KitButton.h"
 #include "ui/components/KitText.h"
+#include "ui/components/LazyList.h"
 #include "ui/components/LinkButton.h"
 #include "ui/components/ScrollColumn.h"
+#include "ui/components/Transition.h"
 #include "ui/screens/ai/AIPieces.h"
 #include "ui/screens/ai/AIRows.h"
 
@@ -26,6 +28,7 @@
 #include <QFile>
 #include <QGraphicsEffect>
 #include <QImageWriter>
+#include <QScrollBar>
 
 class AIViewTest : public WidgetTest {};
 
@@ -207,7 +210,145 @@ LinkButton* link(const QWidget& root, const QString& title)
     return nullptr;
 }
 
+AIItem madeItem(const QString& toolID, const QString& name, AIKind kind, std::optional<int> daysOld = std::nullopt)
+{
+    AIItem item;
+    item.id = toolID + ":" + name;
+    item.toolID = toolID;
+    item.name = name;
+    item.kind = kind;
+    item.bytes = 2'000'000;
+    item.files = 1;
+    if (daysOld)
+        item.date = QDateTime::currentDateTimeUtc().addDays(-*daysOld);
+    item.paths = {"/nowhere/" + toolID + "/" + name};
+    return item;
+}
+
+AIToolUsage madeUsage(const AITool& tool, QList<AIItem> items)
+{
+    AIToolUsage usage;
+    usage.tool = tool;
+    usage.items = std::move(items);
+    return usage;
+}
+
 } // namespace
+
+// With 20 tools of 500 items all open, only the rows near the view exist; scrolling to the end
+// makes the last ones and lets the first go.
+TEST_F(AIViewTest, DiskListMakesOnlyTheRowsInSight)
+{
+    AIDiskScan scan;
+    for (const AITool& tool : AICatalog::tools()) {
+        QList<AIItem> items;
+        for (int index = 0; index < 500; ++index)
+            items.append(madeItem(tool.id, "item " + QString::number(index), AIKind::cache));
+        scan.tools.append(madeUsage(tool, items));
+    }
+    ASSERT_EQ(scan.tools.size(), 20);
+    AIStore ai(nullptr, [] { return AILiveSample {}; });
+    ai.applyForTesting(scan);
+    MonitorStore monitor;
+    AIView view(ai, monitor);
+    view.resize(1132, 640);
+    view.show();
+    ScreenProbe::click(link(view, "Expand all"));
+    QApplication::processEvents();
+
+    LazyList* list = view.diskList();
+    ASSERT_EQ(list->count(), 20 * 501);
+    const int inSight = (list->viewport()->height() + 2 * LazyList::margin) / AIRows::itemRowHeight + 2;
+    const auto made = [&] {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Every row has one tick box: counting them counts the row widgets that exist.
+        const qsizetype boxes = list->findChildren<CheckBox*>().size();
+        EXPECT_EQ(boxes, list->builtRows().size());
+        return boxes;
+    };
+    EXPECT_GT(made(), 5);
+    EXPECT_LE(made(), inSight);
+    EXPECT_TRUE(list->builtRow(0));
+
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_LE(made(), inSight);
+    EXPECT_FALSE(list->builtRow(0));
+    QWidget* last = list->builtRow(list->count() - 1);
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(ScreenProbe::shows(*last, "item 499"));
+    EXPECT_TRUE(list->viewport()->rect().intersects(QRect(last->mapTo(list->viewport(), QPoint()), last->size())));
+}
+
+// A click opens a tool's row in place: the same row turns its chevron down while its items fade
+// in, and a second click closes it.
+TEST_F(AIViewTest, ToolRowOpensInPlace)
+{
+    const AITool ollama = *AICatalog::tool(QString("ollama"));
+    AIDiskScan scan;
+    scan.tools = {madeUsage(
+        ollama, {madeItem("ollama", "first", AIKind::models, 1), madeItem("ollama", "second", AIKind::models, 2)})};
+    AIStore ai(nullptr, [] { return AILiveSample {}; });
+    ai.applyForTesting(scan);
+    MonitorStore monitor;
+    AIView view(ai, monitor);
+    view.resize(1132, 640);
+    view.show();
+    QApplication::processEvents();
+    QWidget* row = view.diskList()->builtRow(0);
+    ASSERT_TRUE(row);
+    Chevron* chevron = row->findChild<Chevron*>();
+    ASSERT_TRUE(chevron);
+    EXPECT_EQ(chevron->angle(), 0);
+
+    Kit::setAnimationsEnabled(true);
+    ScreenProbe::click(row);
+    EXPECT_EQ(view.diskList()->builtRow(0), row);
+    EXPECT_TRUE(chevron->isOpen());
+    ASSERT_EQ(view.diskList()->count(), 3);
+    QWidget* item = view.diskList()->builtRow(1);
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->graphicsEffect()) << "fading in";
+    EXPECT_LT(chevron->angle(), 90) << "turning";
+    EXPECT_TRUE(runEventsUntil([&] { return chevron->angle() == 90 && !item->graphicsEffect(); }));
+    Kit::setAnimationsEnabled(false);
+
+    ScreenProbe::click(row);
+    EXPECT_EQ(view.diskList()->count(), 1);
+    EXPECT_EQ(chevron->angle(), 0);
+    EXPECT_TRUE(view.expanded().isEmpty());
+}
+
+// Models older than 90 days enable the stale-model button, which ticks exactly them and opens
+// their tools.
+TEST_F(AIViewTest, StaleModelButtonTicksTheOldModels)
+{
+    const AITool ollama = *AICatalog::tool(QString("ollama"));
+    const AITool huggingFace = *AICatalog::tool(QString("huggingface"));
+    AIDiskScan scan;
+    scan.tools
+        = {madeUsage(ollama,
+                     {madeItem("ollama", "old", AIKind::models, 91), madeItem("ollama", "recent", AIKind::models, 89),
+                      madeItem("ollama", "undated", AIKind::models)}),
+           madeUsage(huggingFace,
+                     {madeItem("huggingface", "older", AIKind::models, 400),
+                      madeItem("huggingface", "old cache", AIKind::cache, 400)})};
+    AIStore ai(nullptr, [] { return AILiveSample {}; });
+    ai.applyForTesting(scan);
+    MonitorStore monitor;
+    AIView view(ai, monitor);
+    view.resize(1132, 640);
+    view.show();
+    QApplication::processEvents();
+
+    LinkButton* stale = link(view, "Select 2 older than 90 days");
+    ASSERT_TRUE(stale);
+    EXPECT_TRUE(stale->isEnabled());
+    ScreenProbe::click(stale);
+    EXPECT_EQ(ai.selection(), QSet<QString>({"ollama:old", "huggingface:older"}));
+    EXPECT_EQ(view.expanded(), QSet<QString>({"ollama", "huggingface"}));
+    EXPECT_TRUE(ScreenProbe::shows(view, "2 selected \u00b7 4 MB"));
+}
 
 // A tool with only app data cannot be ticked from its own row: its tick box is dim, says why,
 // and opens the row; a tool with models ticks them.

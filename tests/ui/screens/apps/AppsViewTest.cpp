@@ -11,6 +11,7 @@
 #include "ui/components/CheckBox.h"
 #include "ui/components/Panel.h"
 #include "ui/components/ScrollColumn.h"
+#include "ui/components/SearchField.h"
 #include "ui/components/Segmented.h"
 #include "ui/screens/apps/AppListPanel.h"
 #include "ui/screens/apps/AppRow.h"
@@ -18,7 +19,6 @@
 #include "ui/screens/apps/FullDiskAccessHint.h"
 #include "ui/screens/apps/LeftoverRow.h"
 #include "ui/screens/apps/LeftoversPanel.h"
-#include "ui/screens/apps/SearchField.h"
 
 #include "ui/WidgetTest.h"
 

@@ -5,12 +5,14 @@
 class QLineEdit;
 class QAbstractButton;
 
-// The application list's search field: a magnifying glass, the text and, while there is text, a
-// button that clears it.
+// A search field: a magnifying glass, the text and, while there is text, a button that clears it.
+// The regular size heads a screen's list; the small one sits inside a panel.
 class SearchField : public QWidget {
     Q_OBJECT
 public:
-    explicit SearchField(const QString& prompt, QWidget* parent = nullptr);
+    enum class Size { regular, small };
+
+    explicit SearchField(const QString& prompt, Size size = Size::regular, QWidget* parent = nullptr);
     QString text() const;
     void setText(const QString& text);
     QAbstractButton* clearButton() const { return clear_; }

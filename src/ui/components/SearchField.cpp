@@ -1,4 +1,4 @@
-#include "ui/screens/apps/SearchField.h"
+#include "ui/components/SearchField.h"
 
 #include "ui/Theme.h"
 #include "ui/components/HoverButton.h"
@@ -31,14 +31,15 @@ protected:
 
 } // namespace
 
-SearchField::SearchField(const QString& prompt, QWidget* parent)
+SearchField::SearchField(const QString& prompt, Size size, QWidget* parent)
     : QWidget(parent)
     , edit_(new QLineEdit)
     , clear_(new ClearButton)
 {
-    setFixedHeight(34);
+    const bool small = size == Size::small;
+    setFixedHeight(small ? 30 : 34);
     edit_->setFrame(false);
-    edit_->setFont(Font::system(13.5));
+    edit_->setFont(Font::system(small ? 13 : 13.5));
     edit_->setPlaceholderText(prompt);
     QPalette palette = edit_->palette();
     palette.setColor(QPalette::Text, Theme::textPrimary);
@@ -49,9 +50,10 @@ SearchField::SearchField(const QString& prompt, QWidget* parent)
     clear_->setVisible(false);
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(11, 0, 11, 0);
+    row->setContentsMargins(small ? 10 : 11, 0, small ? 10 : 11, 0);
     row->setSpacing(8);
-    row->addWidget(new SymbolView(QStringLiteral("magnifyingglass"), 13, QFont::Medium, Theme::textTertiary));
+    row->addWidget(
+        new SymbolView(QStringLiteral("magnifyingglass"), small ? 12 : 13, QFont::Medium, Theme::textTertiary));
     row->addWidget(edit_, 1);
     row->addWidget(clear_);
 

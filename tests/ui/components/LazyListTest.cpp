@@ -1,0 +1,102 @@
+#include "ui/components/LazyList.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Rows that leave are deleted once control is back in the event loop.
+void settle()
+{
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A list of rows named by their keys, 20 high, each made row noting its key.
+struct Keyed {
+    QStringList keys;
+    QStringList changed; // keys whose kept rows no longer show their row
+    int made = 0;
+
+    LazyList::Rows rows()
+    {
+        return {
+            .count = keys.size(),
+            .height = [](qsizetype) { return 20; },
+            .ruled = [](qsizetype index) { return index % 2 == 1; },
+            .key = [this](qsizetype index) { return keys.at(index); },
+            .make =
+                [this](qsizetype index) {
+                    ++made;
+                    auto* row = new QWidget;
+                    row->setObjectName(keys.at(index));
+                    return row;
+                },
+            .reuse = [this](QWidget* row, qsizetype) { return !changed.contains(row->objectName()); },
+        };
+    }
+};
+
+} // namespace
+
+// A row's widget stays while its key does and it still shows its row; it moves with its row, and
+// is made again or deleted otherwise.
+TEST(LazyList, KeepsRowsByKey)
+{
+    Keyed source {{"a", "b", "c", "d"}};
+    LazyList list;
+    list.resize(200, 400);
+    list.setRows(source.rows());
+    list.show();
+    settle();
+    ASSERT_EQ(list.builtRows().size(), 4);
+    EXPECT_EQ(source.made, 4);
+    // Rules follow the second and fourth rows only.
+    EXPECT_EQ(list.builtRow(2)->y(), 41);
+    EXPECT_EQ(list.builtRow(3)->y(), 61);
+    QPointer<QWidget> a = list.builtRow(0);
+    QPointer<QWidget> b = list.builtRow(1);
+    QPointer<QWidget> c = list.builtRow(2);
+
+    source.keys = {"c", "a", "e"};
+    source.changed = {"a"};
+    list.setRows(source.rows());
+    settle();
+    EXPECT_EQ(list.builtRow(0), c.data());
+    EXPECT_EQ(c->y(), 0);
+    EXPECT_FALSE(a) << "a changed: made again";
+    EXPECT_FALSE(b) << "b left the list";
+    EXPECT_EQ(list.builtRow(1)->objectName(), "a");
+    EXPECT_EQ(list.builtRow(2)->y(), 41);
+    EXPECT_EQ(source.made, 6);
+
+    source.keys.clear();
+    list.setRows(source.rows());
+    EXPECT_TRUE(list.builtRows().isEmpty());
+}
+
+// Only the rows near the view are made; those scrolled far away are deleted.
+TEST(LazyList, MakesOnlyTheRowsNearTheView)
+{
+    Keyed source;
+    for (int index = 0; index < 1000; ++index)
+        source.keys.append(QString::number(index));
+    LazyList list;
+    list.resize(200, 300);
+    list.setRows(source.rows());
+    list.show();
+    settle();
+    const int near = (list.viewport()->height() + 2 * LazyList::margin) / 20 + 2;
+    EXPECT_LE(list.builtRows().size(), near);
+    EXPECT_TRUE(list.builtRow(0));
+
+    list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum());
+    settle();
+    EXPECT_LE(list.builtRows().size(), near);
+    EXPECT_EQ(list.widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), list.builtRows().size());
+    EXPECT_FALSE(list.builtRow(0));
+    EXPECT_TRUE(list.builtRow(999));
+}

@@ -46,7 +46,7 @@ struct Keyed {
 // is made again or deleted otherwise.
 TEST(LazyList, KeepsRowsByKey)
 {
-    Keyed source {{"a", "b", "c", "d"}};
+    Keyed source {.keys = {"a", "b", "c", "d"}, .changed = {}};
     LazyList list;
     list.resize(200, 400);
     list.setRows(source.rows());

@@ -60,14 +60,24 @@ QList<SeenApp> merged(QList<SeenApp> history, const QList<InstalledApp>& install
     return history;
 }
 
-// The modification times of the entries the orphan search may have to date, several read at once.
-QHash<QString, std::optional<qint64>> orphanDates(const QList<Item>& items)
+struct Listing {
+    QList<Item> items;
+    QStringList orphanCandidates; // the paths of the entries the orphan search may have to date
+};
+
+Listing listingOf(bool fullDiskAccess, const QString& home)
 {
-    QStringList paths;
-    for (const Item& item : items) {
+    Listing listing {listLibrary(fullDiskAccess, home), {}};
+    for (const Item& item : std::as_const(listing.items)) {
         if (mayBeOrphan(item))
-            paths.append(item.path);
+            listing.orphanCandidates.append(item.path);
     }
+    return listing;
+}
+
+// The modification times of these paths, several read at once.
+QHash<QString, std::optional<qint64>> modifiedTimes(const QStringList& paths)
+{
     const QList<std::optional<qint64>> times
         = QtConcurrent::blockingMapped(paths, [](const QString& path) { return Platform::modifiedNanoseconds(path); });
     QHash<QString, std::optional<qint64>> byPath;
@@ -90,15 +100,16 @@ AppSurvey survey(bool fullDiskAccess, SurveyContext& context)
     // The process table, ~/Library and the history are read beside the applications: each of
     // them mostly waits for the disk, and none needs another.
     QFuture<void> running = QtConcurrent::run([&context] { context.runningIDs(); });
-    QFuture<QList<Item>> listing = QtConcurrent::run(
-        [fullDiskAccess, home = context.roots().home] { return listLibrary(fullDiskAccess, home); });
+    QFuture<Listing> listing
+        = QtConcurrent::run([fullDiskAccess, home = context.roots().home] { return listingOf(fullDiskAccess, home); });
     QFuture<QList<SeenApp>> seen = QtConcurrent::run([] { return readHistory(); });
     const QList<InstalledApp> installed = installedApps(context.roots());
     context.rememberBundles(installed);
-    QList<Item> items = listing.takeResult();
+    Listing listed = listing.takeResult();
+    QList<Item> items = std::move(listed.items);
     // The orphan search ends by dating what is left; the dates are read while the claims run.
     QFuture<QHash<QString, std::optional<qint64>>> dates
-        = QtConcurrent::run([listed = items] { return orphanDates(listed); });
+        = QtConcurrent::run([paths = std::move(listed.orphanCandidates)] { return modifiedTimes(paths); });
 
     QList<Identity> identities;
     identities.reserve(installed.size());

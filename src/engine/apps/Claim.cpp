@@ -87,28 +87,17 @@ qsizetype firstPassWinner(const Item& item, const Indexes& indexes)
     return best.winner();
 }
 
-// The names in a vendor folder, each folder listed once per call.
-class Children {
-public:
-    const QStringList& of(const QString& path)
-    {
-        auto found = cache_.constFind(path);
-        if (found == cache_.constEnd()) {
-            // Only a folder, or a link to one, can be listed; anything else has no children.
-            QStringList names;
-            for (const Platform::FolderEntry& entry :
-                 Platform::folderEntries(path).value_or(QList<Platform::FolderEntry>())) {
-                if (!entry.name.startsWith(QLatin1Char('.')))
-                    names.append(entry.name);
-            }
-            found = cache_.insert(path, names);
-        }
-        return *found;
+// The names in a folder, hidden ones left out. Only a folder, or a link to one, can be listed;
+// anything else has no children.
+QStringList childrenOf(const QString& path)
+{
+    QStringList names;
+    for (const Platform::FolderEntry& entry : Platform::folderEntries(path).value_or(QList<Platform::FolderEntry>())) {
+        if (!entry.name.startsWith(QLatin1Char('.')))
+            names.append(entry.name);
     }
-
-private:
-    QHash<QString, QStringList> cache_;
-};
+    return names;
+}
 
 } // namespace
 
@@ -133,17 +122,14 @@ QList<QStringList> claim(const QList<Identity>& identities, QList<Item>& items, 
 
     const Indexes indexes(identities);
     const QSet<QString> holding = foldersHolding(assignedNested);
-    // Each entry's winner depends on nothing but the entry, so they are found several at once.
-    const QList<qsizetype> winners = QtConcurrent::blockingMapped(items, [&](const Item& item) -> qsizetype {
-        return holding.contains(item.path) ? -1 : firstPassWinner(item, indexes);
-    });
     QList<Item> left;
     left.reserve(items.size());
-    for (qsizetype at = 0; at < items.size(); ++at) {
-        if (winners.at(at) >= 0)
-            claimed[winners.at(at)].append(items.at(at).path);
+    for (Item& item : items) {
+        const qsizetype winner = holding.contains(item.path) ? -1 : firstPassWinner(item, indexes);
+        if (winner >= 0)
+            claimed[winner].append(item.path);
         else
-            left.append(std::move(items[at]));
+            left.append(std::move(item));
     }
     items = std::move(left);
 
@@ -156,7 +142,15 @@ QList<QStringList> claim(const QList<Identity>& identities, QList<Item>& items, 
         if (vendors.contains(item.key) && vendorFolders().contains(item.folder))
             vendorFolderItems[item.key].append(at);
     }
-    Children children;
+    // Every vendor folder is listed once, several at once: listing is most of the time here.
+    QList<qsizetype> listed;
+    for (const QList<qsizetype>& folders : std::as_const(vendorFolderItems))
+        listed += folders;
+    const QList<QStringList> listings = QtConcurrent::blockingMapped(
+        listed, [&items](qsizetype folder) { return childrenOf(items.at(folder).path); });
+    QHash<qsizetype, qsizetype> listingOf;
+    for (qsizetype at = 0; at < listed.size(); ++at)
+        listingOf.insert(listed.at(at), at);
     for (qsizetype at = 0; at < identities.size(); ++at) {
         const Identity& identity = identities.at(at);
         QList<qsizetype> folders;
@@ -166,7 +160,7 @@ QList<QStringList> claim(const QList<Identity>& identities, QList<Item>& items, 
         folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
         for (const qsizetype folder : folders) {
             const Item& item = items.at(folder);
-            for (const QString& child : children.of(item.path)) {
+            for (const QString& child : listings.at(listingOf.value(folder))) {
                 if (!identity.ownsNested(child, item.key))
                     continue;
                 const QString path = item.path + QLatin1Char('/') + child;

@@ -122,16 +122,21 @@ QList<QStringList> claim(const QList<Identity>& identities, QList<Item>& items, 
 
     const Indexes indexes(identities);
     const QSet<QString> holding = foldersHolding(assignedNested);
-    QList<Item> left;
-    left.reserve(items.size());
-    for (Item& item : items) {
+    // What stays is moved down in the list it is in: a new list for it would be megabytes of
+    // fresh memory, and touching fresh pages cost more than the claim itself.
+    qsizetype kept = 0;
+    for (qsizetype at = 0; at < items.size(); ++at) {
+        Item& item = items[at];
         const qsizetype winner = holding.contains(item.path) ? -1 : firstPassWinner(item, indexes);
-        if (winner >= 0)
+        if (winner >= 0) {
             claimed[winner].append(item.path);
-        else
-            left.append(std::move(item));
+        } else {
+            if (kept != at)
+                items[kept] = std::move(item);
+            ++kept;
+        }
     }
-    items = std::move(left);
+    items.erase(items.begin() + kept, items.end());
 
     QSet<QString> vendors;
     for (const Identity& identity : identities)

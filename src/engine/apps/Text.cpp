@@ -4,6 +4,8 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace AppScanner::Text {
 
@@ -92,7 +94,17 @@ bool isNumber(QStringView character)
 bool codePointLess(QStringView a, QStringView b)
 {
     const qsizetype common = std::min(a.size(), b.size());
-    for (qsizetype at = 0; at < common; ++at) {
+    // Sorted names share long beginnings ("com.maker."): those are skipped four units at a time.
+    qsizetype at = 0;
+    for (; at + 4 <= common; at += 4) {
+        std::uint64_t left = 0;
+        std::uint64_t right = 0;
+        std::memcpy(&left, a.utf16() + at, sizeof left);
+        std::memcpy(&right, b.utf16() + at, sizeof right);
+        if (left != right)
+            break;
+    }
+    for (; at < common; ++at) {
         const char16_t left = a.at(at).unicode();
         const char16_t right = b.at(at).unicode();
         if (left != right)

@@ -63,6 +63,19 @@ TEST(AppsText, OrderIsByCodePoint)
     EXPECT_TRUE(Text::codePointLess(u"B", u"a")); // case-sensitive
     EXPECT_TRUE(Text::codePointLess(u"com.a", u"com.a.b"));
     EXPECT_FALSE(Text::codePointLess(u"same", u"same"));
+    // Past a long shared beginning, at every place within a group of four units.
+    for (const QString& shared :
+         {QString("com.maker."), QString("com.maker.x"), QString("com.maker.xy"), QString("com.maker.xyz")}) {
+        EXPECT_TRUE(
+            Text::codePointLess(shared + QString::fromUtf16(u"\uFFFD"), shared + QString::fromUtf16(u"\U0001F600")))
+            << shared.toStdString();
+        EXPECT_FALSE(
+            Text::codePointLess(shared + QString::fromUtf16(u"\U0001F600z"), shared + QString::fromUtf16(u"\uFFFDz")))
+            << shared.toStdString();
+        EXPECT_TRUE(Text::codePointLess(shared + "abcd", shared + "abce")) << shared.toStdString();
+        EXPECT_TRUE(Text::codePointLess(shared, shared + "a")) << shared.toStdString();
+        EXPECT_FALSE(Text::codePointLess(shared + "abcd", shared + "abcd")) << shared.toStdString();
+    }
 }
 
 TEST(AppsText, ControlFormatAndSeparatorCharactersBecomeVisibleEscapes)

@@ -234,17 +234,17 @@ Orphans findOrphans(const QList<Item>& items, const QList<InstalledApp>& install
     for (const QString& known : std::as_const(knownIDs))
         knownVendors.insert(vendor(known));
 
-    QList<std::pair<QString, Group>> ordered;
+    // The groups are put in order where they are; only the places are sorted.
+    QList<QHash<QString, Group>::iterator> ordered;
     ordered.reserve(groups.size());
     for (auto group = groups.begin(); group != groups.end(); ++group)
-        ordered.append({group.key(), std::move(group.value())});
-    groups.clear();
+        ordered.append(group);
     std::sort(ordered.begin(), ordered.end(),
-              [](const auto& a, const auto& b) { return Text::codePointLess(a.first, b.first); });
+              [](const auto& a, const auto& b) { return Text::codePointLess(a.key(), b.key()); });
     // The groups are judged several at once: most of the time goes into reading their dates.
     const QList<std::optional<QString>> reasons
-        = QtConcurrent::blockingMapped(ordered, [&](const std::pair<QString, Group>& group) {
-              return orphanExclusion(group.first, group.second.id, group.second.paths, knownIDs, knownVendors, context);
+        = QtConcurrent::blockingMapped(ordered, [&](const QHash<QString, Group>::iterator& group) {
+              return orphanExclusion(group.key(), group->id, group->paths, knownIDs, knownVendors, context);
           });
     Orphans orphans;
     const auto held
@@ -252,7 +252,7 @@ Orphans findOrphans(const QList<Item>& items, const QList<InstalledApp>& install
     orphans.skipped.reserve(held);
     orphans.found.reserve(reasons.size() - held);
     for (qsizetype at = 0; at < ordered.size(); ++at) {
-        Group& group = ordered[at].second;
+        Group& group = *ordered.at(at);
         if (const auto& reason = reasons.at(at)) {
             orphans.skipped.append(group.id + QStringLiteral(": ") + *reason);
         } else {

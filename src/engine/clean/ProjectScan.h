@@ -14,8 +14,12 @@ struct ProjectInfo {
     struct Artifact {
         QString path;
         qint64 bytes = 0;
+
+        bool operator==(const Artifact&) const = default;
     };
     QList<Artifact> artifacts; // build-output folders, largest first
+
+    bool operator==(const ProjectInfo&) const = default;
 };
 
 namespace Engine {

@@ -76,7 +76,7 @@ QList<QByteArray> subfolderNames(int fd)
 
 class Search {
 public:
-    Search(const FolderWanted& wanted)
+    explicit Search(const FolderWanted& wanted)
         : wanted_(wanted)
     {
     }

@@ -14,8 +14,12 @@ struct ProjectInfo {
     struct Artifact {
         QString path;
         qint64 bytes = 0;
+
+        bool operator==(const Artifact&) const = default;
     };
     QList<Artifact> artifacts; // build-output folders, largest first
+
+    bool operator==(const ProjectInfo&) const = default;
 };
 
 namespace Engine {
@@ -43,7 +47,8 @@ inline const QStringList projectArtifactNames {QStringLiteral("node_modules"), Q
 // discovery replaces the remembered list. Safe to call from several threads.
 QStringList discoverProjectRoots(bool refresh);
 
-// Sizes one project and each of its build-output folders (nested ones are not listed again).
+// Sizes one project and each of its build-output folders (nested ones are not listed again,
+// nor one on another mount, a bind mount included).
 ProjectInfo scanProject(const QString& path);
 // Deletes the build-output folders as measured, in order; one outcome each.
 QList<Outcome> cleanProjectArtifacts(const ProjectInfo& project);

@@ -1,5 +1,6 @@
 #include "engine/clean/Engine.h"
 #include "engine/disk/DiskWalker.h"
+#include "platform/FolderSearch.h"
 #include "support/ChildProcess.h"
 #include "support/FakeHome.h"
 
@@ -125,4 +126,31 @@ TEST_F(DeepTrees, FoldersLetGoOnTheWayDownAreCountedAndDeletedOnTheWayBack)
     EXPECT_EQ(Engine::remove(path("Documents/comb")).line(), "[done] ~/Documents/comb");
     EXPECT_FALSE(QFileInfo::exists(path("Documents/comb")));
     EXPECT_TRUE(QFileInfo::exists(path("Documents/keep.txt")));
+}
+
+TEST_F(DeepTrees, AFolderSearchLetsFoldersGoOnTheWayDownAndFindsEveryMatchOnTheWayBack)
+{
+    makeComb("code/app", 60);
+    makeChain("code/app/deep", 3'000, "d", 1'000);
+
+    const ChildOutcome outcome = withFewDescriptors([&] {
+        QStringList found;
+        for (const QByteArray& folder :
+             Platform::findFolders(path("code/app"), [](QByteArrayView name) { return name == "b"; }))
+            found.append(QFile::decodeName(folder));
+        return found;
+    });
+    if (outcome.skipped)
+        GTEST_SKIP() << "the limit of open files cannot be set here";
+    ASSERT_TRUE(outcome.exited);
+    QStringList expected;
+    QString folder = path("code/app");
+    for (int level = 0; level < 60; ++level) {
+        expected.append(folder + "/b");
+        folder += "/a";
+    }
+    QStringList found = QString::fromUtf8(outcome.report).split('\n');
+    found.sort();
+    expected.sort();
+    EXPECT_EQ(found, expected);
 }

@@ -1,9 +1,15 @@
 #include "engine/clean/ProjectScan.h"
 #include "engine/clean/Engine.h"
 #include "platform/Deletion.h"
+#include "support/ChildProcess.h"
 #include "support/FakeHome.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 class ProjectScan : public FakeHome {
 protected:
@@ -55,4 +61,78 @@ TEST_F(ProjectScan, CleaningDeletesTheMeasuredFoldersOnly)
     EXPECT_FALSE(QFileInfo::exists(path("app/build")));
     EXPECT_TRUE(QFileInfo::exists(path("app/src/main.js")));
     EXPECT_TRUE(QFileInfo::exists(path("app/Pods/new")));
+}
+
+// The build output is searched without starting `find`; what it lists must be what `find` lists:
+// folders only, never through a link, nothing inside a match, every depth, any name the
+// system can spell exactly.
+TEST_F(ProjectScan, FindsTheBuildOutputFindFinds)
+{
+    makeFile("app/package.json", 10);
+    makeFile("app/node_modules/dep/node_modules/x.bin", 10);
+    makeFile("app/node_modules/dep/build/y.bin", 10);
+    makeFile("app/packages/web/.dart_tool/z", 10);
+    makeFile("app/packages/web/src/build/deep/Pods/w", 10);
+    makeFile("app/ios/Pods/p", 10);
+    makeFile("app/android/.gradle/g", 10);
+    makeFile("app/line\nfeed/build/o", 10);
+    makeFile("app/src/build", 10); // a file, not a folder
+    makeDir("app/.hidden/build");
+    makeDir("outside/build");
+    ASSERT_EQ(::symlink(path("outside").toUtf8().constData(), path("app/linked").toUtf8().constData()), 0);
+    makeDir("app/lib");
+    ASSERT_EQ(::symlink(path("outside/build").toUtf8().constData(), path("app/lib/build").toUtf8().constData()), 0);
+    // A folder whose name is not valid UTF-8 is searched, but nothing below it has an exact path.
+    const QByteArray invalid = QFile::encodeName(path("app")) + "/bad\xff";
+    ASSERT_EQ(::mkdir(invalid.constData(), 0755), 0);
+    ASSERT_EQ(::mkdir((invalid + "/build").constData(), 0755), 0);
+
+    QStringList listed;
+    for (const ProjectInfo::Artifact& artifact : Engine::scanProject(path("app")).artifacts)
+        listed.append(artifact.path);
+    QStringList found = Engine::findDirectories(path("app"), Engine::projectArtifactNames);
+    listed.sort();
+    found.sort();
+    EXPECT_EQ(listed, found);
+    EXPECT_EQ(listed,
+              QStringList({path("app/.hidden/build"), path("app/android/.gradle"), path("app/ios/Pods"),
+                           path("app/line\nfeed/build"), path("app/node_modules"), path("app/packages/web/.dart_tool"),
+                           path("app/packages/web/src/build")}));
+    // The temporary folder cannot remove a name that is not text.
+    ::rmdir((invalid + "/build").constData());
+    ::rmdir(invalid.constData());
+}
+
+// What is mounted inside a project is no build output of it, whatever its name: neither a bind
+// mount of the user's documents (same device number) named "build", nor a tmpfs at ".gradle",
+// nor a "build" folder on the far side of a mount. The mounts live in a private mount
+// namespace of a child process.
+TEST_F(ProjectScan, BuildOutputIsNotLookedForOnAnotherMount)
+{
+    makeFile("Documents/build/photo.jpg", 10);
+    makeFile("app/package.json", 10);
+    makeFile("app/node_modules/x.js", 10);
+    makeDir("app/build");
+    makeDir("app/.gradle");
+    makeDir("app/shared");
+    const auto encoded = [&](const QString& relative) { return QFile::encodeName(path(relative)); };
+
+    const ChildOutcome outcome = runInChild([&]() -> std::optional<QByteArray> {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return std::nullopt;
+        if (::mount(encoded("Documents/build").constData(), encoded("app/build").constData(), nullptr, MS_BIND, nullptr)
+                != 0
+            || ::mount(encoded("Documents").constData(), encoded("app/shared").constData(), nullptr, MS_BIND, nullptr)
+                != 0
+            || ::mount("none", encoded("app/.gradle").constData(), "tmpfs", 0, nullptr) != 0)
+            return std::nullopt;
+        QStringList report;
+        for (const ProjectInfo::Artifact& artifact : Engine::scanProject(path("app")).artifacts)
+            report << artifact.path;
+        return report.join('\n').toUtf8();
+    });
+    if (outcome.skipped)
+        GTEST_SKIP() << "no permission to mount here";
+    ASSERT_TRUE(outcome.exited);
+    EXPECT_EQ(QString::fromUtf8(outcome.report), path("app/node_modules"));
 }

@@ -102,16 +102,36 @@ ProjectRow::ProjectRow(AppState& state, const ProjectInfo& project, qint64 maxBy
     column->addLayout(bottom);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
+    showMeasurement(project);
     refresh(project, maxBytes);
 }
 
 void ProjectRow::refresh(const ProjectInfo& project, qint64 maxBytes)
 {
-    project_ = project;
+    if (!(project == project_)) {
+        project_ = project;
+        showMeasurement(project);
+    }
+    meter_->setValue(ProjectsDisplay::share(project, maxBytes));
+
+    const auto activity = state_.projectActivity().constFind(project.path);
+    if (activity != state_.projectActivity().constEnd()) {
+        activityText_->setText(*activity);
+        right_->setCurrentIndex(2);
+    } else if (state_.projectCleaning().contains(project.path)) {
+        right_->setCurrentIndex(1);
+    } else {
+        right_->setCurrentIndex(0);
+    }
+    if (menuDestinations_ != state_.cloudDestinations() || menu_->menu()->isEmpty())
+        rebuildMenu();
+}
+
+void ProjectRow::showMeasurement(const ProjectInfo& project)
+{
     name_->setText(project.name);
     folder_->setText(ProjectsDisplay::containingFolder(project));
     size_->setText(Format::bytes(project.totalBytes));
-    meter_->setValue(ProjectsDisplay::share(project, maxBytes));
 
     const qint64 output = ProjectsDisplay::artifactBytes(project);
     if (output > 0) {
@@ -123,19 +143,7 @@ void ProjectRow::refresh(const ProjectInfo& project, qint64 maxBytes)
         buildOutput_->setColor(Theme::textSecondary);
         breakdown_->setText({});
     }
-
-    const auto activity = state_.projectActivity().constFind(project.path);
-    if (activity != state_.projectActivity().constEnd()) {
-        activityText_->setText(*activity);
-        right_->setCurrentIndex(2);
-    } else if (state_.projectCleaning().contains(project.path)) {
-        right_->setCurrentIndex(1);
-    } else {
-        right_->setCurrentIndex(0);
-    }
     clean_->setVisible(output >= 1);
-    if (menuDestinations_ != state_.cloudDestinations() || menu_->menu()->isEmpty())
-        rebuildMenu();
 }
 
 void ProjectRow::rebuildMenu()

@@ -21,7 +21,9 @@ public:
     ProjectRow(AppState& state, const ProjectInfo& project, qint64 maxBytes, QWidget* parent = nullptr);
 
     const ProjectInfo& project() const { return project_; }
-    // Shows the project as measured now and the state's actions on it.
+    // Shows the project as measured now and the state's actions on it. Texts are set again only
+    // when the measurement changed: every row is refreshed on each change of the state, and a
+    // scan changes it once per project it measures.
     void refresh(const ProjectInfo& project, qint64 maxBytes);
 
     // What the right end shows: the actions, a spinner alone (clean), or the activity text.
@@ -33,6 +35,7 @@ public:
     LinkButton* cleanButton() const { return clean_; }
 
 private:
+    void showMeasurement(const ProjectInfo& project);
     void rebuildMenu();
 
     AppState& state_;

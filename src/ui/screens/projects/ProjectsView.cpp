@@ -15,8 +15,10 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -33,7 +35,9 @@ ProjectsView::ProjectsView(AppState& state, QWidget* parent)
                           QStringLiteral("arrow.clockwise")))
     , empty_(new Panel(12, Theme::panel))
     , list_(new ScrollColumn)
+    , unlisted_(new QWidget(this))
 {
+    unlisted_->hide();
     listPanel_ = new Panel(12, Theme::panel, list_);
     body_ = ScreenFrame::body({empty_, listPanel_});
     connect(scan_, &RunButton::clicked, this, [this] { state_.scanProjects(); });
@@ -91,24 +95,62 @@ void ProjectsView::updateRows()
     if (paths != listed_) {
         // Rows are kept by path: a new measurement or a new order moves and updates them rather
         // than making every row again.
-        QHash<QString, ProjectRow*> rows;
-        QList<QWidget*> order;
-        for (const ProjectInfo& project : projects) {
-            ProjectRow* row = rows_.value(project.path);
-            if (!row) {
-                row = new ProjectRow(state_, project, maxBytes);
-                if (!listed_.isEmpty())
-                    fadeIn(row);
+        const QSet<QString> kept(paths.cbegin(), paths.cend());
+        for (const QString& path : std::as_const(listed_)) {
+            if (!kept.contains(path)) {
+                rows_.value(path)->setParent(unlisted_);
+                slots_.remove(path); // the list deletes it
             }
-            rows.insert(project.path, row);
-            order.append(row);
         }
+        QList<QWidget*> order;
+        for (const ProjectInfo& project : projects)
+            order.append(slotFor(project, maxBytes));
         list_->setRows(order);
-        rows_ = rows;
         listed_ = paths;
     }
-    for (const ProjectInfo& project : projects)
-        rows_.value(project.path)->refresh(project, maxBytes);
+    // A scan changes the state once per project it measures; only the rows whose project
+    // changed are refreshed then, unless something every row shows changed too.
+    const bool allRows = maxBytes != shownMaxBytes_ || state_.projectActivity() != shownActivity_
+        || state_.projectCleaning() != shownCleaning_ || state_.cloudDestinations() != shownDestinations_;
+    shownMaxBytes_ = maxBytes;
+    shownActivity_ = state_.projectActivity();
+    shownCleaning_ = state_.projectCleaning();
+    shownDestinations_ = state_.cloudDestinations();
+    for (const ProjectInfo& project : projects) {
+        ProjectRow* row = rows_.value(project.path);
+        if (allRows || !(row->project() == project))
+            row->refresh(project, maxBytes);
+    }
+    if (!state_.projectsScanning()) {
+        for (const QString& path : rows_.keys()) {
+            if (!slots_.contains(path))
+                rows_.take(path)->deleteLater();
+        }
+    }
+}
+
+QWidget* ProjectsView::slotFor(const ProjectInfo& project, qint64 maxBytes)
+{
+    if (QWidget* slot = slots_.value(project.path))
+        return slot;
+    ProjectRow* row = rows_.value(project.path);
+    if (!row) {
+        row = new ProjectRow(state_, project, maxBytes);
+        rows_.insert(project.path, row);
+    } else {
+        // The state may have changed while it was not shown.
+        row->refresh(project, maxBytes);
+    }
+    auto* slot = new QWidget;
+    auto* layout = new QVBoxLayout(slot);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(row);
+    row->show();
+    slot->setSizePolicy(row->sizePolicy());
+    slots_.insert(project.path, slot);
+    if (!listed_.isEmpty())
+        fadeIn(row);
+    return slot;
 }
 
 void ProjectsView::fadeIn(QWidget* row)

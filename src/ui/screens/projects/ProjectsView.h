@@ -1,10 +1,14 @@
 #pragma once
 
+#include "engine/projects/CloudDestination.h"
+
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 
 class AppState;
+struct ProjectInfo;
 class BusyLabel;
 class Page;
 class Panel;
@@ -28,6 +32,7 @@ public:
 private:
     void refresh();
     void updateRows();
+    QWidget* slotFor(const ProjectInfo& project, qint64 maxBytes);
     void fadeIn(QWidget* row);
     void presentAlerts();
 
@@ -41,6 +46,17 @@ private:
     Panel* listPanel_;
     ScrollColumn* list_;
     QStringList listed_; // the paths the rows show, in order
+    // Every row made, by path, shown or not. The list holds a slot per shown row, not the row:
+    // a rescan drops the whole list at its first measured project, and a row taken out of its
+    // slot waits hidden for its project to be measured again instead of being made anew; rows
+    // whose projects a finished scan did not find again go then.
     QHash<QString, ProjectRow*> rows_;
+    QHash<QString, QWidget*> slots_;
+    QWidget* unlisted_; // the hidden parent of rows not shown
+    // What the rows were last refreshed with, besides their projects.
+    qint64 shownMaxBytes_ = -1;
+    QHash<QString, QString> shownActivity_;
+    QSet<QString> shownCleaning_;
+    QList<CloudDestination> shownDestinations_;
     bool presenting_ = false;
 };

@@ -272,6 +272,8 @@ TEST_F(ProjectsViewTest, ARescanKeepsScanAgainAndReusesRowsByPath)
     QCoreApplication::processEvents();
     ASSERT_EQ(view->rows().size(), 2);
     EXPECT_EQ(view->rows()[0], first) << "a publish keeps the rows already shown";
+    EXPECT_EQ(view->rows()[1], before[0]) << "a project measured again gets its row back";
+    EXPECT_TRUE(view->rows()[1]->isVisible());
 }
 
 // The pictures a person looks at: the list after a real scan of a generated home, and the two

@@ -1,0 +1,197 @@
+#include "platform/FolderSearch.h"
+
+#include "platform/FolderReader.h"
+#include "platform/linux/Posix.h"
+
+#include <QFile>
+
+#include <optional>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace Platform {
+
+namespace {
+
+// Folders one search holds open at once; a folder further up is reached again through "..".
+constexpr std::size_t openFolderLimit = 8;
+
+struct Status {
+    mode_t mode = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
+    std::optional<quint64> mount; // absent where the kernel does not tell mounts apart
+};
+
+// The entry `name` of the open folder (or the folder itself for ""), never through a link.
+std::optional<Status> statusAt(int folderFd, const char* name)
+{
+    struct statx info;
+    const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (name[0] == '\0' ? AT_EMPTY_PATH : 0);
+    if (statx(folderFd, name, flags, STATX_TYPE | STATX_INO | STATX_MNT_ID, &info) != 0)
+        return std::nullopt;
+    Status status {info.stx_mode, makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino, std::nullopt};
+    if (info.stx_mask & STATX_MNT_ID)
+        status.mount = info.stx_mnt_id;
+    return status;
+}
+
+bool sameFolder(const Status& a, const Status& b)
+{
+    return a.device == b.device && a.inode == b.inode;
+}
+
+// A bind mount keeps the device number of its file system; only the mount id tells it apart.
+bool onSameMount(const Status& root, const Status& status)
+{
+    return status.device == root.device && (!root.mount || !status.mount || *status.mount == *root.mount);
+}
+
+// One folder on the way down: its sub-folders are listed when it is opened, so it can be
+// closed while they are searched and opened again later.
+struct Level {
+    QByteArray path;
+    Status status;
+    int fd = -1;
+    QList<QByteArray> subfolders; // names the listing gave as folders, or could not tell
+    qsizetype next = 0;
+};
+
+QList<QByteArray> subfolderNames(int fd)
+{
+    QList<QByteArray> names;
+    if (const auto listed = Posix::readNames(fd)) {
+        for (const Posix::Name& name : *listed) {
+            if (name.type == DT_DIR || name.type == DT_UNKNOWN)
+                names.append(name.bytes);
+        }
+    }
+    return names;
+}
+
+class Search {
+public:
+    explicit Search(const FolderWanted& wanted)
+        : wanted_(wanted)
+    {
+    }
+    ~Search()
+    {
+        for (const Level& level : levels_) {
+            if (level.fd >= 0)
+                ::close(level.fd);
+        }
+    }
+    Search(const Search&) = delete;
+    Search& operator=(const Search&) = delete;
+
+    QList<QByteArray> run(const QByteArray& root)
+    {
+        const int fd = ::open(root.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const auto status = fd >= 0 ? statusAt(fd, "") : std::nullopt;
+        if (!status) {
+            if (fd >= 0)
+                ::close(fd);
+            return {};
+        }
+        root_ = *status;
+        levels_.push_back({root, *status, fd, subfolderNames(fd), 0});
+        while (!levels_.empty()) {
+            Level& top = levels_.back();
+            if (top.next < top.subfolders.size()) {
+                const QByteArray name = top.subfolders.at(top.next++);
+                visit(top, name);
+            } else if (!ascend()) {
+                break;
+            }
+        }
+        return found_;
+    }
+
+private:
+    void visit(const Level& parent, const QByteArray& name)
+    {
+        const QByteArray path = parent.path + '/' + name;
+        const auto status = statusAt(parent.fd, name.constData());
+        if (!status || !S_ISDIR(status->mode) || !onSameMount(root_, *status))
+            return;
+        if (wanted_(name)) {
+            found_.append(path);
+            return;
+        }
+        if (refusedForTesting(path.constData()) || isAncestor(*status))
+            return;
+        const int fd = ::openat(parent.fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        const auto opened = statusAt(fd, "");
+        if (!opened || !sameFolder(*opened, *status)) {
+            ::close(fd);
+            return;
+        }
+        levels_.push_back({path, *status, fd, subfolderNames(fd), 0});
+        if (levels_.size() - firstOpen_ > openFolderLimit) {
+            ::close(levels_[firstOpen_].fd);
+            levels_[firstOpen_].fd = -1;
+            ++firstOpen_;
+        }
+    }
+
+    // Leaves the top folder for the one above, opening that again through ".." when it was
+    // closed. False when the way up does not lead back to where it came from (the tree was
+    // moved meanwhile): the search ends with what it found.
+    bool ascend()
+    {
+        Level& top = levels_.back();
+        if (levels_.size() > 1) {
+            Level& above = levels_[levels_.size() - 2];
+            if (above.fd < 0) {
+                const int fd = ::openat(top.fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                const auto opened = fd >= 0 ? statusAt(fd, "") : std::nullopt;
+                if (!opened || !sameFolder(*opened, above.status)) {
+                    if (fd >= 0)
+                        ::close(fd);
+                    return false;
+                }
+                above.fd = fd;
+                firstOpen_ = levels_.size() - 2;
+            }
+        }
+        ::close(top.fd);
+        levels_.pop_back();
+        return true;
+    }
+
+    // A folder mounted inside itself would otherwise be searched without end.
+    bool isAncestor(const Status& status) const
+    {
+        for (const Level& level : levels_) {
+            if (sameFolder(level.status, status))
+                return true;
+        }
+        return false;
+    }
+
+    const FolderWanted& wanted_;
+    Status root_;
+    std::vector<Level> levels_;
+    std::size_t firstOpen_ = 0; // levels below this index have been closed
+    QList<QByteArray> found_;
+};
+
+} // namespace
+
+QList<QByteArray> findFolders(const QString& root, const FolderWanted& wanted)
+{
+    QByteArray path = QFile::encodeName(root);
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    return Search(wanted).run(path);
+}
+
+} // namespace Platform

@@ -37,7 +37,7 @@ struct RunOptions {
     QString workingFolder; // empty: the program's own
 };
 
-// Starts /usr/bin/env with `arguments` (tool first; no shell), standard input from /dev/null
+// Starts the tool found on the search path with `arguments` (tool first; no shell), standard input from /dev/null
 // and output and errors joined in one pipe; waits without a time limit. Status 127 with the
 // start error as output when the tool cannot be started.
 ToolOutput runBytes(const QStringList& arguments, const RunOptions& options = {});

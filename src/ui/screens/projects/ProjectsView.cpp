@@ -5,10 +5,10 @@
 #include "ui/components/ConfirmAlert.h"
 #include "ui/components/EmptyState.h"
 #include "ui/components/HeaderControls.h"
+#include "ui/components/LazyList.h"
 #include "ui/components/Page.h"
 #include "ui/components/Panel.h"
 #include "ui/components/ScreenFrame.h"
-#include "ui/components/ScrollColumn.h"
 #include "ui/components/Transition.h"
 #include "ui/screens/projects/ProjectRow.h"
 #include "ui/screens/projects/ProjectsDisplay.h"
@@ -34,10 +34,8 @@ ProjectsView::ProjectsView(AppState& state, QWidget* parent)
     , scan_(new RunButton(QStringLiteral("Scan projects"), QStringLiteral("Scan again"),
                           QStringLiteral("arrow.clockwise")))
     , empty_(new Panel(12, Theme::panel))
-    , list_(new ScrollColumn)
-    , unlisted_(new QWidget(this))
+    , list_(new LazyList)
 {
-    unlisted_->hide();
     listPanel_ = new Panel(12, Theme::panel, list_);
     body_ = ScreenFrame::body({empty_, listPanel_});
     connect(scan_, &RunButton::clicked, this, [this] { state_.scanProjects(); });
@@ -51,8 +49,8 @@ ProjectsView::ProjectsView(AppState& state, QWidget* parent)
 QList<ProjectRow*> ProjectsView::rows() const
 {
     QList<ProjectRow*> shown;
-    for (const QString& path : listed_)
-        shown.append(rows_.value(path));
+    for (QWidget* row : list_->builtRows())
+        shown.append(static_cast<ProjectRow*>(row));
     return shown;
 }
 
@@ -88,26 +86,6 @@ void ProjectsView::updateRows()
 {
     const QList<ProjectInfo>& projects = state_.projects();
     const qint64 maxBytes = ProjectsDisplay::maxBytes(projects);
-    QStringList paths;
-    for (const ProjectInfo& project : projects)
-        paths.append(project.path);
-
-    if (paths != listed_) {
-        // Rows are kept by path: a new measurement or a new order moves and updates them rather
-        // than making every row again.
-        const QSet<QString> kept(paths.cbegin(), paths.cend());
-        for (const QString& path : std::as_const(listed_)) {
-            if (!kept.contains(path)) {
-                rows_.value(path)->setParent(unlisted_);
-                slots_.remove(path); // the list deletes it
-            }
-        }
-        QList<QWidget*> order;
-        for (const ProjectInfo& project : projects)
-            order.append(slotFor(project, maxBytes));
-        list_->setRows(order);
-        listed_ = paths;
-    }
     // A scan changes the state once per project it measures; only the rows whose project
     // changed are refreshed then, unless something every row shows changed too.
     const bool allRows = maxBytes != shownMaxBytes_ || state_.projectActivity() != shownActivity_
@@ -116,41 +94,34 @@ void ProjectsView::updateRows()
     shownActivity_ = state_.projectActivity();
     shownCleaning_ = state_.projectCleaning();
     shownDestinations_ = state_.cloudDestinations();
-    for (const ProjectInfo& project : projects) {
-        ProjectRow* row = rows_.value(project.path);
-        if (allRows || !(row->project() == project))
-            row->refresh(project, maxBytes);
-    }
-    if (!state_.projectsScanning()) {
-        for (const QString& path : rows_.keys()) {
-            if (!slots_.contains(path))
-                rows_.take(path)->deleteLater();
-        }
-    }
-}
+    if (rowHeight_ == 0 && !projects.isEmpty())
+        rowHeight_ = ProjectRow(state_, projects.first(), maxBytes).sizeHint().height();
 
-QWidget* ProjectsView::slotFor(const ProjectInfo& project, qint64 maxBytes)
-{
-    if (QWidget* slot = slots_.value(project.path))
-        return slot;
-    ProjectRow* row = rows_.value(project.path);
-    if (!row) {
-        row = new ProjectRow(state_, project, maxBytes);
-        rows_.insert(project.path, row);
-    } else {
-        // The state may have changed while it was not shown.
-        row->refresh(project, maxBytes);
-    }
-    auto* slot = new QWidget;
-    auto* layout = new QVBoxLayout(slot);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(row);
-    row->show();
-    slot->setSizePolicy(row->sizePolicy());
-    slots_.insert(project.path, slot);
-    if (!listed_.isEmpty())
-        fadeIn(row);
-    return slot;
+    // Only the rows in sight are made, and kept by path while they stay: a scan of hundreds of
+    // projects publishes hundreds of times, and each publish then costs what a screenful does.
+    // Rows that join a list already shown fade in; rows made by scrolling do not.
+    fadeNewRows_ = list_->count() > 0;
+    list_->setRows({
+        .count = projects.size(),
+        .height = [this](qsizetype) { return rowHeight_; },
+        .ruled = [this](qsizetype index) { return index + 1 < state_.projects().size(); },
+        .key = [this](qsizetype index) { return state_.projects().at(index).path; },
+        .make = [this](qsizetype index) -> QWidget* {
+            auto* row = new ProjectRow(state_, state_.projects().at(index), shownMaxBytes_);
+            if (fadeNewRows_)
+                fadeIn(row);
+            return row;
+        },
+        .reuse =
+            [this, allRows](QWidget* widget, qsizetype index) {
+                auto* row = static_cast<ProjectRow*>(widget);
+                const ProjectInfo& project = state_.projects().at(index);
+                if (allRows || !(row->project() == project))
+                    row->refresh(project, shownMaxBytes_);
+                return true;
+            },
+    });
+    fadeNewRows_ = false;
 }
 
 void ProjectsView::fadeIn(QWidget* row)

@@ -15,7 +15,7 @@ class Panel;
 class ProjectRow;
 class QStackedWidget;
 class RunButton;
-class ScrollColumn;
+class LazyList;
 
 // The screen of the Projects tab: the developer projects found under the home folder with their
 // size and build output, and per project: clean, push to GitHub, archive, reveal. After an
@@ -32,7 +32,6 @@ public:
 private:
     void refresh();
     void updateRows();
-    QWidget* slotFor(const ProjectInfo& project, qint64 maxBytes);
     void fadeIn(QWidget* row);
     void presentAlerts();
 
@@ -44,15 +43,9 @@ private:
     Panel* empty_;
     QString emptyTitle_;
     Panel* listPanel_;
-    ScrollColumn* list_;
-    QStringList listed_; // the paths the rows show, in order
-    // Every row made, by path, shown or not. The list holds a slot per shown row, not the row:
-    // a rescan drops the whole list at its first measured project, and a row taken out of its
-    // slot waits hidden for its project to be measured again instead of being made anew; rows
-    // whose projects a finished scan did not find again go then.
-    QHash<QString, ProjectRow*> rows_;
-    QHash<QString, QWidget*> slots_;
-    QWidget* unlisted_; // the hidden parent of rows not shown
+    LazyList* list_;
+    int rowHeight_ = 0; // every row's, measured on the first one made
+    bool fadeNewRows_ = false; // while the list is given a new publish
     // What the rows were last refreshed with, besides their projects.
     qint64 shownMaxBytes_ = -1;
     QHash<QString, QString> shownActivity_;

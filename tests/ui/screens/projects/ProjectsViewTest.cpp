@@ -11,6 +11,8 @@
 #include "ui/WidgetTest.h"
 
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QTimer>
 
@@ -238,7 +240,7 @@ TEST_F(ProjectsViewTest, TheArchiveFollowUpKeepsOrTrashesTheArchivedProject)
     EXPECT_TRUE(QFileInfo::exists(other));
 }
 
-TEST_F(ProjectsViewTest, ARescanKeepsScanAgainAndReusesRowsByPath)
+TEST_F(ProjectsViewTest, ARescanKeepsScanAgainAndTheRowsOfProjectsStillListed)
 {
     useProjects({record(path("a"), 1'000), record(path("b"), 2'000)});
     show();
@@ -272,8 +274,32 @@ TEST_F(ProjectsViewTest, ARescanKeepsScanAgainAndReusesRowsByPath)
     QCoreApplication::processEvents();
     ASSERT_EQ(view->rows().size(), 2);
     EXPECT_EQ(view->rows()[0], first) << "a publish keeps the rows already shown";
-    EXPECT_EQ(view->rows()[1], before[0]) << "a project measured again gets its row back";
+    EXPECT_EQ(view->rows()[1]->project().path, path("b")) << "a project measured again is shown again";
+    EXPECT_EQ(view->rows()[1]->project().totalBytes, 2'000);
     EXPECT_TRUE(view->rows()[1]->isVisible());
+}
+
+TEST_F(ProjectsViewTest, OnlyTheRowsInSightAreMade)
+{
+    QList<ProjectInfo> projects;
+    for (int n = 0; n < 300; ++n)
+        projects.append(record(path(QStringLiteral("code/p%1").arg(n)), 1'000'000 - n));
+    useProjects(projects);
+    show();
+    scan();
+    ASSERT_EQ(state->projects().size(), 300);
+    const QList<ProjectRow*> made = view->rows();
+    ASSERT_FALSE(made.isEmpty());
+    EXPECT_LT(made.size(), 30) << "a 700-high screen shows about a dozen rows";
+    EXPECT_EQ(made.first()->project().path, path("code/p0"));
+
+    auto* list = view->findChild<QScrollArea*>();
+    ASSERT_TRUE(list);
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_LT(view->rows().size(), 30);
+    EXPECT_EQ(view->rows().last()->project().path, path("code/p299"));
+    EXPECT_TRUE(view->rows().last()->isVisible());
 }
 
 // The pictures a person looks at: the list after a real scan of a generated home, and the two

@@ -195,8 +195,15 @@ std::optional<QString> orphanExclusion(const QString& key, const QString& id, co
 Orphans findOrphans(const QList<Item>& items, const QList<InstalledApp>& installed, const SurveyContext& context)
 {
     QHash<QString, Group> groups;
+    // The entries of one folder share its name's text: whether it is searched is asked once per folder.
+    const QString* folder = nullptr;
+    bool searched = false;
     for (const Item& item : items) {
-        if (!mayBeOrphan(item))
+        if (folder == nullptr || item.folder.constData() != folder->constData()) {
+            folder = &item.folder;
+            searched = orphanFolders().contains(item.folder);
+        }
+        if (!searched || !isReverseDNS(item.key))
             continue;
         Group& group = groups[item.key];
         if (group.paths.isEmpty())
@@ -234,25 +241,28 @@ Orphans findOrphans(const QList<Item>& items, const QList<InstalledApp>& install
     for (const QString& known : std::as_const(knownIDs))
         knownVendors.insert(vendor(known));
 
-    // The groups are put in order where they are; only the places are sorted.
-    QList<QHash<QString, Group>::iterator> ordered;
+    // The groups are put in order where they are; only their places are sorted.
+    struct Place {
+        const QString* key;
+        Group* group;
+    };
+    QList<Place> ordered;
     ordered.reserve(groups.size());
     for (auto group = groups.begin(); group != groups.end(); ++group)
-        ordered.append(group);
+        ordered.append({&group.key(), &group.value()});
     std::sort(ordered.begin(), ordered.end(),
-              [](const auto& a, const auto& b) { return Text::codePointLess(a.key(), b.key()); });
+              [](const Place& a, const Place& b) { return Text::codePointLess(*a.key, *b.key); });
     // The groups are judged several at once: most of the time goes into reading their dates.
-    const QList<std::optional<QString>> reasons
-        = QtConcurrent::blockingMapped(ordered, [&](const QHash<QString, Group>::iterator& group) {
-              return orphanExclusion(group.key(), group->id, group->paths, knownIDs, knownVendors, context);
-          });
+    const QList<std::optional<QString>> reasons = QtConcurrent::blockingMapped(ordered, [&](const Place& place) {
+        return orphanExclusion(*place.key, place.group->id, place.group->paths, knownIDs, knownVendors, context);
+    });
     Orphans orphans;
     const auto held
         = std::count_if(reasons.begin(), reasons.end(), [](const auto& reason) { return reason.has_value(); });
     orphans.skipped.reserve(held);
     orphans.found.reserve(reasons.size() - held);
     for (qsizetype at = 0; at < ordered.size(); ++at) {
-        Group& group = *ordered.at(at);
+        Group& group = *ordered.at(at).group;
         if (const auto& reason = reasons.at(at)) {
             orphans.skipped.append(group.id + QStringLiteral(": ") + *reason);
         } else {

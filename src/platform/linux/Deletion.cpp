@@ -23,13 +23,6 @@ namespace {
 // Folders one deletion holds open at once; a folder further up is reached again through "..".
 constexpr std::size_t openFolderLimit = 8;
 
-struct Status {
-    mode_t mode = 0;
-    quint64 device = 0;
-    quint64 inode = 0;
-    std::optional<quint64> mount; // absent where the kernel does not tell mounts apart
-};
-
 // Where a deletion may act: the device and mount it started on.
 struct Place {
     quint64 device = 0;
@@ -39,31 +32,13 @@ struct Place {
 QMutex unremovableLock;
 std::set<std::pair<quint64, quint64>> unremovable;
 
-// The entry `name` of the open folder (or the folder itself for ""), never through a link.
-std::optional<Status> statusAt(int folderFd, const char* name)
-{
-    struct statx info;
-    const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (name[0] == '\0' ? AT_EMPTY_PATH : 0);
-    if (statx(folderFd, name, flags, STATX_TYPE | STATX_INO | STATX_MNT_ID, &info) != 0)
-        return std::nullopt;
-    Status status {info.stx_mode, makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino, std::nullopt};
-    if (info.stx_mask & STATX_MNT_ID)
-        status.mount = info.stx_mnt_id;
-    return status;
-}
-
-bool sameFolder(const Status& a, const Status& b)
-{
-    return a.device == b.device && a.inode == b.inode;
-}
-
 // A bind mount keeps the device number of its file system; only the mount id tells it apart.
-bool onPlace(const Place& place, const Status& status)
+bool onPlace(const Place& place, const Posix::Status& status)
 {
     return status.device == place.device && (!place.mount || !status.mount || *status.mount == *place.mount);
 }
 
-bool refusedForTesting(const Status& status)
+bool refusedForTesting(const Posix::Status& status)
 {
     QMutexLocker locker(&unremovableLock);
     return unremovable.count({status.device, status.inode}) > 0;
@@ -78,13 +53,13 @@ QByteArray withoutTrailingSlashes(QByteArray path)
 
 // Opens the sub-folder `name` that was just looked at as `seen`; -1 with errno set when it
 // cannot be opened, EAGAIN when something else stands there now.
-int openSeenFolder(int parentFd, const char* name, const Status& seen)
+int openSeenFolder(int parentFd, const char* name, const Posix::Status& seen)
 {
     const int fd = openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return -1;
-    const auto opened = statusAt(fd, "");
-    if (!opened || !sameFolder(*opened, seen)) {
+    const auto opened = Posix::statusAt(fd, "");
+    if (!opened || !Posix::sameFile(*opened, seen)) {
         close(fd);
         errno = EAGAIN;
         return -1;
@@ -96,7 +71,7 @@ int openSeenFolder(int parentFd, const char* name, const Status& seen)
 // while its sub-folders are deleted and opened again later.
 struct Level {
     QByteArray name; // its name in the folder above
-    Status status;
+    Posix::Status status;
     int fd = -1;
     QList<Posix::Name> entries;
     qsizetype next = 0;
@@ -159,7 +134,7 @@ private:
     // (0 returned). Otherwise the error for this entry.
     int removeOrDescend(int parentFd, const QByteArray& name)
     {
-        const auto status = statusAt(parentFd, name.constData());
+        const auto status = Posix::statusAt(parentFd, name.constData());
         if (!status)
             return errno;
         if (refusedForTesting(*status))
@@ -201,8 +176,8 @@ private:
         Level& above = levels_[levels_.size() - 2];
         if (above.fd < 0) {
             const int fd = openat(top.fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            const auto opened = fd >= 0 ? statusAt(fd, "") : std::nullopt;
-            if (!opened || !sameFolder(*opened, above.status)) {
+            const auto opened = fd >= 0 ? Posix::statusAt(fd, "") : std::nullopt;
+            if (!opened || !Posix::sameFile(*opened, above.status)) {
                 if (fd >= 0)
                     close(fd);
                 return EAGAIN;
@@ -225,7 +200,7 @@ private:
 
 std::optional<Place> placeOf(int folderFd)
 {
-    const auto status = statusAt(folderFd, "");
+    const auto status = Posix::statusAt(folderFd, "");
     if (!status)
         return std::nullopt;
     return Place {status->device, status->mount};
@@ -281,7 +256,7 @@ void setUnremovableForTesting(const QStringList& paths)
     QMutexLocker locker(&unremovableLock);
     unremovable.clear();
     for (const QString& path : paths) {
-        const auto status = statusAt(AT_FDCWD, withoutTrailingSlashes(QFile::encodeName(path)).constData());
+        const auto status = Posix::statusAt(AT_FDCWD, withoutTrailingSlashes(QFile::encodeName(path)).constData());
         if (status)
             unremovable.insert({status->device, status->inode});
     }

@@ -21,33 +21,8 @@ namespace {
 // Folders one search holds open at once; a folder further up is reached again through "..".
 constexpr std::size_t openFolderLimit = 8;
 
-struct Status {
-    mode_t mode = 0;
-    quint64 device = 0;
-    quint64 inode = 0;
-    std::optional<quint64> mount; // absent where the kernel does not tell mounts apart
-};
-
-// The entry `name` of the open folder (or the folder itself for ""), never through a link.
-std::optional<Status> statusAt(int folderFd, const char* name)
-{
-    struct statx info;
-    const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (name[0] == '\0' ? AT_EMPTY_PATH : 0);
-    if (statx(folderFd, name, flags, STATX_TYPE | STATX_INO | STATX_MNT_ID, &info) != 0)
-        return std::nullopt;
-    Status status {info.stx_mode, makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino, std::nullopt};
-    if (info.stx_mask & STATX_MNT_ID)
-        status.mount = info.stx_mnt_id;
-    return status;
-}
-
-bool sameFolder(const Status& a, const Status& b)
-{
-    return a.device == b.device && a.inode == b.inode;
-}
-
 // A bind mount keeps the device number of its file system; only the mount id tells it apart.
-bool onSameMount(const Status& root, const Status& status)
+bool onSameMount(const Posix::Status& root, const Posix::Status& status)
 {
     return status.device == root.device && (!root.mount || !status.mount || *status.mount == *root.mount);
 }
@@ -56,7 +31,7 @@ bool onSameMount(const Status& root, const Status& status)
 // closed while they are searched and opened again later.
 struct Level {
     QByteArray path;
-    Status status;
+    Posix::Status status;
     int fd = -1;
     QList<QByteArray> subfolders; // names the listing gave as folders, or could not tell
     qsizetype next = 0;
@@ -93,7 +68,7 @@ public:
     QList<QByteArray> run(const QByteArray& root)
     {
         const int fd = ::open(root.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        const auto status = fd >= 0 ? statusAt(fd, "") : std::nullopt;
+        const auto status = fd >= 0 ? Posix::statusAt(fd, "") : std::nullopt;
         if (!status) {
             if (fd >= 0)
                 ::close(fd);
@@ -117,7 +92,7 @@ private:
     void visit(const Level& parent, const QByteArray& name)
     {
         const QByteArray path = parent.path + '/' + name;
-        const auto status = statusAt(parent.fd, name.constData());
+        const auto status = Posix::statusAt(parent.fd, name.constData());
         if (!status || !S_ISDIR(status->mode) || !onSameMount(root_, *status))
             return;
         if (wanted_(name)) {
@@ -129,8 +104,8 @@ private:
         const int fd = ::openat(parent.fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             return;
-        const auto opened = statusAt(fd, "");
-        if (!opened || !sameFolder(*opened, *status)) {
+        const auto opened = Posix::statusAt(fd, "");
+        if (!opened || !Posix::sameFile(*opened, *status)) {
             ::close(fd);
             return;
         }
@@ -152,8 +127,8 @@ private:
             Level& above = levels_[levels_.size() - 2];
             if (above.fd < 0) {
                 const int fd = ::openat(top.fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-                const auto opened = fd >= 0 ? statusAt(fd, "") : std::nullopt;
-                if (!opened || !sameFolder(*opened, above.status)) {
+                const auto opened = fd >= 0 ? Posix::statusAt(fd, "") : std::nullopt;
+                if (!opened || !Posix::sameFile(*opened, above.status)) {
                     if (fd >= 0)
                         ::close(fd);
                     return false;
@@ -168,17 +143,17 @@ private:
     }
 
     // A folder mounted inside itself would otherwise be searched without end.
-    bool isAncestor(const Status& status) const
+    bool isAncestor(const Posix::Status& status) const
     {
         for (const Level& level : levels_) {
-            if (sameFolder(level.status, status))
+            if (Posix::sameFile(level.status, status))
                 return true;
         }
         return false;
     }
 
     const FolderWanted& wanted_;
-    Status root_;
+    Posix::Status root_;
     std::vector<Level> levels_;
     std::size_t firstOpen_ = 0; // levels below this index have been closed
     QList<QByteArray> found_;

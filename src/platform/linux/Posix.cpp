@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace Platform::Posix {
@@ -43,6 +44,23 @@ unsigned char typeAt(int folderFd, const Name& name)
     if (fstatat(folderFd, name.bytes.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return DT_UNKNOWN;
     return IFTODT(status.st_mode);
+}
+
+std::optional<Status> statusAt(int folderFd, const char* name)
+{
+    struct statx info;
+    const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (name[0] == '\0' ? AT_EMPTY_PATH : 0);
+    if (statx(folderFd, name, flags, STATX_TYPE | STATX_INO | STATX_MNT_ID, &info) != 0)
+        return std::nullopt;
+    Status status {info.stx_mode, makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino, std::nullopt};
+    if (info.stx_mask & STATX_MNT_ID)
+        status.mount = info.stx_mnt_id;
+    return status;
+}
+
+bool sameFile(const Status& a, const Status& b)
+{
+    return a.device == b.device && a.inode == b.inode;
 }
 
 } // namespace Platform::Posix

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include <sys/types.h>
+
 // Small helpers over the POSIX calls that the Linux platform files share.
 namespace Platform::Posix {
 
@@ -20,5 +22,20 @@ std::optional<QList<Name>> readNames(int folderFd);
 // The type of the entry `name` of an open folder as d_type spells it (a link is DT_LNK, wherever
 // it leads), looked up when the listing did not say; DT_UNKNOWN when it cannot be examined.
 unsigned char typeAt(int folderFd, const Name& name);
+
+// What an entry is, as seen without following a link.
+struct Status {
+    mode_t mode = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
+    std::optional<quint64> mount; // absent where the kernel does not tell mounts apart
+};
+
+// The entry `name` of the open folder (or the folder itself for ""), never through a link and
+// never triggering an automount.
+std::optional<Status> statusAt(int folderFd, const char* name);
+
+// Whether two statuses are of one file: the same device and inode.
+bool sameFile(const Status& a, const Status& b);
 
 } // namespace Platform::Posix

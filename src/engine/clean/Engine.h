@@ -37,9 +37,9 @@ struct RunOptions {
     QString workingFolder; // empty: the program's own
 };
 
-// Starts the tool found on the search path with `arguments` (tool first; no shell), standard input from /dev/null
-// and output and errors joined in one pipe; waits without a time limit. Status 127 with the
-// start error as output when the tool cannot be started.
+// Starts the tool found on the search path with `arguments` (tool first; no shell), standard
+// input from /dev/null and output and errors joined in one pipe; waits without a time limit.
+// Status 127 with the start error as output when the tool cannot be started.
 ToolOutput runBytes(const QStringList& arguments, const RunOptions& options = {});
 ToolResult run(const QStringList& arguments, const RunOptions& options = {});
 // The same, but only standard output is kept: for tools whose output is parsed record by
@@ -58,11 +58,10 @@ void setToolFolderForTesting(const QString& folder);
 // when none exists. A path that is a symbolic link counts as absent, as it does for cleaning.
 qint64 size(const QStringList& paths);
 // The folders named like one of `dirNames` (find patterns) below `root`, not looking inside a
-// match, in the order `find` gives. Only exact paths strictly inside `root` are returned;
-// the user's Gradle home (~/.gradle) never is.
+// match, in the order `find` gives; never through a link, never on another mount. Only exact
+// paths strictly inside `root` are returned; the user's Gradle home (~/.gradle) never is.
 QStringList findDirectories(const QString& root, const QStringList& dirNames);
-// The same for several roots (none inside another) with one `find`: the folders of each
-// existing root in turn, as separate searches would give them.
+// The same for several roots (none inside another): the folders of each existing root in turn.
 QStringList findDirectories(const QStringList& roots, const QStringList& dirNames);
 // For each entry of `root` not named in `exclude`, each `root/entry/subpath` that is a folder
 // reached through real folders only: no component below `root` is a symbolic link.

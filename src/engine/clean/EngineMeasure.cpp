@@ -5,12 +5,12 @@
 
 #include "platform/FileStamp.h"
 #include "platform/FolderEntries.h"
+#include "platform/FolderSearch.h"
 #include "platform/Home.h"
 #include "platform/Volume.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -112,44 +112,35 @@ QStringList findDirectories(const QString& root, const QStringList& dirNames)
 
 QStringList findDirectories(const QStringList& roots, const QStringList& dirNames)
 {
-    QStringList searched;
-    QSet<QString> rootSet;
-    for (const QString& root : roots) {
-        if (!QFileInfo::exists(root))
-            continue;
-        searched.append(root);
-        rootSet.insert(PathNames::withoutTrailingSlashes(root));
-    }
-    if (searched.isEmpty() || dirNames.isEmpty())
+    if (dirNames.isEmpty())
         return {};
-    QStringList arguments {QStringLiteral("find")};
-    arguments += searched;
-    // A root is never a match itself: a project folder may well be named "build", and it is
-    // searched like any other.
-    arguments += {QStringLiteral("-mindepth"), QStringLiteral("1")};
     // Installed dependencies hold build folders of their own (compiled add-ons among them);
     // deleting those breaks the packages, so they are searched only when asked for by name.
     const QString dependencies = QStringLiteral("node_modules");
-    if (!dirNames.contains(dependencies))
-        arguments += {QStringLiteral("-name"), dependencies, QStringLiteral("-prune"), QStringLiteral("-o")};
-    arguments += {QStringLiteral("-type"), QStringLiteral("d"), QStringLiteral("(")};
-    for (qsizetype i = 0; i < dirNames.size(); ++i) {
-        if (i > 0)
-            arguments.append(QStringLiteral("-o"));
-        arguments += {QStringLiteral("-name"), dirNames.at(i)};
-    }
-    arguments += {QStringLiteral(")"), QStringLiteral("-prune"), QStringLiteral("-print0")};
-
-    // Records end with NUL, which no path can hold; a line feed can be part of a name. A path
-    // is used only when its text is exact and it is one of the folders asked for.
+    const bool passDependencies = !dirNames.contains(dependencies);
+    const auto verdict = [&](QByteArrayView name) {
+        const auto decoded = Platform::decodeFileName(name);
+        if (!decoded)
+            return Platform::FolderVerdict::enter;
+        if (passDependencies && *decoded == dependencies)
+            return Platform::FolderVerdict::skip;
+        return PathNames::matchesAny(*decoded, dirNames) ? Platform::FolderVerdict::take
+                                                         : Platform::FolderVerdict::enter;
+    };
+    // Searched in this process: a scan of many projects would otherwise start a `find` for each
+    // besides its `du`s. A root is never a match itself (a project folder may well be named
+    // "build"), and no other mount is entered, since what is found here may be deleted. A path
+    // is used only when its text is exact.
     const QString gradleHome = Platform::homeFolder() + QStringLiteral("/.gradle");
     QStringList found;
-    for (const QByteArray& record : runStandardOutput(arguments).bytes.split('\0')) {
-        const auto path = Platform::decodeFileName(record);
-        if (!path || !path->startsWith(QLatin1Char('/')) || *path == gradleHome)
+    for (const QString& root : roots) {
+        if (!QFileInfo::exists(root))
             continue;
-        if (PathNames::liesInside(*path, rootSet) && PathNames::matchesAny(PathNames::lastComponent(*path), dirNames))
-            found.append(*path);
+        for (const QByteArray& bytes : Platform::findFolders(root, verdict)) {
+            const auto path = Platform::decodeFileName(bytes);
+            if (path && path->startsWith(QLatin1Char('/')) && *path != gradleHome)
+                found.append(*path);
+        }
     }
     return found;
 }

@@ -3,7 +3,6 @@
 #include "engine/clean/Engine.h"
 #include "engine/clean/PathNames.h"
 #include "platform/FolderEntries.h"
-#include "platform/FolderSearch.h"
 #include "platform/Home.h"
 #include "platform/Trash.h"
 
@@ -97,26 +96,6 @@ QStringList outermost(QStringList roots)
     return result;
 }
 
-// The build-output folders of a project, as `findDirectories` lists them, searched in this
-// process: a scan of many projects would otherwise start a `find` for each besides its `du`s,
-// and starting a process costs more than searching a project without its build output. No
-// other mount is entered, since what is found here may be deleted.
-QStringList artifactFolders(const QString& path)
-{
-    const QString gradleHome = Platform::homeFolder() + QStringLiteral("/.gradle");
-    const auto isArtifact = [](QByteArrayView name) {
-        const auto decoded = Platform::decodeFileName(name);
-        return decoded && PathNames::matchesAny(*decoded, projectArtifactNames);
-    };
-    QStringList found;
-    for (const QByteArray& bytes : Platform::findFolders(path, isArtifact)) {
-        const auto folder = Platform::decodeFileName(bytes);
-        if (folder && folder->startsWith(QLatin1Char('/')) && *folder != gradleHome)
-            found.append(*folder);
-    }
-    return found;
-}
-
 } // namespace
 
 QStringList discoverProjectRoots(bool refresh)
@@ -138,7 +117,7 @@ ProjectInfo scanProject(const QString& path)
 {
     const QString folder = PathNames::withoutTrailingSlashes(path);
     ProjectInfo project {path, PathNames::lastComponent(folder), 0, {}};
-    for (const QString& artifact : artifactFolders(path))
+    for (const QString& artifact : findDirectories(path, projectArtifactNames))
         project.artifacts.append({artifact, size({artifact})});
     std::stable_sort(project.artifacts.begin(), project.artifacts.end(),
                      [](const ProjectInfo::Artifact& a, const ProjectInfo::Artifact& b) { return a.bytes > b.bytes; });

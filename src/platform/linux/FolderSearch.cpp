@@ -95,10 +95,11 @@ private:
         const auto status = Posix::statusAt(parent.fd, name.constData());
         if (!status || !S_ISDIR(status->mode) || !onSameMount(root_, *status))
             return;
-        if (wanted_(name)) {
+        const FolderVerdict verdict = wanted_(name);
+        if (verdict == FolderVerdict::take)
             found_.append(path);
+        if (verdict != FolderVerdict::enter)
             return;
-        }
         if (refusedForTesting(path.constData()) || isAncestor(*status))
             return;
         const int fd = ::openat(parent.fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

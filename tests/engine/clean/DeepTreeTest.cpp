@@ -135,8 +135,9 @@ TEST_F(DeepTrees, AFolderSearchLetsFoldersGoOnTheWayDownAndFindsEveryMatchOnTheW
 
     const ChildOutcome outcome = withFewDescriptors([&] {
         QStringList found;
-        for (const QByteArray& folder :
-             Platform::findFolders(path("code/app"), [](QByteArrayView name) { return name == "b"; }))
+        for (const QByteArray& folder : Platform::findFolders(path("code/app"), [](QByteArrayView name) {
+                 return name == "b" ? Platform::FolderVerdict::take : Platform::FolderVerdict::enter;
+             }))
             found.append(QFile::decodeName(folder));
         return found;
     });

@@ -1,10 +1,13 @@
 #include "app/AppState.h"
 #include "engine/ActivityLog.h"
+#include "platform/Home.h"
 #include "platform/Trash.h"
 #include "support/EventLoop.h"
 #include "support/FakeHome.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 class DuplicateActionsTest : public FakeHome {
 protected:
@@ -92,4 +95,40 @@ TEST_F(DuplicateActionsTest, NothingMovesWhenTheKeptCopyWentAndACopyWasEdited)
     EXPECT_EQ(state.selectedDups(), ticked) << "what stayed stays ticked";
     ASSERT_EQ(state.dupGroups().size(), 1);
     EXPECT_EQ(state.dupGroups()[0].files.size(), 3);
+}
+
+// A hostile but ordinary home: a ticked copy with a line feed in its name goes to the Trash,
+// while a ticked copy swapped after the search for a link to a file outside the home moves
+// nothing of what it points at.
+TEST_F(DuplicateActionsTest, OnlyTheListedCopiesMoveNeverWhatALinkPointsAt)
+{
+    AppState state;
+    const QByteArray same(160'000, 'd');
+    setModified(makeFile("Downloads/report.pdf", same), 1'700'000'900);
+    setModified(makeFile("Desktop/report\ncopy.pdf", same), 1'700'000'500);
+    setModified(makeFile("Desktop/report copy 2.pdf", same), 1'700'000'100);
+    state.scanDuplicates();
+    ASSERT_TRUE(runEventsUntil([&] { return state.dupScanned(); }));
+    ASSERT_EQ(state.selectedDups(),
+              (QSet<QString> {path("Desktop/report\ncopy.pdf"), path("Desktop/report copy 2.pdf")}));
+
+    const QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString kept = outside.filePath("keep.pdf");
+    QFile keep(kept);
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.write(same);
+    keep.close();
+    ASSERT_TRUE(QFile::remove(path("Desktop/report copy 2.pdf")));
+    ASSERT_TRUE(QFile::link(kept, path("Desktop/report copy 2.pdf")));
+
+    state.trashSelectedDups();
+    // The swapped copy is refused, so the group stays with the kept copy and that one.
+    ASSERT_TRUE(
+        runEventsUntil([&] { return state.dupGroups().size() == 1 && state.dupGroups().first().files.size() == 2; }));
+    EXPECT_FALSE(QFile::exists(path("Desktop/report\ncopy.pdf")));
+    EXPECT_TRUE(QFile::exists(Platform::trashFolder() + "/files/report\ncopy.pdf"));
+    EXPECT_TRUE(QFileInfo(path("Desktop/report copy 2.pdf")).isSymLink());
+    EXPECT_TRUE(QFile::exists(kept));
+    EXPECT_TRUE(QFile::exists(path("Downloads/report.pdf")));
 }

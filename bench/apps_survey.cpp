@@ -339,6 +339,7 @@ int main(int argc, char** argv)
     QList<double> process;
     for (int round = 0; round < rounds; ++round) {
         restoreHistory(history);
+        result = {}; // the last round's result is let go of before the clock starts
         QElapsedTimer timer;
         timer.start();
         result = AppScanner::survey(true);

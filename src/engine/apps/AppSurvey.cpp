@@ -62,16 +62,13 @@ QList<SeenApp> merged(QList<SeenApp> history, const QList<InstalledApp>& install
 
 struct Listing {
     QList<Item> items;
-    QStringList orphanCandidates; // the paths of the entries the orphan search may have to date
+    QList<Item> orphanCandidates; // the entries the orphan search looks at, before any claim
 };
 
 Listing listingOf(bool fullDiskAccess, const QString& home)
 {
-    Listing listing {listLibrary(fullDiskAccess, home), {}};
-    for (const Item& item : std::as_const(listing.items)) {
-        if (mayBeOrphan(item))
-            listing.orphanCandidates.append(item.path);
-    }
+    Listing listing;
+    listing.items = listLibrary(fullDiskAccess, home, mayBeOrphan, listing.orphanCandidates);
     return listing;
 }
 
@@ -107,9 +104,14 @@ AppSurvey survey(bool fullDiskAccess, SurveyContext& context)
     context.rememberBundles(installed);
     Listing listed = listing.takeResult();
     QList<Item> items = std::move(listed.items);
-    // The orphan search ends by dating what is left; the dates are read while the claims run.
+    // What the orphan search needs of the whole listing is made while the claims run: its keys
+    // in order, and the dates of the entries that the claims may leave to it.
+    QFuture<OrphanKeys> orphanKeys
+        = QtConcurrent::run([candidates = listed.orphanCandidates] { return OrphanKeys(candidates); });
     QFuture<QHash<QString, std::optional<qint64>>> dates
-        = QtConcurrent::run([paths = std::move(listed.orphanCandidates)] { return modifiedTimes(paths); });
+        = QtConcurrent::run([candidates = std::move(listed.orphanCandidates), &installed, &context] {
+              return modifiedTimes(pathsToDate(candidates, knownApps(installed, context)));
+          });
 
     QList<Identity> identities;
     identities.reserve(installed.size());
@@ -139,7 +141,7 @@ AppSurvey survey(bool fullDiskAccess, SurveyContext& context)
     const QSet<QString> holding = foldersHolding(assignedNested);
     items.removeIf([&holding](const Item& item) { return holding.contains(item.path); });
     context.rememberModifiedTimes(dates.takeResult());
-    Orphans orphans = findOrphans(items, installed, context);
+    Orphans orphans = findOrphans(items, orphanKeys.takeResult(), installed, context);
     result.leftovers += orphans.found;
     result.skipped = std::move(orphans.skipped);
 

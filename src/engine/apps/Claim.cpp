@@ -127,8 +127,9 @@ QList<QStringList> claim(const QList<Identity>& identities, QList<Item>& items, 
     qsizetype kept = 0;
     for (qsizetype at = 0; at < items.size(); ++at) {
         Item& item = items[at];
-        const qsizetype winner = holding.contains(item.path) ? -1 : firstPassWinner(item, indexes);
-        if (winner >= 0) {
+        const qsizetype winner = firstPassWinner(item, indexes);
+        // Asked only of a winner: most entries win nothing, and their paths need no hashing.
+        if (winner >= 0 && !holding.contains(item.path)) {
             claimed[winner].append(item.path);
         } else {
             if (kept != at)

@@ -85,16 +85,29 @@ const QStringList& strippedEndings()
 
 QList<Item> listLibrary(bool fullDiskAccess, const QString& home)
 {
+    QList<Item> none;
+    return listLibrary(fullDiskAccess, home, {}, none);
+}
+
+QList<Item> listLibrary(bool fullDiskAccess, const QString& home, const std::function<bool(const Item&)>& pick,
+                        QList<Item>& picked)
+{
+    struct Folder {
+        QList<Item> items;
+        QList<Item> picked;
+    };
     const QString base = home + QStringLiteral("/Library/");
     QStringList folders = libraryFolders();
     if (fullDiskAccess)
         folders += protectedFolders();
-    // The folders are listed several at once, and their entries joined in table order.
-    QList<QList<Item>> listed = QtConcurrent::blockingMapped(folders, [&base](const QString& folder) {
-        QList<Item> items;
+    // The folders are listed several at once, on threads of their own: the survey reads the
+    // applications' bundles beside this on the shared ones. Their entries are joined in table order.
+    static QThreadPool pool;
+    QList<Folder> listed = QtConcurrent::blockingMapped(&pool, folders, [&base, &pick](const QString& folder) {
+        Folder listed;
         const auto entries = Platform::folderEntries(base + folder);
         if (!entries)
-            return items;
+            return listed;
         const QString prefix = base + folder + QLatin1Char('/');
         for (const Platform::FolderEntry& entry : *entries) {
             if (entry.name.startsWith(QLatin1Char('.')))
@@ -103,17 +116,21 @@ QList<Item> listLibrary(bool fullDiskAccess, const QString& home)
             if (folder == groupContainers)
                 stem = withoutGroupPrefix(stem);
             QString key = stem.toLower();
-            items.append({prefix + entry.name, folder, std::move(stem), std::move(key)});
+            listed.items.append({prefix + entry.name, folder, std::move(stem), std::move(key)});
+            if (pick && pick(listed.items.constLast()))
+                listed.picked.append(listed.items.constLast());
         }
-        return items;
+        return listed;
     });
     qsizetype count = 0;
-    for (const QList<Item>& folder : listed)
-        count += folder.size();
+    for (const Folder& folder : listed)
+        count += folder.items.size();
     QList<Item> items;
     items.reserve(count);
-    for (QList<Item>& folder : listed)
-        items.append(std::move(folder));
+    for (Folder& folder : listed) {
+        items.append(std::move(folder.items));
+        picked.append(std::move(folder.picked));
+    }
     return items;
 }
 

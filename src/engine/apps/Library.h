@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The entries of the user's ~/Library in which applications keep their preferences, caches,
 // support data, saved state, web storage, cookies and launch agents.
 namespace AppScanner {
@@ -37,6 +39,12 @@ const QStringList& strippedEndings();
 // The entries of the searched folders, folder by folder in table order and by name within a
 // folder; hidden names are passed over, a folder that cannot be listed gives nothing.
 QList<Item> listLibrary(bool fullDiskAccess, const QString& home);
+
+// The same, with `picked` receiving copies of the entries `pick` holds for, in the same order.
+// They are copied by the thread that listed them: copying text made on another thread costs
+// that thread's cache more than the listing itself.
+QList<Item> listLibrary(bool fullDiskAccess, const QString& home, const std::function<bool(const Item&)>& pick,
+                        QList<Item>& picked);
 
 // A "Group Containers" name without its group prefix: "group." or a ten-character team
 // identifier and a dot ("ABCDE12345.com.foo.bar" gives "com.foo.bar").

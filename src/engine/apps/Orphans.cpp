@@ -15,22 +15,6 @@ namespace {
 
 constexpr qint64 recentNanoseconds = 259'200LL * 1'000'000'000; // 3 days
 
-struct Group {
-    QString id; // the stem of the first entry with this key, as on disk
-    QStringList paths;
-};
-
-// Whether `visit` holds for one of the beginnings of `key` that a "." follows (the identifiers
-// it extends), with (`withDot`) or without that dot. The text handed over lives as long as `key`.
-template <typename Visit> bool anyDotPrefix(const QString& key, bool withDot, Visit visit)
-{
-    for (qsizetype dot = key.indexOf(QLatin1Char('.')); dot >= 0; dot = key.indexOf(QLatin1Char('.'), dot + 1)) {
-        if (visit(QString::fromRawData(key.constData(), withDot ? dot + 1 : dot)))
-            return true;
-    }
-    return false;
-}
-
 bool isLabelCharacter(QStringView character)
 {
     return character == u"-" || character == u"_" || Text::isLetterOrNumber(character);
@@ -161,30 +145,80 @@ QString vendor(const QString& identifier)
     return labels.at(0).toString() + QLatin1Char('.') + labels.at(1).toString();
 }
 
-std::optional<QString> orphanExclusion(const QString& key, const QString& id, const QStringList& paths,
-                                       const QSet<QString>& knownIDs, const QSet<QString>& knownVendors,
-                                       const SurveyContext& context)
+namespace {
+
+bool hasEmptyLabel(const QString& text)
+{
+    return text.startsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char('.')) || text.contains(QLatin1String(".."));
+}
+
+// vendor(), read in place when the first two labels stand together as they do in a key named
+// like an identifier.
+QString vendorOf(const QString& key)
+{
+    const qsizetype first = key.indexOf(QLatin1Char('.'));
+    if (first <= 0 || first + 1 == key.size() || key.at(first + 1) == QLatin1Char('.'))
+        return vendor(key);
+    const qsizetype second = key.indexOf(QLatin1Char('.'), first + 1);
+    return QString::fromRawData(key.constData(), second < 0 ? key.size() : second);
+}
+
+// The reasons that look only at the key, in their order.
+std::optional<QString> keyExclusion(const QString& key, const KnownApps& known)
 {
     // Every prefix of the table ends in a dot, so it can only be one of the key's beginnings
     // that end in a dot.
-    if (anyDotPrefix(key, true, [](const QString& prefix) { return neverOrphanSet().contains(prefix); }))
+    if (Text::anyDotPrefix(key, true, [](const QString& prefix) { return neverOrphanSet().contains(prefix); }))
         return QStringLiteral("system or developer tool");
-    const QList<QStringView> labels = QStringView(key).split(u'.', Qt::SkipEmptyParts);
-    if (std::any_of(labels.begin(), labels.end(), [](QStringView label) {
-            return toolParts().contains(QString::fromRawData(label.data(), label.size()));
-        }))
-        return QStringLiteral("looks like a tool or a library cache");
-    if (knownVendors.contains(vendor(key)))
+    for (qsizetype start = 0; start < key.size();) {
+        const qsizetype dot = key.indexOf(QLatin1Char('.'), start);
+        const qsizetype end = dot < 0 ? key.size() : dot;
+        if (toolParts().contains(QString::fromRawData(key.constData() + start, end - start)))
+            return QStringLiteral("looks like a tool or a library cache");
+        start = end + 1;
+    }
+    if (known.vendors.contains(vendorOf(key)))
         return QStringLiteral("same vendor as an installed app");
-    if (knownIDs.contains(key)
-        || anyDotPrefix(key, false, [&knownIDs](const QString& prefix) { return knownIDs.contains(prefix); }))
+    if (known.ids.contains(key)
+        || Text::anyDotPrefix(key, false, [&known](const QString& prefix) { return known.ids.contains(prefix); }))
         return QStringLiteral("helper of an installed app");
+    return std::nullopt;
+}
+
+struct Group {
+    QString id; // the stem of the first entry with this key, as on disk
+    QStringList paths;
+};
+
+// What the search says of one group: the line that holds it back, or nothing when it is offered.
+using Verdict = std::optional<QString>;
+
+} // namespace
+
+KnownApps knownApps(const QList<InstalledApp>& installed, const SurveyContext& context)
+{
+    KnownApps known;
+    for (const InstalledApp& app : installed)
+        known.ids.insert(app.bundleID.toLower());
+    for (const QString& running : context.runningIDs())
+        known.ids.insert(running.toLower());
+    known.ids.remove(QString());
+    for (const QString& id : std::as_const(known.ids))
+        known.vendors.insert(vendor(id));
+    return known;
+}
+
+std::optional<QString> orphanExclusion(const QString& key, const QString& id, const QStringList& paths,
+                                       const KnownApps& known, const SurveyContext& context)
+{
+    if (auto reason = keyExclusion(key, known))
+        return reason;
     // The id with its empty labels left out, asked whole and then without its last labels.
-    const QString joined = nonEmptyPieces(id, QLatin1Char('.')).join(QLatin1Char('.'));
+    const QString joined = hasEmptyLabel(id) ? nonEmptyPieces(id, QLatin1Char('.')).join(QLatin1Char('.')) : id;
     qsizetype labelCount = joined.isEmpty() ? 0 : joined.count(QLatin1Char('.')) + 1;
     for (qsizetype end = joined.size(); labelCount >= 3;
          --labelCount, end = joined.lastIndexOf(QLatin1Char('.'), end - 1)) {
-        if (context.isInstalledAnywhere(joined.left(end)))
+        if (context.isInstalledAnywhere(QString::fromRawData(joined.constData(), end)))
             return PlatformTerms::appFoundByRegistry();
     }
     if (changedRecently(paths, context))
@@ -192,9 +226,34 @@ std::optional<QString> orphanExclusion(const QString& key, const QString& id, co
     return std::nullopt;
 }
 
+QStringList pathsToDate(const QList<Item>& candidates, const KnownApps& known)
+{
+    QHash<QString, bool> heldBack; // by key
+    for (const Item& item : candidates) {
+        if (!heldBack.contains(item.key))
+            heldBack.insert(item.key, keyExclusion(item.key, known).has_value());
+    }
+    QStringList paths;
+    for (const Item& item : candidates) {
+        const auto mayBeDated = [&heldBack](const QString& key) {
+            const auto found = heldBack.constFind(key);
+            return found != heldBack.constEnd() && !*found;
+        };
+        if (mayBeDated(item.key) || Text::anyDotPrefix(item.key, false, mayBeDated))
+            paths.append(item.path);
+    }
+    return paths;
+}
+
 Orphans findOrphans(const QList<Item>& items, const QList<InstalledApp>& installed, const SurveyContext& context)
 {
-    QHash<QString, Group> groups;
+    return findOrphans(items, OrphanKeys(items), installed, context);
+}
+
+Orphans findOrphans(const QList<Item>& items, const OrphanKeys& keys, const QList<InstalledApp>& installed,
+                    const SurveyContext& context)
+{
+    QList<Group> groups(keys.size()); // by the key's place in order
     // The entries of one folder share its name's text: whether it is searched is asked once per folder.
     const QString* folder = nullptr;
     bool searched = false;
@@ -203,72 +262,54 @@ Orphans findOrphans(const QList<Item>& items, const QList<InstalledApp>& install
             folder = &item.folder;
             searched = orphanFolders().contains(item.folder);
         }
-        if (!searched || !isReverseDNS(item.key))
+        const qsizetype rank = searched ? keys.rank(item.key) : -1;
+        if (rank < 0)
             continue;
-        Group& group = groups[item.key];
+        Group& group = groups[rank];
         if (group.paths.isEmpty())
             group.id = item.stem;
         group.paths.append(item.path);
     }
-    if (groups.isEmpty())
+
+    // Each key goes to its shortest ancestor that has entries of its own. An ancestor comes
+    // earlier in order, and one that gave its entries away has a shorter one with entries, which
+    // is looked at first.
+    QList<qsizetype> roots;
+    for (qsizetype rank = 0; rank < groups.size(); ++rank) {
+        if (groups.at(rank).paths.isEmpty())
+            continue;
+        const QList<qsizetype>& ancestors = keys.ancestors(rank);
+        const auto ancestor = std::find_if(ancestors.begin(), ancestors.end(),
+                                           [&groups](qsizetype at) { return !groups.at(at).paths.isEmpty(); });
+        if (ancestor == ancestors.end()) {
+            roots.append(rank);
+        } else {
+            groups[*ancestor].paths += groups.at(rank).paths;
+            groups[rank].paths.clear();
+        }
+    }
+    if (roots.isEmpty())
         return {};
 
-    // Each key goes to its shortest ancestor that has entries of its own: an ancestor is shorter,
-    // so folding the longest keys first always finds the ancestors still in the table, and the
-    // shortest of them has none of its own.
-    QList<std::pair<QString, QString>> folds; // key, ancestor
-    for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
-        const QString& key = group.key();
-        anyDotPrefix(key, false, [&](const QString& prefix) {
-            if (!groups.contains(prefix))
-                return false;
-            folds.append({key, QString(prefix.constData(), prefix.size())});
-            return true;
-        });
-    }
-    for (const auto& [key, ancestor] : folds) {
-        const QStringList paths = groups.take(key).paths;
-        groups[ancestor].paths += paths;
-    }
-
-    QSet<QString> knownIDs;
-    for (const InstalledApp& app : installed)
-        knownIDs.insert(app.bundleID.toLower());
-    for (const QString& running : context.runningIDs())
-        knownIDs.insert(running.toLower());
-    knownIDs.remove(QString());
-    QSet<QString> knownVendors;
-    for (const QString& known : std::as_const(knownIDs))
-        knownVendors.insert(vendor(known));
-
-    // The groups are put in order where they are; only their places are sorted.
-    struct Place {
-        const QString* key;
-        Group* group;
-    };
-    QList<Place> ordered;
-    ordered.reserve(groups.size());
-    for (auto group = groups.begin(); group != groups.end(); ++group)
-        ordered.append({&group.key(), &group.value()});
-    std::sort(ordered.begin(), ordered.end(),
-              [](const Place& a, const Place& b) { return Text::codePointLess(*a.key, *b.key); });
-    // The groups are judged several at once: most of the time goes into reading their dates.
-    const QList<std::optional<QString>> reasons = QtConcurrent::blockingMapped(ordered, [&](const Place& place) {
-        return orphanExclusion(*place.key, place.group->id, place.group->paths, knownIDs, knownVendors, context);
+    const KnownApps known = knownApps(installed, context);
+    // The groups are judged several at once: reading their dates takes most of the time.
+    const QList<Verdict> verdicts = QtConcurrent::blockingMapped(roots, [&](qsizetype rank) -> Verdict {
+        Group& group = groups[rank];
+        if (const auto reason = orphanExclusion(keys.key(rank), group.id, group.paths, known, context))
+            return group.id + QStringLiteral(": ") + *reason;
+        std::sort(group.paths.begin(), group.paths.end(), Text::codePointLess);
+        return std::nullopt;
     });
     Orphans orphans;
-    const auto held
-        = std::count_if(reasons.begin(), reasons.end(), [](const auto& reason) { return reason.has_value(); });
+    const auto held = std::count_if(verdicts.begin(), verdicts.end(), [](const Verdict& line) { return line.has_value(); });
     orphans.skipped.reserve(held);
-    orphans.found.reserve(reasons.size() - held);
-    for (qsizetype at = 0; at < ordered.size(); ++at) {
-        Group& group = *ordered.at(at).group;
-        if (const auto& reason = reasons.at(at)) {
-            orphans.skipped.append(group.id + QStringLiteral(": ") + *reason);
-        } else {
-            std::sort(group.paths.begin(), group.paths.end(), Text::codePointLess);
+    orphans.found.reserve(verdicts.size() - held);
+    for (qsizetype at = 0; at < roots.size(); ++at) {
+        Group& group = groups[roots.at(at)];
+        if (verdicts.at(at))
+            orphans.skipped.append(*verdicts.at(at));
+        else
             orphans.found.append({group.id, group.id, std::move(group.paths), std::nullopt});
-        }
     }
     return orphans;
 }

@@ -3,6 +3,7 @@
 #include "engine/apps/InstalledApp.h"
 #include "engine/apps/LeftoverCandidate.h"
 #include "engine/apps/Library.h"
+#include "engine/apps/OrphanKeys.h"
 #include "engine/apps/SurveyContext.h"
 
 #include <QList>
@@ -40,9 +41,20 @@ struct Orphans {
     QStringList skipped; // "<id>: <reason>"
 };
 
+// The applications the orphan search knows: the installed and the running ones' lower-cased
+// identifiers, and their vendors.
+struct KnownApps {
+    QSet<QString> ids;
+    QSet<QString> vendors;
+};
+KnownApps knownApps(const QList<InstalledApp>& installed, const SurveyContext& context);
+
 // Groups the unclaimed entries of the orphan folders by key (a key folds into its shortest
 // ancestor key that has entries of its own) and, in ascending key order, offers each group or
-// holds it back with the first reason orphanExclusion() gives.
+// holds it back with the first reason orphanExclusion() gives. `keys` was made from a listing
+// that held every entry of `items`.
+Orphans findOrphans(const QList<Item>& items, const OrphanKeys& keys, const QList<InstalledApp>& installed,
+                    const SurveyContext& context);
 Orphans findOrphans(const QList<Item>& items, const QList<InstalledApp>& installed, const SurveyContext& context);
 
 // Why a group is held back, tested in this order: a never-offered prefix, a tool label, the
@@ -50,7 +62,11 @@ Orphans findOrphans(const QList<Item>& items, const QList<InstalledApp>& install
 // an application the system knows under the id or a prefix of it of at least 3 labels, a change
 // in the last 3 days (a date in the future counts). Nothing when the group is offered.
 std::optional<QString> orphanExclusion(const QString& key, const QString& id, const QStringList& paths,
-                                       const QSet<QString>& knownIDs, const QSet<QString>& knownVendors,
-                                       const SurveyContext& context);
+                                       const KnownApps& known, const SurveyContext& context);
+
+// The paths among `candidates` (entries mayBeOrphan() holds for) whose dates the orphan search
+// may ask for, whatever the claims take: those whose key, or a key among the candidates' that it
+// extends, the reasons that look only at the key do not hold back.
+QStringList pathsToDate(const QList<Item>& candidates, const KnownApps& known);
 
 } // namespace AppScanner

@@ -30,4 +30,16 @@ QString visible(QStringView text);
 // Code point order, case-sensitive: "\u{FFFD}" comes before "\u{1F600}".
 bool codePointLess(QStringView a, QStringView b);
 
+// Whether `visit` holds for one of the beginnings of `key` that a "." follows (the identifiers
+// it extends), shortest first, with (`withDot`) or without that dot. The text handed over lives
+// as long as `key`.
+template <typename Visit> bool anyDotPrefix(const QString& key, bool withDot, Visit visit)
+{
+    for (qsizetype dot = key.indexOf(QLatin1Char('.')); dot >= 0; dot = key.indexOf(QLatin1Char('.'), dot + 1)) {
+        if (visit(QString::fromRawData(key.constData(), withDot ? dot + 1 : dot)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace AppScanner::Text

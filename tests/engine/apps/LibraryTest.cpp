@@ -55,6 +55,15 @@ TEST_F(LibraryTest, ListsTheSearchedFoldersInTableOrderWithStemsAndKeys)
              {base + "Group Containers/ABCDE12345.com.foo.bar.plist", "Group Containers", "com.foo.bar", "com.foo.bar"},
              {base + "Group Containers/group.com.foo.bar", "Group Containers", "com.foo.bar", "com.foo.bar"}}));
 
+    // Picked entries come in listing order, whichever thread listed them.
+    QList<Item> picked;
+    EXPECT_EQ(listLibrary(true, home(), [](const Item& item) { return item.key == "com.foo.bar"; }, picked),
+              withAccess);
+    QList<Item> wanted;
+    std::copy_if(withAccess.begin(), withAccess.end(), std::back_inserter(wanted),
+                 [](const Item& item) { return item.key == "com.foo.bar"; });
+    EXPECT_EQ(picked, wanted);
+
     EXPECT_TRUE(listLibrary(true, path("nobody")).isEmpty());
     unlink(raw(library("Caches/")) + "caf\xE9"); // the temporary folder cannot remove what it cannot name
 }

@@ -2,6 +2,10 @@
 #include "SurveyFixture.h"
 
 using AppScanner::findOrphans;
+using AppScanner::knownApps;
+using AppScanner::OrphanKeys;
+using AppScanner::orphanExclusion;
+using AppScanner::pathsToDate;
 using AppScanner::isReverseDNS;
 using AppScanner::Item;
 using AppScanner::SurveyContext;
@@ -186,4 +190,62 @@ TEST_F(OrphansTest, ARunningApplicationCountsAsKnown)
     EXPECT_EQ(orphans.skipped,
               QStringList({"com.runner.main: same vendor as an installed app",
                            "com.runner.other: same vendor as an installed app"}));
+}
+
+TEST_F(OrphansTest, KeysMadeBeforeTheClaimsGroupWhatTheyLeaveAsAFreshSearchWould)
+{
+    // Claims take an ancestor's own entries (com.b.c) or part of them (org.shop.tool), and a
+    // key's only entry (net.gone.app); what they leave must group as if never listed with them.
+    const QList<Item> listed {
+        entry("Caches", "com.b.c"),
+        entry("Application Support", "com.b.c.agent"),
+        entry("Caches", "com.b.c.agent.x"),
+        entry("Caches", "com.b.c-z"),
+        entry("Preferences", "org.shop.tool.plist"),
+        entry("Caches", "org.shop.tool"),
+        entry("Caches", "org.shop.tool.helper"),
+        entry("Caches", "net.gone.app"),
+        entry("Caches", "net.gone.app.part"),
+        entry("Logs", "com.b.c"), // a searched key in a folder that is not searched
+    };
+    const OrphanKeys keys(listed);
+    const QList<std::pair<const char*, QList<qsizetype>>> claims {
+        {"nothing", {}},
+        {"an ancestor whole", {0}},
+        {"part of an ancestor", {4}},
+        {"an ancestor and a descendant", {0, 1, 7}},
+        {"everything searched", {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+    };
+    for (const auto& [what, taken] : claims) {
+        QList<Item> left;
+        for (qsizetype at = 0; at < listed.size(); ++at) {
+            if (!taken.contains(at))
+                left.append(listed.at(at));
+        }
+        const auto fresh = find(left);
+        const auto prepared = findOrphans(left, keys, {}, SurveyContext(roots, now));
+        EXPECT_EQ(prepared.found, fresh.found) << what;
+        EXPECT_EQ(prepared.skipped, fresh.skipped) << what;
+    }
+    EXPECT_EQ(find({listed.at(1), listed.at(2)}).found.at(0).paths.size(), 2); // com.b.c.agent holds .x
+}
+
+TEST_F(OrphansTest, DatesAreReadOnlyForGroupsThatTheKeyReasonsMayLetThrough)
+{
+    const QList<InstalledApp> installed {installedWithID("com.acme.writer")};
+    const QList<Item> candidates {
+        entry("Caches", "com.apple.safari"), // never offered
+        entry("Caches", "com.acme.paint"), // same vendor
+        entry("Caches", "com.shop.app"),
+        entry("Caches", "com.shop.app.cli"), // a tool label, but its ancestor may be offered
+        entry("Caches", "com.tools.cli"),
+    };
+    const SurveyContext context(roots, now);
+    EXPECT_EQ(pathsToDate(candidates, knownApps(installed, context)),
+              QStringList({candidates.at(2).path, candidates.at(3).path}));
+
+    // An id written with empty labels is asked of the registry without them.
+    makeBundleWithID(path("Desktop/Other.app"), "com.Other.Tool");
+    EXPECT_EQ(orphanExclusion("com.other.tool", "com.Other..Tool", {}, knownApps({}, context), context),
+              std::optional<QString>("app found on this computer"));
 }

@@ -292,9 +292,11 @@ Orphans findOrphans(const QList<Item>& items, const OrphanKeys& keys, const QLis
         return {};
 
     const KnownApps known = knownApps(installed, context);
-    // The groups are judged several at once: reading their dates takes most of the time.
+    // The groups are judged several at once: the registry, and any date not read ahead, wait
+    // for the disk. Each task touches only its own group.
+    Group* const byRank = groups.data();
     const QList<Verdict> verdicts = QtConcurrent::blockingMapped(roots, [&](qsizetype rank) -> Verdict {
-        Group& group = groups[rank];
+        Group& group = byRank[rank];
         if (const auto reason = orphanExclusion(keys.key(rank), group.id, group.paths, known, context))
             return group.id + QStringLiteral(": ") + *reason;
         std::sort(group.paths.begin(), group.paths.end(), Text::codePointLess);

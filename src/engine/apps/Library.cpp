@@ -104,10 +104,10 @@ QList<Item> listLibrary(bool fullDiskAccess, const QString& home, const std::fun
     // applications' bundles beside this on the shared ones. Their entries are joined in table order.
     static QThreadPool pool;
     QList<Folder> listed = QtConcurrent::blockingMapped(&pool, folders, [&base, &pick](const QString& folder) {
-        Folder listed;
+        Folder found;
         const auto entries = Platform::folderEntries(base + folder);
         if (!entries)
-            return listed;
+            return found;
         const QString prefix = base + folder + QLatin1Char('/');
         for (const Platform::FolderEntry& entry : *entries) {
             if (entry.name.startsWith(QLatin1Char('.')))
@@ -116,11 +116,11 @@ QList<Item> listLibrary(bool fullDiskAccess, const QString& home, const std::fun
             if (folder == groupContainers)
                 stem = withoutGroupPrefix(stem);
             QString key = stem.toLower();
-            listed.items.append({prefix + entry.name, folder, std::move(stem), std::move(key)});
-            if (pick && pick(listed.items.constLast()))
-                listed.picked.append(listed.items.constLast());
+            found.items.append({prefix + entry.name, folder, std::move(stem), std::move(key)});
+            if (pick && pick(found.items.constLast()))
+                found.picked.append(found.items.constLast());
         }
-        return listed;
+        return found;
     });
     qsizetype count = 0;
     for (const Folder& folder : listed)

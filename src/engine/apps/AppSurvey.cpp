@@ -3,6 +3,7 @@
 #include "engine/apps/Claim.h"
 #include "engine/apps/History.h"
 #include "engine/apps/Library.h"
+#include "engine/apps/OrphanKeys.h"
 #include "engine/apps/Orphans.h"
 #include "engine/apps/Text.h"
 #include "platform/FileFacts.h"
@@ -84,6 +85,13 @@ QHash<QString, std::optional<qint64>> modifiedTimes(const QStringList& paths)
     return byPath;
 }
 
+// What the orphan search needs of the whole listing, made while the claims run: its keys in
+// order, and the dates of the entries that the claims may leave to it.
+struct OrphanLookahead {
+    OrphanKeys keys;
+    QHash<QString, std::optional<qint64>> dates;
+};
+
 } // namespace
 
 AppSurvey survey(bool fullDiskAccess)
@@ -102,31 +110,37 @@ AppSurvey survey(bool fullDiskAccess, SurveyContext& context)
     QFuture<QList<SeenApp>> seen = QtConcurrent::run([] { return readHistory(); });
     const QList<InstalledApp> installed = installedApps(context.roots());
     context.rememberBundles(installed);
-    Listing listed = listing.takeResult();
-    QList<Item> items = std::move(listed.items);
-    // What the orphan search needs of the whole listing is made while the claims run: its keys
-    // in order, and the dates of the entries that the claims may leave to it.
-    QFuture<OrphanKeys> orphanKeys
-        = QtConcurrent::run([candidates = listed.orphanCandidates] { return OrphanKeys(candidates); });
-    QFuture<QHash<QString, std::optional<qint64>>> dates
-        = QtConcurrent::run([candidates = std::move(listed.orphanCandidates), &installed, &context] {
-              return modifiedTimes(pathsToDate(candidates, knownApps(installed, context)));
-          });
-
-    QList<Identity> identities;
+    QList<Identity> identities; // made while ~/Library may still be being listed
     identities.reserve(installed.size());
     for (const InstalledApp& app : installed)
         identities.append(Identity(app.bundleID, app.names));
+    Listing listed = listing.takeResult();
+    QList<Item> items = std::move(listed.items);
+    QFuture<OrphanLookahead> lookahead
+        = QtConcurrent::run([candidates = std::move(listed.orphanCandidates), &installed, &context] {
+              const KeyReasons reasons = keyReasons(candidates, knownApps(installed, context));
+              // The dates are read while the keys are put in order.
+              QFuture<QHash<QString, std::optional<qint64>>> dates
+                  = QtConcurrent::run([&candidates, &reasons] { return modifiedTimes(pathsToDate(candidates, reasons)); });
+              OrphanKeys keys(candidates, reasons);
+              return OrphanLookahead {std::move(keys), dates.takeResult()};
+          });
+
+    // The history is written, and the registry asked which of its applications are gone,
+    // while the installed ones claim.
+    const QList<SeenApp> history = seen.takeResult();
+    QFuture<void> saved = QtConcurrent::run(
+        [history, installed, now = context.now()] { saveHistory(merged(history, installed, now)); });
+    QFuture<QList<SeenApp>> goneFound
+        = QtConcurrent::run([&history, &installed, &context] { return goneApps(history, installed, context); });
+
     QSet<QString> assignedNested;
     const QList<QStringList> files = claim(identities, items, assignedNested);
     AppSurvey result;
     for (qsizetype at = 0; at < installed.size(); ++at)
         result.apps.append({installed.at(at), sorted(files.at(at))});
 
-    const QList<SeenApp> history = seen.takeResult();
-    QFuture<void> saved = QtConcurrent::run(
-        [history, installed, now = context.now()] { saveHistory(merged(history, installed, now)); });
-    const QList<SeenApp> gone = goneApps(history, installed, context);
+    const QList<SeenApp> gone = goneFound.takeResult();
     QList<Identity> goneIdentities;
     for (const SeenApp& app : gone)
         goneIdentities.append(Identity(app.bundleID, {app.name}));
@@ -140,8 +154,9 @@ AppSurvey survey(bool fullDiskAccess, SurveyContext& context)
     // A folder holding what an application received is never offered whole.
     const QSet<QString> holding = foldersHolding(assignedNested);
     items.removeIf([&holding](const Item& item) { return holding.contains(item.path); });
-    context.rememberModifiedTimes(dates.takeResult());
-    Orphans orphans = findOrphans(items, orphanKeys.takeResult(), installed, context);
+    OrphanLookahead ahead = lookahead.takeResult();
+    context.rememberModifiedTimes(std::move(ahead.dates));
+    Orphans orphans = findOrphans(items, ahead.keys, context);
     result.leftovers += orphans.found;
     result.skipped = std::move(orphans.skipped);
 

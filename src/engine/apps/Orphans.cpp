@@ -1,6 +1,7 @@
 #include "engine/apps/Orphans.h"
 
 #include "engine/apps/Identity.h"
+#include "engine/apps/OrphanKeys.h"
 #include "engine/apps/Text.h"
 #include "platform/PlatformTerms.h"
 
@@ -163,25 +164,19 @@ QString vendorOf(const QString& key)
     return QString::fromRawData(key.constData(), second < 0 ? key.size() : second);
 }
 
-// The reasons that look only at the key, in their order.
-std::optional<QString> keyExclusion(const QString& key, const KnownApps& known)
+// The reasons that come after the key's: the registry, then the dates.
+std::optional<QString> laterExclusion(const QString& id, const QStringList& paths, const SurveyContext& context)
 {
-    // Every prefix of the table ends in a dot, so it can only be one of the key's beginnings
-    // that end in a dot.
-    if (Text::anyDotPrefix(key, true, [](const QString& prefix) { return neverOrphanSet().contains(prefix); }))
-        return QStringLiteral("system or developer tool");
-    for (qsizetype start = 0; start < key.size();) {
-        const qsizetype dot = key.indexOf(QLatin1Char('.'), start);
-        const qsizetype end = dot < 0 ? key.size() : dot;
-        if (toolParts().contains(QString::fromRawData(key.constData() + start, end - start)))
-            return QStringLiteral("looks like a tool or a library cache");
-        start = end + 1;
+    // The id with its empty labels left out, asked whole and then without its last labels.
+    const QString joined = hasEmptyLabel(id) ? nonEmptyPieces(id, QLatin1Char('.')).join(QLatin1Char('.')) : id;
+    qsizetype labelCount = joined.isEmpty() ? 0 : joined.count(QLatin1Char('.')) + 1;
+    for (qsizetype end = joined.size(); labelCount >= 3;
+         --labelCount, end = joined.lastIndexOf(QLatin1Char('.'), end - 1)) {
+        if (context.isInstalledAnywhere(QString::fromRawData(joined.constData(), end)))
+            return PlatformTerms::appFoundByRegistry();
     }
-    if (known.vendors.contains(vendorOf(key)))
-        return QStringLiteral("same vendor as an installed app");
-    if (known.ids.contains(key)
-        || Text::anyDotPrefix(key, false, [&known](const QString& prefix) { return known.ids.contains(prefix); }))
-        return QStringLiteral("helper of an installed app");
+    if (changedRecently(paths, context))
+        return QStringLiteral("changed in the last 3 days");
     return std::nullopt;
 }
 
@@ -208,37 +203,53 @@ KnownApps knownApps(const QList<InstalledApp>& installed, const SurveyContext& c
     return known;
 }
 
+std::optional<QString> keyExclusion(const QString& key, const KnownApps& known)
+{
+    // Every prefix of the table ends in a dot, so it can only be one of the key's beginnings
+    // that end in a dot.
+    if (Text::anyDotPrefix(key, true, [](const QString& prefix) { return neverOrphanSet().contains(prefix); }))
+        return QStringLiteral("system or developer tool");
+    for (qsizetype start = 0; start < key.size();) {
+        const qsizetype dot = key.indexOf(QLatin1Char('.'), start);
+        const qsizetype end = dot < 0 ? key.size() : dot;
+        if (toolParts().contains(QString::fromRawData(key.constData() + start, end - start)))
+            return QStringLiteral("looks like a tool or a library cache");
+        start = end + 1;
+    }
+    if (known.vendors.contains(vendorOf(key)))
+        return QStringLiteral("same vendor as an installed app");
+    if (known.ids.contains(key)
+        || Text::anyDotPrefix(key, false, [&known](const QString& prefix) { return known.ids.contains(prefix); }))
+        return QStringLiteral("helper of an installed app");
+    return std::nullopt;
+}
+
 std::optional<QString> orphanExclusion(const QString& key, const QString& id, const QStringList& paths,
                                        const KnownApps& known, const SurveyContext& context)
 {
     if (auto reason = keyExclusion(key, known))
         return reason;
-    // The id with its empty labels left out, asked whole and then without its last labels.
-    const QString joined = hasEmptyLabel(id) ? nonEmptyPieces(id, QLatin1Char('.')).join(QLatin1Char('.')) : id;
-    qsizetype labelCount = joined.isEmpty() ? 0 : joined.count(QLatin1Char('.')) + 1;
-    for (qsizetype end = joined.size(); labelCount >= 3;
-         --labelCount, end = joined.lastIndexOf(QLatin1Char('.'), end - 1)) {
-        if (context.isInstalledAnywhere(QString::fromRawData(joined.constData(), end)))
-            return PlatformTerms::appFoundByRegistry();
-    }
-    if (changedRecently(paths, context))
-        return QStringLiteral("changed in the last 3 days");
-    return std::nullopt;
+    return laterExclusion(id, paths, context);
 }
 
-QStringList pathsToDate(const QList<Item>& candidates, const KnownApps& known)
+KeyReasons keyReasons(const QList<Item>& items, const KnownApps& known)
 {
-    QHash<QString, bool> heldBack; // by key
-    for (const Item& item : candidates) {
-        if (!heldBack.contains(item.key))
-            heldBack.insert(item.key, keyExclusion(item.key, known).has_value());
+    KeyReasons reasons;
+    for (const Item& item : items) {
+        if (mayBeOrphan(item) && !reasons.contains(item.key))
+            reasons.insert(item.key, keyExclusion(item.key, known));
     }
+    return reasons;
+}
+
+QStringList pathsToDate(const QList<Item>& candidates, const KeyReasons& reasons)
+{
+    const auto mayBeDated = [&reasons](const QString& key) {
+        const auto found = reasons.constFind(key);
+        return found != reasons.constEnd() && !found->has_value();
+    };
     QStringList paths;
     for (const Item& item : candidates) {
-        const auto mayBeDated = [&heldBack](const QString& key) {
-            const auto found = heldBack.constFind(key);
-            return found != heldBack.constEnd() && !*found;
-        };
         if (mayBeDated(item.key) || Text::anyDotPrefix(item.key, false, mayBeDated))
             paths.append(item.path);
     }
@@ -247,11 +258,10 @@ QStringList pathsToDate(const QList<Item>& candidates, const KnownApps& known)
 
 Orphans findOrphans(const QList<Item>& items, const QList<InstalledApp>& installed, const SurveyContext& context)
 {
-    return findOrphans(items, OrphanKeys(items), installed, context);
+    return findOrphans(items, OrphanKeys(items, keyReasons(items, knownApps(installed, context))), context);
 }
 
-Orphans findOrphans(const QList<Item>& items, const OrphanKeys& keys, const QList<InstalledApp>& installed,
-                    const SurveyContext& context)
+Orphans findOrphans(const QList<Item>& items, const OrphanKeys& keys, const SurveyContext& context)
 {
     QList<Group> groups(keys.size()); // by the key's place in order
     // The entries of one folder share its name's text: whether it is searched is asked once per folder.
@@ -291,13 +301,14 @@ Orphans findOrphans(const QList<Item>& items, const OrphanKeys& keys, const QLis
     if (roots.isEmpty())
         return {};
 
-    const KnownApps known = knownApps(installed, context);
     // The groups are judged several at once: the registry, and any date not read ahead, wait
     // for the disk. Each task touches only its own group.
     Group* const byRank = groups.data();
     const QList<Verdict> verdicts = QtConcurrent::blockingMapped(roots, [&](qsizetype rank) -> Verdict {
         Group& group = byRank[rank];
-        if (const auto reason = orphanExclusion(keys.key(rank), group.id, group.paths, known, context))
+        if (const auto& reason = keys.keyReason(rank))
+            return group.id + QStringLiteral(": ") + *reason;
+        if (const auto reason = laterExclusion(group.id, group.paths, context))
             return group.id + QStringLiteral(": ") + *reason;
         std::sort(group.paths.begin(), group.paths.end(), Text::codePointLess);
         return std::nullopt;

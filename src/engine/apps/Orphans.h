@@ -3,9 +3,9 @@
 #include "engine/apps/InstalledApp.h"
 #include "engine/apps/LeftoverCandidate.h"
 #include "engine/apps/Library.h"
-#include "engine/apps/OrphanKeys.h"
 #include "engine/apps/SurveyContext.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -49,12 +49,13 @@ struct KnownApps {
 };
 KnownApps knownApps(const QList<InstalledApp>& installed, const SurveyContext& context);
 
+class OrphanKeys;
+
 // Groups the unclaimed entries of the orphan folders by key (a key folds into its shortest
 // ancestor key that has entries of its own) and, in ascending key order, offers each group or
 // holds it back with the first reason orphanExclusion() gives. `keys` was made from a listing
 // that held every entry of `items`.
-Orphans findOrphans(const QList<Item>& items, const OrphanKeys& keys, const QList<InstalledApp>& installed,
-                    const SurveyContext& context);
+Orphans findOrphans(const QList<Item>& items, const OrphanKeys& keys, const SurveyContext& context);
 Orphans findOrphans(const QList<Item>& items, const QList<InstalledApp>& installed, const SurveyContext& context);
 
 // Why a group is held back, tested in this order: a never-offered prefix, a tool label, the
@@ -63,10 +64,16 @@ Orphans findOrphans(const QList<Item>& items, const QList<InstalledApp>& install
 // in the last 3 days (a date in the future counts). Nothing when the group is offered.
 std::optional<QString> orphanExclusion(const QString& key, const QString& id, const QStringList& paths,
                                        const KnownApps& known, const SurveyContext& context);
+// The first four of those reasons: the ones that look only at the key.
+std::optional<QString> keyExclusion(const QString& key, const KnownApps& known);
+
+// What keyExclusion() says of the key of each entry that mayBeOrphan() holds for.
+using KeyReasons = QHash<QString, std::optional<QString>>;
+KeyReasons keyReasons(const QList<Item>& items, const KnownApps& known);
 
 // The paths among `candidates` (entries mayBeOrphan() holds for) whose dates the orphan search
 // may ask for, whatever the claims take: those whose key, or a key among the candidates' that it
 // extends, the reasons that look only at the key do not hold back.
-QStringList pathsToDate(const QList<Item>& candidates, const KnownApps& known);
+QStringList pathsToDate(const QList<Item>& candidates, const KeyReasons& reasons);
 
 } // namespace AppScanner

@@ -1,7 +1,9 @@
+#include "engine/apps/OrphanKeys.h"
 #include "engine/apps/Orphans.h"
 #include "SurveyFixture.h"
 
 using AppScanner::findOrphans;
+using AppScanner::keyReasons;
 using AppScanner::knownApps;
 using AppScanner::OrphanKeys;
 using AppScanner::orphanExclusion;
@@ -208,7 +210,8 @@ TEST_F(OrphansTest, KeysMadeBeforeTheClaimsGroupWhatTheyLeaveAsAFreshSearchWould
         entry("Caches", "net.gone.app.part"),
         entry("Logs", "com.b.c"), // a searched key in a folder that is not searched
     };
-    const OrphanKeys keys(listed);
+    const SurveyContext context(roots, now);
+    const OrphanKeys keys(listed, keyReasons(listed, knownApps({}, context)));
     const QList<std::pair<const char*, QList<qsizetype>>> claims {
         {"nothing", {}},
         {"an ancestor whole", {0}},
@@ -223,7 +226,7 @@ TEST_F(OrphansTest, KeysMadeBeforeTheClaimsGroupWhatTheyLeaveAsAFreshSearchWould
                 left.append(listed.at(at));
         }
         const auto fresh = find(left);
-        const auto prepared = findOrphans(left, keys, {}, SurveyContext(roots, now));
+        const auto prepared = findOrphans(left, keys, context);
         EXPECT_EQ(prepared.found, fresh.found) << what;
         EXPECT_EQ(prepared.skipped, fresh.skipped) << what;
     }
@@ -241,7 +244,7 @@ TEST_F(OrphansTest, DatesAreReadOnlyForGroupsThatTheKeyReasonsMayLetThrough)
         entry("Caches", "com.tools.cli"),
     };
     const SurveyContext context(roots, now);
-    EXPECT_EQ(pathsToDate(candidates, knownApps(installed, context)),
+    EXPECT_EQ(pathsToDate(candidates, keyReasons(candidates, knownApps(installed, context))),
               QStringList({candidates.at(2).path, candidates.at(3).path}));
 
     // An id written with empty labels is asked of the registry without them.

@@ -85,10 +85,8 @@ QHash<QString, std::optional<qint64>> modifiedTimes(const QStringList& paths)
     return byPath;
 }
 
-// What the orphan search needs of the whole listing, made while the claims run: its keys in
-// order, and the dates of the entries that the claims may leave to it.
 struct OrphanLookahead {
-    OrphanKeys keys;
+    KeyReasons reasons;
     QHash<QString, std::optional<qint64>> dates;
 };
 
@@ -116,14 +114,17 @@ AppSurvey survey(bool fullDiskAccess, SurveyContext& context)
         identities.append(Identity(app.bundleID, app.names));
     Listing listed = listing.takeResult();
     QList<Item> items = std::move(listed.items);
+    // What the orphan search needs of the whole listing is made while the claims run: its keys
+    // in order; and what the key alone says of each, then the dates of the entries that the
+    // claims may leave to it.
+    QFuture<OrphanKeys> orphanKeys
+        = QtConcurrent::run([candidates = listed.orphanCandidates] { return OrphanKeys(candidates); });
     QFuture<OrphanLookahead> lookahead
         = QtConcurrent::run([candidates = std::move(listed.orphanCandidates), &installed, &context] {
-              const KeyReasons reasons = keyReasons(candidates, knownApps(installed, context));
-              // The dates are read while the keys are put in order.
-              QFuture<QHash<QString, std::optional<qint64>>> dates
-                  = QtConcurrent::run([&candidates, &reasons] { return modifiedTimes(pathsToDate(candidates, reasons)); });
-              OrphanKeys keys(candidates, reasons);
-              return OrphanLookahead {std::move(keys), dates.takeResult()};
+              OrphanLookahead ahead;
+              ahead.reasons = keyReasons(candidates, knownApps(installed, context));
+              ahead.dates = modifiedTimes(pathsToDate(candidates, ahead.reasons));
+              return ahead;
           });
 
     // The history is written, and the registry asked which of its applications are gone,
@@ -156,7 +157,7 @@ AppSurvey survey(bool fullDiskAccess, SurveyContext& context)
     items.removeIf([&holding](const Item& item) { return holding.contains(item.path); });
     OrphanLookahead ahead = lookahead.takeResult();
     context.rememberModifiedTimes(std::move(ahead.dates));
-    Orphans orphans = findOrphans(items, ahead.keys, context);
+    Orphans orphans = findOrphans(items, orphanKeys.takeResult(), ahead.reasons, context);
     result.leftovers += orphans.found;
     result.skipped = std::move(orphans.skipped);
 

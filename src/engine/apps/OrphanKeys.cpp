@@ -1,12 +1,13 @@
 #include "engine/apps/OrphanKeys.h"
 
+#include "engine/apps/Orphans.h"
 #include "engine/apps/Text.h"
 
 #include <algorithm>
 
 namespace AppScanner {
 
-OrphanKeys::OrphanKeys(const QList<Item>& items, const KeyReasons& reasons)
+OrphanKeys::OrphanKeys(const QList<Item>& items)
 {
     for (const Item& item : items) {
         if (mayBeOrphan(item))
@@ -18,9 +19,7 @@ OrphanKeys::OrphanKeys(const QList<Item>& items, const KeyReasons& reasons)
     for (qsizetype rank = 0; rank < keys_.size(); ++rank)
         ranks_.insert(keys_.at(rank), rank);
     ancestors_.resize(keys_.size());
-    keyReasons_.reserve(keys_.size());
     for (qsizetype rank = 0; rank < keys_.size(); ++rank) {
-        keyReasons_.append(reasons.value(keys_.at(rank)));
         Text::anyDotPrefix(keys_.at(rank), false, [this, rank](const QString& prefix) {
             if (const auto found = ranks_.constFind(prefix); found != ranks_.constEnd())
                 ancestors_[rank].append(*found);

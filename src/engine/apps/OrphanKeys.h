@@ -1,26 +1,22 @@
 #pragma once
 
 #include "engine/apps/Library.h"
-#include "engine/apps/Orphans.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 namespace AppScanner {
 
 // The keys of the entries the orphan search looks at, made once from a whole ~/Library listing
 // before the claims take entries out of it: each key once, in code-point order, with the keys
-// among them that it extends and the reason that holds it back by the key alone. Grouping and
-// judging what the claims leave then needs no sorting, no search for ancestors and no second
-// look at the key.
+// among them that it extends. Grouping what the claims leave then needs neither sorting nor a
+// search for ancestors.
 class OrphanKeys {
 public:
-    // Only the entries mayBeOrphan() holds for count; `reasons` is what keyReasons() gave for them.
-    OrphanKeys(const QList<Item>& items, const KeyReasons& reasons);
+    // Only the entries mayBeOrphan() holds for count.
+    explicit OrphanKeys(const QList<Item>& items);
 
     qsizetype size() const { return keys_.size(); }
     const QString& key(qsizetype rank) const { return keys_.at(rank); }
@@ -28,14 +24,11 @@ public:
     qsizetype rank(const QString& key) const { return ranks_.value(key, -1); }
     // The places of the keys that this one extends (it begins with them and a "."), shortest first.
     const QList<qsizetype>& ancestors(qsizetype rank) const { return ancestors_.at(rank); }
-    // What keyExclusion() says of the key.
-    const std::optional<QString>& keyReason(qsizetype rank) const { return keyReasons_.at(rank); }
 
 private:
     QStringList keys_;
     QHash<QString, qsizetype> ranks_;
     QList<QList<qsizetype>> ancestors_;
-    QList<std::optional<QString>> keyReasons_;
 };
 
 } // namespace AppScanner

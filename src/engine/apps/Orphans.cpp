@@ -258,10 +258,11 @@ QStringList pathsToDate(const QList<Item>& candidates, const KeyReasons& reasons
 
 Orphans findOrphans(const QList<Item>& items, const QList<InstalledApp>& installed, const SurveyContext& context)
 {
-    return findOrphans(items, OrphanKeys(items, keyReasons(items, knownApps(installed, context))), context);
+    return findOrphans(items, OrphanKeys(items), keyReasons(items, knownApps(installed, context)), context);
 }
 
-Orphans findOrphans(const QList<Item>& items, const OrphanKeys& keys, const SurveyContext& context)
+Orphans findOrphans(const QList<Item>& items, const OrphanKeys& keys, const KeyReasons& reasons,
+                    const SurveyContext& context)
 {
     QList<Group> groups(keys.size()); // by the key's place in order
     // The entries of one folder share its name's text: whether it is searched is asked once per folder.
@@ -306,7 +307,7 @@ Orphans findOrphans(const QList<Item>& items, const OrphanKeys& keys, const Surv
     Group* const byRank = groups.data();
     const QList<Verdict> verdicts = QtConcurrent::blockingMapped(roots, [&](qsizetype rank) -> Verdict {
         Group& group = byRank[rank];
-        if (const auto& reason = keys.keyReason(rank))
+        if (const auto reason = reasons.value(keys.key(rank)))
             return group.id + QStringLiteral(": ") + *reason;
         if (const auto reason = laterExclusion(group.id, group.paths, context))
             return group.id + QStringLiteral(": ") + *reason;

@@ -211,7 +211,8 @@ TEST_F(OrphansTest, KeysMadeBeforeTheClaimsGroupWhatTheyLeaveAsAFreshSearchWould
         entry("Logs", "com.b.c"), // a searched key in a folder that is not searched
     };
     const SurveyContext context(roots, now);
-    const OrphanKeys keys(listed, keyReasons(listed, knownApps({}, context)));
+    const OrphanKeys keys(listed);
+    const auto reasons = keyReasons(listed, knownApps({}, context));
     const QList<std::pair<const char*, QList<qsizetype>>> claims {
         {"nothing", {}},
         {"an ancestor whole", {0}},
@@ -226,7 +227,7 @@ TEST_F(OrphansTest, KeysMadeBeforeTheClaimsGroupWhatTheyLeaveAsAFreshSearchWould
                 left.append(listed.at(at));
         }
         const auto fresh = find(left);
-        const auto prepared = findOrphans(left, keys, context);
+        const auto prepared = findOrphans(left, keys, reasons, context);
         EXPECT_EQ(prepared.found, fresh.found) << what;
         EXPECT_EQ(prepared.skipped, fresh.skipped) << what;
     }

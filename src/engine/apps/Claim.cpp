@@ -87,16 +87,16 @@ qsizetype firstPassWinner(const Item& item, const Indexes& indexes)
     return best.winner();
 }
 
-// The names in a folder, hidden ones left out. Only a folder, or a link to one, can be listed;
-// anything else has no children.
-QStringList childrenOf(const QString& path)
+// The entries of a folder, hidden ones left out: each name with the form NestedNames compares.
+// Only a folder, or a link to one, can be listed; anything else has no children.
+QList<std::pair<QString, QString>> childrenOf(const QString& path)
 {
-    QStringList names;
+    QList<std::pair<QString, QString>> children;
     for (const Platform::FolderEntry& entry : Platform::folderEntries(path).value_or(QList<Platform::FolderEntry>())) {
         if (!entry.name.startsWith(QLatin1Char('.')))
-            names.append(entry.name);
+            children.append({entry.name, NestedNames::folded(entry.name)});
     }
-    return names;
+    return children;
 }
 
 } // namespace
@@ -152,7 +152,7 @@ QList<QStringList> claim(const QList<Identity>& identities, QList<Item>& items, 
     QList<qsizetype> listed;
     for (const QList<qsizetype>& folders : std::as_const(vendorFolderItems))
         listed += folders;
-    const QList<QStringList> listings = QtConcurrent::blockingMapped(
+    const QList<QList<std::pair<QString, QString>>> listings = QtConcurrent::blockingMapped(
         listed, [&items](qsizetype folder) { return childrenOf(items.at(folder).path); });
     QHash<qsizetype, qsizetype> listingOf;
     for (qsizetype at = 0; at < listed.size(); ++at)
@@ -162,12 +162,15 @@ QList<QStringList> claim(const QList<Identity>& identities, QList<Item>& items, 
         QList<qsizetype> folders;
         for (const QString& vendor : identity.vendors)
             folders += vendorFolderItems.value(vendor);
+        if (folders.isEmpty())
+            continue;
         std::sort(folders.begin(), folders.end());
         folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+        const NestedNames names(identity);
         for (const qsizetype folder : folders) {
             const Item& item = items.at(folder);
-            for (const QString& child : listings.at(listingOf.value(folder))) {
-                if (!identity.ownsNested(child, item.key))
+            for (const auto& [child, folded] : listings.at(listingOf.value(folder))) {
+                if (!names.owns(folded, item.key))
                     continue;
                 const QString path = item.path + QLatin1Char('/') + child;
                 if (!assignedNested.contains(path)) {

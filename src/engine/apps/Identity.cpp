@@ -2,6 +2,8 @@
 
 #include "engine/apps/Text.h"
 
+#include <algorithm>
+
 namespace AppScanner {
 
 namespace {
@@ -51,19 +53,38 @@ Identity::Identity(const QString& bundleID, const QStringList& givenNames)
 
 bool Identity::ownsNested(const QString& child, const QString& vendorKey) const
 {
-    const QString folded = withoutSpaces(child.toLower());
-    for (const QString& name : names) {
-        const QString joined = withoutSpaces(name);
-        if (joined == folded)
-            return true;
-        if (folded.size() > joined.size() && folded.startsWith(joined)
-            && isVersion(QStringView(folded).mid(joined.size())))
-            return true;
+    return NestedNames(*this).owns(NestedNames::folded(child), vendorKey);
+}
+
+NestedNames::NestedNames(const Identity& identity)
+{
+    names_.reserve(identity.names.size());
+    for (const QString& name : identity.names) {
+        Name forms {withoutSpaces(name), {}, {}};
         const QStringList words = nonEmptyPieces(name, QLatin1Char(' '));
-        if (words.size() > 1 && words.first() == vendorKey && words.mid(1).join(QString()) == folded)
-            return true;
+        if (words.size() > 1) {
+            forms.firstWord = words.first();
+            forms.otherWords = words.mid(1).join(QString());
+        }
+        names_.append(std::move(forms));
     }
-    return false;
+}
+
+QString NestedNames::folded(const QString& child)
+{
+    return withoutSpaces(child.toLower());
+}
+
+bool NestedNames::owns(const QString& foldedChild, const QString& vendorKey) const
+{
+    return std::any_of(names_.begin(), names_.end(), [&](const Name& name) {
+        if (name.joined == foldedChild)
+            return true;
+        if (foldedChild.size() > name.joined.size() && foldedChild.startsWith(name.joined)
+            && isVersion(QStringView(foldedChild).mid(name.joined.size())))
+            return true;
+        return !name.firstWord.isEmpty() && name.firstWord == vendorKey && name.otherWords == foldedChild;
+    });
 }
 
 } // namespace AppScanner

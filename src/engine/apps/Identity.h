@@ -23,6 +23,26 @@ struct Identity {
     bool ownsNested(const QString& child, const QString& vendorKey) const;
 };
 
+// An identity's names in the forms Identity::ownsNested compares, worked out once for the many
+// entries of its vendor folders.
+class NestedNames {
+public:
+    explicit NestedNames(const Identity& identity);
+
+    // The form of an entry's name that is compared: lower-cased, without spaces.
+    static QString folded(const QString& child);
+    // Identity::ownsNested, for an entry's folded() name.
+    bool owns(const QString& foldedChild, const QString& vendorKey) const;
+
+private:
+    struct Name {
+        QString joined; // without spaces
+        QString firstWord; // empty for a name of one word
+        QString otherWords; // the words after the first, joined
+    };
+    QList<Name> names_;
+};
+
 // The pieces of `text` between `separator`s, empty pieces left out.
 QStringList nonEmptyPieces(const QString& text, QChar separator);
 

@@ -86,7 +86,7 @@ QHash<QString, std::optional<qint64>> modifiedTimes(const QStringList& paths)
 }
 
 struct OrphanLookahead {
-    KeyReasons reasons;
+    OrphanKeys keys;
     QHash<QString, std::optional<qint64>> dates;
 };
 
@@ -114,17 +114,16 @@ AppSurvey survey(bool fullDiskAccess, SurveyContext& context)
         identities.append(Identity(app.bundleID, app.names));
     Listing listed = listing.takeResult();
     QList<Item> items = std::move(listed.items);
-    // What the orphan search needs of the whole listing is made while the claims run: its keys
-    // in order; and what the key alone says of each, then the dates of the entries that the
-    // claims may leave to it.
-    QFuture<OrphanKeys> orphanKeys
-        = QtConcurrent::run([candidates = listed.orphanCandidates] { return OrphanKeys(candidates); });
+    // What the orphan search needs of the whole listing is made while the claims run: what the
+    // key alone says of each of its keys; then, side by side, the keys in order and the dates of
+    // the entries that the claims may leave to it.
     QFuture<OrphanLookahead> lookahead
         = QtConcurrent::run([candidates = std::move(listed.orphanCandidates), &installed, &context] {
-              OrphanLookahead ahead;
-              ahead.reasons = keyReasons(candidates, knownApps(installed, context));
-              ahead.dates = modifiedTimes(pathsToDate(candidates, ahead.reasons));
-              return ahead;
+              const KeyReasons reasons = keyReasons(candidates, knownApps(installed, context));
+              QFuture<QHash<QString, std::optional<qint64>>> dates = QtConcurrent::run(
+                  [&candidates, &reasons] { return modifiedTimes(pathsToDate(candidates, reasons)); });
+              OrphanKeys keys(reasons);
+              return OrphanLookahead {std::move(keys), dates.takeResult()};
           });
 
     // The history is written, and the registry asked which of its applications are gone,
@@ -157,7 +156,7 @@ AppSurvey survey(bool fullDiskAccess, SurveyContext& context)
     items.removeIf([&holding](const Item& item) { return holding.contains(item.path); });
     OrphanLookahead ahead = lookahead.takeResult();
     context.rememberModifiedTimes(std::move(ahead.dates));
-    Orphans orphans = findOrphans(items, orphanKeys.takeResult(), ahead.reasons, context);
+    Orphans orphans = findOrphans(items, ahead.keys, context);
     result.leftovers += orphans.found;
     result.skipped = std::move(orphans.skipped);
 

@@ -258,11 +258,10 @@ QStringList pathsToDate(const QList<Item>& candidates, const KeyReasons& reasons
 
 Orphans findOrphans(const QList<Item>& items, const QList<InstalledApp>& installed, const SurveyContext& context)
 {
-    return findOrphans(items, OrphanKeys(items), keyReasons(items, knownApps(installed, context)), context);
+    return findOrphans(items, OrphanKeys(keyReasons(items, knownApps(installed, context))), context);
 }
 
-Orphans findOrphans(const QList<Item>& items, const OrphanKeys& keys, const KeyReasons& reasons,
-                    const SurveyContext& context)
+Orphans findOrphans(const QList<Item>& items, const OrphanKeys& keys, const SurveyContext& context)
 {
     QList<Group> groups(keys.size()); // by the key's place in order
     // The entries of one folder share its name's text: whether it is searched is asked once per folder.
@@ -307,7 +306,7 @@ Orphans findOrphans(const QList<Item>& items, const OrphanKeys& keys, const KeyR
     Group* const byRank = groups.data();
     const QList<Verdict> verdicts = QtConcurrent::blockingMapped(roots, [&](qsizetype rank) -> Verdict {
         Group& group = byRank[rank];
-        if (const auto reason = reasons.value(keys.key(rank)))
+        if (const auto& reason = keys.keyReason(rank))
             return group.id + QStringLiteral(": ") + *reason;
         if (const auto reason = laterExclusion(group.id, group.paths, context))
             return group.id + QStringLiteral(": ") + *reason;
@@ -315,7 +314,8 @@ Orphans findOrphans(const QList<Item>& items, const OrphanKeys& keys, const KeyR
         return std::nullopt;
     });
     Orphans orphans;
-    const auto held = std::count_if(verdicts.begin(), verdicts.end(), [](const Verdict& line) { return line.has_value(); });
+    const auto held
+        = std::count_if(verdicts.begin(), verdicts.end(), [](const Verdict& line) { return line.has_value(); });
     orphans.skipped.reserve(held);
     orphans.found.reserve(verdicts.size() - held);
     for (qsizetype at = 0; at < roots.size(); ++at) {

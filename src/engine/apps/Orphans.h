@@ -57,10 +57,9 @@ KeyReasons keyReasons(const QList<Item>& items, const KnownApps& known);
 
 // Groups the unclaimed entries of the orphan folders by key (a key folds into its shortest
 // ancestor key that has entries of its own) and, in ascending key order, offers each group or
-// holds it back with the first reason orphanExclusion() gives. `keys` and `reasons` were made
-// from a listing that held every entry of `items`.
-Orphans findOrphans(const QList<Item>& items, const OrphanKeys& keys, const KeyReasons& reasons,
-                    const SurveyContext& context);
+// holds it back with the first reason orphanExclusion() gives. `keys` was made from a listing
+// that held every entry of `items`.
+Orphans findOrphans(const QList<Item>& items, const OrphanKeys& keys, const SurveyContext& context);
 Orphans findOrphans(const QList<Item>& items, const QList<InstalledApp>& installed, const SurveyContext& context);
 
 // Why a group is held back, tested in this order: a never-offered prefix, a tool label, the
@@ -71,7 +70,6 @@ std::optional<QString> orphanExclusion(const QString& key, const QString& id, co
                                        const KnownApps& known, const SurveyContext& context);
 // The first four of those reasons: the ones that look only at the key.
 std::optional<QString> keyExclusion(const QString& key, const KnownApps& known);
-
 
 // The paths among `candidates` (entries mayBeOrphan() holds for) whose dates the orphan search
 // may ask for, whatever the claims take: those whose key, or a key among the candidates' that it

@@ -57,7 +57,8 @@ TEST_F(LibraryTest, ListsTheSearchedFoldersInTableOrderWithStemsAndKeys)
 
     // Picked entries come in listing order, whichever thread listed them.
     QList<Item> picked;
-    EXPECT_EQ(listLibrary(true, home(), [](const Item& item) { return item.key == "com.foo.bar"; }, picked),
+    EXPECT_EQ(listLibrary(
+                  true, home(), [](const Item& item) { return item.key == "com.foo.bar"; }, picked),
               withAccess);
     QList<Item> wanted;
     std::copy_if(withAccess.begin(), withAccess.end(), std::back_inserter(wanted),

@@ -1,15 +1,15 @@
-#include "engine/apps/OrphanKeys.h"
 #include "engine/apps/Orphans.h"
 #include "SurveyFixture.h"
+#include "engine/apps/OrphanKeys.h"
 
 using AppScanner::findOrphans;
-using AppScanner::keyReasons;
-using AppScanner::knownApps;
-using AppScanner::OrphanKeys;
-using AppScanner::orphanExclusion;
-using AppScanner::pathsToDate;
 using AppScanner::isReverseDNS;
 using AppScanner::Item;
+using AppScanner::keyReasons;
+using AppScanner::knownApps;
+using AppScanner::orphanExclusion;
+using AppScanner::OrphanKeys;
+using AppScanner::pathsToDate;
 using AppScanner::SurveyContext;
 using AppScanner::vendor;
 using TestBundles::makeBundleWithID;
@@ -211,8 +211,7 @@ TEST_F(OrphansTest, KeysMadeBeforeTheClaimsGroupWhatTheyLeaveAsAFreshSearchWould
         entry("Logs", "com.b.c"), // a searched key in a folder that is not searched
     };
     const SurveyContext context(roots, now);
-    const OrphanKeys keys(listed);
-    const auto reasons = keyReasons(listed, knownApps({}, context));
+    const OrphanKeys keys(keyReasons(listed, knownApps({}, context)));
     const QList<std::pair<const char*, QList<qsizetype>>> claims {
         {"nothing", {}},
         {"an ancestor whole", {0}},
@@ -227,7 +226,7 @@ TEST_F(OrphansTest, KeysMadeBeforeTheClaimsGroupWhatTheyLeaveAsAFreshSearchWould
                 left.append(listed.at(at));
         }
         const auto fresh = find(left);
-        const auto prepared = findOrphans(left, keys, reasons, context);
+        const auto prepared = findOrphans(left, keys, context);
         EXPECT_EQ(prepared.found, fresh.found) << what;
         EXPECT_EQ(prepared.skipped, fresh.skipped) << what;
     }

@@ -13,7 +13,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -23,48 +22,13 @@ namespace {
 // Folders one deletion holds open at once; a folder further up is reached again through "..".
 constexpr std::size_t openFolderLimit = 8;
 
-// Where a deletion may act: the device and mount it started on.
-struct Place {
-    quint64 device = 0;
-    std::optional<quint64> mount;
-};
-
 QMutex unremovableLock;
 std::set<std::pair<quint64, quint64>> unremovable;
-
-// A bind mount keeps the device number of its file system; only the mount id tells it apart.
-bool onPlace(const Place& place, const Posix::Status& status)
-{
-    return status.device == place.device && (!place.mount || !status.mount || *status.mount == *place.mount);
-}
 
 bool refusedForTesting(const Posix::Status& status)
 {
     QMutexLocker locker(&unremovableLock);
     return unremovable.count({status.device, status.inode}) > 0;
-}
-
-QByteArray withoutTrailingSlashes(QByteArray path)
-{
-    while (path.size() > 1 && path.endsWith('/'))
-        path.chop(1);
-    return path;
-}
-
-// Opens the sub-folder `name` that was just looked at as `seen`; -1 with errno set when it
-// cannot be opened, EAGAIN when something else stands there now.
-int openSeenFolder(int parentFd, const char* name, const Posix::Status& seen)
-{
-    const int fd = openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    const auto opened = Posix::statusAt(fd, "");
-    if (!opened || !Posix::sameFile(*opened, seen)) {
-        close(fd);
-        errno = EAGAIN;
-        return -1;
-    }
-    return fd;
 }
 
 // One folder on the way down: its entries are read when it is opened, so it can be closed
@@ -80,7 +44,8 @@ struct Level {
 
 class TreeDeletion {
 public:
-    explicit TreeDeletion(const Place& place)
+    // `place`: the status of the folder the deletion started in; it never leaves that mount.
+    explicit TreeDeletion(const Posix::Status& place)
         : place_(place)
     {
     }
@@ -142,9 +107,9 @@ private:
         if (!S_ISDIR(status->mode))
             return unlinkat(parentFd, name.constData(), 0) == 0 ? 0 : errno;
         // A mount point stays, and so does everything on the other side of it.
-        if (!onPlace(place_, *status))
+        if (!Posix::sameMount(place_, *status))
             return EBUSY;
-        const int fd = openSeenFolder(parentFd, name.constData(), *status);
+        const int fd = Posix::openSeenFolder(parentFd, name.constData(), *status);
         if (fd < 0) {
             const int openError = errno;
             // An empty folder that cannot be read can still go; a swapped one is left alone.
@@ -175,13 +140,9 @@ private:
         Level& top = levels_.back();
         Level& above = levels_[levels_.size() - 2];
         if (above.fd < 0) {
-            const int fd = openat(top.fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            const auto opened = fd >= 0 ? Posix::statusAt(fd, "") : std::nullopt;
-            if (!opened || !Posix::sameFile(*opened, above.status)) {
-                if (fd >= 0)
-                    close(fd);
+            const int fd = Posix::openSeenFolder(top.fd, "..", above.status);
+            if (fd < 0)
                 return EAGAIN;
-            }
             above.fd = fd;
             firstOpen_ = levels_.size() - 2;
         }
@@ -193,24 +154,16 @@ private:
         return 0;
     }
 
-    Place place_;
+    Posix::Status place_;
     std::vector<Level> levels_;
     std::size_t firstOpen_ = 0; // levels below this index have been closed
 };
-
-std::optional<Place> placeOf(int folderFd)
-{
-    const auto status = Posix::statusAt(folderFd, "");
-    if (!status)
-        return std::nullopt;
-    return Place {status->device, status->mount};
-}
 
 } // namespace
 
 QString removeItem(const QString& path)
 {
-    const QByteArray full = withoutTrailingSlashes(QFile::encodeName(path));
+    const QByteArray full = Posix::withoutTrailingSlashes(QFile::encodeName(path));
     const qsizetype slash = full.lastIndexOf('/');
     const QByteArray parent = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : full.left(slash);
     const QByteArray name = slash < 0 ? full : full.mid(slash + 1);
@@ -219,7 +172,7 @@ QString removeItem(const QString& path)
     const int parentFd = open(parent.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parentFd < 0)
         return qt_error_string(errno);
-    const auto place = placeOf(parentFd);
+    const auto place = Posix::statusAt(parentFd, "");
     const int error = place ? TreeDeletion(*place).removeAt(parentFd, name) : errno;
     close(parentFd);
     return error ? qt_error_string(error) : QString();
@@ -227,14 +180,14 @@ QString removeItem(const QString& path)
 
 FolderEmptying removeFolderContents(const QString& folder, const KeepEntry& keep)
 {
-    const QByteArray base = withoutTrailingSlashes(QFile::encodeName(folder));
+    const QByteArray base = Posix::withoutTrailingSlashes(QFile::encodeName(folder));
     // The folder itself is never followed: a link put in its place (or there all along) would
     // empty whatever it points to.
     const int fd = open(base.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return {};
     FolderEmptying result;
-    const auto place = placeOf(fd);
+    const auto place = Posix::statusAt(fd, "");
     const auto names = place ? Posix::readNames(fd) : std::nullopt;
     if (names) {
         result.listed = true;
@@ -256,7 +209,8 @@ void setUnremovableForTesting(const QStringList& paths)
     QMutexLocker locker(&unremovableLock);
     unremovable.clear();
     for (const QString& path : paths) {
-        const auto status = Posix::statusAt(AT_FDCWD, withoutTrailingSlashes(QFile::encodeName(path)).constData());
+        const auto status
+            = Posix::statusAt(AT_FDCWD, Posix::withoutTrailingSlashes(QFile::encodeName(path)).constData());
         if (status)
             unremovable.insert({status->device, status->inode});
     }

@@ -11,7 +11,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -20,12 +19,6 @@ namespace {
 
 // Folders one search holds open at once; a folder further up is reached again through "..".
 constexpr std::size_t openFolderLimit = 8;
-
-// A bind mount keeps the device number of its file system; only the mount id tells it apart.
-bool onSameMount(const Posix::Status& root, const Posix::Status& status)
-{
-    return status.device == root.device && (!root.mount || !status.mount || *status.mount == *root.mount);
-}
 
 // One folder on the way down: its sub-folders are listed when it is opened, so it can be
 // closed while they are searched and opened again later.
@@ -93,7 +86,7 @@ private:
     {
         const QByteArray path = parent.path + '/' + name;
         const auto status = Posix::statusAt(parent.fd, name.constData());
-        if (!status || !S_ISDIR(status->mode) || !onSameMount(root_, *status))
+        if (!status || !S_ISDIR(status->mode) || !Posix::sameMount(root_, *status))
             return;
         const FolderVerdict verdict = wanted_(name);
         if (verdict == FolderVerdict::take)
@@ -102,14 +95,9 @@ private:
             return;
         if (refusedForTesting(path.constData()) || isAncestor(*status))
             return;
-        const int fd = ::openat(parent.fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = Posix::openSeenFolder(parent.fd, name.constData(), *status);
         if (fd < 0)
             return;
-        const auto opened = Posix::statusAt(fd, "");
-        if (!opened || !Posix::sameFile(*opened, *status)) {
-            ::close(fd);
-            return;
-        }
         levels_.push_back({path, *status, fd, subfolderNames(fd), 0});
         if (levels_.size() - firstOpen_ > openFolderLimit) {
             ::close(levels_[firstOpen_].fd);
@@ -127,13 +115,9 @@ private:
         if (levels_.size() > 1) {
             Level& above = levels_[levels_.size() - 2];
             if (above.fd < 0) {
-                const int fd = ::openat(top.fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-                const auto opened = fd >= 0 ? Posix::statusAt(fd, "") : std::nullopt;
-                if (!opened || !Posix::sameFile(*opened, above.status)) {
-                    if (fd >= 0)
-                        ::close(fd);
+                const int fd = Posix::openSeenFolder(top.fd, "..", above.status);
+                if (fd < 0)
                     return false;
-                }
                 above.fd = fd;
                 firstOpen_ = levels_.size() - 2;
             }
@@ -164,10 +148,7 @@ private:
 
 QList<QByteArray> findFolders(const QString& root, const FolderWanted& wanted)
 {
-    QByteArray path = QFile::encodeName(root);
-    while (path.size() > 1 && path.endsWith('/'))
-        path.chop(1);
-    return Search(wanted).run(path);
+    return Search(wanted).run(Posix::withoutTrailingSlashes(QFile::encodeName(root)));
 }
 
 } // namespace Platform

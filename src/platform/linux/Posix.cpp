@@ -63,4 +63,30 @@ bool sameFile(const Status& a, const Status& b)
     return a.device == b.device && a.inode == b.inode;
 }
 
+bool sameMount(const Status& base, const Status& status)
+{
+    return status.device == base.device && (!base.mount || !status.mount || *status.mount == *base.mount);
+}
+
+int openSeenFolder(int folderFd, const char* name, const Status& seen)
+{
+    const int fd = openat(folderFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    const auto opened = statusAt(fd, "");
+    if (!opened || !sameFile(*opened, seen)) {
+        close(fd);
+        errno = EAGAIN;
+        return -1;
+    }
+    return fd;
+}
+
+QByteArray withoutTrailingSlashes(QByteArray path)
+{
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    return path;
+}
+
 } // namespace Platform::Posix

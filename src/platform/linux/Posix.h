@@ -38,4 +38,16 @@ std::optional<Status> statusAt(int folderFd, const char* name);
 // Whether two statuses are of one file: the same device and inode.
 bool sameFile(const Status& a, const Status& b);
 
+// Whether `status` lies on the mount `base` lies on. A bind mount keeps the device number of its
+// file system; only the mount id tells it apart.
+bool sameMount(const Status& base, const Status& status);
+
+// Opens the folder `name` of the open folder (".." for the one above) that was looked at as
+// `seen`, never through a link: -1 with errno set when it cannot be opened, EAGAIN when
+// something else stands there now.
+int openSeenFolder(int folderFd, const char* name, const Status& seen);
+
+// The path without its trailing slashes; "/" stays.
+QByteArray withoutTrailingSlashes(QByteArray path);
+
 } // namespace Platform::Posix

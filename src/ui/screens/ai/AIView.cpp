@@ -334,9 +334,7 @@ void AIView::setOpen(const QString& toolID, std::optional<bool> open)
         expanded_.insert(toolID);
     else
         expanded_.remove(toolID);
-    animating_ = true;
-    refreshDisk();
-    animating_ = false;
+    refreshDiskAnimated();
 }
 
 void AIView::expandAll()
@@ -347,6 +345,11 @@ void AIView::expandAll()
         for (const AIToolUsage& usage : ai_.tools())
             expanded_.insert(usage.tool.id);
     }
+    refreshDiskAnimated();
+}
+
+void AIView::refreshDiskAnimated()
+{
     animating_ = true;
     refreshDisk();
     animating_ = false;

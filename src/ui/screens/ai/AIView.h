@@ -44,6 +44,8 @@ private:
     QWidget* makeServersPanel();
     void refresh();
     void refreshDisk();
+    // After a click opened or closed tools: chevrons turn and items coming in fade in.
+    void refreshDiskAnimated();
     void showDiskRows();
     void refreshLive();
     void followTools();

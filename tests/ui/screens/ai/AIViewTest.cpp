@@ -30,6 +30,8 @@
 #include <QImageWriter>
 #include <QScrollBar>
 
+#include <optional>
+
 class AIViewTest : public WidgetTest {};
 
 // A narrow row still shows the tool's size: the summary gives way first.
@@ -233,6 +235,22 @@ AIToolUsage madeUsage(const AITool& tool, QList<AIItem> items)
     return usage;
 }
 
+// The AI screen, shown at its usual size, over a disk scan handed straight to its store.
+struct ShownScan {
+    explicit ShownScan(const AIDiskScan& scan)
+        : ai(nullptr, [] { return AILiveSample {}; })
+    {
+        ai.applyForTesting(scan);
+        view.emplace(ai, monitor);
+        view->resize(1132, 640);
+        view->show();
+    }
+
+    AIStore ai;
+    MonitorStore monitor;
+    std::optional<AIView> view;
+};
+
 } // namespace
 
 // With 20 tools of 500 items all open, only the rows near the view exist; scrolling to the end
@@ -247,12 +265,8 @@ TEST_F(AIViewTest, DiskListMakesOnlyTheRowsInSight)
         scan.tools.append(madeUsage(tool, items));
     }
     ASSERT_EQ(scan.tools.size(), 20);
-    AIStore ai(nullptr, [] { return AILiveSample {}; });
-    ai.applyForTesting(scan);
-    MonitorStore monitor;
-    AIView view(ai, monitor);
-    view.resize(1132, 640);
-    view.show();
+    ShownScan shown(scan);
+    AIView& view = *shown.view;
     ScreenProbe::click(link(view, "Expand all"));
     QApplication::processEvents();
 
@@ -288,12 +302,8 @@ TEST_F(AIViewTest, ToolRowOpensInPlace)
     AIDiskScan scan;
     scan.tools = {madeUsage(
         ollama, {madeItem("ollama", "first", AIKind::models, 1), madeItem("ollama", "second", AIKind::models, 2)})};
-    AIStore ai(nullptr, [] { return AILiveSample {}; });
-    ai.applyForTesting(scan);
-    MonitorStore monitor;
-    AIView view(ai, monitor);
-    view.resize(1132, 640);
-    view.show();
+    ShownScan shown(scan);
+    AIView& view = *shown.view;
     QApplication::processEvents();
     QWidget* row = view.diskList()->builtRow(0);
     ASSERT_TRUE(row);
@@ -333,12 +343,9 @@ TEST_F(AIViewTest, StaleModelButtonTicksTheOldModels)
            madeUsage(huggingFace,
                      {madeItem("huggingface", "older", AIKind::models, 400),
                       madeItem("huggingface", "old cache", AIKind::cache, 400)})};
-    AIStore ai(nullptr, [] { return AILiveSample {}; });
-    ai.applyForTesting(scan);
-    MonitorStore monitor;
-    AIView view(ai, monitor);
-    view.resize(1132, 640);
-    view.show();
+    ShownScan shown(scan);
+    AIStore& ai = shown.ai;
+    AIView& view = *shown.view;
     QApplication::processEvents();
 
     LinkButton* stale = link(view, "Select 2 older than 90 days");

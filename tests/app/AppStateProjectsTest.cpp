@@ -347,8 +347,15 @@ TEST_F(AppStateProjects, AddingAFolderProbesItAndRemovingItForgetsTheResult)
     EXPECT_FALSE(state->probeResults().contains(folder));
 
     Platform::setUnwritableForTesting({folder + "/Brimwick Backups/.brimwick-access-probe"});
+    // The probe waits behind every thread of the pool, held here until the first look: a quick
+    // probe could otherwise have ended by then.
+    Gate busy;
+    const int threads = Background::pool().maxThreadCount();
+    for (int thread = 0; thread < threads; ++thread)
+        Background::pool().start([&busy] { busy.wait(); });
     state->addCustomDestination(folder);
     EXPECT_FALSE(state->probeResults().contains(folder)) << "no result until its probe has finished";
+    busy.release(threads);
     ASSERT_TRUE(runEventsUntil([&] { return state->probeResults().contains(folder); }));
     EXPECT_EQ(state->probeResults().value(folder), (AppState::ProbeResult {false, qt_error_string(EACCES)}));
 }

@@ -2,14 +2,13 @@
 #include "engine/clean/Engine.h"
 #include "platform/Trash.h"
 #include "support/FakeHome.h"
+#include "support/PrivateMounts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 using AppScanner::remove;
@@ -212,22 +211,19 @@ TEST_F(RemovalTest, AHostileButOrdinaryHomeLosesNothingOutside)
     EXPECT_TRUE(QFileInfo(trashed("com.acme.writer.plist")).isSymLink());
     EXPECT_EQ(access((QFile::encodeName(trashed("com.acme.writer/")) + "caf\xE9").constData(), F_OK), 0);
     EXPECT_TRUE(QFileInfo(trashed("line\nfeed")).isFile());
-    // Qt cannot name it, so the temporary folder could not remove it.
-    unlink((QFile::encodeName(trashed("com.acme.writer/")) + "caf\xE9").constData());
 }
 
 // A vendor folder that is a bind mount of a folder elsewhere: its contents are not on the home's
-// mount, so they stay where they are. Needs a private mount namespace (root in CI).
+// mount, so they stay where they are.
 TEST_F(RemovalTest, NothingCrossesIntoAnotherMount)
 {
+    if (!PrivateMounts::inside())
+        return PrivateMounts::runCurrentTestInside();
     makeFile("Documents/Acme-data/Writer/novel.txt", 300);
     makeDir("Library/Application Support/Acme");
     makeFile("Library/Caches/com.acme.writer", 10);
-    const QByteArray mountPoint = QFile::encodeName(path("Library/Application Support/Acme"));
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-        || mount(QFile::encodeName(path("Documents/Acme-data")).constData(), mountPoint.constData(), nullptr, MS_BIND,
-                 nullptr)
-            != 0)
+    PrivateMounts::Mounts mounts;
+    if (!mounts.bind(path("Documents/Acme-data"), path("Library/Application Support/Acme")))
         GTEST_SKIP() << "bind mounts are not permitted here";
     const RemovalOutcome outcome
         = remove({"Acme Writer",
@@ -235,7 +231,6 @@ TEST_F(RemovalTest, NothingCrossesIntoAnotherMount)
                   {path("Library/Application Support/Acme/Writer"), path("Library/Caches/com.acme.writer")},
                   1000},
                  false, roots);
-    umount2(mountPoint.constData(), MNT_DETACH);
     EXPECT_EQ(outcome.lines,
               QStringList({"[fail] ~/Library/Application Support/Acme/Writer — The Trash is on another file system; "
                            "nothing was moved",

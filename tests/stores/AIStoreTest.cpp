@@ -352,8 +352,6 @@ TEST_F(AIStoreTest, TrashRunInAHostileHome)
     EXPECT_EQ(::lstat((QFile::encodeName(Platform::trashFolder() + "/files/ollama/") + "bad\xff").constData(), &status),
               0);
     EXPECT_FALSE(usage(ai, "ollama"));
-    // The temporary folder cannot remove a name that is not text.
-    ::unlink((QFile::encodeName(Platform::trashFolder() + "/files/ollama/") + "bad\xff").constData());
 }
 
 TEST_F(AIStoreTest, MoveSkipsChangedAndGonePathsAndGoesOn)

@@ -217,5 +217,7 @@ private:
     std::optional<QString> githubError_;
     int githubGeneration_ = 0; // raised by every disconnect: older results are stale
     QHash<QString, ProbeResult> probeResults_;
+    quint64 probeSerial_ = 0;
+    QHash<QString, quint64> latestProbe_; // each destination's probe in flight whose result counts
     bool weeklyScanEnabled_ = false;
 };

@@ -9,9 +9,9 @@
 namespace {
 
 // The background step (see Background::run for why it is a named future).
-QFuture<std::optional<QString>> probeLater(const CloudDestination& destination)
+QFuture<std::optional<QString>> probeLater(const ProjectSteps& steps, const CloudDestination& destination)
 {
-    return Background::run([destination] { return Engine::probeDestination(destination); });
+    return Background::run([probe = steps.probe, destination] { return probe(destination); });
 }
 
 } // namespace
@@ -24,10 +24,15 @@ void AppState::probeDestination(const CloudDestination& destination)
 QCoro::Task<> AppState::runProbe(CloudDestination destination)
 {
     const QPointer<AppState> self(this);
-    QFuture<std::optional<QString>> probing = probeLater(destination);
+    const quint64 serial = ++probeSerial_;
+    latestProbe_.insert(destination.path, serial);
+    QFuture<std::optional<QString>> probing = probeLater(projectSteps_, destination);
     const std::optional<QString> failure = co_await probing;
-    if (!self)
+    // A destination removed meanwhile keeps no result, and an earlier probe never overwrites
+    // what a later one (after a removal and a new add, or a second "Test") finds.
+    if (!self || self->latestProbe_.value(destination.path) != serial)
         co_return;
+    latestProbe_.remove(destination.path);
     probeResults_.insert(destination.path, failure ? ProbeResult {false, *failure} : ProbeResult {});
     emit changed();
 }
@@ -47,6 +52,7 @@ void AppState::addCustomDestination(const QString& path)
 void AppState::removeCustomDestination(const QString& path)
 {
     Engine::removeCustomDestination(path);
+    latestProbe_.remove(path);
     probeResults_.remove(path);
     assign(cloudDestinations_, Engine::cloudDestinations());
 }

@@ -57,7 +57,7 @@ protected:
 
     void TearDown() override
     {
-        for (Gate* gate : {&discoverGate, &measureGate, &cleanGate, &pushGate, &archiveGate})
+        for (Gate* gate : {&discoverGate, &measureGate, &cleanGate, &pushGate, &archiveGate, &probeGate})
             gate->release(1000);
         // The steps use this fixture: none may still run when it goes.
         Background::pool().waitForDone();
@@ -99,6 +99,12 @@ protected:
                     if (holdArchive)
                         archiveGate.wait();
                     return archiveResult;
+                },
+                [this](const CloudDestination& destination) {
+                    ++probes;
+                    if (holdProbe)
+                        probeGate.wait();
+                    return Engine::probeDestination(destination);
                 }};
     }
 
@@ -123,10 +129,10 @@ protected:
     QMutex lock;
     QStringList found;
     QHash<QString, ProjectInfo> measured;
-    std::atomic<int> discoveries = 0, cleans = 0, pushes = 0, archives = 0;
+    std::atomic<int> discoveries = 0, cleans = 0, pushes = 0, archives = 0, probes = 0;
     std::atomic<bool> holdDiscover = false, holdMeasure = false, holdClean = false, holdPush = false,
-                      holdArchive = false;
-    Gate discoverGate, measureGate, cleanGate, pushGate, archiveGate;
+                      holdArchive = false, holdProbe = false;
+    Gate discoverGate, measureGate, cleanGate, pushGate, archiveGate, probeGate;
     PushResult pushResult;
     ArchiveResult archiveResult;
 };
@@ -337,25 +343,38 @@ TEST_F(AppStateProjects, MovingAProjectToTheTrash)
 TEST_F(AppStateProjects, AddingAFolderProbesItAndRemovingItForgetsTheResult)
 {
     const QString folder = makeDir("Backups");
+    holdProbe = true;
     state->addCustomDestination(folder);
     ASSERT_EQ(state->cloudDestinations(), (QList<CloudDestination> {{"Backups", folder}}));
+    ASSERT_TRUE(runEventsUntil([&] { return probes == 1; }));
+    EXPECT_FALSE(state->probeResults().contains(folder)) << "no result until its probe has finished";
+    probeGate.release();
     ASSERT_TRUE(runEventsUntil([&] { return state->probeResults().contains(folder); }));
     EXPECT_EQ(state->probeResults().value(folder), AppState::ProbeResult {});
 
     state->removeCustomDestination(folder);
     EXPECT_TRUE(state->cloudDestinations().isEmpty());
     EXPECT_FALSE(state->probeResults().contains(folder));
+}
 
-    Platform::setUnwritableForTesting({folder + "/Brimwick Backups/.brimwick-access-probe"});
-    // The probe waits behind every thread of the pool, held here until the first look: a quick
-    // probe could otherwise have ended by then.
-    Gate busy;
-    const int threads = Background::pool().maxThreadCount();
-    for (int thread = 0; thread < threads; ++thread)
-        Background::pool().start([&busy] { busy.wait(); });
+// A probe still running when its folder is removed counts for nothing: the folder added again
+// shows what its own probe finds, not what the earlier one found.
+TEST_F(AppStateProjects, AProbeEndingAfterItsFolderWasRemovedCountsForNothing)
+{
+    const QString folder = makeDir("Backups");
+    holdProbe = true;
     state->addCustomDestination(folder);
-    EXPECT_FALSE(state->probeResults().contains(folder)) << "no result until its probe has finished";
-    busy.release(threads);
+    state->removeCustomDestination(folder);
+    ASSERT_TRUE(runEventsUntil([&] { return probes == 1; }));
+    probeGate.release();
+    // Its step has ended, so what it hands back to the main thread comes before anything a
+    // later probe hands back.
+    Background::pool().waitForDone();
+
+    holdProbe = false;
+    Platform::setUnwritableForTesting({folder + "/Brimwick Backups/.brimwick-access-probe"});
+    state->addCustomDestination(folder);
     ASSERT_TRUE(runEventsUntil([&] { return state->probeResults().contains(folder); }));
     EXPECT_EQ(state->probeResults().value(folder), (AppState::ProbeResult {false, qt_error_string(EACCES)}));
+    EXPECT_EQ(probes, 2);
 }

@@ -179,8 +179,8 @@ TEST_F(UsageStatsTest, OnlyTwoHundredFourAndFourHundredEndABatch)
         Defaults::set("usageStatsEnabled", true);
         UsageStats::screen("disk");
         ASSERT_TRUE(server.waitForRequests(1));
-        // Past the time-out, so the first answer (or its absence) has been dealt with.
-        idle(900);
+        // The first answer (or, at the time-out, its absence) has been dealt with.
+        ASSERT_TRUE(runEventsUntil([] { return UsageStats::requestsInFlight() == 0; }));
         UsageStats::screen("clean");
         ASSERT_TRUE(server.waitForRequests(2));
         const QJsonArray events = json(server.requests()[1]).value("events").toArray();
@@ -262,8 +262,8 @@ TEST_F(UsageStatsTest, AnAddressTheProgramMayNotUseGetsNothing)
         ServiceAddresses::setUsageBaseForTesting(base);
         Defaults::set("usageStatsEnabled", true);
         UsageStats::screen(base.isEmpty() ? "disk" : "clean");
-        idle(400);
-        EXPECT_TRUE(UsageStats::pendingEvents().isEmpty()) << "the batch was taken and dropped";
+        EXPECT_TRUE(runEventsUntil([] { return UsageStats::pendingEvents().isEmpty(); }))
+            << "the batch was taken and dropped";
     }
     EXPECT_TRUE(server.requests().isEmpty());
 }

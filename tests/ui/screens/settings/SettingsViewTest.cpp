@@ -1,6 +1,7 @@
 #include "ui/screens/settings/SettingsView.h"
 #include "app/AppState.h"
 #include "app/Settings.h"
+#include "engine/ActivityLog.h"
 #include "engine/services/ScheduledScan.h"
 #include "engine/services/UsageStats.h"
 #include "platform/AtomicFile.h"
@@ -288,8 +289,10 @@ TEST_F(SettingsViewTest, SwitchesShowTheStateFoundAfterTheirWork)
     ASSERT_TRUE(runEventsUntil([&] { return !state->weeklyScanEnabled(); }));
 
     Platform::setUnwritableForTesting({ScheduledScan::agentPath()});
+    const qsizetype logged = ActivityLog::shared().lines().size();
     click(general->weeklyToggle());
-    runEventsUntil([] { return false; }, 800);
+    // The work has ended once it has logged its failure.
+    ASSERT_TRUE(runEventsUntil([&] { return ActivityLog::shared().lines().size() > logged; }));
     EXPECT_FALSE(general->weeklyToggle()->isChecked()) << "a write that fails leaves it off";
 
     Platform::setUnwritableForTesting({path(".config/autostart/com.vantrell.brimwick.desktop")});

@@ -1,5 +1,5 @@
 #include "engine/clean/Engine.h"
-#include "engine/clean/Outcome.h"
+#include "engine/common/Outcome.h"
 #include "engine/clean/ProjectScan.h"
 
 #include "platform/Deletion.h"

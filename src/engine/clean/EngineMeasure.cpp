@@ -1,6 +1,6 @@
-#include "engine/NumericOrder.h"
+#include "engine/common/NumericOrder.h"
 #include "engine/clean/Engine.h"
-#include "engine/clean/PathNames.h"
+#include "engine/common/PathNames.h"
 #include "engine/clean/ProjectScan.h"
 
 #include "platform/FileStamp.h"

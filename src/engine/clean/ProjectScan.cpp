@@ -1,7 +1,7 @@
 #include "engine/clean/ProjectScan.h"
 
 #include "engine/clean/Engine.h"
-#include "engine/clean/PathNames.h"
+#include "engine/common/PathNames.h"
 #include "platform/FolderEntries.h"
 #include "platform/Home.h"
 #include "platform/Trash.h"

@@ -1,8 +1,8 @@
 #include "ui/shell/MenuBarPanel.h"
 
 #include "app/AppState.h"
-#include "app/gui/AppDelegate.h"
-#include "engine/Format.h"
+#include "AppDelegate.h"
+#include "engine/common/Format.h"
 #include "ui/Theme.h"
 #include "ui/components/KitText.h"
 #include "ui/components/KitToggle.h"

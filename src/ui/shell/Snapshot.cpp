@@ -1,11 +1,11 @@
 #include "ui/shell/Snapshot.h"
 
 #include "app/AppState.h"
-#include "app/gui/AppDelegate.h"
+#include "AppDelegate.h"
 #include "stores/AIStore.h"
 #include "stores/AppsStore.h"
 #include "stores/DiskStore.h"
-#include "ui/components/Transition.h"
+#include "ui/components/kit/Transition.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTimer>

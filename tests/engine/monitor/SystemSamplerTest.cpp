@@ -1,5 +1,5 @@
 #include "engine/monitor/SystemSampler.h"
-#include "SystemFixture.h"
+#include "support/SystemFixture.h"
 
 #include <QHash>
 #include <QProcess>

@@ -1,7 +1,7 @@
 #include "ui/WidgetTest.h"
 
 #include "app/AppState.h"
-#include "app/gui/AppDelegate.h"
+#include "AppDelegate.h"
 #include "support/EventLoop.h"
 #include "ui/screens/ai/AIView.h"
 #include "ui/screens/apps/AppsView.h"

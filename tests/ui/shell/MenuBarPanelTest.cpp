@@ -1,8 +1,8 @@
 #include "ui/WidgetTest.h"
 
 #include "app/AppState.h"
-#include "app/Settings.h"
-#include "engine/Format.h"
+#include "settings/Settings.h"
+#include "engine/common/Format.h"
 #include "platform/Defaults.h"
 #include "support/EventLoop.h"
 #include "ui/Theme.h"

@@ -1,8 +1,8 @@
-#include "ui/screens/apps/AppIcon.h"
+#include "ui/components/AppIcon.h"
 
 #include "platform/BundleInfo.h"
 #include "ui/Theme.h"
-#include "ui/components/KitPaint.h"
+#include "ui/components/kit/KitPaint.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "engine/Numbers.h"
+#include "engine/common/Numbers.h"
 
 #include <cmath>
 

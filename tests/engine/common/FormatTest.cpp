@@ -1,4 +1,4 @@
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "app/gui/BrimwickApp.h"
+#include "BrimwickApp.h"
 
 #include "app/AppState.h"
-#include "app/gui/AppDelegate.h"
+#include "AppDelegate.h"
 #include "stores/AppsStore.h"
 #include "ui/Theme.h"
 #include "ui/shell/ContentView.h"

@@ -1,4 +1,4 @@
-#include "engine/NumericOrder.h"
+#include "engine/common/NumericOrder.h"
 
 namespace NumericOrder {
 

@@ -1,4 +1,4 @@
-#include "ui/components/KitLayout.h"
+#include "ui/components/kit/KitLayout.h"
 
 #include <QVBoxLayout>
 #include <QWidget>

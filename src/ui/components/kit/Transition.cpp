@@ -1,4 +1,4 @@
-#include "ui/components/Transition.h"
+#include "ui/components/kit/Transition.h"
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>

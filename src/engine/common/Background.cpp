@@ -1,4 +1,4 @@
-#include "engine/Background.h"
+#include "engine/common/Background.h"
 
 namespace Background {
 

@@ -1,4 +1,4 @@
-#include "engine/clean/Outcome.h"
+#include "engine/common/Outcome.h"
 
 #include "engine/clean/Engine.h"
 

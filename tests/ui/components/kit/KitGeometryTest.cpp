@@ -1,4 +1,4 @@
-#include "ui/components/KitGeometry.h"
+#include "ui/components/kit/KitGeometry.h"
 
 #include <gtest/gtest.h>
 

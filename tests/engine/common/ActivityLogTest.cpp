@@ -1,4 +1,4 @@
-#include "engine/ActivityLog.h"
+#include "engine/common/ActivityLog.h"
 
 #include <QSignalSpy>
 

@@ -1,4 +1,4 @@
-#include "app/gui/AppDelegate.h"
+#include "AppDelegate.h"
 
 #include "app/AppState.h"
 #include "platform/TerminationSignal.h"

@@ -1,6 +1,6 @@
-#include "engine/clean/LargeFile.h"
+#include "engine/disk/LargeFile.h"
 
-#include "engine/Numbers.h"
+#include "engine/common/Numbers.h"
 #include "platform/FileStamp.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/clean/PathNames.h"
+#include "engine/common/PathNames.h"
 
 #include <QFile>
 

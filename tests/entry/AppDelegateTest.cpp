@@ -1,6 +1,6 @@
-#include "app/gui/AppDelegate.h"
+#include "AppDelegate.h"
 #include "app/AppState.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "support/EventLoop.h"
 #include "support/FakeHome.h"
 #include "support/ProcessReadiness.h"

@@ -1,4 +1,4 @@
-#include "ui/screens/disk/DiskPalette.h"
+#include "ui/components/DiskPalette.h"
 
 #include "ui/Theme.h"
 

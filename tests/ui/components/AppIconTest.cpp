@@ -1,4 +1,4 @@
-#include "ui/screens/apps/AppIcon.h"
+#include "ui/components/AppIcon.h"
 #include "support/Bundles.h"
 #include "support/FakeHome.h"
 

@@ -1,4 +1,4 @@
-#include "ui/components/KitPaint.h"
+#include "ui/components/kit/KitPaint.h"
 
 #include "ui/Symbols.h"
 #include "ui/Theme.h"

@@ -1,5 +1,5 @@
-#include "app/Settings.h"
-#include "engine/ActivityLog.h"
+#include "settings/Settings.h"
+#include "engine/common/ActivityLog.h"
 #include "platform/Defaults.h"
 #include "support/EventLoop.h"
 #include "support/FakeHome.h"

@@ -60,6 +60,12 @@ void AppDelegate::carryOut(QuitAnswer answer)
     }
 }
 
+void AppDelegate::terminate(int status)
+{
+    allowTermination = true;
+    QCoreApplication::exit(status);
+}
+
 void AppDelegate::quitAfterClean()
 {
     if (pendingQuit_)

@@ -15,13 +15,15 @@ class AppDelegate : public QObject {
 public:
     AppDelegate(QWidget* mainWindow, bool trayAvailable, QObject* parent = nullptr);
 
-    // Set by the tray panel's Quit item and by screenshot mode: the next quit really ends.
+    // Set by `terminate`: the next quit really ends.
     static bool allowTermination;
 
     // The state whose running clean a user's quit waits for when there is no tray.
     void watchCleans(const AppState& state);
 
     void requestQuit(QuitRequest request);
+    // Ends the process with `status` past the policy (the tray panel's Quit, screenshot mode).
+    void terminate(int status);
     // Brings the main window back (tray "Open", a second launch).
     void reopen();
 

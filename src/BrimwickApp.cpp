@@ -8,6 +8,7 @@
 #include "ui/shell/Logo.h"
 #include "ui/shell/MenuBarLabel.h"
 #include "ui/shell/MenuBarPanel.h"
+#include "ui/shell/QuitSignal.h"
 #include "ui/shell/Snapshot.h"
 
 #include "stores/AIStore.h"
@@ -41,6 +42,7 @@ BrimwickApp::BrimwickApp(CommandLine commandLine)
     const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
     delegate_ = new AppDelegate(window_.get(), trayAvailable, this);
     delegate_->watchCleans(*state_);
+    connect(&QuitSignal::shared(), &QuitSignal::quitRequested, delegate_, &AppDelegate::terminate);
     if (trayAvailable) {
         label_ = new MenuBarLabel(*state_, this);
         connect(label_, &MenuBarLabel::activated, this, &BrimwickApp::togglePanel);

@@ -4,6 +4,7 @@
 #include "support/EventLoop.h"
 #include "support/FakeHome.h"
 #include "support/ProcessReadiness.h"
+#include "ui/shell/QuitSignal.h"
 
 #include <QApplication>
 #include <QMetaMethod>
@@ -40,6 +41,20 @@ TEST(AppDelegate, AllowedTerminationEndsTheLoop)
     QTimer::singleShot(0, [&] { delegate.requestQuit(QuitRequest::userQuit); });
     QTimer::singleShot(5000, [] { QApplication::exit(7); });
     EXPECT_EQ(QApplication::exec(), 0);
+    AppDelegate::allowTermination = false;
+}
+
+// The shell's request to end (the tray panel's Quit, screenshot mode) passes the policy that
+// would only hide the window, and its status is the process's.
+TEST(AppDelegate, TheShellsQuitRequestEndsTheLoopWithItsStatus)
+{
+    QWidget window;
+    AppDelegate delegate(&window, /*trayAvailable=*/true);
+    QObject::connect(&QuitSignal::shared(), &QuitSignal::quitRequested, &delegate, &AppDelegate::terminate);
+    window.show();
+    QTimer::singleShot(0, [] { emit QuitSignal::shared().quitRequested(3); });
+    QTimer::singleShot(5000, [] { QApplication::exit(7); });
+    EXPECT_EQ(QApplication::exec(), 3);
     AppDelegate::allowTermination = false;
 }
 

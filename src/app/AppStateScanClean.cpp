@@ -4,6 +4,7 @@
 #include "engine/common/Background.h"
 #include "engine/common/Format.h"
 #include "engine/clean/Engine.h"
+#include "engine/projects/ProjectDiscovery.h"
 #include "engine/services/UsageStats.h"
 
 #include <QCoro/QCoroFuture>

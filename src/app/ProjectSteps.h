@@ -4,6 +4,7 @@
 #include "engine/clean/ProjectScan.h"
 #include "engine/projects/Archive.h"
 #include "engine/projects/CloudDestination.h"
+#include "engine/projects/ProjectDiscovery.h"
 #include "engine/projects/ProjectActions.h"
 
 #include <QStringList>

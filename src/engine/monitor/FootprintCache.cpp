@@ -8,9 +8,10 @@
 #include <utility>
 
 namespace {
-// At most this much reading per period on average (about 0.3 % of a core). A read that takes
-// longer is not cut short, but the debt it leaves stops at one period's share, so one slow
-// read delays the next ones by a period at most.
+// This much reading per period on average (about 0.3 % of a core) while reads are shorter than
+// the share. A longer read is not cut short; the debt it leaves stops at one period's share, so
+// it delays the next reads by a period at most, and a queue of such reads costs one of them a
+// period until it is read.
 constexpr double periodSeconds = 3;
 constexpr qint64 shareNs = 10'000'000;
 // A reading is good enough with the resident-memory correction until the process has grown or
@@ -40,7 +41,7 @@ qint64 FootprintCache::footprint(const Process& process) const
     return std::max<qint64>(0, reading->footprint + process.residentBytes - reading->residentBytes);
 }
 
-bool FootprintCache::isStale(const Reading& reading, const Process& process, double now) const
+bool FootprintCache::isStale(const Reading& reading, const Process& process, double now)
 {
     return now - reading.at >= freshSeconds
         || std::abs(process.residentBytes - reading.residentBytes) * staleMoveDivisor > reading.residentBytes;

@@ -54,7 +54,7 @@ private:
         double at = 0;
     };
 
-    bool isStale(const Reading& reading, const Process& process, double now) const;
+    static bool isStale(const Reading& reading, const Process& process, double now);
     // Reads one process and charges what it took; false when the budget is spent.
     bool readOne(const Process& process, double now);
 

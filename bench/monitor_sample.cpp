@@ -87,7 +87,7 @@ public:
         helper_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
         helper_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/shared_memory"),
                       {QStringLiteral("1536"), QStringLiteral("5")});
-        while (!helper_.canReadLine() && helper_.waitForReadyRead(120'000)) { }
+        while (!helper_.canReadLine() && helper_.waitForReadyRead(120'000)) {}
         for (const QByteArray& id : helper_.readLine().trimmed().split(' ')) {
             if (id.toInt() > 0)
                 pids_.append(id.toInt());

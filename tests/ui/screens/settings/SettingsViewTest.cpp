@@ -99,8 +99,11 @@ protected:
 
 TEST_F(SettingsViewTest, EachShowingChecksGitHubOnceAtATime)
 {
-    // A slow `gh`: the check started by showing the screen is still running when it shows again.
-    addTool("gh", QStringLiteral("echo x >> '%1/gh.log'; sleep 0.5; exit 1").arg(toolsDir()));
+    // A `gh` held until the gate opens: the check started by showing the screen is still running
+    // when it shows again.
+    const QString gate = toolsDir() + "/gate";
+    addTool("gh", QStringLiteral("echo x >> '%1/gh.log'; while [ ! -e '%2' ]; do sleep 0.02; done; exit 1")
+                      .arg(toolsDir(), gate));
     state = std::make_unique<AppState>();
     view = std::make_unique<SettingsView>(*state);
     view->show();
@@ -108,6 +111,7 @@ TEST_F(SettingsViewTest, EachShowingChecksGitHubOnceAtATime)
     EXPECT_EQ(view->github()->accessory(), GitHubPanel::Accessory::checking);
     view->hide();
     view->show();
+    ASSERT_TRUE(QFile(gate).open(QIODevice::WriteOnly));
     settle();
     EXPECT_EQ(ghCalls().size(), 1);
     EXPECT_EQ(view->github()->accessory(), GitHubPanel::Accessory::notConnected);
@@ -275,13 +279,15 @@ TEST_F(SettingsViewTest, ForgetFollowsTheSavedScanTheDiskIndexAndABusyState)
 
 TEST_F(SettingsViewTest, SwitchesShowTheStateFoundAfterTheirWork)
 {
-    addTool("systemctl", QStringLiteral("sleep 0.3; exit 0"));
+    const QString gate = toolsDir() + "/gate";
+    addTool("systemctl", QStringLiteral("while [ ! -e '%1' ]; do sleep 0.02; done; exit 0").arg(gate));
     Platform::setExecutablePathForTesting(QStringLiteral("/opt/brimwick/bin/brimwick"));
     show();
     GeneralPanel* general = view->general();
 
     click(general->weeklyToggle());
     EXPECT_FALSE(general->weeklyToggle()->isChecked()) << "off until the job's file exists";
+    ASSERT_TRUE(QFile(gate).open(QIODevice::WriteOnly));
     ASSERT_TRUE(runEventsUntil([&] { return state->weeklyScanEnabled(); }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(general->weeklyToggle()->isChecked());

@@ -406,8 +406,9 @@ TEST_F(AIStoreTest, ATrashRunEndingDuringAScanGetsAScanAfterIt)
     scanAndWait(ai);
     // From now on measuring the cache folder waits for the gate; nothing else does.
     const QString gate = toolsDir() + "/gate";
-    addTool("du", "case \"$*\" in *Library/Caches/ollama*) while [ ! -e '" + gate
-                      + "' ]; do sleep 0.02; done ;; esac\nexec /usr/bin/du \"$@\"");
+    addTool("du",
+            "case \"$*\" in *Library/Caches/ollama*) while [ ! -e '" + gate
+                + "' ]; do sleep 0.02; done ;; esac\nexec /usr/bin/du \"$@\"");
     int scans = 0;
     bool wasScanning = false;
     QObject::connect(&ai, &AIStore::changed, [&] {

@@ -48,6 +48,7 @@ const char* const kEnvNames[] = {"HOME",
 // Addresses a test run may be pointed at; none is set unless a test sets it.
 const char* const kTestAddressNames[]
     = {"BRIMWICK_TEST_USAGE_BASE", "BRIMWICK_TEST_GITHUB_API", "BRIMWICK_TEST_GITHUB_WEB"};
+
 int removeEntry(const char* path, const struct stat*, int, struct FTW*)
 {
     ::remove(path);

@@ -67,7 +67,8 @@ bool inside()
 void runCurrentTestInside()
 {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const QString name = QString::fromUtf8(test->test_suite_name()) + QLatin1Char('.') + QString::fromUtf8(test->name());
+    const QString name
+        = QString::fromUtf8(test->test_suite_name()) + QLatin1Char('.') + QString::fromUtf8(test->name());
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString reportPath = folder.path() + QStringLiteral("/report.json");

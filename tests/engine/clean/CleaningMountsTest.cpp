@@ -30,16 +30,16 @@ TEST_F(CleaningMounts, ABindMountAndATmpfsInsideACleanedFolderStayWithEverything
     report << Engine::removeContents(path(".cache/codex-runtimes")).line();
     report << Engine::remove(path("code/app/build")).line();
     report << Engine::remove(path(".cache/codex-runtimes/documents")).line();
-    for (const char* kept :
-         {".cache/codex-runtimes/scratch/session.bin", ".cache/codex-runtimes/documents/photo.jpg",
-          "code/app/build/mounted/photo.jpg", ".cache/codex-runtimes/old", "code/app/build/out.o"})
+    for (const char* kept : {".cache/codex-runtimes/scratch/session.bin", ".cache/codex-runtimes/documents/photo.jpg",
+                             "code/app/build/mounted/photo.jpg", ".cache/codex-runtimes/old", "code/app/build/out.o"})
         report << QString::fromLatin1(kept) + (QFileInfo::exists(path(kept)) ? " is there" : " is gone");
-    EXPECT_EQ(report,
-              QStringList({"[done] ~/.cache/codex-runtimes — removed 1 items (2 locked/failed)",
-                           "[fail] ~/code/app/build — Device or resource busy",
-                           "[fail] ~/.cache/codex-runtimes/documents — Device or resource busy",
-                           ".cache/codex-runtimes/scratch/session.bin is there",
-                           ".cache/codex-runtimes/documents/photo.jpg is there", "code/app/build/mounted/photo.jpg is there",
-                           ".cache/codex-runtimes/old is gone", "code/app/build/out.o is gone"}));
+    EXPECT_EQ(
+        report,
+        QStringList({"[done] ~/.cache/codex-runtimes — removed 1 items (2 locked/failed)",
+                     "[fail] ~/code/app/build — Device or resource busy",
+                     "[fail] ~/.cache/codex-runtimes/documents — Device or resource busy",
+                     ".cache/codex-runtimes/scratch/session.bin is there",
+                     ".cache/codex-runtimes/documents/photo.jpg is there", "code/app/build/mounted/photo.jpg is there",
+                     ".cache/codex-runtimes/old is gone", "code/app/build/out.o is gone"}));
     EXPECT_EQ(QFileInfo(path("Documents/photo.jpg")).size(), 20'000);
 }

@@ -1,13 +1,13 @@
 #include "ui/screens/settings/SettingsView.h"
 #include "app/AppState.h"
 #include "engine/common/ActivityLog.h"
-#include "settings/Settings.h"
 #include "engine/services/ScheduledScan.h"
 #include "engine/services/UsageStats.h"
 #include "platform/AtomicFile.h"
 #include "platform/Executable.h"
 #include "platform/FullDiskAccess.h"
 #include "platform/gui/Activation.h"
+#include "settings/Settings.h"
 #include "stores/DiskStore.h"
 #include "support/GitHubFixture.h"
 #include "ui/components/Badge.h"
@@ -102,8 +102,9 @@ TEST_F(SettingsViewTest, EachShowingChecksGitHubOnceAtATime)
     // A `gh` held until the gate opens: the check started by showing the screen is still running
     // when it shows again.
     const QString gate = toolsDir() + "/gate";
-    addTool("gh", QStringLiteral("echo x >> '%1/gh.log'; while [ ! -e '%2' ]; do sleep 0.02; done; exit 1")
-                      .arg(toolsDir(), gate));
+    addTool("gh",
+            QStringLiteral("echo x >> '%1/gh.log'; while [ ! -e '%2' ]; do sleep 0.02; done; exit 1")
+                .arg(toolsDir(), gate));
     state = std::make_unique<AppState>();
     view = std::make_unique<SettingsView>(*state);
     view->show();

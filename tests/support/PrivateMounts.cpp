@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -27,9 +29,13 @@ constexpr int innerRunLimitMs = 300'000;
 // Runs in the new process between fork and exec: system calls only, nothing that allocates.
 void enterOwnTable()
 {
-    static const char refused[] = "no private mount table here: unshare or making / private was refused\n";
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, refused, sizeof refused - 1);
+    static const char noNamespace[] = "no private mount table here: a mount namespace of its own was refused\n";
+    static const char notPrivate[] = "no private mount table here: \"/\" cannot be made private (in a chroot it is "
+                                     "no mount point)\n";
+    const bool unshared = ::unshare(CLONE_NEWNS) == 0;
+    if (!unshared || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        const char* const why = unshared ? notPrivate : noNamespace;
+        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, why, ::strlen(why));
         ::_exit(noTableStatus);
     }
 }

@@ -1,6 +1,5 @@
 #include "models/Catalog.h"
 
-#include "engine/clean/Engine.h"
 #include "platform/FolderEntries.h"
 #include "platform/Home.h"
 #include "platform/Trash.h"
@@ -87,11 +86,6 @@ QStringList existing(std::initializer_list<const char*> suffixes)
     return paths;
 }
 
-bool which(const char* tool)
-{
-    return Engine::run({QStringLiteral("which"), QLatin1String(tool)}).status == 0;
-}
-
 QStringList split(const char* commandLine)
 {
     return QString::fromLatin1(commandLine).split(QLatin1Char(' '));
@@ -118,7 +112,7 @@ QString home()
     return Platform::homeFolder();
 }
 
-QList<CleanupTask> build()
+QList<CleanupTask> build(const Probes& probes)
 {
     QList<CleanupTask> tasks;
     const auto add = [&](int number, TaskKindValue kind) {
@@ -142,23 +136,23 @@ QList<CleanupTask> build()
     add(5, TaskKind::ProjectSweep {{".dart_tool", "build", "Pods", ".gradle"}});
 
     std::vector<QStringList> packageCommands;
-    if (which("npm"))
+    if (probes.which(QStringLiteral("npm")))
         packageCommands.push_back(split("npm cache clean --force"));
-    if (which("pnpm"))
+    if (probes.which(QStringLiteral("pnpm")))
         packageCommands.push_back(split("pnpm store prune"));
-    if (which("yarn"))
+    if (probes.which(QStringLiteral("yarn")))
         packageCommands.push_back(split("yarn cache clean"));
     if (!packageCommands.empty())
         add(6,
             TaskKind::Commands {existing({"/.npm/_cacache", "/Library/pnpm/store", "/Library/Caches/Yarn"}),
                                 packageCommands});
 
-    if (which("brew"))
+    if (probes.which(QStringLiteral("brew")))
         add(7, TaskKind::Commands {existing({"/Library/Caches/Homebrew"}), {split("brew cleanup --prune=all")}});
     addFolder(8, "/Library/Caches/org.swift.swiftpm");
     addFolders(9, updateLeftovers());
     add(10, TaskKind::DirectoryContents {Platform::trashContentFolders()});
-    tasks.last().detail = QStringLiteral("Empty ") + Engine::displayPath(Platform::trashFolder());
+    tasks.last().detail = QStringLiteral("Empty ") + probes.trashFolderShown;
     addFolder(11, "/Library/Logs/DiagnosticReports");
     addFolder(12, "/Library/Caches/Google/Chrome");
     addFolders(13,
@@ -182,13 +176,13 @@ QList<CleanupTask> build()
                                 {split("xcrun simctl delete unavailable"),
                                  split("xcrun simctl runtime delete --notUsedSinceDays 60")}});
     addFolder(20, "/.cache/codex-runtimes");
-    if (QFileInfo::exists(at("/.pub-cache")) && which("dart"))
+    if (QFileInfo::exists(at("/.pub-cache")) && probes.which(QStringLiteral("dart")))
         add(21, TaskKind::Commands {{at("/.pub-cache")}, {split("dart pub cache clean -f")}});
-    if (which("docker") || QFileInfo::exists(at("/Library/Containers/com.docker.docker")))
+    if (probes.which(QStringLiteral("docker")) || QFileInfo::exists(at("/Library/Containers/com.docker.docker")))
         add(22,
             TaskKind::Commands {existing({"/Library/Containers/com.docker.docker/Data/vms"}),
                                 {split("docker system prune -af --volumes")}});
-    if (!Engine::allButNewestDirs(at("/Library/Android/sdk/ndk")).isEmpty())
+    if (!probes.allButNewestDirs(at("/Library/Android/sdk/ndk")).isEmpty())
         add(23, TaskKind::AllButNewest {at("/Library/Android/sdk/ndk")});
     add(24, TaskKind::ProjectSweep {{"node_modules"}});
     return tasks;

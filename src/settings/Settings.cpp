@@ -1,11 +1,8 @@
 #include "settings/Settings.h"
 
-#include "engine/common/ActivityLog.h"
-#include "engine/clean/Engine.h"
 #include "platform/Defaults.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 
 namespace {
 
@@ -49,12 +46,8 @@ void Settings::remove(const QString& key)
 void Settings::saved(bool ok)
 {
     const bool wasFailing = failing_.exchange(!ok);
-    if (!ok && !wasFailing) {
-        const QString line
-            = QStringLiteral("[fail] settings not saved — cannot write ") + Engine::displayPath(Defaults::filePath());
-        // The log lives on the main thread; a write from elsewhere reaches it in order.
-        QMetaObject::invokeMethod(&ActivityLog::shared(), [line] { ActivityLog::shared().add(line); });
-    }
+    if (!ok && !wasFailing)
+        emit notSaved(Defaults::filePath());
     emit changed();
 }
 

@@ -77,7 +77,7 @@ qint64 size(const QStringList& paths)
     // readable ones still count. Records end with NUL, which no path can hold: a line feed in
     // a folder's name cannot start a forged record.
     const ToolOutput output
-        = runStandardOutput(QStringList {QStringLiteral("du"), QStringLiteral("-0"), QStringLiteral("-sk")} + existing);
+        = Platform::runToolStandardOutput(QStringList {QStringLiteral("du"), QStringLiteral("-0"), QStringLiteral("-sk")} + existing);
     qint64 total = 0;
     for (const QByteArray& record : output.bytes.split('\0')) {
         const auto blocks = blocksOf(record);

@@ -3,6 +3,7 @@
 #include "engine/common/Format.h"
 #include "engine/clean/Engine.h"
 #include "engine/clean/Support.h"
+#include "engine/common/PathDisplay.h"
 #include "engine/disk/DiskWalker.h"
 #include "platform/PlatformTerms.h"
 #include "platform/StandardStreams.h"

@@ -1,6 +1,7 @@
 #include "engine/disk/DiskWalker.h"
 
 #include "engine/clean/Engine.h"
+#include "engine/common/PathDisplay.h"
 #include "engine/disk/WalkPool.h"
 #include "platform/FolderEntries.h"
 #include "platform/Home.h"

@@ -1,6 +1,6 @@
 #include "engine/projects/ProjectDiscovery.h"
 
-#include "engine/clean/Engine.h"
+#include "platform/ToolRunner.h"
 #include "engine/common/PathNames.h"
 #include "platform/FolderEntries.h"
 #include "platform/Home.h"
@@ -106,7 +106,7 @@ QStringList discoverProjectRoots(bool refresh)
     }
     const QString home = PathNames::withoutTrailingSlashes(Platform::homeFolder());
     const QStringList roots
-        = outermost(withoutPersonalFolders(candidateRoots(runStandardOutput(discoveryArguments(home)).bytes, home)));
+        = outermost(withoutPersonalFolders(candidateRoots(Platform::runToolStandardOutput(discoveryArguments(home)).bytes, home)));
     QMutexLocker locker(&rootsLock);
     rememberedRoots = roots;
     return roots;

@@ -2,6 +2,7 @@
 
 #include "engine/common/ActivityLog.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/PathDisplay.h"
 #include "platform/PlatformTerms.h"
 #include "platform/gui/Reveal.h"
 #include "ui/Theme.h"

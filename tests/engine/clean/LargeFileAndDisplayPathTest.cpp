@@ -1,4 +1,5 @@
 #include "engine/clean/Engine.h"
+#include "engine/common/PathDisplay.h"
 #include "engine/disk/LargeFile.h"
 #include "support/FakeHome.h"
 

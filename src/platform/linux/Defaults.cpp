@@ -1,7 +1,5 @@
 #include "platform/Defaults.h"
 
-#include "engine/common/Numbers.h"
-
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -245,7 +243,12 @@ qint64 integerValue(const QString& key)
     default:
         break;
     }
-    return Numbers::truncated(doubleValue(key)).value_or(0);
+    // The fraction dropped; 0 for what is not finite or does not fit 64 bits (2^63 is exact
+    // as a double, and anything at or beyond it does not fit).
+    const double number = doubleValue(key);
+    if (!std::isfinite(number) || number >= 9223372036854775808.0 || number < -9223372036854775808.0)
+        return 0;
+    return static_cast<qint64>(number);
 }
 
 bool boolValue(const QString& key, bool fallback)

@@ -203,7 +203,7 @@ void AppState::restoreLastScan()
     if (!stored)
         return;
     for (const QVariant& value : *stored) {
-        if (!Defaults::isNumber(value))
+        if (!Platform::Defaults::isNumber(value))
             return;
     }
     const auto date = Settings::shared().lastScanDate();

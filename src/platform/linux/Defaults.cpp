@@ -146,7 +146,7 @@ int renameWithoutReplacing(const QByteArray& from, const QByteArray& to)
 // could not be kept, and must not be written over.
 bool keepUnreadableFileAside()
 {
-    const QString path = Defaults::filePath();
+    const QString path = Platform::Defaults::filePath();
     QFile file(path);
     if (!file.exists())
         return true;
@@ -180,7 +180,7 @@ QSettings::Format storeFormat()
 // between instances in one process and writes it atomically when the instance goes away.
 QVariant stored(const QString& key)
 {
-    QSettings settings(Defaults::filePath(), storeFormat());
+    QSettings settings(Platform::Defaults::filePath(), storeFormat());
     QVariant value = settings.value(key);
     if (value.metaType() == QMetaType::fromType<Verbatim>())
         return {};
@@ -189,7 +189,7 @@ QVariant stored(const QString& key)
 
 } // namespace
 
-bool Defaults::isNumber(const QVariant& value)
+bool Platform::Defaults::isNumber(const QVariant& value)
 {
     switch (value.typeId()) {
     case QMetaType::Int:
@@ -208,7 +208,7 @@ bool Defaults::isNumber(const QVariant& value)
     }
 }
 
-namespace Defaults {
+namespace Platform::Defaults {
 
 QString filePath()
 {
@@ -311,4 +311,4 @@ bool remove(const QString& key)
     return settings.status() != QSettings::AccessError;
 }
 
-} // namespace Defaults
+} // namespace Platform::Defaults

@@ -38,7 +38,7 @@ RevealButton::RevealButton(const QString& path, QWidget* parent)
     : HoverButton(parent)
     , path_(path)
 {
-    setToolTip(QStringLiteral("Show in ") + PlatformTerms::fileManager());
+    setToolTip(QStringLiteral("Show in ") + Platform::PlatformTerms::fileManager());
     setFixedSize(kSide, kSide);
     connect(this, &RevealButton::clicked, this, [this] { revealFile(path_, this); });
 }

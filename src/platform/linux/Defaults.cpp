@@ -1,5 +1,7 @@
 #include "platform/Defaults.h"
 
+#include "platform/linux/Posix.h"
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,10 +11,6 @@
 #include <cerrno>
 #include <cmath>
 #include <optional>
-
-#include <fcntl.h>
-#include <stdio.h>
-#include <unistd.h>
 
 // A stored value of a type this version does not know (written by another version, or by
 // hand), kept as it was so that the next write gives it back unchanged. It reads as absent.
@@ -126,20 +124,6 @@ bool readStore(QIODevice& device, QSettings::SettingsMap& map)
     return true;
 }
 
-// Renames the file to `to` unless something is there already. 0 or the error.
-int renameWithoutReplacing(const QByteArray& from, const QByteArray& to)
-{
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL)
-        return errno;
-    // A file system that cannot rename without replacing can still refuse an existing link.
-    if (::link(from.constData(), to.constData()) != 0)
-        return errno;
-    ::unlink(from.constData());
-    return 0;
-}
-
 // A write would replace a settings file that could not be read with only what this run holds,
 // losing every other setting in it. So such a file is first kept as "defaults.json.corrupt"
 // (or ".corrupt.2" and so on: an earlier one is never replaced). False when it is there and
@@ -156,7 +140,7 @@ bool keepUnreadableFileAside()
     const QByteArray from = QFile::encodeName(path);
     for (int number = 1;; ++number) {
         const QByteArray to = from + ".corrupt" + (number == 1 ? QByteArray() : '.' + QByteArray::number(number));
-        const int error = renameWithoutReplacing(from, to);
+        const int error = Platform::Posix::renameWithoutReplacing(from, to);
         if (error != EEXIST)
             return error == 0;
     }

@@ -51,7 +51,7 @@ int openSeenFolder(int folderFd, const char* name, const Status& seen);
 // system cannot rename that way (EINVAL, ENOSYS), a hard link claims the new name and the old
 // one is then let go; when the old name cannot be let go, the new one is removed again. 0 or
 // the error (EEXIST when the name is taken).
-int renameWithoutReplacing(const QByteArray& from, const QByteArray& to);
+[[nodiscard]] int renameWithoutReplacing(const QByteArray& from, const QByteArray& to);
 
 // The path without its trailing slashes; "/" stays.
 QByteArray withoutTrailingSlashes(QByteArray path);

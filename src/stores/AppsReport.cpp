@@ -4,6 +4,7 @@
 #include "engine/apps/Removal.h"
 #include "engine/apps/Text.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/PathDisplay.h"
 #include "stores/AppsStore.h"
 
 namespace AppsReport {

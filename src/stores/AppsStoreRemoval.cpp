@@ -222,7 +222,7 @@ QCoro::Task<> AppsStore::runRemoval(QList<RemovalTarget> targets, QStringList pr
             ActivityLog::shared().add(QStringLiteral("[apps] Uninstalled ") + target.name + summary);
         } else if (target.bundlePath) {
             problems.append(target.name + QStringLiteral(" could not be moved to the Trash. Apps installed by ")
-                            + PlatformTerms::appStore()
+                            + Platform::PlatformTerms::appStore()
                             + QStringLiteral(" or an installer can belong to the system. Its files in ~/Library were "
                                              "left in place."));
         } else {

@@ -56,10 +56,10 @@ TEST_F(FlowsTest, ScanMeasuresEveryTaskInOrderAndSavesTheResult)
     EXPECT_TRUE(state.lastScan());
     EXPECT_EQ(state.scanningTaskName(), state.tasks().last().name);
 
-    const auto stored = Defaults::dictionary("lastScanSizes");
+    const auto stored = Platform::Defaults::dictionary("lastScanSizes");
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->value("trash").toDouble(), static_cast<double>(state.sizes().value("trash")));
-    EXPECT_TRUE(Defaults::date("lastScanDate"));
+    EXPECT_TRUE(Platform::Defaults::date("lastScanDate"));
 
     AppState restored;
     EXPECT_EQ(restored.phase(), AppPhase::review);
@@ -71,7 +71,7 @@ TEST_F(FlowsTest, CleanDeletesTheTickedTasksAndAccountsForTheBytes)
     AppState state;
     scanAndWait(state);
     const QHash<QString, qint64> before = state.sizes();
-    const QDateTime scannedAt = *Defaults::date("lastScanDate");
+    const QDateTime scannedAt = *Platform::Defaults::date("lastScanDate");
     const qsizetype start = ActivityLog::shared().lines().size();
 
     state.startClean(QSet<QString> {"trash", "node-modules"});
@@ -96,9 +96,9 @@ TEST_F(FlowsTest, CleanDeletesTheTickedTasksAndAccountsForTheBytes)
     EXPECT_EQ(state.cleanedAllTime(), freed);
     EXPECT_EQ(state.cleanUps(), 1);
     EXPECT_TRUE(state.selected().isEmpty());
-    EXPECT_EQ(Defaults::dictionary("lastScanSizes")->value("node-modules").toDouble(),
+    EXPECT_EQ(Platform::Defaults::dictionary("lastScanSizes")->value("node-modules").toDouble(),
               static_cast<double>(state.sizes().value("node-modules")));
-    EXPECT_EQ(Defaults::date("lastScanDate"), scannedAt);
+    EXPECT_EQ(Platform::Defaults::date("lastScanDate"), scannedAt);
 
     const QStringList lines = logSince(start);
     ASSERT_GE(lines.size(), 6);
@@ -135,8 +135,8 @@ TEST_F(FlowsTest, ATaskWhoseCleanOnlyFailedEndsFailed)
 
 TEST_F(FlowsTest, NothingChangesWhileAFlowRuns)
 {
-    Defaults::set("lastScanSizes", QVariantMap {{"trash", 10.0}});
-    Defaults::set("lastScanDate", QDateTime::currentDateTimeUtc());
+    Platform::Defaults::set("lastScanSizes", QVariantMap {{"trash", 10.0}});
+    Platform::Defaults::set("lastScanDate", QDateTime::currentDateTimeUtc());
     // The project search waits for the gate, keeping the scan busy while the test pokes at it.
     const QString gate = path("gate");
     addTool("find", "while [ ! -e '" + gate + "' ]; do sleep 0.02; done; exec /usr/bin/find \"$@\"");
@@ -151,7 +151,7 @@ TEST_F(FlowsTest, NothingChangesWhileAFlowRuns)
     state.startScan();
     EXPECT_TRUE(state.selected().isEmpty());
     EXPECT_EQ(state.phase(), AppPhase::scanning);
-    EXPECT_TRUE(Defaults::object("lastScanSizes"));
+    EXPECT_TRUE(Platform::Defaults::object("lastScanSizes"));
 
     makeFile("gate");
     ASSERT_TRUE(runEventsUntil([&] { return state.phase() == AppPhase::review; }));

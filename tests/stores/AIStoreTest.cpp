@@ -3,6 +3,7 @@
 #include "engine/ai/AICatalog.h"
 #include "engine/clean/Engine.h"
 #include "engine/clean/Support.h"
+#include "engine/common/PathDisplay.h"
 #include "platform/Home.h"
 #include "platform/Trash.h"
 #include "support/EventLoop.h"

@@ -52,9 +52,9 @@ TEST_F(DiskStoreTest, ThresholdComesFromTheStepsOrFallsBack)
     };
     for (const auto& [stored, expected] : cases) {
         if (stored)
-            Defaults::set("largeFileThreshold", *stored);
+            Platform::Defaults::set("largeFileThreshold", *stored);
         else
-            Defaults::remove("largeFileThreshold");
+            Platform::Defaults::remove("largeFileThreshold");
         EXPECT_EQ(DiskStore::savedThreshold(), expected) << (stored ? *stored : -1);
     }
 }
@@ -87,7 +87,7 @@ TEST_F(DiskStoreTest, ThresholdFiltersAndUnticks)
     store.setSelectedFiles({path("a.mov"), path("b.iso")});
     store.setLargeThreshold(750'000'000);
     EXPECT_EQ(store.selectedFiles(), QSet<QString> {path("a.mov")});
-    EXPECT_EQ(Defaults::doubleValue("largeFileThreshold"), 750'000'000.0);
+    EXPECT_EQ(Platform::Defaults::doubleValue("largeFileThreshold"), 750'000'000.0);
     store.setLargeThreshold(500'000'000);
     EXPECT_EQ(store.selectedFiles(), QSet<QString> {path("a.mov")}) << "lowering never ticks";
     EXPECT_EQ(store.selectedBytes(), 900'000'000);

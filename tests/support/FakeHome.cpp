@@ -2,7 +2,7 @@
 
 #include "engine/common/ActivityLog.h"
 #include "engine/ai/AICatalog.h"
-#include "engine/clean/Engine.h"
+#include "platform/ToolRunner.h"
 #include "engine/monitor/SpeedTest.h"
 #include "engine/services/ServiceAddresses.h"
 #include "engine/services/UpdateCheck.h"
@@ -80,7 +80,7 @@ void FakeHome::SetUp()
 
 void FakeHome::TearDown()
 {
-    Engine::setToolFolderForTesting(QString());
+    Platform::setToolFolderForTesting(QString());
     Platform::setProcRootForTesting(QString());
     Platform::setUntrashableForTesting({});
     Platform::setRefusedFoldersForTesting({});
@@ -157,7 +157,7 @@ QString FakeHome::toolsDir()
     if (tools_.isEmpty()) {
         tools_ = root_.path() + QStringLiteral("/tools");
         QDir().mkpath(tools_);
-        Engine::setToolFolderForTesting(tools_);
+        Platform::setToolFolderForTesting(tools_);
     }
     return tools_;
 }

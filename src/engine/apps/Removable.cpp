@@ -1,8 +1,8 @@
 #include "engine/apps/Removable.h"
 
+#include "engine/common/PathDisplay.h"
 #include "platform/RealPath.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <optional>
@@ -52,7 +52,7 @@ QString standardizedPath(const QString& path)
 {
     if (!path.startsWith(QLatin1Char('/')))
         return path;
-    return QDir::cleanPath(path);
+    return Engine::standardized(path);
 }
 
 bool isRemovable(const QString& path, const Roots& roots)

@@ -2,6 +2,7 @@
 
 #include "engine/apps/Roots.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/PathDisplay.h"
 
 #include <QString>
 #include <QStringList>

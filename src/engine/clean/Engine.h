@@ -2,6 +2,7 @@
 
 #include "engine/common/Outcome.h"
 #include "models/CleanupTask.h"
+#include "platform/ToolRunner.h"
 
 #include <QByteArray>
 #include <QList>
@@ -15,44 +16,12 @@
 // uses. Each blocks its caller; none throws: outcomes are values and log lines.
 namespace Engine {
 
-// The search path every tool is looked up in, whatever the program's own PATH is.
-inline constexpr const char* toolSearchPath = "/opt/homebrew/bin:/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin";
+using Platform::RunOptions;
+using Platform::ToolOutput;
+using Platform::ToolResult;
 
-struct ToolOutput {
-    int status = 0;
-    QByteArray bytes; // standard output and error as the tool wrote them
-};
-
-struct ToolResult {
-    int status = 0;
-    QString output; // empty when the tool's output is not valid UTF-8
-};
-
-// What one run may add to the usual: a text written to the tool's standard input (which is then
-// closed), environment variables set for that run alone, and the folder it starts in. A secret
-// handed over this way stays out of the argument list, which every user of the machine can read.
-struct RunOptions {
-    std::optional<QByteArray> input; // without it the tool reads /dev/null
-    QList<std::pair<QString, QString>> environment;
-    QString workingFolder; // empty: the program's own
-};
-
-// Starts the tool found on the search path with `arguments` (tool first; no shell), standard
-// input from /dev/null and output and errors joined in one pipe; waits without a time limit.
-// Status 127 with the start error as output when the tool cannot be started.
-ToolOutput runBytes(const QStringList& arguments, const RunOptions& options = {});
+// Runs a tool through the platform's tool runner (Platform::runTool).
 ToolResult run(const QStringList& arguments, const RunOptions& options = {});
-// The same, but only standard output is kept: for tools whose output is parsed record by
-// record, where a message written in between could split a record.
-ToolOutput runStandardOutput(const QStringList& arguments);
-
-// The path as shown to the user: a leading home folder replaced by "~" when it stands as whole
-// path components ("/home/al" never turns "/home/alice" into "~ice", nor "/backup/home/al"
-// into "/backup~"), and control characters escaped ("\n", "\t", ...) so that it stays one line.
-QString displayPath(const QString& path);
-
-// Tests put a folder of fake tools before the search path; an empty path removes it.
-void setToolFolderForTesting(const QString& folder);
 
 // Disk usage in bytes of the paths that exist, from one `du -sk`; 0 without running anything
 // when none exists. A path that is a symbolic link counts as absent, as it does for cleaning.

@@ -29,7 +29,7 @@ Outcome runCommandLine(const QStringList& command)
         return Outcome::command(Kind::skipped, tool + QStringLiteral(" not installed"));
     if (tool == QLatin1String("docker") && run({QStringLiteral("docker"), QStringLiteral("info")}).status != 0)
         return Outcome::command(Kind::skipped, QStringLiteral("docker not running"));
-    const ToolOutput output = runBytes(command);
+    const ToolOutput output = Platform::runToolBytes(command);
     return Outcome::command(output.status == 0 ? Kind::done : Kind::failed,
                             command.join(QLatin1Char(' ')) + QLatin1Char(' ') + outputSummary(output.bytes));
 }

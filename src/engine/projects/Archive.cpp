@@ -2,6 +2,7 @@
 
 #include "engine/common/Format.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/PathDisplay.h"
 #include "engine/common/PathNames.h"
 #include "platform/AtomicFile.h"
 #include "platform/Deletion.h"

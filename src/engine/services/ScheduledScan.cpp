@@ -1,5 +1,6 @@
 #include "engine/services/ScheduledScan.h"
 
+#include "engine/common/PathDisplay.h"
 #include "platform/AtomicFile.h"
 #include "platform/Executable.h"
 #include "platform/Home.h"
@@ -68,8 +69,11 @@ QStringList installAgent()
     const QString error = Platform::writeFileAtomically(path, ScheduledScan::agentText(*executable));
     if (!error.isEmpty())
         return {QStringLiteral("[fail] write LaunchAgent: ") + error};
-    if (const std::optional<QString> failure = Platform::scheduleWeeklyScan(*executable))
-        return {*failure};
+    if (const std::optional<Platform::ScheduleFailure> failure = Platform::scheduleWeeklyScan(*executable)) {
+        if (failure->file.isEmpty())
+            return {QStringLiteral("[fail] ") + failure->reason};
+        return {QStringLiteral("[fail] ") + displayPath(failure->file) + QStringLiteral(" \u2014 ") + failure->reason};
+    }
     return {QStringLiteral("[done] weekly scan scheduled \u2014 Mondays 10:00")};
 }
 

@@ -82,6 +82,22 @@ int openSeenFolder(int folderFd, const char* name, const Status& seen)
     return fd;
 }
 
+int renameWithoutReplacing(const QByteArray& from, const QByteArray& to)
+{
+    if (renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    if (link(from.constData(), to.constData()) != 0)
+        return errno;
+    if (unlink(from.constData()) != 0) {
+        const int error = errno;
+        unlink(to.constData());
+        return error;
+    }
+    return 0;
+}
+
 QByteArray withoutTrailingSlashes(QByteArray path)
 {
     while (path.size() > 1 && path.endsWith('/'))

@@ -47,6 +47,12 @@ bool sameMount(const Status& base, const Status& status);
 // something else stands there now.
 int openSeenFolder(int folderFd, const char* name, const Status& seen);
 
+// Gives the entry `from` the name `to`, only when nothing has that name yet. Where the file
+// system cannot rename that way (EINVAL, ENOSYS), a hard link claims the new name and the old
+// one is then let go; when the old name cannot be let go, the new one is removed again. 0 or
+// the error (EEXIST when the name is taken).
+[[nodiscard]] int renameWithoutReplacing(const QByteArray& from, const QByteArray& to);
+
 // The path without its trailing slashes; "/" stays.
 QByteArray withoutTrailingSlashes(QByteArray path);
 

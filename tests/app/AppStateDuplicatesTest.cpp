@@ -132,3 +132,38 @@ TEST_F(DuplicateActionsTest, OnlyTheListedCopiesMoveNeverWhatALinkPointsAt)
     EXPECT_TRUE(QFile::exists(kept));
     EXPECT_TRUE(QFile::exists(path("Downloads/report.pdf")));
 }
+
+// Every line a move of duplicates writes, byte for byte: the banner and each ticked copy
+// indented in its group's order (moved, refused by the system, edited since the search, a name
+// with a line feed); the kept copy is untouched.
+TEST_F(DuplicateActionsTest, TheTrashLogShowsEachCopyOnItsOwnIndentedLine)
+{
+    AppState state;
+    const QByteArray same(160'000, 'd');
+    setModified(makeFile("Downloads/report.pdf", same), 1'700'000'900);
+    setModified(makeFile("Desktop/moved.pdf", same), 1'700'000'800);
+    setModified(makeFile("Desktop/locked.pdf", same), 1'700'000'700);
+    setModified(makeFile("Desktop/edited.pdf", same), 1'700'000'600);
+    setModified(makeFile("Desktop/two\nlines.pdf", same), 1'700'000'500);
+    state.scanDuplicates();
+    ASSERT_TRUE(runEventsUntil([&] { return state.dupScanned(); }));
+    ASSERT_EQ(state.selectedDups().size(), 4);
+    Platform::setUntrashableForTesting({path("Desktop/locked.pdf")});
+    QFile edited(path("Desktop/edited.pdf"));
+    ASSERT_TRUE(edited.open(QIODevice::Append));
+    edited.write("a new paragraph");
+    edited.close();
+    const qsizetype start = ActivityLog::shared().lines().size();
+
+    state.trashSelectedDups();
+    // The group keeps the kept copy and the two that stayed once the moves are done.
+    ASSERT_TRUE(
+        runEventsUntil([&] { return state.dupGroups().size() == 1 && state.dupGroups().first().files.size() == 3; }));
+    EXPECT_EQ(logSince(start),
+              (QStringList {QStringLiteral("\u2014 Moving 4 duplicates to Trash \u2014"),
+                            "    [trash] ~/Desktop/moved.pdf",
+                            QStringLiteral("    [fail] ~/Desktop/locked.pdf \u2014 Operation not permitted"),
+                            QStringLiteral("    [fail] ~/Desktop/edited.pdf \u2014 changed since the scan"),
+                            "    [trash] ~/Desktop/two\\nlines.pdf"}));
+    EXPECT_TRUE(QFile::exists(path("Downloads/report.pdf")));
+}

@@ -1,5 +1,6 @@
 #include "stores/AIStore.h"
 #include "engine/ActivityLog.h"
+#include "engine/Format.h"
 #include "engine/ai/AICatalog.h"
 #include "engine/clean/Engine.h"
 #include "engine/clean/Support.h"
@@ -316,6 +317,30 @@ TEST_F(AIStoreTest, TrashRunLogsCountsFailuresAndRescans)
                                     "[trash] " + Engine::displayPath(blobS_)}));
         }
     }
+}
+
+// Every line a Trash run writes, byte for byte: the summary with what moved, then each planned
+// path unindented in the plan's order (moved, refused by the system, rewritten since the scan).
+TEST_F(AIStoreTest, TheTrashLogShowsTheSummaryThenEachPlannedPath)
+{
+    AIStore ai;
+    scanAndWait(ai);
+    ai.toggle(*usage(ai, "ollama"));
+    Platform::setUntrashableForTesting({m2_});
+    ASSERT_TRUE(QFile::remove(blobA_));
+    blob(store_, digest('a'), kBlob);
+    const qint64 movedBytes = Engine::size({m1_, blobB_, blobS_});
+    const qsizetype start = ActivityLog::shared().lines().size();
+    ai.trashSelected();
+    ASSERT_TRUE(runEventsUntil([&] { return !ai.trashing() && !ai.diskScanning(); }));
+
+    EXPECT_EQ(ActivityLog::shared().lines().mid(start),
+              (QStringList {"[trash] AI usage: 2 items, " + Format::bytes(movedBytes) + " moved to Trash",
+                            "[trash] " + Engine::displayPath(m1_),
+                            "[fail] " + Engine::displayPath(m2_) + " \u2014 Operation not permitted",
+                            "[fail] " + Engine::displayPath(blobA_) + " \u2014 changed since the scan",
+                            "[trash] " + Engine::displayPath(blobB_), "[trash] " + Engine::displayPath(blobS_)}));
+    EXPECT_EQ(ai.trashFailure(), "2 of 5 could not be moved to the Trash. The Log lists each one.");
 }
 
 // A home with a linked folder, names with a line feed and with bytes that are not UTF-8, and a

@@ -2,6 +2,7 @@
 
 #include "engine/ActivityLog.h"
 #include "engine/Background.h"
+#include "engine/clean/PathNames.h"
 #include "engine/clean/TrashEach.h"
 
 #include <QCoro/QCoroFuture>
@@ -69,15 +70,26 @@ QFuture<Archived> archiveLater(const ProjectSteps& steps, const ProjectInfo& pro
 
 // Still the folder that was measured or archived: the same folder (not a link put in its place)
 // with no entry added or removed at its top since.
-bool stillTheFolder(const QString& path, const std::optional<Platform::FileStamp>& recorded)
+bool stillTheFolder(const Platform::FileStamp& now, const std::optional<Platform::FileStamp>& recorded)
 {
-    const std::optional<Platform::FileStamp> now = Platform::fileStamp(path);
-    if (!now || !now->folder)
+    if (!now.folder)
         return false;
     return !recorded
-        || (now->device == recorded->device && now->inode == recorded->inode
-            && now->modifiedSeconds == recorded->modifiedSeconds
-            && now->modifiedNanoseconds == recorded->modifiedNanoseconds);
+        || (now.device == recorded->device && now.inode == recorded->inode
+            && now.modifiedSeconds == recorded->modifiedSeconds
+            && now.modifiedNanoseconds == recorded->modifiedNanoseconds);
+}
+
+// The move of a project folder to the Trash, reached from the folder holding it.
+FileActions::Item projectMove(const QString& path, const std::optional<Platform::FileStamp>& recorded)
+{
+    FileActions::Item item;
+    item.path = path;
+    item.check = [recorded](const Platform::FileStamp& now) { return stillTheFolder(now, recorded); };
+    item.ifMissing = FileActions::IfMissing::changed;
+    const QString folder = Engine::PathNames::withoutTrailingSlashes(path);
+    item.root = folder.left(qMax<qsizetype>(1, folder.lastIndexOf(QLatin1Char('/'))));
+    return item;
 }
 
 void sortBySize(QList<ProjectInfo>& projects)
@@ -240,8 +252,7 @@ QCoro::Task<> AppState::runProjectTrash(ProjectInfo project)
     const QPointer<AppState> self(this);
     const std::optional<Platform::FileStamp> recorded
         = projectStamps_.contains(project.path) ? std::optional(projectStamps_.value(project.path)) : std::nullopt;
-    QCoro::Task<QSet<QString>> moving
-        = trashEach({{project.path, [path = project.path, recorded] { return stillTheFolder(path, recorded); }}});
+    QCoro::Task<QSet<QString>> moving = trashEach({projectMove(project.path, recorded)});
     const QSet<QString> moved = co_await moving;
     if (!self)
         co_return;

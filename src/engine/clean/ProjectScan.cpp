@@ -2,9 +2,9 @@
 
 #include "engine/clean/Engine.h"
 #include "engine/clean/PathNames.h"
+#include "engine/common/FileActions.h"
 #include "platform/FolderEntries.h"
 #include "platform/Home.h"
-#include "platform/Trash.h"
 
 #include <QMutex>
 #include <QSet>
@@ -127,10 +127,15 @@ ProjectInfo scanProject(const QString& path)
 
 QList<Outcome> cleanProjectArtifacts(const ProjectInfo& project)
 {
-    QList<Outcome> outcomes;
-    for (const ProjectInfo::Artifact& artifact : project.artifacts)
-        outcomes.append(remove(artifact.path));
-    return outcomes;
+    QList<FileActions::Item> items;
+    for (const ProjectInfo::Artifact& artifact : project.artifacts) {
+        FileActions::Item item;
+        item.path = artifact.path;
+        item.action = FileActions::Action::deleteTree;
+        item.root = project.path;
+        items.append(item);
+    }
+    return FileActions::run(items).outcomes;
 }
 
 } // namespace Engine

@@ -394,11 +394,12 @@ TEST_F(AIStoreTest, MoveSkipsChangedAndGonePathsAndGoesOn)
     const QString unrecorded = makeFile(".ollama/unrecorded", 5000);
 
     const AIStore::TrashOutcome outcome = AIStore::moveToTrash({gone, changed, unrecorded, kept}, shown);
-    ASSERT_EQ(outcome.lines.size(), 4);
-    EXPECT_TRUE(outcome.lines.at(0).startsWith("[fail] ~/.ollama/gone \u2014 ")) << outcome.lines.at(0).toStdString();
-    EXPECT_EQ(outcome.lines.at(1), "[fail] ~/.ollama/changed \u2014 changed since the scan");
-    EXPECT_EQ(outcome.lines.at(2), "[fail] ~/.ollama/unrecorded \u2014 changed since the scan");
-    EXPECT_EQ(outcome.lines.at(3), "[trash] ~/.ollama/kept");
+    const QStringList lines = linesOf(outcome.outcomes);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines.at(0).startsWith("[fail] ~/.ollama/gone \u2014 ")) << lines.at(0).toStdString();
+    EXPECT_EQ(lines.at(1), "[fail] ~/.ollama/changed \u2014 changed since the scan");
+    EXPECT_EQ(lines.at(2), "[fail] ~/.ollama/unrecorded \u2014 changed since the scan");
+    EXPECT_EQ(lines.at(3), "[trash] ~/.ollama/kept");
     EXPECT_EQ(outcome.freed, Engine::size({Platform::trashFolder() + "/files/kept"}));
     EXPECT_TRUE(QFile::exists(changed));
     EXPECT_TRUE(QFile::exists(unrecorded));
@@ -416,7 +417,7 @@ TEST_F(AIStoreTest, UnsafePathsAreFailedMoves)
     AIStore::Stamps shown {{path("Library/Caches/x"), *Platform::fileStamp(path("Library/Caches/x"))}};
     EXPECT_EQ(AIStore::plan({item}, home()), QStringList {path("Library/Caches/x")});
     const AIStore::TrashOutcome outcome = AIStore::trash({item}, home(), shown);
-    EXPECT_EQ(outcome.lines,
+    EXPECT_EQ(linesOf(outcome.outcomes),
               (QStringList {"[fail] " + outside + " \u2014 outside the places AI items are moved from",
                             "[fail] ~/Library \u2014 outside the places AI items are moved from",
                             "[trash] ~/Library/Caches/x"}));

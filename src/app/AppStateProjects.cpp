@@ -99,14 +99,13 @@ void sortBySize(QList<ProjectInfo>& projects)
 }
 
 const QString kPushFallback = QStringLiteral("Push failed \u2014 see the Log for details.");
-const QString kFailTag = QStringLiteral("[fail]");
 
-// The alert after a failed push: the last failure line without its tag, or the fallback.
-QString pushAlert(const QStringList& lines)
+// The alert after a failed push: the message of its last failed step, or the fallback.
+QString pushAlert(const QList<Outcome>& outcomes)
 {
-    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
-        if (it->startsWith(kFailTag))
-            return it->mid(kFailTag.size() + 1);
+    for (auto it = outcomes.crbegin(); it != outcomes.crend(); ++it) {
+        if (it->kind == Outcome::Kind::failed)
+            return it->message();
     }
     return kPushFallback;
 }
@@ -197,14 +196,14 @@ QCoro::Task<> AppState::runProjectPush(ProjectInfo project)
     const QPointer<AppState> self(this);
     QFuture<PushResult> pushing = pushLater(projectSteps_, project);
     const PushResult result = co_await pushing;
-    logIndented(result.log);
+    logIndented(linesOf(result.outcomes));
     log(result.ok ? QStringLiteral("\u2014 ") + project.name + QStringLiteral(" is on GitHub \u2014")
                   : QStringLiteral("\u2014 Push failed, see log \u2014"));
     if (!self)
         co_return;
     projectActivity_.remove(project.path);
     if (!result.ok)
-        actionAlert_ = pushAlert(result.log);
+        actionAlert_ = pushAlert(result.outcomes);
     emit changed();
 }
 
@@ -224,7 +223,7 @@ QCoro::Task<> AppState::runProjectArchive(ProjectInfo project, CloudDestination 
     const QPointer<AppState> self(this);
     QFuture<Archived> archiving = archiveLater(projectSteps_, project, destination);
     const Archived archived = co_await archiving;
-    logIndented(archived.result.log);
+    logIndented(linesOf(archived.result.outcomes));
     if (!self)
         co_return;
     projectActivity_.remove(project.path);

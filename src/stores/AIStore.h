@@ -101,10 +101,10 @@ public:
     // reached through a linked folder, from the real folder it lies in); one that is no longer
     // what `shown` recorded, or that is not recorded there, stays and fails. A failure never
     // stops the run.
-    static TrashOutcome moveToTrash(const QStringList& plan, const Stamps& shown);
+    [[nodiscard]] static TrashOutcome moveToTrash(const QStringList& plan, const Stamps& shown);
     // The whole Trash run: every planned path in order, a path outside the places moves may
     // touch counted as a failed move.
-    static TrashOutcome trash(const QList<AIItem>& items, const QString& home, const Stamps& shown);
+    [[nodiscard]] static TrashOutcome trash(const QList<AIItem>& items, const QString& home, const Stamps& shown);
     // How each item's paths and blobs look now.
     static Stamps stampsOf(const QList<AIToolUsage>& tools);
 

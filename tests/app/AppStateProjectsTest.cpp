@@ -199,26 +199,35 @@ TEST_F(AppStateProjects, AFailedPushRaisesItsLastFailureLine)
     setFound({"/p/demo"}, {record("/p/demo", 5)});
     scanAndWait();
     const ProjectInfo demo = state->projects()[0];
+    using Kind = Outcome::Kind;
     const struct {
         bool ok;
+        QList<Outcome> steps;
         QStringList lines;
         std::optional<QString> alert;
         QString closing;
     } cases[] = {
         {false,
+         {Outcome::command(Kind::failed, "create repo: taken"), Outcome::command(Kind::done, "committed changes"),
+          Outcome::command(Kind::failed, "push: rejected by remote")},
          {"[fail] create repo: taken", "[done] committed changes", "[fail] push: rejected by remote"},
          "push: rejected by remote",
          QStringLiteral("\u2014 Push failed, see log \u2014")},
         {false,
+         {Outcome::command(Kind::done, "git init")},
          {"[done] git init"},
          QStringLiteral("Push failed \u2014 see the Log for details."),
          QStringLiteral("\u2014 Push failed, see log \u2014")},
-        {true, {"[done] pushed to octocat/demo"}, std::nullopt, QStringLiteral("\u2014 demo is on GitHub \u2014")},
+        {true,
+         {Outcome::command(Kind::done, "pushed to octocat/demo")},
+         {"[done] pushed to octocat/demo"},
+         std::nullopt,
+         QStringLiteral("\u2014 demo is on GitHub \u2014")},
     };
     holdPush = true;
     for (const auto& c : cases) {
         state->clearActionAlert();
-        pushResult = {c.ok, c.lines};
+        pushResult = {c.ok, c.steps};
         logged = ActivityLog::shared().lines().size();
         state->pushProjectToGitHub(demo);
         EXPECT_EQ(state->projectActivity().value("/p/demo"), QStringLiteral("Pushing\u2026"));
@@ -240,7 +249,8 @@ TEST_F(AppStateProjects, AnArchiveAsksAboutTheLocalCopyOrRaisesItsFixedFailure)
     const ProjectInfo demo = state->projects()[0];
     const CloudDestination drive {"Drive", "/mnt/drive"};
 
-    archiveResult = {"/mnt/drive/Brimwick Backups/demo-2024-05-01.zip", {"[done] archived demo"}};
+    archiveResult = {"/mnt/drive/Brimwick Backups/demo-2024-05-01.zip",
+                     {Outcome::command(Outcome::Kind::done, "archived demo")}};
     holdArchive = true;
     state->archiveProject(demo, drive);
     EXPECT_EQ(state->projectActivity().value("/p/demo"), QStringLiteral("Archiving\u2026"));
@@ -253,7 +263,7 @@ TEST_F(AppStateProjects, AnArchiveAsksAboutTheLocalCopyOrRaisesItsFixedFailure)
     EXPECT_EQ(newLines(),
               (QStringList {QStringLiteral("\u2014 Archiving demo to Drive \u2014"), "    [done] archived demo"}));
 
-    archiveResult = {std::nullopt, {"[fail] archive demo: zip error: disk full"}};
+    archiveResult = {std::nullopt, {Outcome::command(Outcome::Kind::failed, "archive demo: zip error: disk full")}};
     state->archiveProject(demo, drive);
     archiveGate.release();
     ASSERT_TRUE(runEventsUntil([&] { return state->actionAlert().has_value(); }));
@@ -346,7 +356,7 @@ TEST_F(AppStateProjects, TheTrashLogShowsTheBannerAndTheFoldersIndentedLine)
     setFound({at("moved"), at("archived"), at("refused"), at("relinked"), at("grown"), at("gone")});
     scanAndWait();
 
-    archiveResult = {"/mnt/drive/Brimwick Backups/archived.zip", {"[done] archived"}};
+    archiveResult = {"/mnt/drive/Brimwick Backups/archived.zip", {Outcome::command(Outcome::Kind::done, "archived")}};
     state->archiveProject(record(at("archived"), 0), {"Drive", "/mnt/drive"});
     ASSERT_TRUE(runEventsUntil([&] { return state->archivePrompt().has_value(); }));
     Platform::setUntrashableForTesting({at("refused")});

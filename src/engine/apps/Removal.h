@@ -39,6 +39,6 @@ namespace AppScanner {
 // skipped, in a dry run too. When the bundle stays, nothing else is touched: the files stay
 // with the application that stays. A dry run goes through the same checks without moving
 // anything.
-RemovalOutcome remove(const RemovalTarget& target, bool dryRun, const Roots& roots = Roots::current());
+[[nodiscard]] RemovalOutcome remove(const RemovalTarget& target, bool dryRun, const Roots& roots = Roots::current());
 
 } // namespace AppScanner

@@ -51,6 +51,6 @@ QStringList discoverProjectRoots(bool refresh);
 // nor one on another mount, a bind mount included).
 ProjectInfo scanProject(const QString& path);
 // Deletes the build-output folders as measured, in order; one outcome each.
-QList<Outcome> cleanProjectArtifacts(const ProjectInfo& project);
+[[nodiscard]] QList<Outcome> cleanProjectArtifacts(const ProjectInfo& project);
 
 } // namespace Engine

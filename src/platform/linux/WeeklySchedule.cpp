@@ -69,7 +69,7 @@ Engine::ToolResult systemctl(const QStringList& arguments)
 
 } // namespace
 
-std::optional<QString> scheduleWeeklyScan(const QString& executable)
+std::optional<ScheduleFailure> scheduleWeeklyScan(const QString& executable)
 {
     const QString folder = unitFolder();
     QDir().mkpath(folder);
@@ -80,12 +80,12 @@ std::optional<QString> scheduleWeeklyScan(const QString& executable)
     for (const auto& [path, text] : units) {
         const QString error = writeFileAtomically(path, text);
         if (!error.isEmpty())
-            return QStringLiteral("[fail] ") + Engine::displayPath(path) + QStringLiteral(" \u2014 ") + error;
+            return ScheduleFailure {path, error};
     }
     systemctl({QStringLiteral("daemon-reload")});
     const Engine::ToolResult enabled = systemctl({QStringLiteral("enable"), QStringLiteral("--now"), kTimerName});
     if (enabled.status != 0)
-        return QStringLiteral("[fail] systemctl --user enable: ") + enabled.output.trimmed();
+        return ScheduleFailure {std::nullopt, QStringLiteral("systemctl --user enable: ") + enabled.output.trimmed()};
     return std::nullopt;
 }
 

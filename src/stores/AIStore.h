@@ -2,7 +2,7 @@
 
 #include "engine/ai/AIItem.h"
 #include "engine/ai/AIProcesses.h"
-#include "engine/clean/Outcome.h"
+#include "engine/common/Outcome.h"
 #include "models/CheckMark.h"
 #include "platform/FileStamp.h"
 

@@ -1,6 +1,6 @@
 #include "stores/AIStore.h"
-#include "engine/ActivityLog.h"
-#include "engine/Format.h"
+#include "engine/common/ActivityLog.h"
+#include "engine/common/Format.h"
 #include "engine/ai/AICatalog.h"
 #include "engine/clean/Engine.h"
 #include "engine/clean/Support.h"

@@ -1,6 +1,6 @@
 #include "stores/DiskStore.h"
-#include "engine/ActivityLog.h"
-#include "engine/Format.h"
+#include "engine/common/ActivityLog.h"
+#include "engine/common/Format.h"
 #include "engine/disk/CacheWriter.h"
 #include "platform/Defaults.h"
 #include "platform/Trash.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/apps/Roots.h"
-#include "engine/clean/Outcome.h"
+#include "engine/common/Outcome.h"
 
 #include <QString>
 #include <QStringList>

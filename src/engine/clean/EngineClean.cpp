@@ -1,8 +1,8 @@
 #include "engine/clean/Engine.h"
-#include "engine/clean/Outcome.h"
-#include "engine/clean/PathNames.h"
-#include "engine/clean/ProjectScan.h"
 #include "engine/common/FileActions.h"
+#include "engine/common/Outcome.h"
+#include "engine/common/PathNames.h"
+#include "engine/projects/ProjectDiscovery.h"
 
 // Deleting: the catalog's clean-up of each task kind and its two primitives.
 namespace Engine {

@@ -1,9 +1,9 @@
-#include "engine/common/ActivityLog.h"
-#include "engine/common/Background.h"
-#include "engine/common/Format.h"
 #include "engine/ai/AICatalog.h"
 #include "engine/clean/Support.h"
+#include "engine/common/ActivityLog.h"
+#include "engine/common/Background.h"
 #include "engine/common/FileActions.h"
+#include "engine/common/Format.h"
 #include "platform/RealPath.h"
 #include "stores/AIStore.h"
 

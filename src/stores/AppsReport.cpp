@@ -1,9 +1,9 @@
 #include "stores/AppsReport.h"
 
-#include "engine/common/Format.h"
 #include "engine/apps/Removal.h"
 #include "engine/apps/Text.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/Format.h"
 #include "stores/AppsStore.h"
 
 namespace AppsReport {

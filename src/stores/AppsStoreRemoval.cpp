@@ -1,10 +1,10 @@
 #include "stores/AppsStore.h"
 
+#include "engine/apps/SurveyContext.h"
+#include "engine/clean/Support.h"
 #include "engine/common/ActivityLog.h"
 #include "engine/common/Background.h"
 #include "engine/common/Format.h"
-#include "engine/apps/SurveyContext.h"
-#include "engine/clean/Support.h"
 #include "platform/Executable.h"
 #include "platform/PlatformTerms.h"
 #include "platform/RunningApplications.h"

@@ -1,15 +1,15 @@
 #include "stores/DiskStore.h"
 
-#include "settings/Settings.h"
+#include "engine/clean/Support.h"
 #include "engine/common/ActivityLog.h"
 #include "engine/common/Background.h"
 #include "engine/common/Format.h"
 #include "engine/common/Numbers.h"
-#include "engine/clean/Support.h"
 #include "engine/common/TrashEach.h"
 #include "engine/disk/CacheWriter.h"
 #include "engine/disk/DiskWalker.h"
 #include "platform/Home.h"
+#include "settings/Settings.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>

@@ -25,16 +25,25 @@ protected:
                                      QFileDevice::FileModificationTime));
     }
 
-    // Three copies, the one in Downloads newest, the other two ticked by the search.
-    void searchThreeCopies(AppState& state)
+    // Files of the same bytes, each with its modification second, then a search: the newest is
+    // kept, the others are ticked.
+    void searchCopies(AppState& state, const QList<std::pair<QString, qint64>>& copies)
     {
         const QByteArray same(160'000, 'd');
-        setModified(makeFile("Downloads/report.pdf", same), 1'700'000'900);
-        setModified(makeFile("Desktop/report copy.pdf", same), 1'700'000'500);
-        setModified(makeFile("Desktop/report copy 2.pdf", same), 1'700'000'100);
+        for (const auto& [relative, modified] : copies)
+            setModified(makeFile(relative, same), modified);
         state.scanDuplicates();
         ASSERT_TRUE(runEventsUntil([&] { return state.dupScanned(); }));
         ASSERT_EQ(state.dupGroups().size(), 1);
+    }
+
+    // Three copies, the one in Downloads newest, the other two ticked by the search.
+    void searchThreeCopies(AppState& state)
+    {
+        searchCopies(state,
+                     {{"Downloads/report.pdf", 1'700'000'900},
+                      {"Desktop/report copy.pdf", 1'700'000'500},
+                      {"Desktop/report copy 2.pdf", 1'700'000'100}});
         ASSERT_EQ(state.selectedDups(),
                   (QSet<QString> {path("Desktop/report copy.pdf"), path("Desktop/report copy 2.pdf")}));
     }
@@ -103,12 +112,11 @@ TEST_F(DuplicateActionsTest, NothingMovesWhenTheKeptCopyWentAndACopyWasEdited)
 TEST_F(DuplicateActionsTest, OnlyTheListedCopiesMoveNeverWhatALinkPointsAt)
 {
     AppState state;
+    searchCopies(state,
+                 {{"Downloads/report.pdf", 1'700'000'900},
+                  {"Desktop/report\ncopy.pdf", 1'700'000'500},
+                  {"Desktop/report copy 2.pdf", 1'700'000'100}});
     const QByteArray same(160'000, 'd');
-    setModified(makeFile("Downloads/report.pdf", same), 1'700'000'900);
-    setModified(makeFile("Desktop/report\ncopy.pdf", same), 1'700'000'500);
-    setModified(makeFile("Desktop/report copy 2.pdf", same), 1'700'000'100);
-    state.scanDuplicates();
-    ASSERT_TRUE(runEventsUntil([&] { return state.dupScanned(); }));
     ASSERT_EQ(state.selectedDups(),
               (QSet<QString> {path("Desktop/report\ncopy.pdf"), path("Desktop/report copy 2.pdf")}));
 
@@ -139,14 +147,12 @@ TEST_F(DuplicateActionsTest, OnlyTheListedCopiesMoveNeverWhatALinkPointsAt)
 TEST_F(DuplicateActionsTest, TheTrashLogShowsEachCopyOnItsOwnIndentedLine)
 {
     AppState state;
-    const QByteArray same(160'000, 'd');
-    setModified(makeFile("Downloads/report.pdf", same), 1'700'000'900);
-    setModified(makeFile("Desktop/moved.pdf", same), 1'700'000'800);
-    setModified(makeFile("Desktop/locked.pdf", same), 1'700'000'700);
-    setModified(makeFile("Desktop/edited.pdf", same), 1'700'000'600);
-    setModified(makeFile("Desktop/two\nlines.pdf", same), 1'700'000'500);
-    state.scanDuplicates();
-    ASSERT_TRUE(runEventsUntil([&] { return state.dupScanned(); }));
+    searchCopies(state,
+                 {{"Downloads/report.pdf", 1'700'000'900},
+                  {"Desktop/moved.pdf", 1'700'000'800},
+                  {"Desktop/locked.pdf", 1'700'000'700},
+                  {"Desktop/edited.pdf", 1'700'000'600},
+                  {"Desktop/two\nlines.pdf", 1'700'000'500}});
     ASSERT_EQ(state.selectedDups().size(), 4);
     Platform::setUntrashableForTesting({path("Desktop/locked.pdf")});
     QFile edited(path("Desktop/edited.pdf"));
@@ -159,11 +165,11 @@ TEST_F(DuplicateActionsTest, TheTrashLogShowsEachCopyOnItsOwnIndentedLine)
     // The group keeps the kept copy and the two that stayed once the moves are done.
     ASSERT_TRUE(
         runEventsUntil([&] { return state.dupGroups().size() == 1 && state.dupGroups().first().files.size() == 3; }));
-    EXPECT_EQ(logSince(start),
-              (QStringList {QStringLiteral("\u2014 Moving 4 duplicates to Trash \u2014"),
-                            "    [trash] ~/Desktop/moved.pdf",
-                            QStringLiteral("    [fail] ~/Desktop/locked.pdf \u2014 Operation not permitted"),
-                            QStringLiteral("    [fail] ~/Desktop/edited.pdf \u2014 changed since the scan"),
-                            "    [trash] ~/Desktop/two\\nlines.pdf"}));
+    EXPECT_EQ(
+        logSince(start),
+        (QStringList {QStringLiteral("\u2014 Moving 4 duplicates to Trash \u2014"), "    [trash] ~/Desktop/moved.pdf",
+                      QStringLiteral("    [fail] ~/Desktop/locked.pdf \u2014 Operation not permitted"),
+                      QStringLiteral("    [fail] ~/Desktop/edited.pdf \u2014 changed since the scan"),
+                      "    [trash] ~/Desktop/two\\nlines.pdf"}));
     EXPECT_TRUE(QFile::exists(path("Downloads/report.pdf")));
 }

@@ -232,8 +232,8 @@ TEST_F(FlowsTest, TheCleanLogShowsEachDeletionOnItsOwnIndentedLine)
         "    [done] ~/Library/Android/sdk/ndk/25.1",
         "[clean] node_modules:",
         "    [done] ~/code/app/node_modules",
-        QStringLiteral("\u2014 Cleanup finished: ") + Format::bytes(state.freedTotal()) + QStringLiteral(" freed \u00b7 ")
-            + Format::bytes(state.freeSpace()) + QStringLiteral(" now free \u2014"),
+        QStringLiteral("\u2014 Cleanup finished: ") + Format::bytes(state.freedTotal())
+            + QStringLiteral(" freed \u00b7 ") + Format::bytes(state.freeSpace()) + QStringLiteral(" now free \u2014"),
     };
     EXPECT_EQ(logSince(start), expected);
     EXPECT_TRUE(QFileInfo::exists(path("code/lib/build/lib.o")));

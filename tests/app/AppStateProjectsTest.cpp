@@ -249,8 +249,8 @@ TEST_F(AppStateProjects, AnArchiveAsksAboutTheLocalCopyOrRaisesItsFixedFailure)
     const ProjectInfo demo = state->projects()[0];
     const CloudDestination drive {"Drive", "/mnt/drive"};
 
-    archiveResult = {"/mnt/drive/Brimwick Backups/demo-2024-05-01.zip",
-                     {Outcome::command(Outcome::Kind::done, "archived demo")}};
+    archiveResult
+        = {"/mnt/drive/Brimwick Backups/demo-2024-05-01.zip", {Outcome::command(Outcome::Kind::done, "archived demo")}};
     holdArchive = true;
     state->archiveProject(demo, drive);
     EXPECT_EQ(state->projectActivity().value("/p/demo"), QStringLiteral("Archiving\u2026"));
@@ -380,8 +380,9 @@ TEST_F(AppStateProjects, TheTrashLogShowsTheBannerAndTheFoldersIndentedLine)
         logged = ActivityLog::shared().lines().size();
         state->trashProject(record(at(c.name), 0));
         ASSERT_TRUE(runEventsUntil([&] { return newLines().size() == 2; })) << c.name;
-        EXPECT_EQ(newLines(), (QStringList {QStringLiteral("\u2014 Moving ") + c.name + QStringLiteral(" to Trash \u2014"),
-                                            c.line}));
+        EXPECT_EQ(
+            newLines(),
+            (QStringList {QStringLiteral("\u2014 Moving ") + c.name + QStringLiteral(" to Trash \u2014"), c.line}));
     }
     EXPECT_TRUE(QFileInfo::exists(path("outside/keep.txt")));
 }

@@ -1,8 +1,8 @@
 #include "AppsStoreFixture.h"
-#include "engine/common/ActivityLog.h"
-#include "engine/common/Format.h"
 #include "engine/clean/Engine.h"
 #include "engine/clean/Support.h"
+#include "engine/common/ActivityLog.h"
+#include "engine/common/Format.h"
 #include "platform/Executable.h"
 #include "platform/Trash.h"
 
@@ -295,13 +295,14 @@ TEST_F(AppsStoreRemovalTest, TheLogShowsEachPathThenEachTargetsSummary)
     store.perform({QUuid::createUuid(), "t", "m", targets});
     ASSERT_TRUE(runEventsUntil([&store] { return !store.removing() && !store.scanning(); }, 60000));
 
-    EXPECT_EQ(logSince(start),
-              QStringList({"[trash] ~/root/Applications/Editor.app", "[trash] ~/Library/Preferences/com.acme.editor.plist",
-                           "[fail] ~/Library/Caches/com.acme.editor \u2014 Operation not permitted",
-                           "[apps] Uninstalled Editor: 2 items moved to Trash, " + Format::bytes(900'000 - lockedBytes),
-                           "[fail] ~/root/Applications/Stuck.app \u2014 Operation not permitted",
-                           "[trash] ~/Library/Caches/com.gone.tool/line\\nfeed",
-                           "[apps] Leftovers of Gone Tool: 1 item moved to Trash, " + Format::bytes(300'000)}));
+    EXPECT_EQ(
+        logSince(start),
+        QStringList({"[trash] ~/root/Applications/Editor.app", "[trash] ~/Library/Preferences/com.acme.editor.plist",
+                     "[fail] ~/Library/Caches/com.acme.editor \u2014 Operation not permitted",
+                     "[apps] Uninstalled Editor: 2 items moved to Trash, " + Format::bytes(900'000 - lockedBytes),
+                     "[fail] ~/root/Applications/Stuck.app \u2014 Operation not permitted",
+                     "[trash] ~/Library/Caches/com.gone.tool/line\\nfeed",
+                     "[apps] Leftovers of Gone Tool: 1 item moved to Trash, " + Format::bytes(300'000)}));
     EXPECT_TRUE(QFileInfo::exists(locked));
     EXPECT_TRUE(QFileInfo::exists(stuckCache));
     EXPECT_FALSE(QFileInfo::exists(odd));

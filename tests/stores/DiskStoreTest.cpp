@@ -202,15 +202,15 @@ TEST_F(DiskStoreTest, TheTrashLogShowsEachFileOnItsOwnIndentedLine)
 
     store.trashSelected();
     ASSERT_TRUE(runEventsUntil([&] { return logSince(start).size() == 7; }));
-    EXPECT_EQ(logSince(start),
-              (QStringList {QStringLiteral("\u2014 Moving 5 large files to Trash \u2014"),
-                            "    [trash] ~/Movies/moved.mov",
-                            QStringLiteral("    [fail] ~/Movies/locked.mov \u2014 Operation not permitted"),
-                            QStringLiteral("    [fail] ~/Movies/gone.mov \u2014 changed since the scan"),
-                            QStringLiteral("    [fail] ~/Movies/rewritten.mov \u2014 changed since the scan"),
-                            "    [trash] ~/Movies/two\\nlines.mov",
-                            QStringLiteral("\u2014 ") + Format::bytes(6 * 4096)
-                                + QStringLiteral(" moved to Trash; empty it to get the space back \u2014")}));
+    EXPECT_EQ(
+        logSince(start),
+        (QStringList {QStringLiteral("\u2014 Moving 5 large files to Trash \u2014"), "    [trash] ~/Movies/moved.mov",
+                      QStringLiteral("    [fail] ~/Movies/locked.mov \u2014 Operation not permitted"),
+                      QStringLiteral("    [fail] ~/Movies/gone.mov \u2014 changed since the scan"),
+                      QStringLiteral("    [fail] ~/Movies/rewritten.mov \u2014 changed since the scan"),
+                      "    [trash] ~/Movies/two\\nlines.mov",
+                      QStringLiteral("\u2014 ") + Format::bytes(6 * 4096)
+                          + QStringLiteral(" moved to Trash; empty it to get the space back \u2014")}));
     store.waitForCacheWrites();
 }
 

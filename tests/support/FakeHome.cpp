@@ -1,8 +1,8 @@
 #include "FakeHome.h"
 
-#include "engine/common/ActivityLog.h"
 #include "engine/ai/AICatalog.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/ActivityLog.h"
 #include "engine/common/FileActions.h"
 #include "engine/monitor/SpeedTest.h"
 #include "engine/services/ServiceAddresses.h"

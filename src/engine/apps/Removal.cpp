@@ -55,10 +55,8 @@ public:
                     ++moved;
                 continue;
             }
-            outcome_.outcomes.append(
-                Outcome::skipped(path, QStringLiteral(" is outside Applications and ~/Library")));
-            outcome_.failures.append(Engine::displayPath(path)
-                                     + QStringLiteral(": not a place Brimwick removes from"));
+            outcome_.outcomes.append(Outcome::skipped(path, QStringLiteral(" is outside Applications and ~/Library")));
+            outcome_.failures.append(Engine::displayPath(path) + QStringLiteral(": not a place Brimwick removes from"));
             stayed_.append(path);
         }
         return moved;

@@ -1,7 +1,7 @@
 #include "engine/projects/Archive.h"
 
-#include "engine/common/Format.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/Format.h"
 #include "engine/common/PathNames.h"
 #include "platform/AtomicFile.h"
 #include "platform/Deletion.h"
@@ -19,8 +19,8 @@ QString shownName(const ProjectInfo& project)
 
 Outcome failure(const ProjectInfo& project, const QString& reason)
 {
-    return Outcome::command(Outcome::Kind::failed, QStringLiteral("archive ") + shownName(project)
-                                                       + QStringLiteral(": ") + reason);
+    return Outcome::command(Outcome::Kind::failed,
+                            QStringLiteral("archive ") + shownName(project) + QStringLiteral(": ") + reason);
 }
 
 // The zip tool's own folder goes once the zip has its name (or has failed); one that stays is
@@ -96,12 +96,14 @@ ArchiveResult archiveProject(const ProjectInfo& project, const CloudDestination&
     const QString stem = project.name + QLatin1Char('-') + now.toUTC().toString(QStringLiteral("yyyy-MM-dd"));
     QString claimError;
     const std::optional<QString> zipPath = claimName(written, folder, stem, claimError);
-    QList<Outcome> outcomes {zipPath ? Outcome::command(Outcome::Kind::done,
-                                                       QStringLiteral("archived ") + shownName(project)
-                                                           + QStringLiteral(" \u2192 ") + displayPath(*zipPath)
-                                                           + QStringLiteral(" (") + Format::bytes(size({*zipPath}))
-                                                           + QLatin1Char(')'))
-                                     : failure(project, claimError)};
+    QList<Outcome> outcomes;
+    if (zipPath)
+        outcomes.append(Outcome::command(Outcome::Kind::done,
+                                         QStringLiteral("archived ") + shownName(project) + QStringLiteral(" \u2192 ")
+                                             + displayPath(*zipPath) + QStringLiteral(" (")
+                                             + Format::bytes(size({*zipPath})) + QLatin1Char(')')));
+    else
+        outcomes.append(failure(project, claimError));
     removeScratch(*scratch.path, outcomes);
     return {zipPath, outcomes};
 }

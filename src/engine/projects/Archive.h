@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/common/Outcome.h"
 #include "engine/clean/ProjectScan.h"
+#include "engine/common/Outcome.h"
 #include "engine/projects/CloudDestination.h"
 
 #include <QDateTime>
@@ -31,7 +31,7 @@ inline const QString accessProbeName = QStringLiteral(".brimwick-access-probe");
 // nothing behind. The backup folder is made when missing, but only inside a destination folder
 // that exists. Blocks until the zip tool has finished.
 [[nodiscard]] ArchiveResult archiveProject(const ProjectInfo& project, const CloudDestination& destination,
-                             const QDateTime& now = QDateTime::currentDateTimeUtc());
+                                           const QDateTime& now = QDateTime::currentDateTimeUtc());
 
 // Whether the destination's backup folder can be written: nothing when it can, else why not.
 // The backup folder is made (and stays) as when archiving; the probe file does not stay.

@@ -80,9 +80,8 @@ void writeIgnoreFile(const ProjectInfo& project, QList<Outcome>& log)
         return;
     // Said when it fails: without it, build output would go into the backup.
     const QString error = Platform::writeFileAtomically(ignore.filePath(), defaultGitignore.toUtf8());
-    log << (error.isEmpty()
-                ? done(QStringLiteral("wrote default .gitignore (excludes node_modules, build\u2026)"))
-                : failed(QStringLiteral("couldn't write default .gitignore \u2014 ") + error));
+    log << (error.isEmpty() ? done(QStringLiteral("wrote default .gitignore (excludes node_modules, build\u2026)"))
+                            : failed(QStringLiteral("couldn't write default .gitignore \u2014 ") + error));
 }
 
 } // namespace

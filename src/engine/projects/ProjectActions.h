@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/common/Outcome.h"
 #include "engine/clean/ProjectScan.h"
+#include "engine/common/Outcome.h"
 
 #include <QString>
 #include <QStringList>

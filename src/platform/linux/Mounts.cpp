@@ -40,7 +40,8 @@ QByteArray unescaped(const QByteArray& field)
     for (qsizetype i = 0; i < field.size(); ++i) {
         if (field.at(i) == '\\' && i + 3 < field.size() && isOctal(field.at(i + 1)) && isOctal(field.at(i + 2))
             && isOctal(field.at(i + 3))) {
-            bytes.append(char(((field.at(i + 1) - '0') << 6) | ((field.at(i + 2) - '0') << 3) | (field.at(i + 3) - '0')));
+            bytes.append(
+                char(((field.at(i + 1) - '0') << 6) | ((field.at(i + 2) - '0') << 3) | (field.at(i + 3) - '0')));
             i += 3;
         } else {
             bytes.append(field.at(i));

@@ -53,8 +53,12 @@ std::optional<Status> statusAt(int folderFd, const char* name)
     constexpr unsigned int wanted = STATX_TYPE | STATX_INO | STATX_MNT_ID | STATX_BLOCKS | STATX_NLINK;
     if (statx(folderFd, name, flags, wanted, &info) != 0)
         return std::nullopt;
-    Status status {info.stx_mode,      makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino, std::nullopt,
-                   info.stx_blocks, info.stx_nlink};
+    Status status;
+    status.mode = info.stx_mode;
+    status.device = makedev(info.stx_dev_major, info.stx_dev_minor);
+    status.inode = info.stx_ino;
+    status.blocks = info.stx_blocks;
+    status.links = info.stx_nlink;
     if (info.stx_mask & STATX_MNT_ID)
         status.mount = info.stx_mnt_id;
     return status;

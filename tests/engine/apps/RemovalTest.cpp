@@ -49,11 +49,10 @@ TEST_F(RemovalTest, ADryRunDescribesTheMovesBundleFirstAndTouchesNothing)
     const RemovalTarget target = writer();
     const RemovalOutcome outcome = remove(target, true, roots);
     EXPECT_EQ(outcome.name, "Writer");
-    EXPECT_EQ(linesOf(outcome.outcomes),
-              QStringList({"[trash] ~/root/Applications/Writer.app",
-                           "[trash] ~/Library/Preferences/com.acme.writer.plist",
-                           "[trash] ~/Library/Caches/com.acme.writer",
-                           "[trash] ~/Library/Application Support/Writer"}));
+    EXPECT_EQ(
+        linesOf(outcome.outcomes),
+        QStringList({"[trash] ~/root/Applications/Writer.app", "[trash] ~/Library/Preferences/com.acme.writer.plist",
+                     "[trash] ~/Library/Caches/com.acme.writer", "[trash] ~/Library/Application Support/Writer"}));
     EXPECT_TRUE(outcome.failures.isEmpty());
     EXPECT_EQ(outcome.movedCount, 4);
     EXPECT_EQ(outcome.freed, 500000);
@@ -103,7 +102,8 @@ TEST_F(RemovalTest, ABundleThatStaysKeepsItsFiles)
     RemovalTarget target = writer();
     Platform::setUntrashableForTesting({path("root/Applications/Writer.app")});
     RemovalOutcome outcome = remove(target, false, roots);
-    EXPECT_EQ(linesOf(outcome.outcomes), QStringList({"[fail] ~/root/Applications/Writer.app — Operation not permitted"}));
+    EXPECT_EQ(linesOf(outcome.outcomes),
+              QStringList({"[fail] ~/root/Applications/Writer.app — Operation not permitted"}));
     EXPECT_EQ(outcome.failures, QStringList({"~/root/Applications/Writer.app — Operation not permitted"}));
     EXPECT_EQ(outcome.movedCount, 0);
     EXPECT_EQ(outcome.freed, 0);
@@ -115,7 +115,8 @@ TEST_F(RemovalTest, ABundleThatStaysKeepsItsFiles)
     Platform::setUntrashableForTesting({});
     QDir(path("root/Applications/Writer.app")).removeRecursively();
     outcome = remove(target, false, roots);
-    EXPECT_EQ(linesOf(outcome.outcomes), QStringList({"[fail] ~/root/Applications/Writer.app — No such file or directory"}));
+    EXPECT_EQ(linesOf(outcome.outcomes),
+              QStringList({"[fail] ~/root/Applications/Writer.app — No such file or directory"}));
     EXPECT_FALSE(outcome.bundleMoved);
     EXPECT_TRUE(exists("Library/Caches/com.acme.writer"));
 
@@ -123,7 +124,8 @@ TEST_F(RemovalTest, ABundleThatStaysKeepsItsFiles)
     target.bundlePath = makeDir("Downloads/Writer.app");
     for (const bool dryRun : {true, false}) {
         outcome = remove(target, dryRun, roots);
-        EXPECT_EQ(linesOf(outcome.outcomes), QStringList({"[skip] ~/Downloads/Writer.app is outside Applications and ~/Library"}));
+        EXPECT_EQ(linesOf(outcome.outcomes),
+                  QStringList({"[skip] ~/Downloads/Writer.app is outside Applications and ~/Library"}));
         EXPECT_EQ(outcome.failures, QStringList({"~/Downloads/Writer.app: not a place Brimwick removes from"}));
         EXPECT_FALSE(outcome.bundleMoved);
         EXPECT_EQ(outcome.freed, 0);

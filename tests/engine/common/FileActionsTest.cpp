@@ -1,5 +1,5 @@
-#include "engine/clean/Engine.h"
 #include "engine/common/FileActions.h"
+#include "engine/clean/Engine.h"
 #include "platform/Home.h"
 #include "platform/Mounts.h"
 #include "support/ChildProcess.h"
@@ -141,10 +141,10 @@ TEST_F(FileActionsTest, MountsBelowOrAtTheTargetAreRefusedAndNothingOnTheirFarSi
             || ::mount(documents.constData(), encoded("proj/mnt").constData(), nullptr, MS_BIND, nullptr) != 0
             || ::mount(documents.constData(), encoded("cache/documents").constData(), nullptr, MS_BIND, nullptr) != 0)
             return std::nullopt;
-        QStringList report = linesOfRun({item("proj", Action::trash), item("cache/documents", Action::trash),
-                                         item("cache/documents", Action::deleteTree),
-                                         item("cache/documents", Action::emptyFolder),
-                                         item("cache", Action::emptyFolder)});
+        QStringList report
+            = linesOfRun({item("proj", Action::trash), item("cache/documents", Action::trash),
+                          item("cache/documents", Action::deleteTree), item("cache/documents", Action::emptyFolder),
+                          item("cache", Action::emptyFolder)});
         report << (QFileInfo::exists(path("proj/src/main.c")) ? "proj stays" : "proj moved");
         return report.join('\n').toUtf8();
     });
@@ -232,8 +232,13 @@ TEST_F(FileActionsTest, MissingPathsChecksDryRunsAndTheShownPath)
     refused.check = refusing;
     Item outsideRoot = item("Library/Real/data.bin", Action::trash, "Documents");
 
-    const QList<Item> items {item("gone", Action::trash), gonePassedOver, goneChanged, item("gone", Action::emptyFolder),
-                             refused, outsideRoot, shownThroughLink};
+    const QList<Item> items {item("gone", Action::trash),
+                             gonePassedOver,
+                             goneChanged,
+                             item("gone", Action::emptyFolder),
+                             refused,
+                             outsideRoot,
+                             shownThroughLink};
     const QStringList expected {
         QStringLiteral("[fail] ~/gone \u2014 No such file or directory"),
         QStringLiteral("[fail] ~/gone \u2014 changed since the scan"),
@@ -250,7 +255,8 @@ TEST_F(FileActionsTest, MissingPathsChecksDryRunsAndTheShownPath)
     const FileActions::Report report = FileActions::run(items);
     EXPECT_EQ(linesOf(report.outcomes), expected);
     EXPECT_EQ(report.movedBytes, (QHash<QString, qint64> {{path("Library/Linked/data.bin"), measured}}));
-    EXPECT_TRUE(trashRecord("data.bin").contains("/Library/Linked/data.bin\n")) << trashRecord("data.bin").toStdString();
+    EXPECT_TRUE(trashRecord("data.bin").contains("/Library/Linked/data.bin\n"))
+        << trashRecord("data.bin").toStdString();
     expectOutsideKept();
 }
 

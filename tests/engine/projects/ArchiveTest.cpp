@@ -62,8 +62,9 @@ TEST_F(ArchiveTest, ZipsTheFolderItselfUnderItsNameAndTheUtcDay)
     const ArchiveResult result = Engine::archiveProject(project, destination, utc("2024-05-01T12:00:00Z"));
     ASSERT_EQ(result.zipPath, backups + "/demo-2024-05-01.zip") << linesOf(result.outcomes).join('\n').toStdString();
     ASSERT_EQ(linesOf(result.outcomes).size(), 1);
-    EXPECT_TRUE(linesOf(result.outcomes)[0].startsWith(QStringLiteral("[done] archived demo \u2192 ~/Backups/Brimwick Backups/"
-                                                        "demo-2024-05-01.zip (")))
+    EXPECT_TRUE(
+        linesOf(result.outcomes)[0].startsWith(QStringLiteral("[done] archived demo \u2192 ~/Backups/Brimwick Backups/"
+                                                              "demo-2024-05-01.zip (")))
         << linesOf(result.outcomes)[0].toStdString();
     const QStringList entries = names(*result.zipPath);
     EXPECT_TRUE(entries.contains("demo/package.json")) << entries.join(' ').toStdString();
@@ -195,7 +196,8 @@ TEST_F(ArchiveTest, AProjectNameWithALineFeedStaysOneLogLine)
     EXPECT_EQ(*result.zipPath, backups + "/two\nlines-2024-05-01.zip");
     ASSERT_EQ(linesOf(result.outcomes).size(), 1);
     EXPECT_FALSE(linesOf(result.outcomes)[0].contains('\n'));
-    EXPECT_TRUE(linesOf(result.outcomes)[0].startsWith("[done] archived two\\nlines ")) << linesOf(result.outcomes)[0].toStdString();
+    EXPECT_TRUE(linesOf(result.outcomes)[0].startsWith("[done] archived two\\nlines "))
+        << linesOf(result.outcomes)[0].toStdString();
 }
 
 // A destination that is gone (a folder removed, a drive no longer mounted) is never made again:

@@ -236,7 +236,8 @@ TEST_F(ProjectPush, ThePushSentElsewhereCarriesNoToken)
         redirectTo_ = rewrite ? QString() : elsewhere.url();
         const PushResult result = push(folder);
         EXPECT_FALSE(result.ok) << (rewrite ? "rewritten" : "redirected");
-        EXPECT_TRUE(linesOf(result.outcomes).last().startsWith("[fail] push: ")) << linesOf(result.outcomes).last().toStdString();
+        EXPECT_TRUE(linesOf(result.outcomes).last().startsWith("[fail] push: "))
+            << linesOf(result.outcomes).last().toStdString();
         EXPECT_FALSE(elsewhere.requests().isEmpty());
         for (const FakeHttpServer::Request& request : elsewhere.requests())
             EXPECT_FALSE(request.headers.contains("authorization")) << request.path.data();
@@ -311,7 +312,8 @@ TEST_F(ProjectPush, WithoutATokenGhCreatesAndPushesInOneRun)
     EXPECT_FALSE(failed.ok);
     EXPECT_EQ(ghCalls().filter("[repo][create]").last(),
               "[repo][create][--private][--source][" + spaced + "][--remote][origin][--push][--][My-App]");
-    EXPECT_EQ(linesOf(failed.outcomes).last(), "[fail] gh repo create: " + QString(160 - said.size(), QLatin1Char('x')) + said);
+    EXPECT_EQ(linesOf(failed.outcomes).last(),
+              "[fail] gh repo create: " + QString(160 - said.size(), QLatin1Char('x')) + said);
     EXPECT_TRUE(gitRuns().filter("[push]").isEmpty()) << "gh pushes; no push of our own";
 }
 
@@ -336,7 +338,8 @@ TEST_F(ProjectPush, NotConnectedLeavesTheFolderAlone)
     const QString folder = project("app");
     const PushResult result = push(folder);
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(linesOf(result.outcomes), QStringList {"[fail] GitHub isn't connected \u2014 add a token in Settings \u2192 GitHub"});
+    EXPECT_EQ(linesOf(result.outcomes),
+              QStringList {"[fail] GitHub isn't connected \u2014 add a token in Settings \u2192 GitHub"});
     EXPECT_FALSE(QFile::exists(folder + "/.git"));
     EXPECT_FALSE(QFile::exists(folder + "/.gitignore"));
     EXPECT_TRUE(gitRuns().isEmpty());

@@ -205,7 +205,8 @@ TEST_F(ProjectsViewTest, TheArchiveFollowUpKeepsOrTrashesTheArchivedProject)
     scan();
     const QString drive = makeDir("Drive");
     state->addCustomDestination(drive);
-    archiveResult = {drive + "/Brimwick Backups/demo-2024-05-01.zip", {Outcome::command(Outcome::Kind::done, "archived demo")}};
+    archiveResult
+        = {drive + "/Brimwick Backups/demo-2024-05-01.zip", {Outcome::command(Outcome::Kind::done, "archived demo")}};
 
     answer = false; // "Keep Local"
     state->archiveProject(state->projects()[0], {"Drive", drive});

@@ -6,8 +6,6 @@
 
 #include <QFileInfo>
 
-#include <algorithm>
-
 namespace AppScanner {
 
 namespace {
@@ -28,10 +26,13 @@ public:
         // The standard form is what was judged, so it is also what moves: the system would
         // resolve a ".." through a linked folder to another place.
         QStringList paths;
+        QList<bool> removable;
         QList<FileActions::Item> items;
         for (const QString& path : given) {
             paths.append(standardizedPath(path));
-            if (const std::optional<RemovalPlace> place = removablePlace(paths.last(), roots_)) {
+            const std::optional<RemovalPlace> place = removablePlace(paths.last(), roots_);
+            removable.append(place.has_value());
+            if (place) {
                 FileActions::Item item;
                 item.path = paths.last();
                 item.ifMissing = ifMissing;
@@ -43,21 +44,21 @@ public:
         const FileActions::Report report
             = FileActions::run(items, dryRun_ ? FileActions::Mode::dryRun : FileActions::Mode::act);
         int moved = 0;
+        // The run's outcomes come in the order of its items; an item passed over (a file gone
+        // since the scan) has none.
         qsizetype next = 0;
         for (qsizetype at = 0; at < paths.size(); ++at) {
             const QString& path = paths.at(at);
-            if (next < items.size() && items.at(next).path == path) {
-                ++next;
-                // An item passed over (a file gone since the scan) has no outcome.
-                const auto done = std::find_if(report.outcomes.cbegin(), report.outcomes.cend(),
-                                               [&path](const Outcome& outcome) { return outcome.path == path; });
-                if (done != report.outcomes.cend() && note(*done))
+            if (!removable.at(at)) {
+                outcome_.outcomes.append(
+                    Outcome::skipped(path, QStringLiteral(" is outside Applications and ~/Library")));
+                outcome_.failures.append(Engine::displayPath(path)
+                                         + QStringLiteral(": not a place Brimwick removes from"));
+                stayed_.append(path);
+            } else if (next < report.outcomes.size() && report.outcomes.at(next).path == path) {
+                if (note(report.outcomes.at(next++)))
                     ++moved;
-                continue;
             }
-            outcome_.outcomes.append(Outcome::skipped(path, QStringLiteral(" is outside Applications and ~/Library")));
-            outcome_.failures.append(Engine::displayPath(path) + QStringLiteral(": not a place Brimwick removes from"));
-            stayed_.append(path);
         }
         return moved;
     }

@@ -291,5 +291,5 @@ TEST_F(DuplicatesTest, AMoveNeedsTheFileAsGroupedAndAnUntickedCopyKept)
     edited.resize(130'000);
     setModified(third, 1'700'000'100);
     EXPECT_TRUE(Engine::duplicateStillShown(group, third, now(third), everything)) << "same inode, length and date";
-    EXPECT_FALSE(Engine::duplicateStillShown(group, "/elsewhere", now(kept), everything)) << "a path never grouped";
+    EXPECT_FALSE(Engine::duplicateStillShown(group, "/elsewhere", now(second), everything)) << "a path never grouped";
 }

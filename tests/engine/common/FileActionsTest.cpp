@@ -284,3 +284,23 @@ TEST_F(FileActionsTest, TheRecordedStampKeepsAFileByItsContentTimesAndAFolderByI
     makeFile("a.bin", 10);
     EXPECT_FALSE(FileActions::sameAsRecorded(recordedFile)(*stamp(file))) << "another file in its place";
 }
+
+// What a folder moved to the Trash took, measured from its opened parent just before the move,
+// is what `du -sk` counted for it: every block once, a file with two names once, a link as
+// itself.
+TEST_F(FileActionsTest, TheBytesOfAMovedFolderAreWhatDuCounts)
+{
+    makeFile("models/a/weights.bin", 300'000);
+    makeFile("models/b/notes.txt", 5'000);
+    ASSERT_EQ(::link(QFile::encodeName(path("models/a/weights.bin")).constData(),
+                     QFile::encodeName(path("models/b/same-weights.bin")).constData()),
+              0);
+    ASSERT_TRUE(QFile::link(outside_ + "/keep.txt", path("models/b/outside")));
+    const qint64 counted = Engine::size({path("models")});
+    ASSERT_GT(counted, 300'000);
+
+    const FileActions::Report report = FileActions::run({item("models", Action::trash)});
+    EXPECT_EQ(linesOf(report.outcomes), QStringList {"[trash] ~/models"});
+    EXPECT_EQ(report.movedBytes.value(path("models")), counted);
+    expectOutsideKept();
+}

@@ -8,11 +8,10 @@
 // Both operations block while the scheduler's tool runs.
 namespace Platform {
 
-// Why the job could not be switched on: a unit file that could not be written, or (with no
-// file) the scheduler's refusal.
+// Why the job could not be switched on.
 struct ScheduleFailure {
-    QString file;
-    QString reason;
+    std::optional<QString> file; // the job's file that could not be written; absent when the scheduler refused
+    QString reason; // the system's words, or the scheduler's command and what it said
 };
 
 // Installs the job that starts `executable --scan-notify` (an absolute path without control

@@ -189,3 +189,54 @@ TEST_F(FlowsTest, AFolderWhereNothingCouldBeDeletedEndsFailed)
     // Where some of it went, the task is done.
     EXPECT_EQ(state.runStatus().value("gradle").state, TaskRunStatus::Case::done);
 }
+
+// Every line a clean writes, byte for byte, for each way a catalog task deletes: folders
+// emptied (an entry locked, a Trash record still in use, nothing in it, a name with a line
+// feed), folders found and deleted (one locked), the older versions beside the newest, and a
+// swept application cache.
+TEST_F(FlowsTest, TheCleanLogShowsEachDeletionOnItsOwnIndentedLine)
+{
+    makeFile(".local/share/Trash/info/old.bin.trashinfo", QByteArray("[Trash Info]\nPath=/x/old.bin\n"));
+    makeFile(".local/share/Trash/files/stuck.bin", 1'000);
+    makeFile(".local/share/Trash/info/stuck.bin.trashinfo", QByteArray("[Trash Info]\nPath=/x/stuck.bin\n"));
+    makeFile("Library/Logs/DiagnosticReports/tool\n2024.crash", 1'000);
+    makeDir("Library/Caches/JetBrains");
+    makeFile("Library/Android/sdk/ndk/25.1/source.properties", 1'000);
+    makeFile("Library/Android/sdk/ndk/26.0/source.properties", 1'000);
+    makeFile("code/lib/package.json", QByteArray("{}"));
+    makeFile("code/lib/build/lib.o", 1'000);
+    AppState state;
+    scanAndWait(state);
+    Platform::setUnremovableForTesting({path(".local/share/Trash/files/stuck.bin"), path("code/lib/build")});
+    const qsizetype start = ActivityLog::shared().lines().size();
+
+    state.startClean(QSet<QString> {"project-artifacts", "trash", "diagnostics", "jetbrains", "electron-caches",
+                                    "old-ndks", "node-modules"});
+    ASSERT_TRUE(runEventsUntil([&] { return state.phase() == AppPhase::done; }));
+
+    const QStringList expected {
+        QStringLiteral("\u2014 Cleanup started \u2014"),
+        "[clean] Project build artifacts:",
+        "    [done] ~/code/app/build",
+        "    [fail] ~/code/lib/build \u2014 Operation not permitted",
+        "[clean] Trash:",
+        "    [done] ~/.local/share/Trash/files \u2014 removed 1 items (1 locked/failed)",
+        "    [done] ~/.local/share/Trash/info \u2014 removed 1 items (1 locked/failed)",
+        "[clean] Diagnostic reports:",
+        "    [done] ~/Library/Logs/DiagnosticReports \u2014 removed 1 items",
+        "[clean] JetBrains caches:",
+        "    [skip] ~/Library/Caches/JetBrains (nothing to remove)",
+        "[clean] Electron app caches:",
+        "    [done] ~/Library/Application Support/SomeApp/Cache \u2014 removed 1 items",
+        "[clean] Old Android NDKs:",
+        "    [done] ~/Library/Android/sdk/ndk/25.1",
+        "[clean] node_modules:",
+        "    [done] ~/code/app/node_modules",
+        QStringLiteral("\u2014 Cleanup finished: ") + Format::bytes(state.freedTotal())
+            + QStringLiteral(" freed \u00b7 ") + Format::bytes(state.freeSpace()) + QStringLiteral(" now free \u2014"),
+    };
+    EXPECT_EQ(logSince(start), expected);
+    EXPECT_TRUE(QFileInfo::exists(path("code/lib/build/lib.o")));
+    EXPECT_TRUE(QFileInfo::exists(path(".local/share/Trash/info/stuck.bin.trashinfo")));
+    EXPECT_TRUE(QFileInfo::exists(path("Library/Android/sdk/ndk/26.0/source.properties")));
+}

@@ -44,16 +44,20 @@ qint64 scanSize(const CleanupTask& task);
 qint64 freeDiskSpace();
 qint64 totalDiskSpace();
 
-// Cleans one catalog task: what happened at each of its paths or commands, in order.
-QList<Outcome> clean(const CleanupTask& task);
-// Deletes every entry of `folder` (the folder stays). A folder that is a symbolic link is not
-// emptied. In the Trash's record folder, a record whose item is still in the Trash stays. A
+// Cleans one catalog task: what happened at each of its paths or commands, in order. Its
+// folders go through the file executor (FileActions), each reached without following a link
+// from the folder it was found in: the task's root or searched folder, or the folder holding a
+// listed path.
+[[nodiscard]] QList<Outcome> clean(const CleanupTask& task);
+// One path through the file executor, reached from the folder holding it, with no check of its
+// own. Deletes every entry of `folder` (the folder stays). A folder that is a symbolic link is
+// not emptied. In the Trash's record folder, a record whose item is still in the Trash stays. A
 // folder of which not one entry could be deleted is a failure.
-Outcome removeContents(const QString& folder);
+[[nodiscard]] Outcome removeContents(const QString& folder);
 // Deletes the path whole: done or failed.
-Outcome remove(const QString& path);
+[[nodiscard]] Outcome remove(const QString& path);
 // Moves the path into the Trash, where the file manager can put it back: trashed, or failed
 // with the reason.
-Outcome trashFile(const QString& path);
+[[nodiscard]] Outcome trashFile(const QString& path);
 
 } // namespace Engine

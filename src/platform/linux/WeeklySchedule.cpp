@@ -85,7 +85,7 @@ std::optional<ScheduleFailure> scheduleWeeklyScan(const QString& executable)
     systemctl({QStringLiteral("daemon-reload")});
     const ToolResult enabled = systemctl({QStringLiteral("enable"), QStringLiteral("--now"), kTimerName});
     if (enabled.status != 0)
-        return ScheduleFailure {QString(), QStringLiteral("systemctl --user enable: ") + enabled.output.trimmed()};
+        return ScheduleFailure {std::nullopt, QStringLiteral("systemctl --user enable: ") + enabled.output.trimmed()};
     return std::nullopt;
 }
 

@@ -8,8 +8,6 @@
 
 #include <QFileInfo>
 
-#include <optional>
-
 // A home with one project, some Trash and an app cache; `which` finds only the fake tools.
 class FlowsTest : public FakeHome {
 protected:
@@ -76,16 +74,9 @@ TEST_F(FlowsTest, CleanDeletesTheTickedTasksAndAccountsForTheBytes)
     const QDateTime scannedAt = *Platform::Defaults::date("lastScanDate");
     const qsizetype start = ActivityLog::shared().lines().size();
 
-    // What the state publishes as the clean starts: a quick first step may already have ended
-    // by the time startClean returns.
-    std::optional<QHash<QString, TaskRunStatus>> atStart;
-    QObject::connect(&state, &AppState::changed, [&] {
-        if (!atStart && state.phase() == AppPhase::cleaning)
-            atStart = state.runStatus();
-    });
     state.startClean(QSet<QString> {"trash", "node-modules"});
-    ASSERT_TRUE(atStart) << "the phase turns to cleaning";
-    EXPECT_EQ(atStart->value("node-modules"), TaskRunStatus::pending());
+    EXPECT_EQ(state.phase(), AppPhase::cleaning);
+    EXPECT_EQ(state.runStatus().value("node-modules"), TaskRunStatus::pending());
     ASSERT_TRUE(runEventsUntil([&] { return state.phase() == AppPhase::done; }));
 
     EXPECT_FALSE(QFileInfo::exists(path("code/app/node_modules")));

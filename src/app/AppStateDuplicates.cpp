@@ -1,7 +1,7 @@
 #include "app/AppState.h"
 
 #include "engine/ActivityLog.h"
-#include "engine/Background.h"
+#include "engine/common/Background.h"
 #include "engine/clean/Engine.h"
 #include "engine/clean/TrashEach.h"
 

@@ -1,5 +1,5 @@
 #include "engine/ActivityLog.h"
-#include "engine/Background.h"
+#include "engine/common/Background.h"
 #include "engine/Format.h"
 #include "engine/ai/AICatalog.h"
 #include "engine/clean/Engine.h"

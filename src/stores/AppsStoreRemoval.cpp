@@ -1,7 +1,7 @@
 #include "stores/AppsStore.h"
 
 #include "engine/ActivityLog.h"
-#include "engine/Background.h"
+#include "engine/common/Background.h"
 #include "engine/Format.h"
 #include "engine/apps/SurveyContext.h"
 #include "engine/clean/Support.h"

@@ -2,7 +2,7 @@
 
 #include "app/Settings.h"
 #include "engine/ActivityLog.h"
-#include "engine/Background.h"
+#include "engine/common/Background.h"
 #include "engine/Format.h"
 #include "engine/Numbers.h"
 #include "engine/clean/Support.h"

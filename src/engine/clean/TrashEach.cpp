@@ -1,7 +1,7 @@
 #include "engine/clean/TrashEach.h"
 
 #include "engine/ActivityLog.h"
-#include "engine/Background.h"
+#include "engine/common/Background.h"
 #include "engine/clean/Engine.h"
 
 #include <QCoro/QCoroFuture>

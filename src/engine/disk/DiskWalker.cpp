@@ -1,7 +1,8 @@
 #include "engine/disk/DiskWalker.h"
 
 #include "engine/clean/Engine.h"
-#include "engine/disk/WalkPool.h"
+#include "engine/common/Background.h"
+#include "engine/common/WalkPool.h"
 #include "platform/FolderEntries.h"
 #include "platform/Home.h"
 
@@ -498,6 +499,12 @@ void DiskWalker::deep(DeepTask& task, Worker& worker, TaskQueue<Job>& queue,
 
     enter(task.folder, Platform::noFolder);
     while (!levels.empty()) {
+        // A program that is ending wants no figures: the walk gives up where it is.
+        if (Background::stopping()) {
+            for (const Level& level : levels)
+                Platform::closeFolder(level.fd);
+            return;
+        }
         Level& top = levels.back();
         if (top.next == top.children.size()) {
             leave();
@@ -548,6 +555,10 @@ DiskWalker::Walk DiskWalker::run(std::vector<Folder> roots, int treeDepth,
     std::vector<Worker> workers(pool.size());
     pool.runOnAll([&](int w) {
         while (const std::optional<Job> job = queue.take()) {
+            if (Background::stopping()) {
+                queue.finished();
+                continue;
+            }
             if (job->visit) {
                 read(*job->visit, workers[w], queue, treeDepth, exclude);
             } else {

@@ -1,6 +1,6 @@
-#include "engine/ActivityLog.h"
+#include "engine/common/ActivityLog.h"
 #include "engine/common/Background.h"
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "engine/ai/AICatalog.h"
 #include "engine/clean/Engine.h"
 #include "engine/clean/Support.h"

@@ -1,5 +1,5 @@
 #include "app/AppState.h"
-#include "engine/ActivityLog.h"
+#include "engine/common/ActivityLog.h"
 #include "engine/common/Background.h"
 #include "platform/AtomicFile.h"
 #include "platform/Trash.h"

@@ -34,8 +34,8 @@ TEST(FanOutTest, NestedFanOutsFromAPoolThreadEndWithOneOrTwoPoolThreads)
         });
         const bool ended = endsInTime(result);
         limit.restore();
-        ASSERT_TRUE(ended) << threads << " threads";
         const QList<QList<int>> values = result.get();
+        ASSERT_TRUE(ended) << threads << " threads";
         ASSERT_EQ(values.size(), 20);
         for (int i = 0; i < 20; ++i) {
             for (int j = 0; j < 300; ++j)
@@ -51,14 +51,7 @@ TEST(FanOutTest, NestedFanOutsFromAPoolThreadEndWithOneOrTwoPoolThreads)
 TEST(FanOutTest, AFanOutBeginsNoItemOnceAskedToStop)
 {
     const Resume resume;
-    GlobalPoolThreads limit(1);
-    Gate holding;
-    std::promise<void> held;
-    QThreadPool::globalInstance()->start([&] {
-        held.set_value();
-        holding.pass();
-    });
-    held.get_future().wait();
+    const HeldGlobalPool held;
 
     struct Case {
         const char* name;
@@ -88,7 +81,6 @@ TEST(FanOutTest, AFanOutBeginsNoItemOnceAskedToStop)
         ASSERT_TRUE(endsInTime(fannedOut)) << c.name;
         EXPECT_EQ(begun, 1) << c.name;
     }
-    holding.open();
 }
 
 // Work beside a step runs on the calling thread when no pool thread has begun it (here none is
@@ -98,14 +90,7 @@ TEST(FanOutTest, WorkBesideAStepRunsOnceWhereverItBegins)
 {
     const QThread* const caller = QThread::currentThread();
     {
-        GlobalPoolThreads limit(1);
-        Gate holding;
-        std::promise<void> held;
-        QThreadPool::globalInstance()->start([&] {
-            held.set_value();
-            holding.pass();
-        });
-        held.get_future().wait();
+        const HeldGlobalPool held;
         Background::SideStep<const QThread*> taken([] { return QThread::currentThread(); });
         EXPECT_EQ(taken.take(), caller);
         bool ran = false;
@@ -113,7 +98,6 @@ TEST(FanOutTest, WorkBesideAStepRunsOnceWhereverItBegins)
             Background::SideStep<void> dropped([&ran] { ran = true; });
         }
         EXPECT_TRUE(ran);
-        holding.open();
     }
 
     std::atomic<int> runs {0};

@@ -49,6 +49,37 @@ private:
     const int saved_;
 };
 
+// Qt's global pool limited to one thread, and that thread held by a waiting step until
+// `release()` (or until this goes): no pool thread takes any other work meanwhile.
+class HeldGlobalPool {
+public:
+    HeldGlobalPool()
+        : limit_(1)
+    {
+        std::promise<void> held;
+        QThreadPool::globalInstance()->start([this, &held] {
+            held.set_value();
+            gate_.pass();
+        });
+        held.get_future().wait();
+    }
+    ~HeldGlobalPool() { release(); }
+    HeldGlobalPool(const HeldGlobalPool&) = delete;
+    HeldGlobalPool& operator=(const HeldGlobalPool&) = delete;
+
+    void release()
+    {
+        if (!released_)
+            gate_.open();
+        released_ = true;
+    }
+
+private:
+    GlobalPoolThreads limit_;
+    Gate gate_;
+    bool released_ = false;
+};
+
 // Takes back a request to stop when it goes.
 struct Resume {
     ~Resume() { Background::resumeForTesting(); }

@@ -84,9 +84,7 @@ TEST_F(AppSurveyPoolTest, EndsWithOneOrTwoPoolThreadsAndFindsTheSame)
         const std::string what = std::to_string(c.poolThreads) + " pool threads, on "
             + (c.runsOn == &global ? "the global pool" : "the flows' pool");
         ThreadsTest::GlobalPoolThreads limit(c.poolThreads);
-        std::promise<AppSurvey> surveyed;
-        std::future<AppSurvey> result = surveyed.get_future();
-        c.runsOn->start([&] { surveyed.set_value(survey()); });
+        std::future<AppSurvey> result = ThreadsTest::startOn(*c.runsOn, [this] { return survey(); });
         const bool ended = ThreadsTest::endsInTime(result);
         limit.restore();
         EXPECT_TRUE(ended) << what;

@@ -18,19 +18,17 @@ TEST(FanOutTest, NestedFanOutsFromAPoolThreadEndWithOneOrTwoPoolThreads)
     for (const int threads : {1, 2}) {
         GlobalPoolThreads limit(threads);
         std::vector<std::atomic<int>> runs(20 * 300);
-        std::promise<QList<QList<int>>> done;
-        std::future<QList<QList<int>>> result = done.get_future();
-        QThreadPool::globalInstance()->start([&] {
+        std::future<QList<QList<int>>> result = startOn(*QThreadPool::globalInstance(), [&runs] {
             QList<int> outer(20);
             std::iota(outer.begin(), outer.end(), 0);
-            done.set_value(Background::mapped(outer, [&runs](int i) {
+            return Background::mapped(outer, [&runs](int i) {
                 QList<int> inner(300);
                 std::iota(inner.begin(), inner.end(), 0);
                 return Background::mapped(inner, [&runs, i](int j) {
                     ++runs[i * 300 + j];
                     return i * 300 + j;
                 });
-            }));
+            });
         });
         const bool ended = endsInTime(result);
         limit.restore();
@@ -64,17 +62,17 @@ TEST(FanOutTest, AFanOutBeginsNoItemOnceAskedToStop)
     for (const Case& c : cases) {
         Background::resumeForTesting();
         std::atomic<int> begun {0};
-        std::promise<void> firstBegun;
-        Gate stopAsked;
+        const Gate firstBegun;
+        const Gate stopAsked;
         std::future<void> fannedOut = std::async(std::launch::async, [&] {
-            c.fanOut(100, [&](qsizetype) {
+            c.fanOut(100, [&begun, firstBegun, stopAsked](qsizetype) {
                 if (begun++ == 0) {
-                    firstBegun.set_value();
+                    firstBegun.open();
                     stopAsked.pass();
                 }
             });
         });
-        firstBegun.get_future().wait();
+        firstBegun.pass();
         // Something still runs: the held step and this item.
         EXPECT_FALSE(Background::windDown(std::chrono::milliseconds(0))) << c.name;
         stopAsked.open();
@@ -101,15 +99,15 @@ TEST(FanOutTest, WorkBesideAStepRunsOnceWhereverItBegins)
     }
 
     std::atomic<int> runs {0};
-    std::promise<void> begun;
-    Gate finish;
-    Background::SideStep<const QThread*> onPool([&] {
+    const Gate begun;
+    const Gate finish;
+    Background::SideStep<const QThread*> onPool([&runs, begun, finish] {
         ++runs;
-        begun.set_value();
+        begun.open();
         finish.pass();
         return QThread::currentThread();
     });
-    begun.get_future().wait();
+    begun.pass();
     finish.open();
     EXPECT_NE(onPool.take(), caller);
     EXPECT_EQ(runs, 1);

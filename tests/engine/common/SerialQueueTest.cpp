@@ -16,7 +16,7 @@ TEST(SerialQueueTest, RunsInOrderAndNeverWaitsForAnotherQueue)
 {
     Background::SerialQueue keyring(QStringLiteral("keyring"));
     Background::SerialQueue sampler(QStringLiteral("sampler"));
-    Gate prompt;
+    const Gate prompt;
     QList<int> order; // written by one step at a time, read once the queue is idle
     std::atomic<int> inside {0};
     std::atomic<bool> overlapped {false};
@@ -30,10 +30,9 @@ TEST(SerialQueueTest, RunsInOrderAndNeverWaitsForAnotherQueue)
             --inside;
         });
     }
-    std::promise<void> sampled;
-    std::future<void> sample = sampled.get_future();
-    (void)sampler.run([&sampled] { sampled.set_value(); });
-    EXPECT_TRUE(endsInTime(sample)) << "the sampler waited behind the keyring's queue";
+    const Gate sampled;
+    (void)sampler.run([sampled] { sampled.open(); });
+    EXPECT_TRUE(sampled.opensInTime()) << "the sampler waited behind the keyring's queue";
     prompt.open();
     keyring.waitForIdle();
     QList<int> expected(50);
@@ -57,13 +56,13 @@ TEST(SerialQueueTest, WindingDownSaysWhetherEveryStepEnded)
         {"serial queue", [&queue](std::function<void()> step) { (void)queue.run(std::move(step)); }},
     };
     for (const Case& c : cases) {
-        Gate release;
-        std::promise<void> begun;
-        c.start([&] {
-            begun.set_value();
+        const Gate release;
+        const Gate begun;
+        c.start([release, begun] {
+            begun.open();
             release.pass();
         });
-        begun.get_future().wait();
+        begun.pass();
         EXPECT_FALSE(Background::windDown(std::chrono::milliseconds(0))) << c.name;
         release.open();
         EXPECT_TRUE(Background::windDown(watchdog)) << c.name;

@@ -6,9 +6,11 @@
 
 #include <chrono>
 #include <future>
+#include <memory>
+#include <type_traits>
 
-// What the tests of the pools share: a bound that turns a hang into a failure, a gate a step
-// waits at, Qt's global pool limited for a while, and the request to stop taken back.
+// What the tests of the pools share: a bound that turns a hang into a failure, gates between
+// threads, Qt's global pool limited for a while, and the request to stop taken back.
 namespace ThreadsTest {
 
 inline constexpr std::chrono::seconds watchdog {60};
@@ -19,15 +21,40 @@ template <typename T> bool endsInTime(std::future<T>& future)
     return future.wait_for(watchdog) == std::future_status::ready;
 }
 
-// Steps wait at it until it opens.
+// Runs `work` on `pool`; its result comes through the future. The step shares the promise, so
+// the test may let go of its side first.
+template <typename Work> auto startOn(QThreadPool& pool, Work work)
+{
+    using Result = std::invoke_result_t<Work&>;
+    const auto promise = std::make_shared<std::promise<Result>>();
+    std::future<Result> result = promise->get_future();
+    pool.start([promise, work = std::move(work)]() mutable { promise->set_value(work()); });
+    return result;
+}
+
+// Opens once; whoever passes waits until then. Copies share the gate, so a step holding one
+// never touches what the test has let go of.
 class Gate {
 public:
-    void open() { opened_.set_value(); }
-    void pass() const { passage_.wait(); }
+    void open() const { state_->opened.set_value(); }
+    void pass() const
+    {
+        const std::shared_future<void> passage = state_->passage;
+        passage.wait();
+    }
+    // Whether it opens within the watchdog's bound.
+    bool opensInTime() const
+    {
+        const std::shared_future<void> passage = state_->passage;
+        return passage.wait_for(watchdog) == std::future_status::ready;
+    }
 
 private:
-    std::promise<void> opened_;
-    std::shared_future<void> passage_ {opened_.get_future().share()};
+    struct State {
+        std::promise<void> opened;
+        std::shared_future<void> passage {opened.get_future().share()};
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 // Qt's global pool with `threads` threads until it goes (or `restore()`).
@@ -49,35 +76,27 @@ private:
     const int saved_;
 };
 
-// Qt's global pool limited to one thread, and that thread held by a waiting step until
-// `release()` (or until this goes): no pool thread takes any other work meanwhile.
+// Qt's global pool limited to one thread, and that thread held by a waiting step until this
+// goes: no pool thread takes any other work meanwhile.
 class HeldGlobalPool {
 public:
     HeldGlobalPool()
         : limit_(1)
     {
-        std::promise<void> held;
-        QThreadPool::globalInstance()->start([this, &held] {
-            held.set_value();
-            gate_.pass();
+        const Gate held;
+        QThreadPool::globalInstance()->start([held, release = release_] {
+            held.open();
+            release.pass();
         });
-        held.get_future().wait();
+        held.pass();
     }
-    ~HeldGlobalPool() { release(); }
+    ~HeldGlobalPool() { release_.open(); }
     HeldGlobalPool(const HeldGlobalPool&) = delete;
     HeldGlobalPool& operator=(const HeldGlobalPool&) = delete;
 
-    void release()
-    {
-        if (!released_)
-            gate_.open();
-        released_ = true;
-    }
-
 private:
     GlobalPoolThreads limit_;
-    Gate gate_;
-    bool released_ = false;
+    Gate release_;
 };
 
 // Takes back a request to stop when it goes.

@@ -2,9 +2,9 @@
 
 #include "engine/common/Background.h"
 #include "engine/projects/Archive.h"
+#include "stores/FlowOwner.h"
 
 #include <QCoro/QCoroFuture>
-#include <QPointer>
 
 namespace {
 
@@ -23,10 +23,10 @@ void AppState::probeDestination(const CloudDestination& destination)
 
 QCoro::Task<> AppState::runProbe(CloudDestination destination)
 {
-    const QPointer<AppState> self(this);
+    const FlowOwner owner(this);
     QFuture<std::optional<QString>> probing = probeLater(destination);
     const std::optional<QString> failure = co_await probing;
-    if (!self)
+    if (owner.gone())
         co_return;
     probeResults_.insert(destination.path, failure ? ProbeResult {false, *failure} : ProbeResult {});
     emit changed();

@@ -3,9 +3,9 @@
 #include "engine/common/ActivityLog.h"
 #include "engine/projects/GitHubAuth.h"
 #include "platform/PlatformTerms.h"
+#include "stores/FlowOwner.h"
 
 #include <QCoro/QCoroFuture>
-#include <QPointer>
 #include <QThreadPool>
 #include <QtConcurrent>
 
@@ -102,10 +102,10 @@ bool AppState::githubResultIsStale(int generation)
 
 QCoro::Task<> AppState::runGitHubCheck(int generation)
 {
-    const QPointer<AppState> self(this);
+    const FlowOwner owner(this);
     QFuture<CheckFound> checking = checkLater();
     const CheckFound found = co_await checking;
-    if (!self || githubResultIsStale(generation))
+    if (owner.gone() || githubResultIsStale(generation))
         co_return;
     githubLogin_ = found.account ? std::optional(found.account->login) : std::nullopt;
     githubUsesToken_ = found.account.has_value() && found.tokenStored;
@@ -115,10 +115,10 @@ QCoro::Task<> AppState::runGitHubCheck(int generation)
 
 QCoro::Task<> AppState::runGitHubConnect(QString token, int generation)
 {
-    const QPointer<AppState> self(this);
+    const FlowOwner owner(this);
     QFuture<ConnectFound> connecting = connectLater(token);
     const ConnectFound found = co_await connecting;
-    if (!self || githubResultIsStale(generation))
+    if (owner.gone() || githubResultIsStale(generation))
         co_return;
     if (!found.account) {
         githubError_ = QStringLiteral("That token didn't work \u2014 check it has the \"repo\" scope and try again.");
@@ -137,10 +137,10 @@ QCoro::Task<> AppState::runGitHubConnect(QString token, int generation)
 
 QCoro::Task<> AppState::runGitHubDisconnect()
 {
-    const QPointer<AppState> self(this);
+    const FlowOwner owner(this);
     QFuture<std::optional<QString>> removing = removeLater();
     const std::optional<QString> failure = co_await removing;
-    if (!self)
+    if (owner.gone())
         co_return;
     if (failure)
         ActivityLog::shared().add(QStringLiteral("[fail] couldn't remove the GitHub token from your ")

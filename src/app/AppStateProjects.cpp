@@ -4,9 +4,9 @@
 #include "engine/common/Background.h"
 #include "engine/common/PathNames.h"
 #include "engine/common/TrashEach.h"
+#include "stores/FlowOwner.h"
 
 #include <QCoro/QCoroFuture>
-#include <QPointer>
 
 #include <algorithm>
 
@@ -122,18 +122,18 @@ void AppState::scanProjects()
 
 QCoro::Task<> AppState::runProjectScan()
 {
-    const QPointer<AppState> self(this);
+    const FlowOwner owner(this);
     const ProjectSteps steps = projectSteps_;
     QFuture<QStringList> discovering = discoverLater(steps);
     const QStringList roots = co_await discovering;
-    if (!self)
+    if (owner.gone())
         co_return;
     // Nothing found leaves the earlier list as it was.
     QList<ProjectInfo> found;
     for (const QString& root : roots) {
         QFuture<Measured> measuring = measureLater(steps, root);
         const Measured measured = co_await measuring;
-        if (!self)
+        if (owner.gone())
             co_return;
         found.append(measured.project);
         if (measured.stamp)
@@ -159,14 +159,16 @@ void AppState::cleanProject(const ProjectInfo& project)
 
 QCoro::Task<> AppState::runProjectClean(ProjectInfo project)
 {
-    const QPointer<AppState> self(this);
+    const FlowOwner owner(this);
     const ProjectSteps steps = projectSteps_;
     QFuture<QList<Outcome>> cleaning = cleanLater(steps, project);
     const QList<Outcome> outcomes = co_await cleaning;
     logIndented(linesOf(outcomes));
+    if (owner.gone())
+        co_return;
     QFuture<Measured> measuring = measureLater(steps, project.path);
     const Measured measured = co_await measuring;
-    if (!self)
+    if (owner.gone())
         co_return;
     // The row keeps its place, also when it is now smaller than the rows below it.
     const auto row = std::find_if(projects_.begin(), projects_.end(),
@@ -193,13 +195,13 @@ void AppState::pushProjectToGitHub(const ProjectInfo& project)
 
 QCoro::Task<> AppState::runProjectPush(ProjectInfo project)
 {
-    const QPointer<AppState> self(this);
+    const FlowOwner owner(this);
     QFuture<PushResult> pushing = pushLater(projectSteps_, project);
     const PushResult result = co_await pushing;
     logIndented(linesOf(result.outcomes));
     log(result.ok ? QStringLiteral("\u2014 ") + project.name + QStringLiteral(" is on GitHub \u2014")
                   : QStringLiteral("\u2014 Push failed, see log \u2014"));
-    if (!self)
+    if (owner.gone())
         co_return;
     projectActivity_.remove(project.path);
     if (!result.ok)
@@ -220,11 +222,11 @@ void AppState::archiveProject(const ProjectInfo& project, const CloudDestination
 
 QCoro::Task<> AppState::runProjectArchive(ProjectInfo project, CloudDestination destination)
 {
-    const QPointer<AppState> self(this);
+    const FlowOwner owner(this);
     QFuture<Archived> archiving = archiveLater(projectSteps_, project, destination);
     const Archived archived = co_await archiving;
     logIndented(linesOf(archived.result.outcomes));
-    if (!self)
+    if (owner.gone())
         co_return;
     projectActivity_.remove(project.path);
     if (archived.result.zipPath) {
@@ -248,12 +250,12 @@ void AppState::trashProject(const ProjectInfo& project)
 
 QCoro::Task<> AppState::runProjectTrash(ProjectInfo project)
 {
-    const QPointer<AppState> self(this);
+    const FlowOwner owner(this);
     const std::optional<Platform::FileStamp> recorded
         = projectStamps_.contains(project.path) ? std::optional(projectStamps_.value(project.path)) : std::nullopt;
     QCoro::Task<QSet<QString>> moving = trashEach({projectMove(project.path, recorded)});
     const QSet<QString> moved = co_await moving;
-    if (!self)
+    if (owner.gone())
         co_return;
     if (moved.contains(project.path)) {
         projects_.removeIf([&](const ProjectInfo& p) { return p.path == project.path; });

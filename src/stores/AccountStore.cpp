@@ -1,4 +1,4 @@
-#include "app/AppState.h"
+#include "stores/AccountStore.h"
 
 #include "engine/common/ActivityLog.h"
 #include "engine/projects/GitHubAuth.h"
@@ -62,7 +62,12 @@ QFuture<std::optional<QString>> removeLater()
 
 } // namespace
 
-void AppState::checkGitHubConnection()
+AccountStore::AccountStore(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void AccountStore::checkGitHubConnection()
 {
     if (githubChecking_)
         return;
@@ -72,7 +77,7 @@ void AppState::checkGitHubConnection()
     runGitHubCheck(githubGeneration_);
 }
 
-void AppState::connectGitHub(const QString& token)
+void AccountStore::connectGitHub(const QString& token)
 {
     const QString trimmed = token.trimmed();
     if (trimmed.isEmpty() || githubChecking_)
@@ -83,7 +88,7 @@ void AppState::connectGitHub(const QString& token)
     runGitHubConnect(trimmed, githubGeneration_);
 }
 
-void AppState::disconnectGitHub()
+void AccountStore::disconnectGitHub()
 {
     githubGeneration_ += 1;
     assign(githubUsesToken_, false);
@@ -92,7 +97,7 @@ void AppState::disconnectGitHub()
 
 // A disconnect made while the work ran: what it found belongs to the token just removed, so it
 // is dropped, and the check the disconnect starts once the token is gone tells the truth.
-bool AppState::githubResultIsStale(int generation)
+bool AccountStore::githubResultIsStale(int generation)
 {
     if (generation == githubGeneration_)
         return false;
@@ -100,7 +105,7 @@ bool AppState::githubResultIsStale(int generation)
     return true;
 }
 
-QCoro::Task<> AppState::runGitHubCheck(int generation)
+QCoro::Task<> AccountStore::runGitHubCheck(int generation)
 {
     const FlowOwner owner(this);
     QFuture<CheckFound> checking = checkLater();
@@ -113,7 +118,7 @@ QCoro::Task<> AppState::runGitHubCheck(int generation)
     emit changed();
 }
 
-QCoro::Task<> AppState::runGitHubConnect(QString token, int generation)
+QCoro::Task<> AccountStore::runGitHubConnect(QString token, int generation)
 {
     const FlowOwner owner(this);
     QFuture<ConnectFound> connecting = connectLater(token);
@@ -135,7 +140,7 @@ QCoro::Task<> AppState::runGitHubConnect(QString token, int generation)
     emit changed();
 }
 
-QCoro::Task<> AppState::runGitHubDisconnect()
+QCoro::Task<> AccountStore::runGitHubDisconnect()
 {
     const FlowOwner owner(this);
     QFuture<std::optional<QString>> removing = removeLater();

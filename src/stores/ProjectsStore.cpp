@@ -1,5 +1,6 @@
-#include "app/AppState.h"
+#include "stores/ProjectsStore.h"
 
+#include "engine/clean/Support.h"
 #include "engine/common/ActivityLog.h"
 #include "engine/common/Background.h"
 #include "engine/common/PathNames.h"
@@ -112,7 +113,12 @@ QString pushAlert(const QList<Outcome>& outcomes)
 
 } // namespace
 
-void AppState::scanProjects()
+ProjectsStore::ProjectsStore(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void ProjectsStore::scanProjects()
 {
     if (projectsScanning_)
         return;
@@ -120,7 +126,7 @@ void AppState::scanProjects()
     runProjectScan();
 }
 
-QCoro::Task<> AppState::runProjectScan()
+QCoro::Task<> ProjectsStore::runProjectScan()
 {
     const FlowOwner owner(this);
     const ProjectSteps steps = projectSteps_;
@@ -147,7 +153,7 @@ QCoro::Task<> AppState::runProjectScan()
     assign(projectsScanning_, false);
 }
 
-void AppState::cleanProject(const ProjectInfo& project)
+void ProjectsStore::cleanProject(const ProjectInfo& project)
 {
     if (projectCleaning_.contains(project.path))
         return;
@@ -157,7 +163,7 @@ void AppState::cleanProject(const ProjectInfo& project)
     runProjectClean(project);
 }
 
-QCoro::Task<> AppState::runProjectClean(ProjectInfo project)
+QCoro::Task<> ProjectsStore::runProjectClean(ProjectInfo project)
 {
     const FlowOwner owner(this);
     const ProjectSteps steps = projectSteps_;
@@ -180,10 +186,11 @@ QCoro::Task<> AppState::runProjectClean(ProjectInfo project)
     }
     projectCleaning_.remove(project.path);
     emit changed();
-    refreshFreeSpace();
+    // Freed, but not counted as a clean-up: the notice only makes the free space be read again.
+    Engine::reportFreed(0);
 }
 
-void AppState::pushProjectToGitHub(const ProjectInfo& project)
+void ProjectsStore::pushProjectToGitHub(const ProjectInfo& project)
 {
     if (projectActivity_.contains(project.path))
         return;
@@ -193,7 +200,7 @@ void AppState::pushProjectToGitHub(const ProjectInfo& project)
     runProjectPush(project);
 }
 
-QCoro::Task<> AppState::runProjectPush(ProjectInfo project)
+QCoro::Task<> ProjectsStore::runProjectPush(ProjectInfo project)
 {
     const FlowOwner owner(this);
     QFuture<PushResult> pushing = pushLater(projectSteps_, project);
@@ -209,7 +216,7 @@ QCoro::Task<> AppState::runProjectPush(ProjectInfo project)
     emit changed();
 }
 
-void AppState::archiveProject(const ProjectInfo& project, const CloudDestination& destination)
+void ProjectsStore::archiveProject(const ProjectInfo& project, const CloudDestination& destination)
 {
     if (projectActivity_.contains(project.path))
         return;
@@ -220,7 +227,7 @@ void AppState::archiveProject(const ProjectInfo& project, const CloudDestination
     runProjectArchive(project, destination);
 }
 
-QCoro::Task<> AppState::runProjectArchive(ProjectInfo project, CloudDestination destination)
+QCoro::Task<> ProjectsStore::runProjectArchive(ProjectInfo project, CloudDestination destination)
 {
     const FlowOwner owner(this);
     QFuture<Archived> archiving = archiveLater(projectSteps_, project, destination);
@@ -242,13 +249,13 @@ QCoro::Task<> AppState::runProjectArchive(ProjectInfo project, CloudDestination 
     emit changed();
 }
 
-void AppState::trashProject(const ProjectInfo& project)
+void ProjectsStore::trashProject(const ProjectInfo& project)
 {
     log(QStringLiteral("\u2014 Moving ") + project.name + QStringLiteral(" to Trash \u2014"));
     runProjectTrash(project);
 }
 
-QCoro::Task<> AppState::runProjectTrash(ProjectInfo project)
+QCoro::Task<> ProjectsStore::runProjectTrash(ProjectInfo project)
 {
     const FlowOwner owner(this);
     const std::optional<Platform::FileStamp> recorded
@@ -262,16 +269,17 @@ QCoro::Task<> AppState::runProjectTrash(ProjectInfo project)
         projectStamps_.remove(project.path);
         emit changed();
     }
-    refreshFreeSpace();
+    // The bytes are in the Trash, not freed: the notice only makes the free space be read again.
+    Engine::reportFreed(0);
 }
 
-void AppState::clearActionAlert()
+void ProjectsStore::clearActionAlert()
 {
     if (actionAlert_)
         assign(actionAlert_, std::optional<QString>());
 }
 
-void AppState::clearArchivePrompt()
+void ProjectsStore::clearArchivePrompt()
 {
     if (archivePrompt_)
         assign(archivePrompt_, std::optional<ArchivePrompt>());

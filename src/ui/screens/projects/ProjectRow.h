@@ -6,10 +6,11 @@
 #include <QWidget>
 
 class ActionMenu;
-class AppState;
+class DestinationsStore;
 class ElidedText;
 class LinkButton;
 class Meter;
+class ProjectsStore;
 class QStackedWidget;
 class Spinner;
 
@@ -18,7 +19,8 @@ class Spinner;
 class ProjectRow : public QWidget {
     Q_OBJECT
 public:
-    ProjectRow(AppState& state, const ProjectInfo& project, qint64 maxBytes, QWidget* parent = nullptr);
+    ProjectRow(ProjectsStore& projects, DestinationsStore& destinations, const ProjectInfo& project, qint64 maxBytes,
+               QWidget* parent = nullptr);
 
     const ProjectInfo& project() const { return project_; }
     // Shows the project as measured now and the state's actions on it. Texts are set again only
@@ -38,7 +40,8 @@ private:
     void showMeasurement(const ProjectInfo& project);
     void rebuildMenu();
 
-    AppState& state_;
+    ProjectsStore& projects_;
+    DestinationsStore& destinations_;
     ProjectInfo project_;
     ElidedText* name_;
     ElidedText* folder_;

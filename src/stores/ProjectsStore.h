@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/clean/ProjectScan.h"
-#include "engine/common/FileActions.h"
 #include "engine/projects/CloudDestination.h"
 #include "platform/FileStamp.h"
 #include "stores/ProjectSteps.h"

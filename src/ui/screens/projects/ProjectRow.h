@@ -23,8 +23,8 @@ public:
                QWidget* parent = nullptr);
 
     const ProjectInfo& project() const { return project_; }
-    // Shows the project as measured now and the state's actions on it. Texts are set again only
-    // when the measurement changed: every row is refreshed on each change of the state, and a
+    // Shows the project as measured now and the store's actions on it. Texts are set again only
+    // when the measurement changed: every row is refreshed on each change of the store, and a
     // scan changes it once per project it measures.
     void refresh(const ProjectInfo& project, qint64 maxBytes);
 

@@ -3,10 +3,10 @@
 #include "engine/common/ActivityLog.h"
 #include "engine/common/Background.h"
 #include "engine/services/ScheduledScan.h"
+#include "stores/FlowOwner.h"
 
 #include <QCoro/QCoroFuture>
 #include <QFileInfo>
-#include <QPointer>
 
 namespace {
 
@@ -19,7 +19,7 @@ Background::SerialQueue& agentQueue()
     return *queue;
 }
 
-QFuture<QStringList> agentWorkLater(bool on)
+QFuture<QList<Outcome>> agentWorkLater(bool on)
 {
     return agentQueue().run([on] { return on ? Engine::installAgent() : Engine::removeAgent(); });
 }
@@ -33,12 +33,12 @@ void AppState::setWeeklyScan(bool on)
 
 QCoro::Task<> AppState::runWeeklyScanSwitch(bool on)
 {
-    const QPointer<AppState> self(this);
-    QFuture<QStringList> working = agentWorkLater(on);
-    const QStringList lines = co_await working;
+    const FlowOwner owner(this);
+    QFuture<QList<Outcome>> working = agentWorkLater(on);
+    const QList<Outcome> outcomes = co_await working;
     // Unlike other actions, the switch's lines stand on their own: no banner, no indent.
-    for (const QString& line : lines)
-        ActivityLog::shared().add(line);
-    if (self)
+    for (const Outcome& outcome : outcomes)
+        ActivityLog::shared().add(outcome.line());
+    if (!owner.gone())
         assign(weeklyScanEnabled_, QFileInfo::exists(ScheduledScan::agentPath()));
 }

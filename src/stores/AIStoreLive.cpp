@@ -1,9 +1,9 @@
 #include "platform/StandardStreams.h"
 #include "platform/ThreadPriority.h"
 #include "stores/AIStore.h"
+#include "stores/FlowOwner.h"
 
 #include <QCoro/QCoroFuture>
-#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -27,10 +27,10 @@ void AIStore::refreshLive()
 
 QCoro::Task<> AIStore::runSample()
 {
-    const QPointer<AIStore> self(this);
+    const FlowOwner owner(this);
     QFuture<AILiveSample> sampling = sampleLater(liveQueue_, source_);
     const AILiveSample sample = co_await sampling;
-    if (!self)
+    if (owner.gone())
         co_return;
     apply(sample);
     sampling_ = false;

@@ -1,13 +1,14 @@
 #include "stores/AppsStore.h"
 
+#include "engine/apps/SurveyContext.h"
+#include "engine/clean/Support.h"
 #include "engine/common/ActivityLog.h"
 #include "engine/common/Background.h"
 #include "engine/common/Format.h"
-#include "engine/apps/SurveyContext.h"
-#include "engine/clean/Support.h"
 #include "platform/Executable.h"
 #include "platform/PlatformTerms.h"
 #include "platform/RunningApplications.h"
+#include "stores/FlowOwner.h"
 
 #include <QCoro/QCoroFuture>
 
@@ -200,14 +201,23 @@ void AppsStore::perform(const AppRemovalRequest& request)
 
 QCoro::Task<> AppsStore::runRemoval(QList<RemovalTarget> targets, QStringList problems)
 {
+    const FlowOwner owner(this);
     QFuture<QList<RemovalOutcome>> removing = removeLater(targets);
     const QList<RemovalOutcome> outcomes = co_await removing;
+    if (owner.gone()) {
+        // The moves were made: the log keeps their lines with no store left to show the rest.
+        for (const RemovalOutcome& outcome : outcomes) {
+            for (const Outcome& moved : outcome.outcomes)
+                ActivityLog::shared().add(moved.line());
+        }
+        co_return;
+    }
     qint64 freed = 0;
     for (qsizetype at = 0; at < targets.size(); ++at) {
         const RemovalTarget& target = targets.at(at);
         const RemovalOutcome& outcome = outcomes.at(at);
-        for (const QString& line : outcome.lines)
-            ActivityLog::shared().add(line);
+        for (const Outcome& moved : outcome.outcomes)
+            ActivityLog::shared().add(moved.line());
         freed += outcome.freed;
         const QString summary = QStringLiteral(": ") + counted(outcome.movedCount, QStringLiteral("item"))
             + QStringLiteral(" moved to Trash, ") + Format::bytes(outcome.freed);
@@ -222,7 +232,7 @@ QCoro::Task<> AppsStore::runRemoval(QList<RemovalTarget> targets, QStringList pr
             ActivityLog::shared().add(QStringLiteral("[apps] Uninstalled ") + target.name + summary);
         } else if (target.bundlePath) {
             problems.append(target.name + QStringLiteral(" could not be moved to the Trash. Apps installed by ")
-                            + PlatformTerms::appStore()
+                            + Platform::PlatformTerms::appStore()
                             + QStringLiteral(" or an installer can belong to the system. Its files in ~/Library were "
                                              "left in place."));
         } else {

@@ -1,15 +1,16 @@
 #include "stores/DiskStore.h"
 
-#include "settings/Settings.h"
+#include "engine/clean/Support.h"
 #include "engine/common/ActivityLog.h"
 #include "engine/common/Background.h"
 #include "engine/common/Format.h"
 #include "engine/common/Numbers.h"
-#include "engine/clean/Support.h"
 #include "engine/common/TrashEach.h"
 #include "engine/disk/CacheWriter.h"
 #include "engine/disk/DiskWalker.h"
 #include "platform/Home.h"
+#include "settings/Settings.h"
+#include "stores/FlowOwner.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
@@ -17,6 +18,19 @@
 #include <QJsonDocument>
 
 namespace {
+
+// The measured folder a large file was found below: the walk to it starts there, as the
+// measurement did, and never goes through a link. Its own folder when no root holds it.
+QString measuredRootOf(const QString& path, const QList<FolderNode>& roots)
+{
+    QString chosen;
+    for (const FolderNode& root : roots) {
+        const QString prefix = root.path.endsWith(QLatin1Char('/')) ? root.path : root.path + QLatin1Char('/');
+        if (path.startsWith(prefix) && root.path.size() > chosen.size())
+            chosen = root.path;
+    }
+    return chosen.isEmpty() ? path.left(qMax<qsizetype>(1, path.lastIndexOf(QLatin1Char('/')))) : chosen;
+}
 
 void log(const QString& line)
 {
@@ -140,8 +154,11 @@ void DiskStore::measure()
 
 QCoro::Task<> DiskStore::runMeasure()
 {
+    const FlowOwner owner(this);
     QFuture<DiskIndex> measuring = measureLater();
     DiskIndex measured = co_await measuring;
+    if (owner.gone())
+        co_return;
     DiskIndex::Stat total;
     for (const DiskIndex::Stat& kind : measured.kinds)
         total += kind;
@@ -190,8 +207,11 @@ void DiskStore::loadChildren(const FolderNode& node)
 
 QCoro::Task<> DiskStore::runListing(QString path)
 {
+    const FlowOwner owner(this);
     QFuture<QList<FolderNode>> listing = listLater(path);
     const QList<FolderNode> children = co_await listing;
+    if (owner.gone())
+        co_return;
     listings_.insert(path, children);
     loadingListings_.remove(path);
     emit changed();
@@ -212,11 +232,20 @@ void DiskStore::trashSelected()
 
 QCoro::Task<> DiskStore::runTrash(QList<LargeFile> files)
 {
-    QList<TrashItem> items;
-    for (const LargeFile& file : files)
-        items.append({file.path, [file] { return isStillMeasured(file); }});
+    const FlowOwner owner(this);
+    QList<FileActions::Item> items;
+    for (const LargeFile& file : files) {
+        FileActions::Item item;
+        item.path = file.path;
+        item.check = [file](const Platform::FileStamp& now) { return isStillMeasured(file, now); };
+        item.ifMissing = FileActions::IfMissing::changed;
+        item.root = measuredRootOf(file.path, index_ ? index_->roots : QList<FolderNode>());
+        items.append(item);
+    }
     QCoro::Task<QSet<QString>> moving = trashEach(items);
     const QSet<QString> moved = co_await moving;
+    if (owner.gone())
+        co_return;
     qint64 movedBytes = 0;
     for (const LargeFile& file : files) {
         if (moved.contains(file.path))

@@ -1,7 +1,8 @@
 #include "ui/screens/projects/ProjectsDisplay.h"
 
-#include "engine/common/Format.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/Format.h"
+#include "engine/common/PathDisplay.h"
 #include "platform/PlatformTerms.h"
 
 #include <algorithm>
@@ -60,12 +61,12 @@ double share(const ProjectInfo& project, qint64 maxBytes)
     return static_cast<double>(project.totalBytes) / static_cast<double>(std::max<qint64>(maxBytes, 1));
 }
 
-QString archiveTitle(const AppState::ArchivePrompt& prompt)
+QString archiveTitle(const ProjectsStore::ArchivePrompt& prompt)
 {
     return QStringLiteral("Archived to ") + prompt.destinationName;
 }
 
-QString archiveMessage(const AppState::ArchivePrompt& prompt)
+QString archiveMessage(const ProjectsStore::ArchivePrompt& prompt)
 {
     return prompt.project.name + QStringLiteral(" was zipped to ") + Engine::displayPath(prompt.zipPath)
         + QStringLiteral(".\n\nMove the local project (") + Format::bytes(prompt.project.totalBytes)
@@ -79,7 +80,8 @@ QList<MenuEntry> menuEntries(const QList<CloudDestination>& destinations)
     for (const CloudDestination& destination : destinations)
         entries.append({QStringLiteral("Archive to ") + destination.name, QStringLiteral("icloud.and.arrow.up")});
     entries.append(MenuEntry {});
-    entries.append({QStringLiteral("Reveal in ") + PlatformTerms::fileManager(), QStringLiteral("magnifyingglass")});
+    entries.append(
+        {QStringLiteral("Reveal in ") + Platform::PlatformTerms::fileManager(), QStringLiteral("magnifyingglass")});
     return entries;
 }
 

@@ -87,7 +87,7 @@ protected:
             return pushResult;
         };
         steps.archive = [this](const ProjectInfo&, const CloudDestination&) { return archiveResult; };
-        state->setProjectStepsForTesting(steps);
+        state->projectsStore().setProjectStepsForTesting(steps);
     }
 
     void show(QSize size = {1180, 700})
@@ -183,7 +183,7 @@ TEST_F(ProjectsViewTest, WhileAPushRunsItsRowShowsOnlyTheActivity)
     EXPECT_FALSE(row->menu()->isVisible());
     view->grab().save(shotPath("projects-pushing.png"));
 
-    pushResult = {false, {"[fail] push: remote rejected"}};
+    pushResult = {false, {Outcome::command(Outcome::Kind::failed, "push: remote rejected")}};
     answer = true; // "Open Settings"
     pushGate.release();
     ASSERT_TRUE(runEventsUntil([&] { return !asked.isEmpty(); }));
@@ -205,7 +205,8 @@ TEST_F(ProjectsViewTest, TheArchiveFollowUpKeepsOrTrashesTheArchivedProject)
     scan();
     const QString drive = makeDir("Drive");
     state->addCustomDestination(drive);
-    archiveResult = {drive + "/Brimwick Backups/demo-2024-05-01.zip", {"[done] archived demo"}};
+    archiveResult
+        = {drive + "/Brimwick Backups/demo-2024-05-01.zip", {Outcome::command(Outcome::Kind::done, "archived demo")}};
 
     answer = false; // "Keep Local"
     state->archiveProject(state->projects()[0], {"Drive", drive});
@@ -227,7 +228,7 @@ TEST_F(ProjectsViewTest, TheArchiveFollowUpKeepsOrTrashesTheArchivedProject)
         archiveGate.acquire();
         return archiveResult;
     };
-    state->setProjectStepsForTesting(held);
+    state->projectsStore().setProjectStepsForTesting(held);
     state->archiveProject(state->projects()[0], {"Drive", drive});
     useProjects({record(path("code/other"), 5'000), record(path("code/demo"), 2'000)});
     scan();
@@ -255,7 +256,7 @@ TEST_F(ProjectsViewTest, ARescanKeepsScanAgainAndTheRowsOfProjectsStillListed)
         measureGate.acquire();
         return record(p, p == path("a") ? 5'000 : 2'000);
     };
-    state->setProjectStepsForTesting(steps);
+    state->projectsStore().setProjectStepsForTesting(steps);
     state->scanProjects();
     QCoreApplication::processEvents();
     EXPECT_TRUE(button(*view, "Scan again"));

@@ -1,43 +1,49 @@
-#include "app/AppState.h"
+#include "stores/DestinationsStore.h"
 
 #include "engine/common/Background.h"
 #include "engine/projects/Archive.h"
+#include "stores/FlowOwner.h"
 
 #include <QCoro/QCoroFuture>
-#include <QPointer>
 
 namespace {
 
 // The background step (see Background::run for why it is a named future).
-QFuture<std::optional<QString>> probeLater(const ProjectSteps& steps, const CloudDestination& destination)
+QFuture<std::optional<QString>> probeLater(const CloudDestination& destination)
 {
-    return Background::run([probe = steps.probe, destination] { return probe(destination); });
+    return Background::run([destination] { return Engine::probeDestination(destination); });
 }
 
 } // namespace
 
-void AppState::probeDestination(const CloudDestination& destination)
+DestinationsStore::DestinationsStore(QObject* parent)
+    : QObject(parent)
+    , cloudDestinations_(Engine::cloudDestinations())
+{
+}
+
+void DestinationsStore::probeDestination(const CloudDestination& destination)
 {
     runProbe(destination);
 }
 
-QCoro::Task<> AppState::runProbe(CloudDestination destination)
+QCoro::Task<> DestinationsStore::runProbe(CloudDestination destination)
 {
-    const QPointer<AppState> self(this);
+    const FlowOwner owner(this);
     const quint64 serial = ++probeSerial_;
     latestProbe_.insert(destination.path, serial);
-    QFuture<std::optional<QString>> probing = probeLater(projectSteps_, destination);
+    QFuture<std::optional<QString>> probing = probeLater(destination);
     const std::optional<QString> failure = co_await probing;
     // A destination removed meanwhile keeps no result, and an earlier probe never overwrites
     // what a later one (after a removal and a new add, or a second "Test") finds.
-    if (!self || self->latestProbe_.value(destination.path) != serial)
+    if (owner.gone() || latestProbe_.value(destination.path) != serial)
         co_return;
     latestProbe_.remove(destination.path);
     probeResults_.insert(destination.path, failure ? ProbeResult {false, *failure} : ProbeResult {});
     emit changed();
 }
 
-void AppState::addCustomDestination(const QString& path)
+void DestinationsStore::addCustomDestination(const QString& path)
 {
     Engine::addCustomDestination(path);
     assign(cloudDestinations_, Engine::cloudDestinations());
@@ -49,7 +55,7 @@ void AppState::addCustomDestination(const QString& path)
     }
 }
 
-void AppState::removeCustomDestination(const QString& path)
+void DestinationsStore::removeCustomDestination(const QString& path)
 {
     Engine::removeCustomDestination(path);
     latestProbe_.remove(path);

@@ -10,18 +10,15 @@
 #include <QStringList>
 
 #include <functional>
-#include <optional>
 
-// The slow steps behind the project actions and the backup destinations, each run on the
-// background pool. The engine's by default; tests put their own in, to hold a step open or to
-// make it fail.
+// The slow steps behind the project actions, each run on the background pool. The engine's by
+// default; tests put their own in, to hold a step open or to make it fail.
 struct ProjectSteps {
     std::function<QStringList()> discover;
     std::function<ProjectInfo(const QString& path)> measure;
     std::function<QList<Outcome>(const ProjectInfo&)> clean;
     std::function<PushResult(const ProjectInfo&)> push;
     std::function<ArchiveResult(const ProjectInfo&, const CloudDestination&)> archive;
-    std::function<std::optional<QString>(const CloudDestination&)> probe;
 
     static ProjectSteps engine()
     {
@@ -31,7 +28,6 @@ struct ProjectSteps {
                 [](const ProjectInfo& project) { return Engine::pushProjectToGitHub(project); },
                 [](const ProjectInfo& project, const CloudDestination& destination) {
                     return Engine::archiveProject(project, destination);
-                },
-                [](const CloudDestination& destination) { return Engine::probeDestination(destination); }};
+                }};
     }
 };

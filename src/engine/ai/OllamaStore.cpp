@@ -67,8 +67,8 @@ struct Manifest {
     bool doubtful = false;
 };
 
-// Nothing when the file cannot be read or is not a JSON object; `openError` then receives the errno
-// of an open that failed, else 0.
+// Nothing when the file cannot be read or is not a JSON object; `openError` then receives the
+// errno of an open that failed, else 0.
 std::optional<Manifest> readManifest(const QString& modelsFolder, const QString& path, int* openError)
 {
     const auto contents = Platform::readRegularFile(path, manifestLimit, openError);

@@ -31,9 +31,9 @@ TEST_F(SizeEach, MeasuresEveryPathAsItsOwnDuWould)
     makeFile("odd\n12\tname/data", 50'000);
     ASSERT_EQ(::symlink(QFile::encodeName(path("a")).constData(), QFile::encodeName(path("to-a")).constData()), 0);
 
-    const QStringList paths {path("a"),      path("missing"), path("b"),  path("pair"),
-                             path("shared"), path("linked"),  odd,        path("to-a"),
-                             path("pair/weights")};
+    const QStringList paths {path("a"),    path("missing"), path("b"),
+                             path("pair"), path("shared"),  path("linked"),
+                             odd,          path("to-a"),    path("pair/weights")};
     QList<qint64> alone;
     for (const QString& each : paths)
         alone.append(Engine::size({each}));

@@ -142,7 +142,8 @@ TEST(AIDisplay, AgeFactsAndLocation)
     EXPECT_EQ(location(item), "~/dotfiles/models/blobs (through a link)");
     // The orphaned downloads of a store with a manifest that could not be read stay.
     item.unreadableStore = true;
-    EXPECT_EQ(facts(item, now), "2 files \u00b7 downloaded yesterday \u00b7 kept: a manifest could not be read \u00b7 ");
+    EXPECT_EQ(facts(item, now),
+              "2 files \u00b7 downloaded yesterday \u00b7 kept: a manifest could not be read \u00b7 ");
     item.ollamaDir = home + "/.ollama/models";
     EXPECT_EQ(facts(item, now), "2 files \u00b7 downloaded yesterday \u00b7 ") << "a model of that store can be ticked";
 }

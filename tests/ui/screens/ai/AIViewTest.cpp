@@ -552,7 +552,8 @@ TEST_F(AIViewTest, AnItemReachedThroughALinkNamesItsRealFolder)
     ScreenProbe::click(link(view, "Expand all"));
     QApplication::processEvents();
     const QString real = Engine::displayPath(outside + "/zed");
-    EXPECT_TRUE(ScreenProbe::shows(view, real + " (through a link)")) << ScreenProbe::shownTexts(view).join('\n').toStdString();
+    EXPECT_TRUE(ScreenProbe::shows(view, real + " (through a link)"))
+        << ScreenProbe::shownTexts(view).join('\n').toStdString();
 
     for (const AIItem& item : ai.allItems()) {
         if (item.toolID == "zed")

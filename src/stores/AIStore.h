@@ -155,7 +155,7 @@ private:
     QCoro::Task<> runSample();
     void apply(const Scanned& scanned);
     void apply(const AILiveSample& sample);
-    void finishTrash(int count, const TrashOutcome& outcome);
+    void finishTrash(const TrashOutcome& outcome);
 
     qint64 diskBytes_ = 0;
     QStringList diskToolNames_;

@@ -81,6 +81,16 @@ QSet<QString> releasedNow(const AICatalog::PlannedStore& store, const QSet<QStri
     return released;
 }
 
+void logTrash(int count, const AIStore::TrashOutcome& outcome)
+{
+    ActivityLog& log = ActivityLog::shared();
+    log.add(QStringLiteral("[trash] AI usage: ") + QString::number(count)
+            + (count == 1 ? QStringLiteral(" item") : QStringLiteral(" items")) + QStringLiteral(", ")
+            + Format::bytes(outcome.freed) + QStringLiteral(" moved to Trash"));
+    for (const Outcome& moved : outcome.outcomes)
+        log.add(moved.line());
+}
+
 QFuture<AIStore::TrashOutcome> trashLater(const QList<AIItem>& items, const AIStore::Shown& shown)
 {
     return Background::run([items, shown] { return AIStore::trash(items, AIStore::home(), shown); });
@@ -219,19 +229,15 @@ QCoro::Task<> AIStore::runTrash(QList<AIItem> items)
     const FlowOwner owner(this);
     QFuture<TrashOutcome> moving = trashLater(items, shown_);
     const TrashOutcome outcome = co_await moving;
+    // The moves were made: the log keeps their lines also with no store left to show the rest.
+    logTrash(static_cast<int>(items.size()), outcome);
     if (owner.gone())
         co_return;
-    finishTrash(static_cast<int>(items.size()), outcome);
+    finishTrash(outcome);
 }
 
-void AIStore::finishTrash(int count, const TrashOutcome& outcome)
+void AIStore::finishTrash(const TrashOutcome& outcome)
 {
-    ActivityLog& log = ActivityLog::shared();
-    log.add(QStringLiteral("[trash] AI usage: ") + QString::number(count)
-            + (count == 1 ? QStringLiteral(" item") : QStringLiteral(" items")) + QStringLiteral(", ")
-            + Format::bytes(outcome.freed) + QStringLiteral(" moved to Trash"));
-    for (const Outcome& moved : outcome.outcomes)
-        log.add(moved.line());
     Engine::reportFreed(outcome.freed);
     const auto failed = std::count_if(outcome.outcomes.cbegin(), outcome.outcomes.cend(),
                                       [](const Outcome& moved) { return moved.kind == Outcome::Kind::failed; });

@@ -349,6 +349,28 @@ TEST_F(AIStoreTest, TheTrashLogShowsTheSummaryThenEachPlannedPath)
     EXPECT_EQ(ai.trashFailure(), "2 of 5 could not be moved to the Trash. The Log lists each one.");
 }
 
+// The moves of a run are made whether or not the store is still there when it ends: the log
+// keeps every line of it, as it does for the other stores.
+TEST_F(AIStoreTest, AStoreDeletedDuringATrashRunStillLogsItsMoves)
+{
+    auto* ai = new AIStore;
+    scanAndWait(*ai);
+    ai->toggle(*usage(*ai, "ollama"));
+    ActivityLog::shared().clearForTesting();
+    ai->trashSelected();
+    delete ai;
+
+    const QStringList expected {"[trash] " + Engine::displayPath(m1_), "[trash] " + Engine::displayPath(m2_),
+                                "[trash] " + Engine::displayPath(blobA_), "[trash] " + Engine::displayPath(blobB_),
+                                "[trash] " + Engine::displayPath(blobS_)};
+    ASSERT_TRUE(runEventsUntil([&] { return ActivityLog::shared().lines().size() == expected.size() + 1; }))
+        << ActivityLog::shared().lines().join('\n').toStdString();
+    const QStringList lines = ActivityLog::shared().lines();
+    EXPECT_TRUE(lines.at(0).startsWith("[trash] AI usage: 2 items, ")) << lines.at(0).toStdString();
+    EXPECT_EQ(lines.mid(1), expected);
+    EXPECT_FALSE(QFile::exists(m1_));
+}
+
 // A home with a linked folder, names with a line feed and with bytes that are not UTF-8, and a
 // file outside it: the run moves what was listed, links as links, and nothing outside.
 TEST_F(AIStoreTest, TrashRunInAHostileHome)

@@ -129,6 +129,25 @@ TEST_F(MenuBarPanelTest, TheWeeklySwitchFollowsTheState)
     }
 }
 
+// Opening the panel and the free-space reading publish the state; the weekly switch stays on
+// the side it shows instead of flashing to the other one.
+TEST_F(MenuBarPanelTest, TheWeeklySwitchHoldsStillAcrossPublishesThatChangeNothing)
+{
+    AppState state;
+    MenuBarPanel panel(state, openWindow());
+    panel.show();
+    ASSERT_FALSE(panel.weeklySwitch()->isChecked());
+    const QImage off = panel.weeklySwitch()->grab().toImage();
+    panel.close();
+    Kit::setAnimationsEnabled(true);
+    panel.show();
+    EXPECT_EQ(panel.weeklySwitch()->grab().toImage(), off) << "as the panel opens again";
+    for (int publish = 0; publish < 10; ++publish) {
+        emit state.changed();
+        ASSERT_EQ(panel.weeklySwitch()->grab().toImage(), off) << "publish " << publish;
+    }
+}
+
 TEST_F(MenuBarPanelTest, TheLabelShowsWholeGigabytesUnlessTurnedOff)
 {
     EXPECT_EQ(MenuBarLabel::text(1'499'999'999, true), "1 GB");

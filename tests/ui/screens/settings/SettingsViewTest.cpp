@@ -307,6 +307,28 @@ TEST_F(SettingsViewTest, SwitchesShowTheStateFoundAfterTheirWork)
     EXPECT_NE(tray.toolTip(), withFigure) << "the figure goes at once";
 }
 
+// The free-space reading publishes the state every few seconds: a switch whose value did not
+// change does not move, not even for the first frame of a slide.
+TEST_F(SettingsViewTest, SwitchesHoldStillAcrossPublishesThatChangeNothing)
+{
+    show();
+    const QList<KitToggle*> toggles = view->findChildren<KitToggle*>();
+    ASSERT_GE(toggles.size(), 4);
+    const auto looks = [&] {
+        QList<QImage> images;
+        for (KitToggle* toggle : toggles)
+            images.append(toggle->grab().toImage());
+        return images;
+    };
+    const QList<QImage> settled = looks();
+    Kit::setAnimationsEnabled(true);
+    for (int publish = 0; publish < 10; ++publish) {
+        emit state->changed();
+        emit Settings::shared().changed();
+        ASSERT_EQ(looks(), settled) << "publish " << publish;
+    }
+}
+
 TEST_F(SettingsViewTest, TheAccessRowIsReadAgainWhenBrimwickBecomesActive)
 {
     Platform::setFullDiskAccessForTesting(false);

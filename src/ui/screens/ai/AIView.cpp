@@ -235,8 +235,10 @@ QWidget* AIView::makeRunningPanel()
     runningList_ = new ScrollColumn;
     auto* inner = new QWidget;
     auto* layout = column(inner);
-    layout->addWidget(
-        header({new SectionLabel(QStringLiteral("Running now"), QStringLiteral("cpu")), filterControl_}, 9));
+    // The heading says what the list is; the filter beside it gives way first.
+    auto* heading = new SectionLabel(QStringLiteral("Running now"), QStringLiteral("cpu"));
+    heading->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    layout->addWidget(header({heading, filterControl_}, 9));
     layout->addWidget(new Rule);
     layout->addWidget(runningMessage_, 1);
     layout->addWidget(runningList_, 1);

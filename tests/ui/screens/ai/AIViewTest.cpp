@@ -19,6 +19,7 @@
 #include "ui/components/LazyList.h"
 #include "ui/components/LinkButton.h"
 #include "ui/components/ScrollColumn.h"
+#include "ui/components/Segmented.h"
 #include "ui/components/Transition.h"
 #include "ui/screens/ai/AIPieces.h"
 #include "ui/screens/ai/AIRows.h"
@@ -156,6 +157,30 @@ TEST_F(AIViewTest, RefusedMoveIsToldOnceInTheAlert)
     ai.scanDisk();
     ASSERT_TRUE(runEventsUntil([&] { return !ai.diskScanning(); }));
     EXPECT_EQ(asked.size(), 2);
+}
+
+// At the window's narrowest the running list's heading shows whole; the filter beside it draws
+// its options closer instead.
+TEST_F(AIViewTest, TheRunningHeadingShowsWholeAtTheNarrowestWindow)
+{
+    AICatalog::setSystemApplicationsForTesting(makeDir("../SystemApplications"));
+    AIStore ai(nullptr, [] { return AILiveSample {}; });
+    MonitorStore monitor;
+    AIView view(ai, monitor);
+    view.resize(992, 600);
+    view.show();
+    ASSERT_TRUE(runEventsUntil([&] { return ai.diskScanned(); }));
+    QApplication::processEvents();
+    const QList<KitText*> texts = view.findChildren<KitText*>();
+    const auto heading = std::find_if(texts.begin(), texts.end(), [](KitText* text) {
+        return text->text() == QStringLiteral("RUNNING NOW");
+    });
+    ASSERT_NE(heading, texts.end());
+    EXPECT_GE((*heading)->width(), (*heading)->sizeHint().width());
+    const Segmented* filter = view.findChild<Segmented*>();
+    ASSERT_TRUE(filter);
+    EXPECT_LT(filter->width(), filter->sizeHint().width()) << "the filter gave way";
+    EXPECT_GE(filter->width(), filter->minimumSizeHint().width());
 }
 
 // Each tool's application is looked up once per run: a miss stays a miss even when the

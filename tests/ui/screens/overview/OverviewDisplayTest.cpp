@@ -277,7 +277,8 @@ TEST(OverviewMonitorCard, Readings)
 
     const MonitorSummary::Reading warning = MonitorSummary::memoryReading(2048, 1024, P::warning);
     EXPECT_EQ(warning.color, Theme::amber);
-    EXPECT_TRUE(warning.caption.endsWith("warning"));
+    EXPECT_EQ(warning.caption.right(warning.captionKept), QStringLiteral(" \u00B7 warning"))
+        << "the pressure stays when the line is cut";
     EXPECT_DOUBLE_EQ(*warning.meter, 2.0); // the kit's meter draws it full
     const MonitorSummary::Reading critical = MonitorSummary::memoryReading(0, 0, P::critical);
     EXPECT_EQ(critical.color, Theme::red);

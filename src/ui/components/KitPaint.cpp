@@ -80,7 +80,11 @@ QString elided(const QFont& font, const QString& text, qreal width, qsizetype ke
     const qreal endingWidth = metrics.horizontalAdvance(ending);
     if (ending.isEmpty() || endingWidth + metrics.horizontalAdvance(QChar(0x2026)) > width)
         return metrics.elidedText(text, Qt::ElideRight, width);
-    return metrics.elidedText(text.chopped(ending.size()), Qt::ElideRight, width - endingWidth) + ending;
+    QString head = metrics.elidedText(text.chopped(ending.size()), Qt::ElideRight, width - endingWidth);
+    // "of 23.54…", not "of 23.54 …".
+    while (head.size() > 1 && head.endsWith(QChar(0x2026)) && head.at(head.size() - 2).isSpace())
+        head.remove(head.size() - 2, 1);
+    return head + ending;
 }
 
 void drawLine(QPainter& painter, const QRectF& rect, const QFont& font, const QColor& color, const QString& text)

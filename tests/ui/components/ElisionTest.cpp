@@ -34,6 +34,9 @@ TEST_F(Elision, CutTextsEndInAnEllipsisAndKeepTheirEnding)
         {"cut at the end", memory, metrics.horizontalAdvance(QStringLiteral("of 23.54")), 0, {}},
         {"ending kept", memory, metrics.horizontalAdvance(QStringLiteral("of 23") + kEllipsis + pressure) + 0.5,
          pressure.size(), QStringLiteral("of 23") + kEllipsis + pressure},
+        {"no space before the ellipsis", memory,
+         metrics.horizontalAdvance(QStringLiteral("of 23.54 ") + kEllipsis + pressure) + 0.5, pressure.size(),
+         QStringLiteral("of 23.54") + kEllipsis + pressure},
         {"ending too wide to keep", memory, metrics.horizontalAdvance(pressure), pressure.size(), {}},
         {"nothing to keep", memory, metrics.horizontalAdvance(QStringLiteral("of 23.54")), 99, {}},
     };

@@ -40,8 +40,9 @@ int dates(const QFont& font)
 int byteCounts(const QFont& font)
 {
     // Three whole digits at most in each unit; the decimals grow with the unit.
-    return fitting(font, {Format::bytes(999), Format::bytes(999'000), Format::bytes(999'900'000),
-                          Format::bytes(999'990'000'000), Format::bytes(999'990'000'000'000)});
+    return fitting(font,
+                   {Format::bytes(999), Format::bytes(999'000), Format::bytes(999'900'000),
+                    Format::bytes(999'990'000'000), Format::bytes(999'990'000'000'000)});
 }
 
 } // namespace ColumnWidth

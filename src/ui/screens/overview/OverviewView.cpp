@@ -13,6 +13,7 @@
 #include "ui/components/KitButton.h"
 #include "ui/components/Page.h"
 #include "ui/components/ScreenFrame.h"
+#include "ui/components/ScrollIndicator.h"
 #include "ui/components/StatTile.h"
 #include "ui/screens/overview/AISummary.h"
 #include "ui/screens/overview/CleanSummary.h"
@@ -123,6 +124,7 @@ QWidget* OverviewView::makeContent()
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    new ScrollIndicator(*scroll_);
     scroll_->setWidgetResizable(true);
     scroll_->setWidget(column_);
     scroll_->viewport()->setAutoFillBackground(false);

@@ -7,6 +7,7 @@
 #include "ui/components/KitButton.h"
 #include "ui/components/Page.h"
 #include "ui/components/ScreenFrame.h"
+#include "ui/components/ScrollIndicator.h"
 #include "ui/screens/settings/AboutPanel.h"
 #include "ui/screens/settings/DestinationsPanel.h"
 #include "ui/screens/settings/GeneralPanel.h"
@@ -68,6 +69,7 @@ SettingsView::SettingsView(AppState& state, QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    new ScrollIndicator(*scroll);
     scroll->setWidget(columns);
     scroll->viewport()->setAutoFillBackground(false);
     columns->setAutoFillBackground(false);

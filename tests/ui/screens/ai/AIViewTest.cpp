@@ -172,9 +172,8 @@ TEST_F(AIViewTest, TheRunningHeadingShowsWholeAtTheNarrowestWindow)
     ASSERT_TRUE(runEventsUntil([&] { return ai.diskScanned(); }));
     QApplication::processEvents();
     const QList<KitText*> texts = view.findChildren<KitText*>();
-    const auto heading = std::find_if(texts.begin(), texts.end(), [](KitText* text) {
-        return text->text() == QStringLiteral("RUNNING NOW");
-    });
+    const auto heading = std::find_if(texts.begin(), texts.end(),
+                                      [](KitText* text) { return text->text() == QStringLiteral("RUNNING NOW"); });
     ASSERT_NE(heading, texts.end());
     EXPECT_GE((*heading)->width(), (*heading)->sizeHint().width());
     const Segmented* filter = view.findChild<Segmented*>();

@@ -79,7 +79,7 @@ QList<MenuEntry> menuEntries(const QList<CloudDestination>& destinations)
     for (const CloudDestination& destination : destinations)
         entries.append({QStringLiteral("Archive to ") + destination.name, QStringLiteral("icloud.and.arrow.up")});
     entries.append(MenuEntry {});
-    entries.append({QStringLiteral("Reveal in ") + PlatformTerms::fileManager(), QStringLiteral("magnifyingglass")});
+    entries.append({QStringLiteral("Show in ") + PlatformTerms::fileManager(), QStringLiteral("magnifyingglass")});
     return entries;
 }
 

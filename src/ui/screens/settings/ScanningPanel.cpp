@@ -71,7 +71,7 @@ ScanningPanel::ScanningPanel(DiskStore& disk, QWidget* parent)
     accessRow->setContentsMargins(0, 0, 0, 0);
     accessRow->addWidget(granted_);
     accessRow->addWidget(openSettings_);
-    access_ = new SettingRow(QStringLiteral("lock.shield"), Theme::green, QStringLiteral("Full Disk Access"), {},
+    access_ = new SettingRow(QStringLiteral("lock.shield"), Theme::green, PlatformTerms::fullDiskAccess(), {},
                              accessControl);
 
     threshold_->setCentered(true);
@@ -127,9 +127,8 @@ void ScanningPanel::readAccess()
 void ScanningPanel::refresh()
 {
     access_->setSymbol(QStringLiteral("lock.shield"), hasFullAccess_ ? Theme::green : Theme::amber);
-    access_->setDetail(hasFullAccess_
-                           ? QStringLiteral("Brimwick can measure the Trash, Mail, Photos and sandboxed app data.")
-                           : QStringLiteral("Without it the Trash, Mail, Photos and sandboxed app data are left out."));
+    access_->setDetail(hasFullAccess_ ? PlatformTerms::fullDiskAccessGranted()
+                                      : PlatformTerms::fullDiskAccessMissing());
     granted_->setVisible(hasFullAccess_);
     openSettings_->setVisible(!hasFullAccess_);
 

@@ -133,6 +133,7 @@ QCoro::Task<> AppState::runProjectScan()
         sortBySize(shown);
         assign(projects_, shown);
     }
+    projectsScanned_ = true;
     assign(projectsScanning_, false);
 }
 

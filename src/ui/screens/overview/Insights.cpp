@@ -128,10 +128,12 @@ QString Insights::placesEmpty(bool measuring)
         : QStringLiteral("Scan this ") + PlatformTerms::computer() + QStringLiteral(" to see where the space went.");
 }
 
-QString Insights::appsEmpty(bool scanning)
+QString Insights::appsEmpty(bool scanned, bool scanning)
 {
-    return scanning ? QStringLiteral("Sizing apps\u2026")
-                    : QStringLiteral("Scan this ") + PlatformTerms::computer() + QStringLiteral(" to size your apps.");
+    if (scanning)
+        return QStringLiteral("Sizing apps\u2026");
+    return scanned ? QStringLiteral("No apps found")
+                   : QStringLiteral("Scan this ") + PlatformTerms::computer() + QStringLiteral(" to size your apps.");
 }
 
 QString Insights::filesEmpty(bool hasIndex)
@@ -178,6 +180,6 @@ void Insights::setRows(int rows)
 void Insights::refresh()
 {
     places_->setEntries(places(disk_.index()), rows_, placesEmpty(disk_.measuring()));
-    appsList_->setEntries(largestApps(apps_.apps()), rows_, appsEmpty(apps_.scanning()));
+    appsList_->setEntries(largestApps(apps_.apps()), rows_, appsEmpty(apps_.scanned(), apps_.scanning()));
     files_->setEntries(largestFiles(disk_.index()), rows_, filesEmpty(disk_.index().has_value()));
 }

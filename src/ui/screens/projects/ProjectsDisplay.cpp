@@ -16,6 +16,13 @@ qint64 maxBytes(const QList<ProjectInfo>& projects)
     return largest;
 }
 
+QString emptyTitle(bool scanned, bool scanning)
+{
+    if (scanning)
+        return QStringLiteral("Looking for projects\u2026");
+    return scanned ? QStringLiteral("No projects found") : QStringLiteral("No projects scanned yet");
+}
+
 qint64 artifactBytes(const ProjectInfo& project)
 {
     qint64 total = 0;

@@ -99,8 +99,10 @@ TEST(OverviewInsights, EmptyTexts)
 {
     EXPECT_EQ(Insights::placesEmpty(false), "Scan this computer to see where the space went.");
     EXPECT_EQ(Insights::placesEmpty(true), "Measuring the disk\u2026");
-    EXPECT_EQ(Insights::appsEmpty(false), "Scan this computer to size your apps.");
-    EXPECT_EQ(Insights::appsEmpty(true), "Sizing apps\u2026");
+    EXPECT_EQ(Insights::appsEmpty(false, false), "Scan this computer to size your apps.");
+    EXPECT_EQ(Insights::appsEmpty(false, true), "Sizing apps\u2026");
+    EXPECT_EQ(Insights::appsEmpty(true, true), "Sizing apps\u2026");
+    EXPECT_EQ(Insights::appsEmpty(true, false), "No apps found") << "a survey that found none says so";
     EXPECT_EQ(Insights::filesEmpty(false), "Scan this computer to find large files.");
     EXPECT_EQ(Insights::filesEmpty(true), "No file over 100 MB.");
 }
@@ -235,7 +237,8 @@ TEST(OverviewTiles, CountsApplicationsAndTrash)
     const QList<AppInfo> apps {app("Big", 2'000'000)};
     EXPECT_EQ(OverviewDisplay::applications({}, false, false), OverviewDisplay::TileTexts({dash, "Not scanned yet"}));
     EXPECT_EQ(OverviewDisplay::applications({}, false, true).detail, "Sizing apps\u2026");
-    EXPECT_EQ(OverviewDisplay::applications({}, true, false).value, "0");
+    EXPECT_EQ(OverviewDisplay::applications({}, true, false), OverviewDisplay::TileTexts({"0", "No apps found"}));
+    EXPECT_EQ(OverviewDisplay::applications({}, true, true).detail, "Sizing apps\u2026");
     // An earlier list stays while a survey runs: its count waits, its largest shows.
     EXPECT_EQ(OverviewDisplay::applications(apps, false, true),
               OverviewDisplay::TileTexts({dash, "Largest: Big (2 MB)"}));

@@ -126,7 +126,8 @@ TEST_F(ProjectsViewTest, BeforeAndWhileTheFirstScan)
     EXPECT_TRUE(button(*view, "Scan projects")->isEnabled());
     EXPECT_FALSE(shows(*view, QStringLiteral("Scanning\u2026")));
     scan();
-    EXPECT_TRUE(shows(*view, "No projects scanned yet"));
+    EXPECT_TRUE(shows(*view, "No projects found")) << "a scan that found none says so";
+    EXPECT_FALSE(shows(*view, "No projects scanned yet"));
 }
 
 TEST_F(ProjectsViewTest, ARowShowsSizesBuildOutputAndItsActions)

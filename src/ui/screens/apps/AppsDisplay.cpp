@@ -17,11 +17,6 @@ const QString kDot = QStringLiteral(" \u00b7 ");
 constexpr int kLeftoverRowHeight = 37;
 constexpr qsizetype kLeftoverRowsShown = 3;
 
-QString counted(qint64 number, const QString& noun)
-{
-    return Format::count(number) + QLatin1Char(' ') + noun + (number == 1 ? QString() : QStringLiteral("s"));
-}
-
 // Spaces and tabs only: a line break typed or pasted into the field stays part of the query.
 QString trimmedOfSpaces(const QString& text)
 {
@@ -52,7 +47,7 @@ QString subtitle(qsizetype apps, qint64 totalBytes, const std::optional<QDateTim
 {
     if (apps == 0)
         return QStringLiteral("What every app really takes, counting its files in ~/Library");
-    QStringList parts {counted(apps, QStringLiteral("app")),
+    QStringList parts {Format::counted(apps, QStringLiteral("app")),
                        Format::bytes(totalBytes) + QStringLiteral(" including their files in ~/Library")};
     if (lastScanned && !scanning)
         parts.append(QStringLiteral("scanned ") + Format::ago(*lastScanned, now));
@@ -80,12 +75,12 @@ QString emptyTitle(bool scanned, bool scanning)
 
 QString leftoversSummary(qsizetype count, qint64 bytes)
 {
-    return counted(count, QStringLiteral("app")) + kDot + Format::bytes(bytes);
+    return Format::counted(count, QStringLiteral("app")) + kDot + Format::bytes(bytes);
 }
 
 QString leftoverDetail(const AppLeftover& leftover, const QDateTime& now)
 {
-    QStringList parts {counted(leftover.paths.size(), QStringLiteral("file")) + QStringLiteral(" left")};
+    QStringList parts {Format::counted(leftover.paths.size(), QStringLiteral("file")) + QStringLiteral(" left")};
     parts.append(leftover.lastSeen ? QStringLiteral("last seen installed ") + Format::ago(*leftover.lastSeen, now)
                                    : QStringLiteral("no matching app installed"));
     if (!leftover.paths.isEmpty()) {

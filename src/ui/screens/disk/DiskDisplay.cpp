@@ -71,9 +71,9 @@ QString subtitle(const std::optional<DiskIndex>& index, qint64 totalSpace, qint6
     for (const DiskIndex::Stat& kind : index->kinds)
         files += kind.files;
     return Format::bytes(totalSpace - freeSpace) + QStringLiteral(" used of ") + Format::bytes(totalSpace)
-        + QStringLiteral(" \u00B7 ") + Format::count(files) + QStringLiteral(" files \u00B7 measured ")
-        + Format::ago(index->date, now) + QStringLiteral(" in ") + QString::asprintf("%.1f", index->duration)
-        + QStringLiteral(" s");
+        + QStringLiteral(" \u00B7 ") + Format::counted(files, QStringLiteral("file"))
+        + QStringLiteral(" \u00B7 measured ") + Format::ago(index->date, now) + QStringLiteral(" in ")
+        + QString::asprintf("%.1f", index->duration) + QStringLiteral(" s");
 }
 
 QList<DiskShare> shares(const DiskIndex& index, qint64 totalSpace, qint64 freeSpace)
@@ -82,8 +82,8 @@ QList<DiskShare> shares(const DiskIndex& index, qint64 totalSpace, qint64 freeSp
     for (DiskKind kind : DiskKinds::allCases) {
         const DiskIndex::Stat& stat = index.kinds[std::size_t(toRaw(kind))];
         result.append({DiskKinds::title(kind), DiskKinds::title(kind), DiskKinds::color(kind), stat.bytes,
-                       DiskKinds::description(kind) + QStringLiteral(" \u00B7 ") + Format::count(stat.files)
-                           + QStringLiteral(" files")});
+                       DiskKinds::description(kind) + QStringLiteral(" \u00B7 ")
+                           + Format::counted(stat.files, QStringLiteral("file"))});
     }
     const qint64 difference = totalSpace - freeSpace;
     const qint64 used = difference < 1 ? 0 : difference;
@@ -149,7 +149,7 @@ QString fileTypeDetail(const DiskIndex& index, FileGroup group)
     QStringList parts;
     for (const DiskIndex::ExtensionStat& extension : index.topExtensions(group, 4))
         parts.append(QStringLiteral(".") + extension.name + QStringLiteral(" ") + Format::bytes(extension.stat.bytes));
-    QString line = Format::count(index.groups[toRaw(group)].files) + QStringLiteral(" files");
+    QString line = Format::counted(index.groups[toRaw(group)].files, QStringLiteral("file"));
     if (!parts.isEmpty())
         line += QStringLiteral(" \u00B7 ") + parts.join(QStringLiteral(" \u00B7 "));
     return line;

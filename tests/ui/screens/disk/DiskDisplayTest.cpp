@@ -187,6 +187,8 @@ TEST(DiskDisplay, FileTypeGroupsLargestFirstWithTheirTopExtensions)
     EXPECT_EQ(DiskDisplay::fileTypeDetail(index, FileGroup::video),
               "12,408 files \u00B7 .mov 4 GB \u00B7 .mp4 1 GB \u00B7 .mkv 600 MB \u00B7 .m4v 310 MB");
     EXPECT_EQ(DiskDisplay::fileTypeDetail(index, FileGroup::code), "2 files");
+    index.groups[toRaw(FileGroup::code)] = {GB, 1};
+    EXPECT_EQ(DiskDisplay::fileTypeDetail(index, FileGroup::code), "1 file");
     EXPECT_TRUE(DiskDisplay::fileTypeGroups(DiskIndex()).isEmpty());
 }
 

@@ -3,6 +3,7 @@
 #include "engine/Format.h"
 #include "engine/clean/Engine.h"
 #include "platform/PlatformTerms.h"
+#include "ui/components/DateText.h"
 
 #include <QLocale>
 
@@ -170,7 +171,7 @@ QString facts(const AIItem& item, const QDateTime& now)
     else
         parts.append(Format::count(item.files) + QStringLiteral("+ files"));
     if (item.date)
-        parts.append(QStringLiteral("downloaded ") + age(*item.date, now));
+        parts.append(QStringLiteral("downloaded ") + DateText::age(*item.date, now));
     return parts.join(kDot) + kDot;
 }
 
@@ -183,20 +184,6 @@ QString location(const AIItem& item)
     if (item.paths.size() >= 2)
         text += QStringLiteral(" and ") + QString::number(item.paths.size() - 1) + QStringLiteral(" more");
     return text;
-}
-
-QString age(const QDateTime& date, const QDateTime& now)
-{
-    const qint64 days = date.secsTo(now) / 86400;
-    if (days < 1)
-        return QStringLiteral("today");
-    if (days == 1)
-        return QStringLiteral("yesterday");
-    if (days < 60)
-        return QString::number(days) + QStringLiteral(" days ago");
-    if (days < 730)
-        return QString::number(days / 30) + QStringLiteral(" months ago");
-    return QString::number(days / 365) + QStringLiteral(" years ago");
 }
 
 QString kindSymbol(AIKind kind)

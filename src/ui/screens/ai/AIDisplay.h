@@ -59,7 +59,6 @@ QStringList summaries(const AIToolUsage& usage);
 QString facts(const AIItem& item, const QDateTime& now = QDateTime::currentDateTimeUtc());
 // The first path in the display form, and " and 2 more" for three paths.
 QString location(const AIItem& item);
-QString age(const QDateTime& date, const QDateTime& now = QDateTime::currentDateTimeUtc());
 QString kindSymbol(AIKind kind);
 
 QString confirmationTitle(qsizetype selected);

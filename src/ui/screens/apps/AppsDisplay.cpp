@@ -4,6 +4,7 @@
 #include "engine/clean/Engine.h"
 #include "platform/Executable.h"
 #include "platform/RunningApplications.h"
+#include "ui/components/DateText.h"
 
 #include <QCollator>
 
@@ -81,7 +82,7 @@ QString leftoversSummary(qsizetype count, qint64 bytes)
 QString leftoverDetail(const AppLeftover& leftover, const QDateTime& now)
 {
     QStringList parts {Format::counted(leftover.paths.size(), QStringLiteral("file")) + QStringLiteral(" left")};
-    parts.append(leftover.lastSeen ? QStringLiteral("last seen installed ") + Format::ago(*leftover.lastSeen, now)
+    parts.append(leftover.lastSeen ? QStringLiteral("last seen installed ") + DateText::age(*leftover.lastSeen, now)
                                    : QStringLiteral("no matching app installed"));
     if (!leftover.paths.isEmpty()) {
         QString first = Engine::displayPath(leftover.paths.first());

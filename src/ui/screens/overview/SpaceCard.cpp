@@ -81,18 +81,17 @@ double SpaceCard::freeFraction(qint64 freeSpace, qint64 totalSpace)
     return double(freeSpace) / double(totalSpace);
 }
 
-qint64 SpaceCard::used(qint64 freeSpace, qint64 totalSpace, qint64 junk)
+qint64 SpaceCard::used(qint64 usedSpace, qint64 junk)
 {
-    return totalSpace - freeSpace - junk;
+    return usedSpace - junk;
 }
 
-QList<StackedBar::Segment> SpaceCard::segments(qint64 freeSpace, qint64 totalSpace,
+QList<StackedBar::Segment> SpaceCard::segments(qint64 freeSpace, qint64 usedSpace,
                                                const std::array<qint64, 3>& tierBytes)
 {
     const qint64 junk = tierBytes[0] + tierBytes[1] + tierBytes[2];
     QList<StackedBar::Segment> result;
-    result.append(
-        {QStringLiteral("used"), Theme::accent, double(std::max<qint64>(0, used(freeSpace, totalSpace, junk)))});
+    result.append({QStringLiteral("used"), Theme::accent, double(std::max<qint64>(0, used(usedSpace, junk)))});
     for (std::size_t i = 0; i < OverviewDisplay::tiers.size(); ++i) {
         const OverviewDisplay::TierLook look = OverviewDisplay::tierLook(OverviewDisplay::tiers[i]);
         result.append({look.barLabel, look.color, double(std::max<qint64>(0, tierBytes[i]))});
@@ -185,8 +184,8 @@ void SpaceCard::refresh()
     clearAmount_->setText(Format::bytes(junk));
     cleanSafe_->setEnabled(tierBytes[0] != 0 && !state_.isBusy());
 
-    bar_->setSegments(segments(freeSpace, totalSpace, tierBytes));
-    usedLegend_->setValue(Format::bytes(used(freeSpace, totalSpace, junk)));
+    bar_->setSegments(segments(freeSpace, state_.usedSpace(), tierBytes));
+    usedLegend_->setValue(Format::bytes(used(state_.usedSpace(), junk)));
     for (std::size_t i = 0; i < OverviewDisplay::tiers.size(); ++i)
         tierLegends_[i]->setValue(OverviewDisplay::scanned(hasScanned, tierBytes[i]));
     freeLegend_->setValue(Format::bytes(freeSpace));

@@ -124,7 +124,7 @@ TEST(OverviewSpaceCard, FreeFractionAndBadge)
 
 TEST(OverviewSpaceCard, SegmentsInDrawingOrder)
 {
-    const QList<StackedBar::Segment> segments = SpaceCard::segments(400, 1000, {100, 50, 0});
+    const QList<StackedBar::Segment> segments = SpaceCard::segments(400, 600, {100, 50, 0});
     ASSERT_EQ(segments.size(), 5);
     const QStringList ids {"used", "Safe to clean", "Review first", "Handle with care", "free"};
     const QList<double> values {450, 100, 50, 0, 400};
@@ -138,9 +138,9 @@ TEST(OverviewSpaceCard, SegmentsInDrawingOrder)
 
 TEST(OverviewSpaceCard, JunkLargerThanTheUsedSpace)
 {
-    const QList<StackedBar::Segment> segments = SpaceCard::segments(900, 1000, {300, 0, 0});
+    const QList<StackedBar::Segment> segments = SpaceCard::segments(900, 100, {300, 0, 0});
     EXPECT_DOUBLE_EQ(segments.first().value, 0);
-    EXPECT_EQ(Format::bytes(SpaceCard::used(900, 1000, 300)), "0 KB");
+    EXPECT_EQ(Format::bytes(SpaceCard::used(100, 300)), "0 KB");
 }
 
 TEST(OverviewCleaning, TextsBeforeAndAfterAScan)

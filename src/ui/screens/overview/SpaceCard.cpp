@@ -9,70 +9,14 @@
 #include "ui/components/KitText.h"
 #include "ui/components/LegendItem.h"
 #include "ui/components/Panel.h"
-#include "ui/components/Transition.h"
 #include "ui/screens/overview/OverviewDisplay.h"
+#include "ui/screens/overview/RollingBytes.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-// The free space in large type. A new figure rolls in: the old digits move up and fade while
-// the new ones rise from below, as a count going up does.
-class RollingBytes : public QWidget {
-public:
-    RollingBytes()
-        : font_(Font::system(30, QFont::Black, true))
-        , transition_(new Transition(400, this))
-    {
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-
-    QString text() const { return text_; }
-
-    void setText(const QString& text)
-    {
-        if (text == text_)
-            return;
-        previous_ = text_;
-        text_ = text;
-        updateGeometry();
-        transition_->start();
-    }
-
-    QSize sizeHint() const override
-    {
-        const QFontMetricsF metrics(font_);
-        return QSize(int(std::ceil(std::max(metrics.horizontalAdvance(text_), metrics.horizontalAdvance(previous_)))),
-                     int(std::ceil(metrics.height())));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.setFont(font_);
-        painter.setClipRect(rect());
-        const qreal progress = transition_->progress();
-        const qreal shift = height() * (1.0 - progress);
-        if (progress < 1.0 && !previous_.isEmpty()) {
-            painter.setPen(Theme::at(Theme::textPrimary, 1.0 - progress));
-            painter.drawText(QRectF(rect()).translated(0, shift - height()), Qt::AlignLeft | Qt::AlignVCenter,
-                             previous_);
-        }
-        painter.setPen(Theme::at(Theme::textPrimary, progress));
-        painter.drawText(QRectF(rect()).translated(0, shift), Qt::AlignLeft | Qt::AlignVCenter, text_);
-    }
-
-private:
-    QFont font_;
-    QString text_;
-    QString previous_;
-    Transition* transition_;
-};
 
 double SpaceCard::freeFraction(qint64 freeSpace, qint64 totalSpace)
 {
@@ -121,10 +65,20 @@ SpaceCard::SpaceCard(AppState& state, QWidget* parent)
         state_.setTab(AppTab::clean);
     });
 
+    // "free of …" stands on the figure's baseline: both are bottom-aligned, and the smaller text
+    // is lifted by what its line sits lower than the figure's.
+    const auto lift = [](const QWidget& text) {
+        const QFontMetricsF metrics(text.font());
+        return (text.sizeHint().height() + metrics.height()) / 2 - metrics.ascent();
+    };
+    auto* totalLine = new QVBoxLayout;
+    totalLine->setContentsMargins(0, 0, 0, qRound(lift(*free_) - lift(*total_)));
+    totalLine->addWidget(total_);
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
     header->addWidget(free_, 0, Qt::AlignBottom);
-    header->addWidget(total_, 0, Qt::AlignBottom);
+    header->addLayout(totalLine);
+    header->setAlignment(totalLine, Qt::AlignBottom);
     header->addWidget(full_, 0, Qt::AlignVCenter);
     header->addStretch(1);
     header->addWidget(clearable_, 0, Qt::AlignVCenter);

@@ -8,12 +8,20 @@
 #include "stores/DiskStore.h"
 #include "stores/MonitorStore.h"
 #include "support/EventLoop.h"
+#include "ui/Theme.h"
 #include "ui/WidgetTest.h"
+#include "ui/components/KitText.h"
 #include "ui/components/LinkButton.h"
+#include "ui/components/Transition.h"
 #include "ui/screens/overview/Insights.h"
 #include "ui/screens/overview/MonitorSummary.h"
+#include "ui/screens/overview/RollingBytes.h"
+#include "ui/screens/overview/SpaceCard.h"
 
+#include <QFontMetricsF>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 using ScreenProbe::button;
 using ScreenProbe::click;
@@ -216,4 +224,43 @@ TEST_F(OverviewViewTest, LinksOpenTheirScreens)
     QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(area->width() / 2, area->height() / 4));
     EXPECT_EQ(state.tab(), AppTab::monitor);
     settle(state);
+}
+
+// The free figure is as wide as what it shows: a narrower figure leaves no gap before "free of
+// …" once it has rolled in, and the two stand on one baseline.
+TEST_F(OverviewViewTest, TheFreeFigureFitsItsValueAndSharesTheBaselineOfItsTotal)
+{
+    const QFontMetricsF figure(Font::system(30, QFont::Black, true));
+    RollingBytes rolling;
+    rolling.setText("264.12 GB");
+    rolling.setText("1 GB");
+    EXPECT_EQ(rolling.sizeHint().width(), int(std::ceil(figure.horizontalAdvance("1 GB"))));
+
+    Kit::setAnimationsEnabled(true);
+    rolling.show();
+    rolling.setText("264.12 GB");
+    rolling.setText("1 GB");
+    EXPECT_EQ(rolling.sizeHint().width(), int(std::ceil(figure.horizontalAdvance("264.12 GB"))))
+        << "both figures fit while they roll";
+    EXPECT_TRUE(
+        runEventsUntil([&] { return rolling.sizeHint().width() == int(std::ceil(figure.horizontalAdvance("1 GB"))); }));
+    Kit::setAnimationsEnabled(false);
+
+    AppState state;
+    SpaceCard card(state);
+    card.resize(1000, card.sizeHint().height());
+    card.show();
+    QApplication::processEvents();
+    const auto baseline = [&](const QWidget& text) {
+        const QFontMetricsF metrics(text.font());
+        const qreal top = text.mapTo(&card, QPoint()).y() + (text.height() - metrics.height()) / 2;
+        return top + metrics.ascent();
+    };
+    const RollingBytes* free = card.findChild<RollingBytes*>();
+    const QList<KitText*> texts = card.findChildren<KitText*>();
+    const auto total = std::find_if(texts.begin(), texts.end(),
+                                    [](const KitText* text) { return text->text().startsWith("free of "); });
+    ASSERT_TRUE(free);
+    ASSERT_NE(total, texts.end());
+    EXPECT_NEAR(baseline(*free), baseline(**total), 0.75);
 }

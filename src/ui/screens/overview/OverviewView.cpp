@@ -69,6 +69,9 @@ OverviewView::OverviewView(AppState& state, std::optional<QString> machineName, 
     connect(&state_, &AppState::changed, this, &OverviewView::refresh);
     connect(&disk_, &DiskStore::changed, this, &OverviewView::refresh);
     connect(&apps_, &AppsStore::changed, this, &OverviewView::refresh);
+    // The last scan's age moves on with the clock; the monitor's readings come often enough to
+    // keep it current.
+    connect(&monitor_, &MonitorStore::changed, this, [this] { page_->header()->setSubtitle(subtitle()); });
     refresh();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/screens/overview/OverviewView.h"
 #include "app/AppState.h"
 #include "app/CommandLine.h"
+#include "engine/clean/Support.h"
 #include "platform/Defaults.h"
 #include "platform/MachineName.h"
 #include "stores/AIStore.h"
@@ -12,9 +13,11 @@
 #include "ui/WidgetTest.h"
 #include "ui/components/KitText.h"
 #include "ui/components/LinkButton.h"
+#include "ui/components/Page.h"
 #include "ui/components/Transition.h"
 #include "ui/screens/overview/Insights.h"
 #include "ui/screens/overview/MonitorSummary.h"
+#include "ui/screens/overview/OverviewDisplay.h"
 #include "ui/screens/overview/RollingBytes.h"
 #include "ui/screens/overview/SpaceCard.h"
 
@@ -263,4 +266,23 @@ TEST_F(OverviewViewTest, TheFreeFigureFitsItsValueAndSharesTheBaselineOfItsTotal
     ASSERT_TRUE(free);
     ASSERT_NE(total, texts.end());
     EXPECT_NEAR(baseline(*free), baseline(**total), 0.75);
+}
+
+// The subtitle's "last scan …" is drawn again whenever the monitor publishes, so its age keeps
+// up with the clock while the Overview stays open.
+TEST_F(OverviewViewTest, TheSubtitleIsDrawnAgainWhenTheMonitorPublishes)
+{
+    saveScan();
+    AppState state;
+    OverviewView view(state, QStringLiteral("Test Box"));
+    view.resize(1180, 728);
+    view.show();
+    const QString subtitle
+        = OverviewDisplay::subtitle(QStringLiteral("Test Box"), Engine::volumeName(), state.lastScan());
+    PageHeader* header = view.findChild<PageHeader*>();
+    ASSERT_TRUE(header);
+    header->setSubtitle(QStringLiteral("as it was a minute ago"));
+    emit state.monitor().changed();
+    EXPECT_TRUE(ScreenProbe::shows(view, subtitle)) << subtitle.toStdString();
+    settle(state);
 }

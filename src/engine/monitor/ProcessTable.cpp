@@ -1,5 +1,7 @@
 #include "engine/monitor/ProcessTable.h"
 
+#include "engine/Numbers.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -12,9 +14,11 @@ constexpr qsizetype rowsPerOrder = 12;
 
 qint64 Total::residentBytes() const
 {
+    // Pages counted for thousands of members, or a damaged reading, must not wrap round to a
+    // negative size.
     qint64 sum = 0;
     for (const Member& member : members)
-        sum += member.residentBytes;
+        sum = Numbers::saturatingSum(sum, member.residentBytes);
     return sum;
 }
 

@@ -1,3 +1,4 @@
+#include "engine/Numbers.h"
 #include "engine/monitor/ProcessTable.h"
 #include "engine/monitor/SystemSampler.h"
 
@@ -87,7 +88,7 @@ std::optional<QList<SystemProbe::ProcessGroup>> SystemSampler::sampleProcesses(d
     auto next = footprints.cbegin();
     for (SystemProbe::ProcessGroup& row : rows) {
         const qsizetype members = totals.constFind(row.id)->members.size();
-        row.memory = std::accumulate(next, next + members, qint64(0));
+        row.memory = std::accumulate(next, next + members, qint64(0), Numbers::saturatingSum);
         next += members;
     }
     return rows;

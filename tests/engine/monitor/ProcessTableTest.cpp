@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using SystemProbe::ProcessGroup;
 
 namespace {
@@ -63,4 +65,16 @@ TEST(ProcessTable, BusiestTwelveThenLargestTwelveNotListedYet)
     // Fewer than 12 groups: all of them, each once.
     EXPECT_EQ(ids(ProcessTable::leaders(groups.first(3))), (QStringList {"g2", "g1", "g0"}));
     EXPECT_TRUE(ProcessTable::leaders({}).isEmpty());
+}
+
+// A group's memory stops at the largest size a count holds instead of wrapping round to a
+// negative one.
+TEST(ProcessTable, AGroupsMemoryNeverWrapsRound)
+{
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    ProcessTable::Total group {"Big", std::nullopt, 3, 0, {}};
+    group.members = {{1, 1, most / 2}, {2, 1, most / 2}, {3, 1, most / 2}};
+    EXPECT_EQ(group.residentBytes(), most);
+    group.members = {{1, 1, 1000}, {2, 1, 2000}};
+    EXPECT_EQ(group.residentBytes(), 3000);
 }

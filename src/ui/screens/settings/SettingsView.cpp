@@ -75,9 +75,12 @@ SettingsView::SettingsView(AppState& state, QWidget* parent)
     columns->setAutoFillBackground(false);
     scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
-    auto* report = new KitButton(QStringLiteral("Report a problem"), QStringLiteral("exclamationmark.bubble"),
-                                 KitButton::Kind::secondary);
-    connect(report, &KitButton::clicked, this, [] { open(ServiceAddresses::newIssuePage()); });
+    KitButton* report = nullptr;
+    if (!ServiceAddresses::newIssuePage().isEmpty()) {
+        report = new KitButton(QStringLiteral("Report a problem"), QStringLiteral("exclamationmark.bubble"),
+                               KitButton::Kind::secondary);
+        connect(report, &KitButton::clicked, this, [] { open(ServiceAddresses::newIssuePage()); });
+    }
     ScreenFrame::fill(this,
                       new Page(QStringLiteral("gearshape"), QStringLiteral("Settings"),
                                SettingsDisplay::subtitle(Project::version()), report, scroll));

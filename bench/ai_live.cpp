@@ -8,7 +8,7 @@
 // Build it in Release (build-release/) for figures worth comparing. Needs hyperfine, lsof, ss
 // (iproute2), top (procps) and dash; scripts/setup installs them.
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "engine/ai/AIProcesses.h"
 #include "platform/ListeningSockets.h"
 

@@ -5,7 +5,7 @@
 //   catalog_scan [rounds]     (default 7; the median of the rounds is compared)
 
 #include "engine/clean/Engine.h"
-#include "engine/clean/ProjectScan.h"
+#include "engine/projects/ProjectDiscovery.h"
 #include "models/Catalog.h"
 
 #include <QCoreApplication>

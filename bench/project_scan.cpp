@@ -11,7 +11,7 @@
 #include "engine/clean/Engine.h"
 #include "engine/clean/ProjectScan.h"
 #include "ui/Theme.h"
-#include "ui/components/Transition.h"
+#include "ui/components/kit/Transition.h"
 #include "ui/screens/projects/ProjectsView.h"
 
 #include <QApplication>

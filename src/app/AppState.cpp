@@ -1,8 +1,8 @@
 #include "app/AppState.h"
 
-#include "app/Settings.h"
-#include "engine/ActivityLog.h"
-#include "engine/Numbers.h"
+#include "settings/Settings.h"
+#include "engine/common/ActivityLog.h"
+#include "engine/common/Numbers.h"
 #include "engine/clean/Engine.h"
 #include "engine/clean/Support.h"
 #include "engine/services/ScheduledScan.h"

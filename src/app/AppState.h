@@ -3,7 +3,7 @@
 #include "app/AppPhase.h"
 #include "app/ProjectSteps.h"
 #include "engine/clean/ProjectScan.h"
-#include "engine/clean/TrashEach.h"
+#include "engine/common/TrashEach.h"
 #include "engine/disk/Duplicates.h"
 #include "engine/projects/CloudDestination.h"
 #include "models/AppTab.h"

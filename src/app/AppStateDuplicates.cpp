@@ -1,9 +1,9 @@
 #include "app/AppState.h"
 
-#include "engine/ActivityLog.h"
-#include "engine/Background.h"
+#include "engine/common/ActivityLog.h"
+#include "engine/common/Background.h"
 #include "engine/clean/Engine.h"
-#include "engine/clean/TrashEach.h"
+#include "engine/common/TrashEach.h"
 
 #include <QCoro/QCoroFuture>
 

@@ -1,6 +1,6 @@
 #include "app/AppState.h"
 
-#include "engine/ActivityLog.h"
+#include "engine/common/ActivityLog.h"
 #include "engine/projects/GitHubAuth.h"
 #include "platform/PlatformTerms.h"
 

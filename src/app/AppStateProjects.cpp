@@ -1,8 +1,8 @@
 #include "app/AppState.h"
 
-#include "engine/ActivityLog.h"
-#include "engine/Background.h"
-#include "engine/clean/TrashEach.h"
+#include "engine/common/ActivityLog.h"
+#include "engine/common/Background.h"
+#include "engine/common/TrashEach.h"
 
 #include <QCoro/QCoroFuture>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "engine/ai/AICatalog.h"
 #include "engine/clean/Engine.h"
 #include "stores/AIStore.h"

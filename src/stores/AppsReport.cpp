@@ -1,6 +1,6 @@
 #include "stores/AppsReport.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "engine/apps/Removal.h"
 #include "engine/apps/Text.h"
 #include "engine/clean/Engine.h"

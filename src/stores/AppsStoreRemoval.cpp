@@ -1,8 +1,8 @@
 #include "stores/AppsStore.h"
 
-#include "engine/ActivityLog.h"
-#include "engine/Background.h"
-#include "engine/Format.h"
+#include "engine/common/ActivityLog.h"
+#include "engine/common/Background.h"
+#include "engine/common/Format.h"
 #include "engine/apps/SurveyContext.h"
 #include "engine/clean/Support.h"
 #include "platform/Executable.h"

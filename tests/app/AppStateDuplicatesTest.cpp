@@ -1,5 +1,5 @@
 #include "app/AppState.h"
-#include "engine/ActivityLog.h"
+#include "engine/common/ActivityLog.h"
 #include "platform/Home.h"
 #include "platform/Trash.h"
 #include "support/EventLoop.h"

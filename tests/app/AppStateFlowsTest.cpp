@@ -1,6 +1,6 @@
 #include "app/AppState.h"
-#include "engine/ActivityLog.h"
-#include "engine/Format.h"
+#include "engine/common/ActivityLog.h"
+#include "engine/common/Format.h"
 #include "platform/Defaults.h"
 #include "platform/Deletion.h"
 #include "support/EventLoop.h"

@@ -1,6 +1,6 @@
 #include "app/AppState.h"
-#include "engine/ActivityLog.h"
-#include "engine/Background.h"
+#include "engine/common/ActivityLog.h"
+#include "engine/common/Background.h"
 #include "platform/AtomicFile.h"
 #include "platform/Trash.h"
 #include "support/EventLoop.h"

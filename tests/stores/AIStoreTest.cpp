@@ -1,5 +1,5 @@
 #include "stores/AIStore.h"
-#include "engine/ActivityLog.h"
+#include "engine/common/ActivityLog.h"
 #include "engine/ai/AICatalog.h"
 #include "engine/clean/Engine.h"
 #include "engine/clean/Support.h"

@@ -1,6 +1,6 @@
 #include "AppsStoreFixture.h"
-#include "engine/ActivityLog.h"
-#include "engine/Format.h"
+#include "engine/common/ActivityLog.h"
+#include "engine/common/Format.h"
 #include "engine/clean/Support.h"
 #include "platform/Executable.h"
 #include "platform/Trash.h"

@@ -1,5 +1,5 @@
 #include "stores/DiskStore.h"
-#include "engine/ActivityLog.h"
+#include "engine/common/ActivityLog.h"
 #include "engine/disk/CacheWriter.h"
 #include "platform/Defaults.h"
 #include "support/EventLoop.h"

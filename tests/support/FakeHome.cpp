@@ -1,6 +1,6 @@
 #include "FakeHome.h"
 
-#include "engine/ActivityLog.h"
+#include "engine/common/ActivityLog.h"
 #include "engine/ai/AICatalog.h"
 #include "engine/clean/Engine.h"
 #include "engine/monitor/SpeedTest.h"

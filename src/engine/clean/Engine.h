@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/clean/Outcome.h"
+#include "engine/common/Outcome.h"
 #include "models/CleanupTask.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "engine/clean/Engine.h"
-#include "engine/clean/Outcome.h"
-#include "engine/clean/ProjectScan.h"
+#include "engine/common/Outcome.h"
+#include "engine/projects/ProjectDiscovery.h"
 
 #include "platform/Deletion.h"
 #include "platform/Trash.h"

@@ -1,7 +1,7 @@
-#include "engine/NumericOrder.h"
+#include "engine/common/NumericOrder.h"
 #include "engine/clean/Engine.h"
-#include "engine/clean/PathNames.h"
-#include "engine/clean/ProjectScan.h"
+#include "engine/common/PathNames.h"
+#include "engine/projects/ProjectDiscovery.h"
 
 #include "platform/FileStamp.h"
 #include "platform/FolderEntries.h"

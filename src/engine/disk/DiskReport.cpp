@@ -1,6 +1,6 @@
 #include "engine/disk/DiskReport.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "engine/clean/Engine.h"
 #include "engine/clean/Support.h"
 #include "engine/disk/DiskWalker.h"

@@ -1,7 +1,5 @@
 #include "engine/monitor/ProcessTable.h"
 
-#include "engine/Numbers.h"
-
 #include <QSet>
 
 #include <algorithm>
@@ -10,17 +8,13 @@ namespace ProcessTable {
 
 namespace {
 constexpr qsizetype rowsPerOrder = 12;
-}
 
-qint64 Total::residentBytes() const
+QList<SystemProbe::ProcessGroup> largestFirst(QList<SystemProbe::ProcessGroup> groups)
 {
-    // Pages counted for thousands of members, or a damaged reading, must not wrap round to a
-    // negative size.
-    qint64 sum = 0;
-    for (const Member& member : members)
-        sum = Numbers::saturatingSum(sum, member.residentBytes);
-    return sum;
+    std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.memory > b.memory; });
+    return groups;
 }
+} // namespace
 
 void mergeClones(Totals& totals)
 {
@@ -44,9 +38,7 @@ QList<SystemProbe::ProcessGroup> leaders(const QList<SystemProbe::ProcessGroup>&
 {
     QList<SystemProbe::ProcessGroup> byCpu = groups;
     std::stable_sort(byCpu.begin(), byCpu.end(), [](const auto& a, const auto& b) { return a.cpu > b.cpu; });
-    QList<SystemProbe::ProcessGroup> byMemory = groups;
-    std::stable_sort(byMemory.begin(), byMemory.end(),
-                     [](const auto& a, const auto& b) { return a.memory > b.memory; });
+    QList<SystemProbe::ProcessGroup> byMemory = largestFirst(groups);
 
     QList<SystemProbe::ProcessGroup> rows;
     QSet<QString> listed;
@@ -59,6 +51,21 @@ QList<SystemProbe::ProcessGroup> leaders(const QList<SystemProbe::ProcessGroup>&
         }
     }
     return rows;
+}
+
+QStringList nextByMemory(const QList<SystemProbe::ProcessGroup>& groups, const QList<SystemProbe::ProcessGroup>& rows)
+{
+    QSet<QString> listed;
+    for (const SystemProbe::ProcessGroup& row : rows)
+        listed.insert(row.id);
+    QStringList next;
+    for (const SystemProbe::ProcessGroup& group : largestFirst(groups)) {
+        if (next.size() == rowsPerOrder)
+            break;
+        if (!listed.contains(group.id))
+            next.append(group.id);
+    }
+    return next;
 }
 
 } // namespace ProcessTable

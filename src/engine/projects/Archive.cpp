@@ -1,8 +1,8 @@
 #include "engine/projects/Archive.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "engine/clean/Engine.h"
-#include "engine/clean/PathNames.h"
+#include "engine/common/PathNames.h"
 #include "platform/AtomicFile.h"
 #include "platform/Deletion.h"
 #include "platform/NewFiles.h"

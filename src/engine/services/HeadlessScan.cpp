@@ -1,6 +1,6 @@
 #include "engine/services/HeadlessScan.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "engine/clean/Engine.h"
 #include "models/Catalog.h"
 #include "platform/Notifications.h"

@@ -1,6 +1,6 @@
 #include "platform/Defaults.h"
 
-#include "engine/Numbers.h"
+#include "engine/common/Numbers.h"
 
 #include <QDir>
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "ui/components/ColumnWidth.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "ui/components/DateText.h"
 
 #include <QDate>

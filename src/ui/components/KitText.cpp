@@ -1,6 +1,6 @@
 #include "ui/components/KitText.h"
 
-#include "ui/components/KitPaint.h"
+#include "ui/components/kit/KitPaint.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

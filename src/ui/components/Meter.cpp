@@ -1,9 +1,9 @@
 #include "ui/components/Meter.h"
 
 #include "ui/Theme.h"
-#include "ui/components/KitGeometry.h"
-#include "ui/components/KitPaint.h"
-#include "ui/components/Transition.h"
+#include "ui/components/kit/KitGeometry.h"
+#include "ui/components/kit/KitPaint.h"
+#include "ui/components/kit/Transition.h"
 
 #include <QPainter>
 

@@ -1,11 +1,11 @@
 #include "ui/components/RevealButton.h"
 
-#include "engine/ActivityLog.h"
+#include "engine/common/ActivityLog.h"
 #include "engine/clean/Engine.h"
 #include "platform/PlatformTerms.h"
 #include "platform/gui/Reveal.h"
 #include "ui/Theme.h"
-#include "ui/components/KitPaint.h"
+#include "ui/components/kit/KitPaint.h"
 
 #include <QPainter>
 

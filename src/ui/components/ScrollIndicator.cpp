@@ -1,7 +1,7 @@
 #include "ui/components/ScrollIndicator.h"
 
 #include "ui/Theme.h"
-#include "ui/components/KitPaint.h"
+#include "ui/components/kit/KitPaint.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>

@@ -1,9 +1,8 @@
 #include "ui/shell/MenuBarPanel.h"
 
 #include "app/AppState.h"
-#include "app/gui/AppDelegate.h"
-#include "engine/Format.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/Format.h"
 #include "ui/Theme.h"
 #include "ui/components/KitText.h"
 #include "ui/components/KitToggle.h"
@@ -11,8 +10,8 @@
 #include "ui/components/Rule.h"
 #include "ui/components/SymbolView.h"
 #include "ui/shell/PanelButton.h"
+#include "ui/shell/QuitSignal.h"
 
-#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -109,10 +108,7 @@ MenuBarPanel::MenuBarPanel(AppState& state, std::function<void()> openWindow, QW
         state_.setWeeklyScan(on);
         refresh();
     });
-    connect(quitButton_, &QAbstractButton::clicked, this, [] {
-        AppDelegate::allowTermination = true;
-        QCoreApplication::quit();
-    });
+    connect(quitButton_, &QAbstractButton::clicked, this, [] { emit QuitSignal::shared().quitRequested(0); });
     connect(&state_, &AppState::changed, this, &MenuBarPanel::refresh);
     refresh();
 }

@@ -1,6 +1,6 @@
 #include "engine/RawPaths.h"
 #include "engine/clean/Engine.h"
-#include "engine/clean/ProjectScan.h"
+#include "engine/projects/ProjectDiscovery.h"
 #include "platform/Deletion.h"
 #include "platform/Home.h"
 #include "platform/Trash.h"

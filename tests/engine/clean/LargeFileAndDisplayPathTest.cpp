@@ -1,5 +1,5 @@
 #include "engine/clean/Engine.h"
-#include "engine/clean/LargeFile.h"
+#include "engine/disk/LargeFile.h"
 #include "support/FakeHome.h"
 
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
 #include "engine/services/UsageStats.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "engine/services/ServiceAddresses.h"
 #include "platform/Defaults.h"
 #include "support/EventLoop.h"

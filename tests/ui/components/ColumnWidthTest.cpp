@@ -1,5 +1,5 @@
 #include "ui/components/ColumnWidth.h"
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "ui/Theme.h"
 #include "ui/components/DateText.h"
 

@@ -1,6 +1,6 @@
 #include "ui/Theme.h"
 #include "ui/components/FigureText.h"
-#include "ui/components/KitPaint.h"
+#include "ui/components/kit/KitPaint.h"
 
 #include <QFontMetricsF>
 

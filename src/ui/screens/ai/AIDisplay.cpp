@@ -1,6 +1,6 @@
 #include "ui/screens/ai/AIDisplay.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "engine/clean/Engine.h"
 #include "platform/PlatformTerms.h"
 #include "ui/components/DateText.h"

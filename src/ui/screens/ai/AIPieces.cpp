@@ -5,7 +5,7 @@
 #include "ui/components/BusyLabel.h"
 #include "ui/components/IconTile.h"
 #include "ui/components/KitText.h"
-#include "ui/screens/apps/AppIcon.h"
+#include "ui/components/AppIcon.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

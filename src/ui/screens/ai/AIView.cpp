@@ -1,6 +1,6 @@
 #include "ui/screens/ai/AIView.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "engine/ai/AICatalog.h"
 #include "stores/AIStore.h"
 #include "stores/MonitorStore.h"
@@ -24,7 +24,7 @@
 #include "ui/components/Segmented.h"
 #include "ui/components/StatTile.h"
 #include "ui/components/SymbolView.h"
-#include "ui/components/Transition.h"
+#include "ui/components/kit/Transition.h"
 #include "ui/screens/ai/AIPieces.h"
 #include "ui/screens/ai/AIRows.h"
 

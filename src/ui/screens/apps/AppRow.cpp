@@ -1,6 +1,6 @@
 #include "ui/screens/apps/AppRow.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "platform/PlatformTerms.h"
 #include "stores/AppsStore.h"
 #include "ui/Theme.h"
@@ -10,7 +10,7 @@
 #include "ui/components/FlexibleSpace.h"
 #include "ui/components/RevealButton.h"
 #include "ui/components/SymbolView.h"
-#include "ui/screens/apps/AppIcon.h"
+#include "ui/components/AppIcon.h"
 #include "ui/screens/apps/AppsDisplay.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "ui/screens/apps/AppsDisplay.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "engine/clean/Engine.h"
 #include "platform/Executable.h"
 #include "platform/RunningApplications.h"

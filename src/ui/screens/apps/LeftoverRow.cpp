@@ -1,6 +1,6 @@
 #include "ui/screens/apps/LeftoverRow.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "platform/PlatformTerms.h"
 #include "stores/AppsStore.h"
 #include "ui/Theme.h"

@@ -1,7 +1,7 @@
 #include "ui/screens/clean/CleanDisplay.h"
 
 #include "app/AppState.h"
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "engine/disk/Duplicates.h"
 #include "platform/PlatformTerms.h"
 #include "ui/Theme.h"

@@ -1,11 +1,11 @@
 #include "ui/screens/disk/DiskDisplay.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "engine/clean/Engine.h"
 #include "platform/PlatformTerms.h"
 #include "stores/DiskStore.h"
 #include "ui/Theme.h"
-#include "ui/screens/disk/DiskPalette.h"
+#include "ui/components/DiskPalette.h"
 
 #include <algorithm>
 #include <vector>

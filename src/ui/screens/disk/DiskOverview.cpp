@@ -1,7 +1,7 @@
 #include "ui/screens/disk/DiskOverview.h"
 
-#include "engine/Format.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/Format.h"
 #include "ui/Theme.h"
 #include "ui/components/Flow.h"
 #include "ui/components/KitText.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/disk/FolderBrowser.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "platform/PlatformTerms.h"
 #include "stores/DiskStore.h"
 #include "ui/Theme.h"
@@ -8,7 +8,7 @@
 #include "ui/components/ElidedText.h"
 #include "ui/components/EmptyState.h"
 #include "ui/components/HoverButton.h"
-#include "ui/components/KitPaint.h"
+#include "ui/components/kit/KitPaint.h"
 #include "ui/components/ListCard.h"
 #include "ui/components/RevealButton.h"
 #include "ui/components/ScrollColumn.h"

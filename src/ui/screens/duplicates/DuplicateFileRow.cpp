@@ -1,7 +1,7 @@
 #include "ui/screens/duplicates/DuplicateFileRow.h"
 
 #include "app/AppState.h"
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "engine/clean/Engine.h"
 #include "ui/Theme.h"
 #include "ui/components/Badge.h"

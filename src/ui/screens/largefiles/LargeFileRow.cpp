@@ -1,6 +1,6 @@
 #include "ui/screens/largefiles/LargeFileRow.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "engine/clean/Engine.h"
 #include "stores/DiskStore.h"
 #include "ui/Theme.h"

@@ -1,7 +1,7 @@
 #include "ui/screens/monitor/MonitorDisplay.h"
 
-#include "engine/Format.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/Format.h"
 #include "platform/PlatformTerms.h"
 #include "ui/Theme.h"
 #include "ui/screens/monitor/MonitorText.h"

@@ -1,7 +1,7 @@
 #include "ui/screens/monitor/MonitorTiles.h"
 
-#include "engine/Format.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/Format.h"
 #include "stores/MonitorStore.h"
 #include "ui/Theme.h"
 #include "ui/components/Badge.h"

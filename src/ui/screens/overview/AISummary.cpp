@@ -1,7 +1,7 @@
 #include "ui/screens/overview/AISummary.h"
 
 #include "app/AppState.h"
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "platform/PlatformTerms.h"
 #include "stores/AIStore.h"
 #include "stores/MonitorStore.h"

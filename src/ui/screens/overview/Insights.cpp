@@ -9,7 +9,7 @@
 #include "ui/components/KitText.h"
 #include "ui/components/LabeledPanel.h"
 #include "ui/components/LinkButton.h"
-#include "ui/screens/disk/DiskPalette.h"
+#include "ui/components/DiskPalette.h"
 #include "ui/screens/overview/RankRow.h"
 
 #include <QFileInfo>

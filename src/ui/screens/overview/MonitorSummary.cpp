@@ -1,7 +1,7 @@
 #include "ui/screens/overview/MonitorSummary.h"
 
 #include "app/AppState.h"
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "platform/PlatformTerms.h"
 #include "ui/Theme.h"
 #include "ui/components/Badge.h"

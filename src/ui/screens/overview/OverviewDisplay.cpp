@@ -1,6 +1,6 @@
 #include "ui/screens/overview/OverviewDisplay.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "platform/PlatformTerms.h"
 #include "ui/Theme.h"
 

@@ -1,7 +1,7 @@
 #include "ui/screens/overview/RollingBytes.h"
 
 #include "ui/Theme.h"
-#include "ui/components/Transition.h"
+#include "ui/components/kit/Transition.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "ui/screens/overview/SpaceCard.h"
 
 #include "app/AppState.h"
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "stores/DiskStore.h"
 #include "ui/Theme.h"
 #include "ui/components/Badge.h"

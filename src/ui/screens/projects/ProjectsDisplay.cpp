@@ -1,6 +1,6 @@
 #include "ui/screens/projects/ProjectsDisplay.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "engine/clean/Engine.h"
 #include "platform/PlatformTerms.h"
 

@@ -1,6 +1,6 @@
 #include "ui/screens/settings/PrivacyPanel.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "engine/services/ServiceAddresses.h"
 #include "engine/services/UsageStats.h"
 #include "platform/PlatformTerms.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/settings/ScanningPanel.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "engine/clean/Support.h"
 #include "platform/PlatformTerms.h"
 #include "platform/gui/Activation.h"
@@ -8,7 +8,7 @@
 #include "ui/Theme.h"
 #include "ui/components/Badge.h"
 #include "ui/components/KitButton.h"
-#include "ui/components/KitPaint.h"
+#include "ui/components/kit/KitPaint.h"
 #include "ui/components/KitText.h"
 #include "ui/components/LabeledPanel.h"
 #include "ui/components/SettingRow.h"

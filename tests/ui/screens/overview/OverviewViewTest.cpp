@@ -14,7 +14,7 @@
 #include "ui/components/KitText.h"
 #include "ui/components/LinkButton.h"
 #include "ui/components/Page.h"
-#include "ui/components/Transition.h"
+#include "ui/components/kit/Transition.h"
 #include "ui/screens/overview/Insights.h"
 #include "ui/screens/overview/MonitorSummary.h"
 #include "ui/screens/overview/OverviewDisplay.h"

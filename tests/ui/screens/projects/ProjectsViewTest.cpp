@@ -1,6 +1,6 @@
 #include "ui/screens/projects/ProjectsView.h"
 #include "app/AppState.h"
-#include "engine/Background.h"
+#include "engine/common/Background.h"
 #include "support/EventLoop.h"
 #include "ui/Theme.h"
 #include "ui/components/ActionMenu.h"

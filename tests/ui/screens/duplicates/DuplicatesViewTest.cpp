@@ -9,6 +9,7 @@
 
 #include "ui/WidgetTest.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <utime.h>
@@ -140,4 +141,6 @@ TEST_F(DuplicatesViewTest, ALongNameGivesWayToTheDatesSizesAndWhatIsWasted)
         EXPECT_TRUE(whole(text)) << text->text().toStdString();
     }
     EXPECT_EQ(wastedTexts, 2);
+    QDir().mkpath(QStringLiteral(SHOTS_DIR));
+    view.grab().save(QStringLiteral(SHOTS_DIR "/duplicates-long-name.png"));
 }

@@ -5,7 +5,7 @@
 // The names of this system's own components, for texts that name a component of the system the
 // program was first designed on. Every screen asks here, so each backend gives its own words and
 // the sentences around them stay as written.
-namespace PlatformTerms {
+namespace Platform::PlatformTerms {
 
 // Whether the word starts a title-cased phrase ("This Computer") or stands in running text
 // ("Scan this computer").
@@ -48,4 +48,4 @@ QString unlabelledDisk();
 // What the disk measurement counts as other content: whatever is left where it looks.
 QString otherContent();
 
-} // namespace PlatformTerms
+} // namespace Platform::PlatformTerms

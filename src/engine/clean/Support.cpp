@@ -25,7 +25,7 @@ bool hasFullDiskAccess()
 QString volumeName()
 {
     const QString label = Platform::volumeLabel();
-    return label.isEmpty() ? PlatformTerms::unlabelledDisk() : label;
+    return label.isEmpty() ? Platform::PlatformTerms::unlabelledDisk() : label;
 }
 
 } // namespace Engine

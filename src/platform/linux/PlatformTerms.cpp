@@ -1,6 +1,6 @@
 #include "platform/PlatformTerms.h"
 
-namespace PlatformTerms {
+namespace Platform::PlatformTerms {
 
 QString fileManager()
 {
@@ -87,4 +87,4 @@ QString otherContent()
     return QStringLiteral("Everything else in your home folder");
 }
 
-} // namespace PlatformTerms
+} // namespace Platform::PlatformTerms

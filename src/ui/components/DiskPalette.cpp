@@ -46,7 +46,7 @@ QString description(DiskKind kind)
     case DiskKind::mail:
         return QStringLiteral("Mail messages and attachments");
     case DiskKind::other:
-        return PlatformTerms::otherContent();
+        return Platform::PlatformTerms::otherContent();
     }
     return {};
 }

@@ -1,7 +1,8 @@
 #include "ui/screens/projects/ProjectsDisplay.h"
 
-#include "engine/common/Format.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/Format.h"
+#include "engine/common/PathDisplay.h"
 #include "platform/PlatformTerms.h"
 
 #include <algorithm>
@@ -86,7 +87,8 @@ QList<MenuEntry> menuEntries(const QList<CloudDestination>& destinations)
     for (const CloudDestination& destination : destinations)
         entries.append({QStringLiteral("Archive to ") + destination.name, QStringLiteral("icloud.and.arrow.up")});
     entries.append(MenuEntry {});
-    entries.append({QStringLiteral("Show in ") + PlatformTerms::fileManager(), QStringLiteral("magnifyingglass")});
+    entries.append(
+        {QStringLiteral("Show in ") + Platform::PlatformTerms::fileManager(), QStringLiteral("magnifyingglass")});
     return entries;
 }
 

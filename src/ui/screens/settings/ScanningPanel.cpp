@@ -1,17 +1,17 @@
 #include "ui/screens/settings/ScanningPanel.h"
 
-#include "engine/common/Format.h"
 #include "engine/clean/Support.h"
+#include "engine/common/Format.h"
 #include "platform/PlatformTerms.h"
 #include "platform/gui/Activation.h"
 #include "stores/DiskStore.h"
 #include "ui/Theme.h"
 #include "ui/components/Badge.h"
 #include "ui/components/KitButton.h"
-#include "ui/components/kit/KitPaint.h"
 #include "ui/components/KitText.h"
 #include "ui/components/LabeledPanel.h"
 #include "ui/components/SettingRow.h"
+#include "ui/components/kit/KitPaint.h"
 #include "ui/screens/settings/SettingsDisplay.h"
 #include "ui/screens/settings/SettingsRows.h"
 #include "ui/screens/settings/SettingsView.h"
@@ -59,8 +59,8 @@ ScanningPanel::ScanningPanel(DiskStore& disk, QWidget* parent)
     : QWidget(parent)
     , disk_(disk)
     , granted_(new Badge(QStringLiteral("Granted"), Theme::green, QStringLiteral("checkmark")))
-    , openSettings_(
-          new KitButton(QStringLiteral("Open ") + PlatformTerms::settingsApp(), {}, KitButton::Kind::secondary))
+    , openSettings_(new KitButton(QStringLiteral("Open ") + Platform::PlatformTerms::settingsApp(), {},
+                                  KitButton::Kind::secondary))
     , minus_(new StepButton(QStringLiteral("minus")))
     , plus_(new StepButton(QStringLiteral("plus")))
     , threshold_(new KitText({}, Font::system(14, QFont::DemiBold), Theme::textPrimary))
@@ -71,7 +71,7 @@ ScanningPanel::ScanningPanel(DiskStore& disk, QWidget* parent)
     accessRow->setContentsMargins(0, 0, 0, 0);
     accessRow->addWidget(granted_);
     accessRow->addWidget(openSettings_);
-    access_ = new SettingRow(QStringLiteral("lock.shield"), Theme::green, PlatformTerms::fullDiskAccess(), {},
+    access_ = new SettingRow(QStringLiteral("lock.shield"), Theme::green, Platform::PlatformTerms::fullDiskAccess(), {},
                              accessControl);
 
     threshold_->setCentered(true);
@@ -127,8 +127,8 @@ void ScanningPanel::readAccess()
 void ScanningPanel::refresh()
 {
     access_->setSymbol(QStringLiteral("lock.shield"), hasFullAccess_ ? Theme::green : Theme::amber);
-    access_->setDetail(hasFullAccess_ ? PlatformTerms::fullDiskAccessGranted()
-                                      : PlatformTerms::fullDiskAccessMissing());
+    access_->setDetail(hasFullAccess_ ? Platform::PlatformTerms::fullDiskAccessGranted()
+                                      : Platform::PlatformTerms::fullDiskAccessMissing());
     granted_->setVisible(hasFullAccess_);
     openSettings_->setVisible(!hasFullAccess_);
 

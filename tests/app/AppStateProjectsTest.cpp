@@ -57,7 +57,7 @@ protected:
 
     void TearDown() override
     {
-        for (Gate* gate : {&discoverGate, &measureGate, &cleanGate, &pushGate, &archiveGate})
+        for (Gate* gate : {&discoverGate, &measureGate, &cleanGate, &pushGate, &archiveGate, &poolGate})
             gate->release(1000);
         // The steps use this fixture: none may still run when it goes.
         Background::pool().waitForDone();
@@ -127,6 +127,9 @@ protected:
     std::atomic<bool> holdDiscover = false, holdMeasure = false, holdClean = false, holdPush = false,
                       holdArchive = false;
     Gate discoverGate, measureGate, cleanGate, pushGate, archiveGate;
+    // Holds the background pool's threads; it lives until the pool is done, since a thread of a
+    // busy machine may come to it after the test has let it open.
+    Gate poolGate;
     PushResult pushResult;
     ArchiveResult archiveResult;
 };
@@ -402,13 +405,12 @@ TEST_F(AppStateProjects, AddingAFolderProbesItAndRemovingItForgetsTheResult)
     Platform::setUnwritableForTesting({folder + "/Brimwick Backups/.brimwick-access-probe"});
     // The probe waits behind every thread of the pool, held here until the first look: a quick
     // probe could otherwise have ended by then.
-    Gate busy;
     const int threads = Background::pool().maxThreadCount();
     for (int thread = 0; thread < threads; ++thread)
-        Background::pool().start([&busy] { busy.wait(); });
+        Background::pool().start([this] { poolGate.wait(); });
     state->addCustomDestination(folder);
     EXPECT_FALSE(state->probeResults().contains(folder)) << "no result until its probe has finished";
-    busy.release(threads);
+    poolGate.release(threads);
     ASSERT_TRUE(runEventsUntil([&] { return state->probeResults().contains(folder); }));
     EXPECT_EQ(state->probeResults().value(folder), (AppState::ProbeResult {false, qt_error_string(EACCES)}));
 }

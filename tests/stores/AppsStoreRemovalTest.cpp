@@ -27,17 +27,6 @@ protected:
         store.setSelectedApps(all);
     }
 
-    // Counts what the central state would hear of freed bytes.
-    struct FreedReports {
-        QList<qint64> amounts;
-        QObject receiver;
-        FreedReports()
-        {
-            QObject::connect(&FreedNotifier::shared(), &FreedNotifier::brimwickFreed, &receiver,
-                             [this](qint64 bytes) { amounts.append(bytes); });
-        }
-    };
-
     static QStringList logSince(qsizetype start) { return ActivityLog::shared().lines().mid(start); }
 };
 
@@ -99,7 +88,7 @@ TEST_F(AppsStoreRemovalTest, TheRequestsNameTheirAppsFilesAndSizes)
     ASSERT_EQ(store.confirmation()->targets.size(), 5);
     const AppInfo& first = store.apps().first();
     EXPECT_EQ(store.confirmation()->targets.first(),
-              (RemovalTarget {first.name, first.path, first.libraryPaths, first.bytes}));
+              (RemovalTarget {first.name, first.path, first.libraryPaths, first.bytes, first.scanned, {}, {}}));
 
     const QUuid firstRequest = store.confirmation()->id;
     store.setSelectedApps({lonely});

@@ -36,14 +36,14 @@ std::optional<QString> realFolder(const QString& folder)
     return *real == QLatin1String("/") && !missing.isEmpty() ? missing : *real + missing;
 }
 
-// The rule of ~/Library on a path and a library folder given in the same form: inside a
-// sub-folder of it.
-bool insideLibrarySubfolder(const QString& path, const QString& library)
+// How many components the path has below the library folder (both given in the same form);
+// -1 when it is not below it.
+qsizetype depthBelow(const QString& path, const QString& library)
 {
     const QString prefix = library.endsWith(QLatin1Char('/')) ? library : library + QLatin1Char('/');
     if (!path.startsWith(prefix))
-        return false;
-    return path.mid(prefix.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts).size() >= 2;
+        return -1;
+    return path.mid(prefix.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts).size();
 }
 
 } // namespace
@@ -60,17 +60,28 @@ bool isRemovable(const QString& path, const Roots& roots)
     const QString standard = standardizedPath(path);
     const QString library = roots.home + QStringLiteral("/Library");
     if (standard.startsWith(library + QLatin1Char('/'))) {
-        if (!insideLibrarySubfolder(standard, library))
+        // An entry inside a sub-folder, never such a folder itself.
+        if (depthBelow(standard, library) < 2)
             return false;
-        const qsizetype slash = standard.lastIndexOf(QLatin1Char('/'));
-        const auto realParent = realFolder(standard.left(slash));
-        const auto realLibrary = realFolder(library);
-        return realParent && realLibrary && insideLibrarySubfolder(*realParent + standard.mid(slash), *realLibrary);
+        return LibraryPlace(roots.home).holdsRemovable(standard.left(standard.lastIndexOf(QLatin1Char('/'))));
     }
     if (!standard.endsWith(QLatin1String(".app")))
         return false;
     return standard.startsWith(roots.applications + QLatin1Char('/'))
         || standard.startsWith(roots.userApplications + QLatin1Char('/'));
+}
+
+LibraryPlace::LibraryPlace(const QString& home)
+    : realLibrary_(realFolder(home + QStringLiteral("/Library")))
+{
+}
+
+bool LibraryPlace::holdsRemovable(const QString& folder) const
+{
+    if (!realLibrary_)
+        return false;
+    const std::optional<QString> real = realFolder(standardizedPath(folder));
+    return real && depthBelow(*real, *realLibrary_) >= 1;
 }
 
 } // namespace AppScanner

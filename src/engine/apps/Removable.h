@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace AppScanner {
 
 // The form in which a path is judged and moved: in an absolute path, empty and "." components
@@ -21,5 +23,20 @@ QString standardizedPath(const QString& path);
 //   text: a bundle listed through a linked sub-folder is the bundle the user chose.
 // Comparisons are case-sensitive.
 bool isRemovable(const QString& path, const Roots& roots = Roots::current());
+
+// The real place of ~/Library, resolved once, against which folders below it are judged as
+// isRemovable() judges a path's parent: a survey asks it once per searched folder and once
+// per vendor folder, so that it never offers what a removal would refuse.
+class LibraryPlace {
+public:
+    explicit LibraryPlace(const QString& home);
+
+    // Whether the entries of `folder` (a path below ~/Library) are inside a sub-folder of the
+    // real ~/Library: the folder's links resolved now, a missing rest taken as text.
+    bool holdsRemovable(const QString& folder) const;
+
+private:
+    std::optional<QString> realLibrary_;
+};
 
 } // namespace AppScanner

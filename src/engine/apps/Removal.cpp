@@ -5,6 +5,9 @@
 #include "engine/clean/ProjectScan.h"
 
 #include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
 
 namespace AppScanner {
 
@@ -31,7 +34,7 @@ public:
             outcome_.lines.append(QStringLiteral("[skip] ") + shown
                                   + QStringLiteral(" is outside Applications and ~/Library"));
             outcome_.failures.append(shown + QStringLiteral(": not a place Brimwick removes from"));
-            stayed_.append(path);
+            stayed_.append(given);
             return false;
         }
         if (dryRun_) {
@@ -46,18 +49,16 @@ public:
             return true;
         }
         outcome_.failures.append(moved.message());
-        stayed_.append(path);
+        stayed_.append(given);
         return false;
     }
 
-    RemovalOutcome finish(qint64 bytes)
+    // What stayed counts by the size the scan gave it: what stands at its path now may be
+    // something else altogether.
+    RemovalOutcome finish(const RemovalTarget& target)
     {
-        if (stayed_.isEmpty()) {
-            outcome_.freed = bytes;
-        } else {
-            const qint64 left = bytes - Engine::size(stayed_);
-            outcome_.freed = left < 1 ? 0 : left;
-        }
+        const qint64 left = target.bytes - recordedBytes(target.scanned, stayed_);
+        outcome_.freed = left < 1 ? 0 : left;
         return outcome_;
     }
 
@@ -73,7 +74,7 @@ private:
     const Roots& roots_;
     PathShown shown_;
     RemovalOutcome outcome_;
-    QStringList stayed_;
+    QStringList stayed_; // as the target names them
 };
 
 // A link counts as present even when it leads nowhere: it is an entry that can be moved.
@@ -96,7 +97,37 @@ RemovalOutcome remove(const RemovalTarget& target, bool dryRun, const Roots& roo
         if (present(standardizedPath(file)))
             removal.move(file);
     }
-    return removal.finish(target.bytes);
+    return removal.finish(target);
+}
+
+QList<RemovalOutcome> removeBatch(const QList<RemovalTarget>& targets, bool dryRun, const Roots& roots)
+{
+    QList<RemovalOutcome> outcomes;
+    QSet<QString> movedBundles;
+    for (const RemovalTarget& target : targets) {
+        RemovalTarget own = target;
+        own.bytes -= recordedBytes(target.scanned, target.sharedFiles);
+        own.sharedFiles.clear();
+        outcomes.append(remove(own, dryRun, roots));
+        if (target.bundlePath && outcomes.last().bundleMoved)
+            movedBundles.insert(*target.bundlePath);
+    }
+    for (qsizetype at = 0; at < targets.size(); ++at) {
+        const RemovalTarget& target = targets.at(at);
+        const auto moved = [&movedBundles](const QString& bundle) { return movedBundles.contains(bundle); };
+        if (target.sharedFiles.isEmpty() || !target.bundlePath || !moved(*target.bundlePath)
+            || !std::all_of(target.sharedWith.cbegin(), target.sharedWith.cend(), moved))
+            continue;
+        const RemovalOutcome shared = remove({target.name, std::nullopt, target.sharedFiles,
+                                              recordedBytes(target.scanned, target.sharedFiles), target.scanned, {}, {}},
+                                             dryRun, roots);
+        RemovalOutcome& outcome = outcomes[at];
+        outcome.lines += shared.lines;
+        outcome.failures += shared.failures;
+        outcome.movedCount += shared.movedCount;
+        outcome.freed += shared.freed;
+    }
+    return outcomes;
 }
 
 } // namespace AppScanner

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/apps/Roots.h"
+#include "engine/apps/ScannedPath.h"
 #include "engine/clean/Engine.h"
 
 #include <QString>
@@ -15,6 +16,12 @@ struct RemovalTarget {
     std::optional<QString> bundlePath; // absent for leftovers
     QStringList files; // besides the bundle
     qint64 bytes = 0; // bundle and files together, as the scan measured them
+    ScannedPaths scanned; // what the scan read of the bundle and of each file
+    // Files that other installed copies of the application's identifier share (`sharedWith`:
+    // their bundles). Counted in `bytes`; moved after every target of the batch, and only when
+    // its own bundle and every bundle of `sharedWith` moved.
+    QStringList sharedFiles;
+    QStringList sharedWith;
 
     bool operator==(const RemovalTarget&) const = default;
 };
@@ -39,5 +46,10 @@ namespace AppScanner {
 using PathShown = QString (*)(const QString& path);
 RemovalOutcome remove(const RemovalTarget& target, bool dryRun, const Roots& roots = Roots::current(),
                       PathShown shown = Engine::displayPath);
+
+// remove() of each target in order, one outcome per target; then the shared files of each target
+// whose own bundle and every bundle it shares them with moved, added to its outcome.
+QList<RemovalOutcome> removeBatch(const QList<RemovalTarget>& targets, bool dryRun,
+                                  const Roots& roots = Roots::current());
 
 } // namespace AppScanner

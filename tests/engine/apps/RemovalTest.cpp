@@ -28,11 +28,10 @@ protected:
         makeFile("Library/Preferences/com.acme.writer.plist", 100);
         makeFile("Library/Caches/com.acme.writer/cache.db", 8192);
         makeFile("Library/Application Support/Writer/data", 100);
-        return {"Writer",
-                path("root/Applications/Writer.app"),
-                {path("Library/Preferences/com.acme.writer.plist"), path("Library/Caches/com.acme.writer"),
-                 path("Library/Application Support/Writer")},
-                500000};
+        const QStringList files {path("Library/Preferences/com.acme.writer.plist"),
+                                 path("Library/Caches/com.acme.writer"), path("Library/Application Support/Writer")};
+        return {"Writer", path("root/Applications/Writer.app"), files, 500000,
+                AppScanner::scanPaths(QStringList {path("root/Applications/Writer.app")} + files), {}, {}};
     }
     QString trashed(const QString& name) const { return path(".local/share/Trash/files/" + name); }
     bool exists(const QString& relative) const
@@ -132,12 +131,15 @@ TEST_F(RemovalTest, ABundleThatStaysKeepsItsFiles)
     EXPECT_TRUE(exists("Library/Preferences/com.acme.writer.plist"));
 }
 
-TEST_F(RemovalTest, WhatStaysIsMeasuredOffTheFreedBytes)
+TEST_F(RemovalTest, WhatStaysCountsOffTheFreedBytesAsTheScanMeasuredIt)
 {
     RemovalTarget target = writer();
     const QString stuck = path("Library/Caches/com.acme.writer");
-    const qint64 stuckBytes = Engine::size({stuck});
+    const qint64 stuckBytes = target.scanned.value(stuck).bytes;
+    ASSERT_EQ(stuckBytes, Engine::size({stuck}));
     ASSERT_GT(stuckBytes, 0);
+    // What stands there now is not what the scan measured: the freed figure must not follow it.
+    makeFile("Library/Caches/com.acme.writer/grown.db", 300'000);
     Platform::setUntrashableForTesting({stuck});
     RemovalOutcome outcome = remove(target, false, roots);
     EXPECT_EQ(
@@ -151,7 +153,7 @@ TEST_F(RemovalTest, WhatStaysIsMeasuredOffTheFreedBytes)
     EXPECT_TRUE(outcome.bundleMoved);
 
     // More left than the scan measured: nothing counts as freed, never a negative amount.
-    outcome = remove({"Writer", std::nullopt, {stuck}, stuckBytes - 1}, false, roots);
+    outcome = remove({"Writer", std::nullopt, {stuck}, stuckBytes - 1, target.scanned, {}, {}}, false, roots);
     EXPECT_EQ(outcome.movedCount, 0);
     EXPECT_EQ(outcome.freed, 0);
 }

@@ -258,3 +258,54 @@ TEST_F(AppsStoreRemovalTest, NothingFreedIsNeverReported)
     EXPECT_EQ(ActivityLog::shared().lines(), QStringList({"[apps] Leftovers of Gone: 0 items moved to Trash, 0 KB"}));
     EXPECT_FALSE(store.notice());
 }
+
+// Names come from bundles and the history as anyone wrote them: a line feed must not split a
+// log line, a right-to-left override must not turn an alert's text around.
+TEST_F(AppsStoreRemovalTest, NamesAreEscapedInTheLogAndTheAlerts)
+{
+    const QString feed = addApp("Line\nFeed", "com.acme.feed", 40'000);
+    const QString flip = addApp("Flip\u202egnp.exe", "com.acme.flip", 20'000);
+    const QString apple = addApp("Notes\u202e", "com.apple.notes", 10'000);
+    const QString busy = addApp("Busy\nBee", "com.acme.busy", 5'000);
+    running(busy);
+    remember({{"com.gone.tool", "Gone\nTool\u202e"}});
+    makeFile("Library/Caches/com.gone.tool/data", 3000);
+    Platform::setUntrashableForTesting({flip});
+    AppsStore store;
+    scanToEnd(store);
+
+    store.setSelectedApps({apple, busy});
+    store.requestUninstall();
+    ASSERT_TRUE(store.notice());
+    EXPECT_EQ(store.notice()->message, "Notes\\u202e is made by Apple and stays.\nQuit Busy\\nBee first.");
+
+    store.setSelectedApps({feed, flip, busy});
+    store.requestUninstall();
+    ASSERT_TRUE(store.confirmation());
+    EXPECT_TRUE(store.confirmation()->message.startsWith("Line\\nFeed and Flip\\u202egnp.exe will be moved"))
+        << store.confirmation()->message.toStdString();
+    EXPECT_TRUE(store.confirmation()->message.endsWith("\n\nLeft alone: Quit Busy\\nBee first."));
+    // The targets keep the names as they are: leftovers are matched by them.
+    EXPECT_EQ(store.confirmation()->targets.first().name, "Line\nFeed");
+    store.perform(*store.confirmation());
+    ASSERT_TRUE(runEventsUntil([&store] { return !store.removing() && !store.scanning(); }, 60000));
+    ASSERT_TRUE(store.notice());
+    EXPECT_TRUE(store.notice()->message.startsWith("Flip\\u202egnp.exe could not be moved to the Trash."))
+        << store.notice()->message.toStdString();
+
+    store.toggleAllLeftovers();
+    store.requestTrashLeftovers();
+    ASSERT_TRUE(store.confirmation());
+    EXPECT_TRUE(store.confirmation()->message.startsWith("1 file left in ~/Library by Gone\\nTool\\u202e, "));
+    store.perform(*store.confirmation());
+    ASSERT_TRUE(runEventsUntil([&store] { return !store.removing(); }));
+    EXPECT_TRUE(store.leftovers().isEmpty());
+
+    QStringList summaries;
+    for (const QString& line : ActivityLog::shared().lines()) {
+        EXPECT_FALSE(line.contains('\n')) << line.toStdString();
+        if (line.startsWith("[apps] "))
+            summaries.append(line.section(':', 0, 0));
+    }
+    EXPECT_EQ(summaries, QStringList({"[apps] Uninstalled Line\\nFeed", "[apps] Leftovers of Gone\\nTool\\u202e"}));
+}

@@ -127,9 +127,9 @@ int processesStarted(AppState& state, const QString& scratch)
         script.write(QStringLiteral("#!/bin/sh\necho %1 >> '%2'\nexec /usr/bin/%1 \"$@\"\n").arg(tool, log).toUtf8());
         script.setPermissions(script.permissions() | QFile::ExeOwner);
     }
-    Engine::setToolFolderForTesting(tools);
+    Platform::setToolFolderForTesting(tools);
     scanOnce(state);
-    Engine::setToolFolderForTesting(QString());
+    Platform::setToolFolderForTesting(QString());
     QFile started(log);
     started.open(QIODevice::ReadOnly);
     return int(started.readAll().count('\n'));

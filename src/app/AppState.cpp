@@ -1,5 +1,6 @@
 #include "app/AppState.h"
 
+#include "engine/clean/CatalogProbes.h"
 #include "settings/Settings.h"
 #include "engine/common/ActivityLog.h"
 #include "engine/common/Numbers.h"
@@ -18,7 +19,7 @@
 
 AppState::AppState(QObject* parent)
     : QObject(parent)
-    , tasks_(Catalog::build())
+    , tasks_(Catalog::build(Engine::catalogProbes()))
     , disk_(new DiskStore(this))
     , apps_(new AppsStore(this))
     , ai_(new AIStore(this))
@@ -202,7 +203,7 @@ void AppState::restoreLastScan()
     if (!stored)
         return;
     for (const QVariant& value : *stored) {
-        if (!Defaults::isNumber(value))
+        if (!Platform::Defaults::isNumber(value))
             return;
     }
     const auto date = Settings::shared().lastScanDate();

@@ -163,7 +163,7 @@ private:
     QCoro::Task<> runScan(QDateTime started);
     QCoro::Task<> runClean();
     QCoro::Task<> runDuplicateSearch();
-    QCoro::Task<> runDuplicateTrash(QList<TrashItem> items);
+    QCoro::Task<> runDuplicateTrash(QList<FileActions::Item> items);
     QCoro::Task<> runWeeklyScanSwitch(bool on);
     QCoro::Task<> runProjectScan();
     QCoro::Task<> runProjectClean(ProjectInfo project);

@@ -1,11 +1,8 @@
 #include "settings/Settings.h"
 
-#include "engine/common/ActivityLog.h"
-#include "engine/clean/Engine.h"
 #include "platform/Defaults.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 
 namespace {
 
@@ -38,29 +35,25 @@ Settings& Settings::shared()
 
 void Settings::write(const QString& key, const QVariant& value)
 {
-    saved(Defaults::set(key, value));
+    saved(Platform::Defaults::set(key, value));
 }
 
 void Settings::remove(const QString& key)
 {
-    saved(Defaults::remove(key));
+    saved(Platform::Defaults::remove(key));
 }
 
 void Settings::saved(bool ok)
 {
     const bool wasFailing = failing_.exchange(!ok);
-    if (!ok && !wasFailing) {
-        const QString line
-            = QStringLiteral("[fail] settings not saved — cannot write ") + Engine::displayPath(Defaults::filePath());
-        // The log lives on the main thread; a write from elsewhere reaches it in order.
-        QMetaObject::invokeMethod(&ActivityLog::shared(), [line] { ActivityLog::shared().add(line); });
-    }
+    if (!ok && !wasFailing)
+        emit notSaved(Platform::Defaults::filePath());
     emit changed();
 }
 
 double Settings::cleanedAllTimeBytes() const
 {
-    return Defaults::doubleValue(kCleanedAllTime);
+    return Platform::Defaults::doubleValue(kCleanedAllTime);
 }
 
 void Settings::setCleanedAllTimeBytes(double bytes)
@@ -70,7 +63,7 @@ void Settings::setCleanedAllTimeBytes(double bytes)
 
 qint64 Settings::cleanUps() const
 {
-    return Defaults::integerValue(kCleanUps);
+    return Platform::Defaults::integerValue(kCleanUps);
 }
 
 void Settings::setCleanUps(qint64 count)
@@ -86,12 +79,12 @@ void Settings::forgetCleanedTotals()
 
 std::optional<QVariantMap> Settings::lastScanSizes() const
 {
-    return Defaults::dictionary(kLastScanSizes);
+    return Platform::Defaults::dictionary(kLastScanSizes);
 }
 
 std::optional<QDateTime> Settings::lastScanDate() const
 {
-    return Defaults::date(kLastScanDate);
+    return Platform::Defaults::date(kLastScanDate);
 }
 
 void Settings::setLastScan(const QVariantMap& sizes, const std::optional<QDateTime>& date)
@@ -111,7 +104,7 @@ void Settings::forgetLastScan()
 
 bool Settings::menuBarShowsFreeSpace() const
 {
-    return Defaults::boolValue(kMenuBarShowsFreeSpace, true);
+    return Platform::Defaults::boolValue(kMenuBarShowsFreeSpace, true);
 }
 
 void Settings::setMenuBarShowsFreeSpace(bool on)
@@ -121,7 +114,7 @@ void Settings::setMenuBarShowsFreeSpace(bool on)
 
 double Settings::largeFileThreshold() const
 {
-    return Defaults::doubleValue(kLargeFileThreshold);
+    return Platform::Defaults::doubleValue(kLargeFileThreshold);
 }
 
 void Settings::setLargeFileThreshold(double bytes)
@@ -131,7 +124,7 @@ void Settings::setLargeFileThreshold(double bytes)
 
 std::optional<QDateTime> Settings::aiDiskScannedAt() const
 {
-    return Defaults::date(kAIDiskScannedAt);
+    return Platform::Defaults::date(kAIDiskScannedAt);
 }
 
 void Settings::setAIDiskScannedAt(const QDateTime& when)
@@ -141,7 +134,7 @@ void Settings::setAIDiskScannedAt(const QDateTime& when)
 
 std::optional<QVariant> Settings::customDestinations() const
 {
-    return Defaults::object(kCustomDestinations);
+    return Platform::Defaults::object(kCustomDestinations);
 }
 
 void Settings::setCustomDestinations(const QStringList& paths)
@@ -151,7 +144,7 @@ void Settings::setCustomDestinations(const QStringList& paths)
 
 bool Settings::usageStatsEnabled() const
 {
-    return Defaults::boolValue(kUsageEnabled);
+    return Platform::Defaults::boolValue(kUsageEnabled);
 }
 
 void Settings::setUsageStatsEnabled(bool on)
@@ -161,7 +154,7 @@ void Settings::setUsageStatsEnabled(bool on)
 
 std::optional<QString> Settings::usageStatsInstall() const
 {
-    return Defaults::string(kUsageInstall);
+    return Platform::Defaults::string(kUsageInstall);
 }
 
 void Settings::setUsageStatsInstall(const QString& id)
@@ -176,7 +169,7 @@ void Settings::forgetUsageStatsInstall()
 
 bool Settings::usageStatsInstallSent() const
 {
-    return Defaults::boolValue(kUsageInstallSent);
+    return Platform::Defaults::boolValue(kUsageInstallSent);
 }
 
 void Settings::setUsageStatsInstallSent(bool sent)
@@ -186,7 +179,7 @@ void Settings::setUsageStatsInstallSent(bool sent)
 
 qint64 Settings::usageStatsSequence() const
 {
-    return Defaults::integerValue(kUsageSequence);
+    return Platform::Defaults::integerValue(kUsageSequence);
 }
 
 void Settings::setUsageStatsSequence(qint64 sequence)

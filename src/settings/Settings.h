@@ -67,6 +67,9 @@ public:
 
 signals:
     void changed();
+    // A write could not be saved to `file`; said once, and again only after a write has worked
+    // in between. It may come from any thread.
+    void notSaved(const QString& file);
 
 private:
     Settings() = default;

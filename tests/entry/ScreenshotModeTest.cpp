@@ -86,7 +86,7 @@ TEST_F(ScreenshotModeTest, AWindowTooLargeToCaptureEndsWithStatusOneAndItsReason
 // bar with the cleaned total is not caught half-way through fitting its tabs.
 TEST_F(ScreenshotModeTest, NoDelayShowsTheSettledLayout)
 {
-    Defaults::set("cleanedAllTimeBytes", 123'456'789'000.0);
+    Platform::Defaults::set("cleanedAllTimeBytes", 123'456'789'000.0);
     for (const char* size : {"1040x700", "1100x760"}) {
         const Run now = shot({"--shot", "clean", "now.png", "0", "--size", size});
         const Run later = shot({"--shot", "clean", "later.png", "1", "--size", size});
@@ -123,9 +123,9 @@ TEST_F(ScreenshotModeTest, RunsBesideARunningInstance)
 // With statistics on, a screenshot run notes that the install was counted but records nothing.
 TEST_F(ScreenshotModeTest, RecordsNoUsageButMarksTheInstall)
 {
-    Defaults::set("usageStatsEnabled", true);
+    Platform::Defaults::set("usageStatsEnabled", true);
     const Run run = shot({"--shot", "clean", "c.png", "0"});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_TRUE(Defaults::boolValue("usageStatsInstallSent"));
-    EXPECT_FALSE(Defaults::object("usageStatsSequence"));
+    EXPECT_TRUE(Platform::Defaults::boolValue("usageStatsInstallSent"));
+    EXPECT_FALSE(Platform::Defaults::object("usageStatsSequence"));
 }

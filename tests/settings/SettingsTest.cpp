@@ -35,7 +35,7 @@ TEST_F(SettingsTest, DefaultsWhenNothingIsStoredAndEveryWriteIsAnnounced)
     settings.setCleanUps(3);
     EXPECT_EQ(announced.size(), 2);
     EXPECT_FALSE(settings.menuBarShowsFreeSpace());
-    EXPECT_EQ(Defaults::integerValue("cleanUps"), 3);
+    EXPECT_EQ(Platform::Defaults::integerValue("cleanUps"), 3);
 }
 
 // A store that cannot be saved says so once, not at every write, and again only after it has
@@ -56,7 +56,7 @@ TEST_F(SettingsTest, AnUnsavableWriteIsLoggedOnce)
 
     QFile::remove(path(".config/brimwick"));
     settings.setCleanUps(4);
-    EXPECT_EQ(Defaults::integerValue("cleanUps"), 4);
+    EXPECT_EQ(Platform::Defaults::integerValue("cleanUps"), 4);
     blockSettingsFolder();
     settings.setCleanUps(5);
     EXPECT_TRUE(runEventsUntil([&] { return failureLines() == before + 2; }));

@@ -1,7 +1,8 @@
 #include "AppsStoreFixture.h"
+#include "engine/clean/Engine.h"
+#include "engine/clean/Support.h"
 #include "engine/common/ActivityLog.h"
 #include "engine/common/Format.h"
-#include "engine/clean/Support.h"
 #include "platform/Executable.h"
 #include "platform/Trash.h"
 
@@ -308,4 +309,44 @@ TEST_F(AppsStoreRemovalTest, NamesAreEscapedInTheLogAndTheAlerts)
             summaries.append(line.section(':', 0, 0));
     }
     EXPECT_EQ(summaries, QStringList({"[apps] Uninstalled Line\\nFeed", "[apps] Leftovers of Gone\\nTool\\u202e"}));
+}
+
+// Every line a removal writes, byte for byte: each target's path lines unindented in the order
+// of the moves (bundle first; a file refused by the system, a file gone since the scan passed
+// over, a name with a line feed), then its "[apps] " summary; a bundle that stays writes its
+// own line and no summary.
+TEST_F(AppsStoreRemovalTest, TheLogShowsEachPathThenEachTargetsSummary)
+{
+    const QString editor = addApp("Editor", "com.acme.editor", 40'000);
+    const QString prefs = makeFile("Library/Preferences/com.acme.editor.plist", 100);
+    const QString locked = makeFile("Library/Caches/com.acme.editor/data", 8192);
+    const QString stuck = addApp("Stuck", "com.acme.stuck", 8192);
+    const QString stuckCache = makeFile("Library/Caches/com.acme.stuck/data", 4096);
+    const QString odd = makeFile("Library/Caches/com.gone.tool/line\nfeed", 9000);
+    Platform::setUntrashableForTesting({stuck, library("Caches/com.acme.editor")});
+    const ScannedPaths scanned = AppScanner::scanPaths({editor, prefs, library("Caches/com.acme.editor"), stuck,
+                                                        library("Caches/com.acme.stuck"), odd});
+    const qint64 lockedBytes = scanned.value(library("Caches/com.acme.editor")).bytes;
+    const QList<RemovalTarget> targets {
+        {"Editor", editor, {prefs, library("Caches/com.acme.editor"), library("Caches/gone-since")}, 900'000, scanned,
+         {}, {}},
+        {"Stuck", stuck, {library("Caches/com.acme.stuck")}, 500'000, scanned, {}, {}},
+        {"Gone Tool", std::nullopt, {odd}, 300'000, scanned, {}, {}},
+    };
+    AppsStore store;
+    const qsizetype start = ActivityLog::shared().lines().size();
+    store.perform({QUuid::createUuid(), "t", "m", targets});
+    ASSERT_TRUE(runEventsUntil([&store] { return !store.removing() && !store.scanning(); }, 60000));
+
+    EXPECT_EQ(
+        logSince(start),
+        QStringList({"[trash] ~/root/Applications/Editor.app", "[trash] ~/Library/Preferences/com.acme.editor.plist",
+                     "[fail] ~/Library/Caches/com.acme.editor \u2014 Operation not permitted",
+                     "[apps] Uninstalled Editor: 2 items moved to Trash, " + Format::bytes(900'000 - lockedBytes),
+                     "[fail] ~/root/Applications/Stuck.app \u2014 Operation not permitted",
+                     "[trash] ~/Library/Caches/com.gone.tool/line\\nfeed",
+                     "[apps] Leftovers of Gone Tool: 1 item moved to Trash, " + Format::bytes(300'000)}));
+    EXPECT_TRUE(QFileInfo::exists(locked));
+    EXPECT_TRUE(QFileInfo::exists(stuckCache));
+    EXPECT_FALSE(QFileInfo::exists(odd));
 }

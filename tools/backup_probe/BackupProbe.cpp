@@ -76,7 +76,7 @@ int push(const QString& folder)
     project.path = info.absoluteFilePath();
     project.name = info.fileName();
     const PushResult result = Engine::pushProjectToGitHub(project);
-    for (const QString& line : result.log)
+    for (const QString& line : linesOf(result.outcomes))
         printLine(line);
     return result.ok ? 0 : 1;
 }
@@ -96,7 +96,7 @@ int archive(const QString& folder, const QString& destination)
     project.path = info.absoluteFilePath();
     project.name = info.fileName();
     const ArchiveResult result = Engine::archiveProject(project, destinationAt(destination));
-    for (const QString& line : result.log)
+    for (const QString& line : linesOf(result.outcomes))
         printLine(line);
     return result.zipPath ? 0 : 1;
 }

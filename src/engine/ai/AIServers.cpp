@@ -42,7 +42,8 @@ AIServer::Bind bindOf(QByteArrayView host)
 QByteArray AILiveSampler::listeningFields()
 {
     // Standard output only: a warning written in between could split a record.
-    const Engine::ToolOutput lsof = Engine::runStandardOutput({"lsof", "-nP", "-iTCP", "-sTCP:LISTEN", "-F", "pcn"});
+    const Engine::ToolOutput lsof
+        = Platform::runToolStandardOutput({"lsof", "-nP", "-iTCP", "-sTCP:LISTEN", "-F", "pcn"});
     if (lsof.status == 127 || lsof.status == 126)
         return Platform::listeningTcpFields();
     return lsof.bytes;

@@ -1,8 +1,8 @@
 #include "engine/apps/Removable.h"
 
+#include "engine/common/PathDisplay.h"
 #include "platform/RealPath.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <optional>
@@ -52,27 +52,17 @@ QString standardizedPath(const QString& path)
 {
     if (!path.startsWith(QLatin1Char('/')))
         return path;
-    return QDir::cleanPath(path);
+    return Engine::standardized(path);
 }
 
 bool isRemovable(const QString& path, const Roots& roots)
 {
-    const QString standard = standardizedPath(path);
-    const QString library = roots.home + QStringLiteral("/Library");
-    if (standard.startsWith(library + QLatin1Char('/'))) {
-        // An entry inside a sub-folder, never such a folder itself.
-        if (depthBelow(standard, library) < 2)
-            return false;
-        return LibraryPlace(roots.home).holdsRemovable(standard.left(standard.lastIndexOf(QLatin1Char('/'))));
-    }
-    if (!standard.endsWith(QLatin1String(".app")))
-        return false;
-    return standard.startsWith(roots.applications + QLatin1Char('/'))
-        || standard.startsWith(roots.userApplications + QLatin1Char('/'));
+    return RemovalPlaces(roots).placeOf(path).has_value();
 }
 
 LibraryPlace::LibraryPlace(const QString& home)
-    : realLibrary_(realFolder(home + QStringLiteral("/Library")))
+    : library_(home + QStringLiteral("/Library"))
+    , realLibrary_(realFolder(library_))
 {
 }
 
@@ -82,6 +72,50 @@ bool LibraryPlace::holdsRemovable(const QString& folder) const
         return false;
     const std::optional<QString> real = realFolder(standardizedPath(folder));
     return real && depthBelow(*real, *realLibrary_) >= 1;
+}
+
+std::optional<RemovalPlace> LibraryPlace::placeOf(const QString& path) const
+{
+    // An entry inside a sub-folder, never such a folder itself.
+    if (!realLibrary_ || depthBelow(path, library_) < 2)
+        return std::nullopt;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const std::optional<QString> realParent = realFolder(path.left(slash));
+    if (!realParent || depthBelow(*realParent, *realLibrary_) < 1)
+        return std::nullopt;
+    return RemovalPlace {*realLibrary_, *realParent + path.mid(slash)};
+}
+
+RemovalPlaces::RemovalPlaces(const Roots& roots)
+    : roots_(roots)
+    , library_(roots.home)
+{
+    for (const QString& folder : {roots.applications, roots.userApplications})
+        realApplications_.append(realFolder(folder).value_or(folder));
+}
+
+std::optional<RemovalPlace> RemovalPlaces::placeOf(const QString& path) const
+{
+    const QString standard = standardizedPath(path);
+    if (standard.startsWith(roots_.home + QStringLiteral("/Library/")))
+        return library_.placeOf(standard);
+    if (!standard.endsWith(QLatin1String(".app")))
+        return std::nullopt;
+    const qsizetype slash = standard.lastIndexOf(QLatin1Char('/'));
+    const QString parent = standard.left(slash);
+    const QString realParent = realFolder(parent).value_or(parent);
+    const QString folders[] = {roots_.applications, roots_.userApplications};
+    for (qsizetype at = 0; at < 2; ++at) {
+        if (!standard.startsWith(folders[at] + QLatin1Char('/')))
+            continue;
+        // Judged as text: a bundle listed through a linked sub-folder is the bundle the user
+        // chose. It is reached from the opened Applications folder when it really lies there,
+        // else from the folder that really holds it; its stamp tells whether it is still the one.
+        const QString& real = realApplications_.at(at);
+        const QString root = realParent == real || depthBelow(realParent, real) >= 1 ? real : realParent;
+        return RemovalPlace {root, realParent + standard.mid(slash)};
+    }
+    return std::nullopt;
 }
 
 } // namespace AppScanner

@@ -3,6 +3,8 @@
 #include "engine/apps/Roots.h"
 #include "engine/apps/ScannedPath.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/PathDisplay.h"
+#include "engine/common/Outcome.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,7 +31,10 @@ struct RemovalTarget {
 // What a removal did (or, in a dry run, would do).
 struct RemovalOutcome {
     QString name;
-    QStringList lines; // activity-log lines, in the order of the moves
+    // What happened at each path, in the order of the moves: moved to the Trash (in a dry run:
+    // would be), skipped as outside the places removals may touch, or failed. A file gone since
+    // the scan has none.
+    QList<Outcome> outcomes;
     QStringList failures; // one line for each path that stayed, worded for the user
     int movedCount = 0;
     qint64 freed = 0; // never negative
@@ -38,18 +43,20 @@ struct RemovalOutcome {
 
 namespace AppScanner {
 
-// Moves the bundle first, then each of the files that still exists, to the Trash, one at a
-// time; paths that isRemovable() refuses stay with a "[skip] " line, in a dry run too. When the
-// bundle stays, nothing else is touched: the files stay with the application that stays. A dry
-// run describes the same moves without touching anything. The lines it writes itself (dry
-// runs, refusals) show each path as `shown` writes it.
-using PathShown = QString (*)(const QString& path);
-RemovalOutcome remove(const RemovalTarget& target, bool dryRun, const Roots& roots = Roots::current(),
-                      PathShown shown = Engine::displayPath);
+// Moves the bundle first, then each of the files that still exists, to the Trash through the
+// file executor; paths that isRemovable() refuses stay, skipped, in a dry run too. Each path is
+// walked from the real ~/Library or the real Applications folder, resolved once, and moved only
+// while its entry still has the stamp the scan took ("changed since the scan" otherwise; a path
+// without one never moves). A bundle gone since the scan fails; a file gone since the scan is
+// passed over and counts as freed. When the bundle stays, nothing else is touched: the files
+// stay with the application that stays. What stays is taken off `bytes` at the size the scan
+// recorded. A dry run goes through the same checks without moving anything.
+[[nodiscard]] RemovalOutcome remove(const RemovalTarget& target, bool dryRun, const Roots& roots = Roots::current());
 
-// remove() of each target in order, one outcome per target; then the shared files of each target
-// whose own bundle and every bundle it shares them with moved, added to its outcome.
-QList<RemovalOutcome> removeBatch(const QList<RemovalTarget>& targets, bool dryRun,
-                                  const Roots& roots = Roots::current());
+// The same for several targets, one outcome each in their order, the places resolved once for
+// all: every bundle first, then the files of each target whose bundle moved, then the shared
+// files of each target whose own bundle and every bundle of its `sharedWith` moved.
+[[nodiscard]] QList<RemovalOutcome> removeBatch(const QList<RemovalTarget>& targets, bool dryRun,
+                                                const Roots& roots = Roots::current());
 
 } // namespace AppScanner

@@ -1,18 +1,21 @@
 #include "engine/apps/ScannedPath.h"
 
+#include "engine/apps/Removable.h"
 #include "engine/clean/Engine.h"
 
 namespace AppScanner {
 
 ScannedPaths scanPaths(const QStringList& paths)
 {
+    // Read where a removal would act: at the path's standard form.
+    QStringList standard;
+    for (const QString& path : paths)
+        standard.append(standardizedPath(path));
+    const QList<qint64> sizes = Engine::sizeOfEach(standard);
     ScannedPaths records;
     records.reserve(paths.size());
-    for (const QString& path : paths)
-        records.insert(path, {0, Platform::fileStamp(path)});
-    const QList<qint64> sizes = Engine::sizeOfEach(paths);
     for (qsizetype at = 0; at < paths.size(); ++at)
-        records[paths.at(at)].bytes = sizes.at(at);
+        records.insert(paths.at(at), {sizes.at(at), Platform::fileStamp(standard.at(at))});
     return records;
 }
 

@@ -22,8 +22,8 @@ using ScannedPaths = QHash<QString, ScannedPath>;
 
 namespace AppScanner {
 
-// The records of `paths`: each entry's stamp read first, then all of them sized by one `du`.
-// Blocks while `du` runs.
+// The records of `paths`, by path as given, read at each path's standard form (where a removal
+// acts): all of them sized by one `du`, then each entry's stamp. Blocks while `du` runs.
 ScannedPaths scanPaths(const QStringList& paths);
 
 // The sum of the recorded sizes of `paths`; a path without a record adds nothing.

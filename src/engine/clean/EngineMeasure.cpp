@@ -77,8 +77,8 @@ qint64 size(const QStringList& paths)
     // du's exit status is ignored: it is not 0 when one folder was unreadable, and the
     // readable ones still count. Records end with NUL, which no path can hold: a line feed in
     // a folder's name cannot start a forged record.
-    const ToolOutput output
-        = runStandardOutput(QStringList {QStringLiteral("du"), QStringLiteral("-0"), QStringLiteral("-sk")} + existing);
+    const ToolOutput output = Platform::runToolStandardOutput(
+        QStringList {QStringLiteral("du"), QStringLiteral("-0"), QStringLiteral("-sk")} + existing);
     qint64 total = 0;
     for (const QByteArray& record : output.bytes.split('\0')) {
         const auto blocks = blocksOf(record);
@@ -108,7 +108,7 @@ QList<qint64> sizeOfEach(const QStringList& paths)
         return sizes;
     // Each record names its path after a tab and ends in NUL, which no path holds: a path that
     // vanished before `du` reached it leaves no record and moves no size onto another path.
-    const ToolOutput output = runStandardOutput(
+    const ToolOutput output = Platform::runToolStandardOutput(
         QStringList {QStringLiteral("du"), QStringLiteral("-0"), QStringLiteral("-sk"), QStringLiteral("--")}
         + existing);
     for (const QByteArray& record : output.bytes.split('\0')) {

@@ -1,6 +1,7 @@
 #include "engine/clean/ProjectScan.h"
 
 #include "engine/clean/Engine.h"
+#include "engine/common/FileActions.h"
 #include "engine/common/PathNames.h"
 
 #include <algorithm>
@@ -21,10 +22,15 @@ ProjectInfo scanProject(const QString& path)
 
 QList<Outcome> cleanProjectArtifacts(const ProjectInfo& project)
 {
-    QList<Outcome> outcomes;
-    for (const ProjectInfo::Artifact& artifact : project.artifacts)
-        outcomes.append(remove(artifact.path));
-    return outcomes;
+    QList<FileActions::Item> items;
+    for (const ProjectInfo::Artifact& artifact : project.artifacts) {
+        FileActions::Item item;
+        item.path = artifact.path;
+        item.action = FileActions::Action::deleteTree;
+        item.root = project.path;
+        items.append(item);
+    }
+    return FileActions::run(items).outcomes;
 }
 
 } // namespace Engine

@@ -35,6 +35,6 @@ inline const QStringList projectArtifactNames {QStringLiteral("node_modules"), Q
 // nor one on another mount, a bind mount included).
 ProjectInfo scanProject(const QString& path);
 // Deletes the build-output folders as measured, in order; one outcome each.
-QList<Outcome> cleanProjectArtifacts(const ProjectInfo& project);
+[[nodiscard]] QList<Outcome> cleanProjectArtifacts(const ProjectInfo& project);
 
 } // namespace Engine

@@ -1,6 +1,7 @@
 #include "engine/common/Outcome.h"
 
 #include "engine/clean/Engine.h"
+#include "engine/common/PathDisplay.h"
 
 namespace {
 

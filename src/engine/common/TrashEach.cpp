@@ -2,31 +2,25 @@
 
 #include "engine/common/ActivityLog.h"
 #include "engine/common/Background.h"
-#include "engine/clean/Engine.h"
 
 #include <QCoro/QCoroFuture>
 
 namespace {
-QFuture<Outcome> trashLater(const TrashItem& item)
+QFuture<FileActions::Report> trashLater(const QList<FileActions::Item>& items)
 {
-    return Background::run([item] {
-        if (item.stillShown && !item.stillShown())
-            return Outcome::failed(item.path, QStringLiteral(" — changed since the scan"));
-        return Engine::trashFile(item.path);
-    });
+    return Background::run([items] { return FileActions::run(items); });
 }
 } // namespace
 
-QCoro::Task<QSet<QString>> trashEach(QList<TrashItem> items)
+QCoro::Task<QSet<QString>> trashEach(QList<FileActions::Item> items)
 {
+    QFuture<FileActions::Report> moving = trashLater(items);
+    const FileActions::Report report = co_await moving;
     QSet<QString> moved;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const TrashItem item = items.at(i);
-        QFuture<Outcome> moving = trashLater(item);
-        const Outcome outcome = co_await moving;
+    for (const Outcome& outcome : report.outcomes) {
         ActivityLog::shared().add(QStringLiteral("    ") + outcome.line());
         if (outcome.kind == Outcome::Kind::trashed)
-            moved.insert(item.path);
+            moved.insert(outcome.path);
     }
     co_return moved;
 }

@@ -1,7 +1,6 @@
 #include "engine/disk/LargeFile.h"
 
 #include "engine/common/Numbers.h"
-#include "platform/FileStamp.h"
 
 #include <cmath>
 
@@ -56,9 +55,7 @@ std::optional<QDateTime> jsonReferenceDate(const QJsonValue& value)
     return fromReferenceSeconds(value.toDouble());
 }
 
-bool isStillMeasured(const LargeFile& file)
+bool isStillMeasured(const LargeFile& file, const Platform::FileStamp& now)
 {
-    const auto stamp = Platform::fileStamp(file.path);
-    return stamp && stamp->regular && stamp->allocatedBytes == file.bytes
-        && stamp->modifiedSeconds == file.modified.toSecsSinceEpoch();
+    return now.regular && now.allocatedBytes == file.bytes && now.modifiedSeconds == file.modified.toSecsSinceEpoch();
 }

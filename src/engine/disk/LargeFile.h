@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileStamp.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -23,10 +25,10 @@ struct LargeFile {
     static std::optional<LargeFile> fromJson(const QJsonValue& value);
 };
 
-// Whether the path still holds the file that was measured: a regular file, not a link, with
-// the same allocated bytes and the same whole second of modification. Another file put at the
-// path since, or the file rewritten, is not.
-bool isStillMeasured(const LargeFile& file);
+// Whether `now`, what the file's path holds at the moment, is still the file that was measured:
+// a regular file, not a link, with the same allocated bytes and the same whole second of
+// modification. Another file put at the path since, or the file rewritten, is not.
+bool isStillMeasured(const LargeFile& file, const Platform::FileStamp& now);
 
 // Seconds since 1 January 2001 00:00:00 UTC, the date encoding of the JSON caches.
 double referenceSeconds(const QDateTime& date);

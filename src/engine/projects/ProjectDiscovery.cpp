@@ -1,9 +1,9 @@
 #include "engine/projects/ProjectDiscovery.h"
 
-#include "engine/clean/Engine.h"
 #include "engine/common/PathNames.h"
 #include "platform/FolderEntries.h"
 #include "platform/Home.h"
+#include "platform/ToolRunner.h"
 
 #include <QMutex>
 #include <QSet>
@@ -105,8 +105,8 @@ QStringList discoverProjectRoots(bool refresh)
             return *rememberedRoots;
     }
     const QString home = PathNames::withoutTrailingSlashes(Platform::homeFolder());
-    const QStringList roots
-        = outermost(withoutPersonalFolders(candidateRoots(runStandardOutput(discoveryArguments(home)).bytes, home)));
+    const QStringList roots = outermost(
+        withoutPersonalFolders(candidateRoots(Platform::runToolStandardOutput(discoveryArguments(home)).bytes, home)));
     QMutexLocker locker(&rootsLock);
     rememberedRoots = roots;
     return roots;

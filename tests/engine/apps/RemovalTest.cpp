@@ -48,11 +48,10 @@ TEST_F(RemovalTest, ADryRunDescribesTheMovesBundleFirstAndTouchesNothing)
     const RemovalTarget target = writer();
     const RemovalOutcome outcome = remove(target, true, roots);
     EXPECT_EQ(outcome.name, "Writer");
-    EXPECT_EQ(outcome.lines,
-              QStringList({"[dry run] would move to Trash: ~/root/Applications/Writer.app",
-                           "[dry run] would move to Trash: ~/Library/Preferences/com.acme.writer.plist",
-                           "[dry run] would move to Trash: ~/Library/Caches/com.acme.writer",
-                           "[dry run] would move to Trash: ~/Library/Application Support/Writer"}));
+    EXPECT_EQ(
+        linesOf(outcome.outcomes),
+        QStringList({"[trash] ~/root/Applications/Writer.app", "[trash] ~/Library/Preferences/com.acme.writer.plist",
+                     "[trash] ~/Library/Caches/com.acme.writer", "[trash] ~/Library/Application Support/Writer"}));
     EXPECT_TRUE(outcome.failures.isEmpty());
     EXPECT_EQ(outcome.movedCount, 4);
     EXPECT_EQ(outcome.freed, 500000);
@@ -67,7 +66,7 @@ TEST_F(RemovalTest, RealMovesLandInTheTrashAndCountEverything)
 {
     const RemovalOutcome outcome = remove(writer(), false, roots);
     EXPECT_EQ(
-        outcome.lines,
+        linesOf(outcome.outcomes),
         QStringList({"[trash] ~/root/Applications/Writer.app", "[trash] ~/Library/Preferences/com.acme.writer.plist",
                      "[trash] ~/Library/Caches/com.acme.writer", "[trash] ~/Library/Application Support/Writer"}));
     EXPECT_EQ(outcome.movedCount, 4);
@@ -90,7 +89,7 @@ TEST_F(RemovalTest, FilesGoneSinceTheScanArePassedOverAndCountAsFreed)
                   {path("Library/Caches/com.gone.app"), path("Library/Preferences/com.gone.app.plist")},
                   123456},
                  false, roots);
-    EXPECT_TRUE(outcome.lines.isEmpty());
+    EXPECT_TRUE(linesOf(outcome.outcomes).isEmpty());
     EXPECT_TRUE(outcome.failures.isEmpty());
     EXPECT_EQ(outcome.movedCount, 0);
     EXPECT_EQ(outcome.freed, 123456);
@@ -102,7 +101,8 @@ TEST_F(RemovalTest, ABundleThatStaysKeepsItsFiles)
     RemovalTarget target = writer();
     Platform::setUntrashableForTesting({path("root/Applications/Writer.app")});
     RemovalOutcome outcome = remove(target, false, roots);
-    EXPECT_EQ(outcome.lines, QStringList({"[fail] ~/root/Applications/Writer.app — Operation not permitted"}));
+    EXPECT_EQ(linesOf(outcome.outcomes),
+              QStringList({"[fail] ~/root/Applications/Writer.app — Operation not permitted"}));
     EXPECT_EQ(outcome.failures, QStringList({"~/root/Applications/Writer.app — Operation not permitted"}));
     EXPECT_EQ(outcome.movedCount, 0);
     EXPECT_EQ(outcome.freed, 0);
@@ -114,7 +114,8 @@ TEST_F(RemovalTest, ABundleThatStaysKeepsItsFiles)
     Platform::setUntrashableForTesting({});
     QDir(path("root/Applications/Writer.app")).removeRecursively();
     outcome = remove(target, false, roots);
-    EXPECT_EQ(outcome.lines, QStringList({"[fail] ~/root/Applications/Writer.app — No such file or directory"}));
+    EXPECT_EQ(linesOf(outcome.outcomes),
+              QStringList({"[fail] ~/root/Applications/Writer.app — No such file or directory"}));
     EXPECT_FALSE(outcome.bundleMoved);
     EXPECT_TRUE(exists("Library/Caches/com.acme.writer"));
 
@@ -122,7 +123,8 @@ TEST_F(RemovalTest, ABundleThatStaysKeepsItsFiles)
     target.bundlePath = makeDir("Downloads/Writer.app");
     for (const bool dryRun : {true, false}) {
         outcome = remove(target, dryRun, roots);
-        EXPECT_EQ(outcome.lines, QStringList({"[skip] ~/Downloads/Writer.app is outside Applications and ~/Library"}));
+        EXPECT_EQ(linesOf(outcome.outcomes),
+                  QStringList({"[skip] ~/Downloads/Writer.app is outside Applications and ~/Library"}));
         EXPECT_EQ(outcome.failures, QStringList({"~/Downloads/Writer.app: not a place Brimwick removes from"}));
         EXPECT_FALSE(outcome.bundleMoved);
         EXPECT_EQ(outcome.freed, 0);
@@ -143,7 +145,7 @@ TEST_F(RemovalTest, WhatStaysCountsOffTheFreedBytesAsTheScanMeasuredIt)
     Platform::setUntrashableForTesting({stuck});
     RemovalOutcome outcome = remove(target, false, roots);
     EXPECT_EQ(
-        outcome.lines,
+        linesOf(outcome.outcomes),
         QStringList({"[trash] ~/root/Applications/Writer.app", "[trash] ~/Library/Preferences/com.acme.writer.plist",
                      "[fail] ~/Library/Caches/com.acme.writer — Operation not permitted",
                      "[trash] ~/Library/Application Support/Writer"}));
@@ -182,21 +184,21 @@ TEST_F(RemovalTest, AHostileButOrdinaryHomeLosesNothingOutside)
     makeFile("Documents/x", 5);
     makeFile("Library/Caches/x", 7);
     ASSERT_TRUE(QFile::link(path("Documents/sub"), path("Library/Caches/Shortcut")));
-    const RemovalTarget target {"Acme Writer",
-                                std::nullopt,
-                                {path("Library/Application Support/Acme/Writer"), path("Library/Caches/line\nfeed"),
-                                 path("Library/Caches/com.acme.writer"),
-                                 path("Library/Preferences/com.acme.writer.plist"),
-                                 path("Library/Caches/Shortcut/../x"), path("Documents/outside.txt")},
-                                100000};
+    const QStringList files {path("Library/Application Support/Acme/Writer"),
+                             path("Library/Caches/line\nfeed"),
+                             path("Library/Caches/com.acme.writer"),
+                             path("Library/Preferences/com.acme.writer.plist"),
+                             path("Library/Caches/Shortcut/../x"),
+                             path("Documents/outside.txt")};
+    const RemovalTarget target {"Acme Writer", std::nullopt, files, 100000, AppScanner::scanPaths(files), {}, {}};
 
     const RemovalOutcome dry = remove(target, true, roots);
-    EXPECT_EQ(dry.lines.first(),
+    EXPECT_EQ(linesOf(dry.outcomes).first(),
               "[skip] ~/Library/Application Support/Acme/Writer is outside Applications and ~/Library");
     EXPECT_EQ(dry.movedCount, 4);
 
     const RemovalOutcome outcome = remove(target, false, roots);
-    EXPECT_EQ(outcome.lines,
+    EXPECT_EQ(linesOf(outcome.outcomes),
               QStringList({"[skip] ~/Library/Application Support/Acme/Writer is outside Applications and ~/Library",
                            "[trash] ~/Library/Caches/line\\nfeed", "[trash] ~/Library/Caches/com.acme.writer",
                            "[trash] ~/Library/Preferences/com.acme.writer.plist", "[trash] ~/Library/Caches/x",
@@ -231,14 +233,11 @@ TEST_F(RemovalTest, NothingCrossesIntoAnotherMount)
                  nullptr)
             != 0)
         GTEST_SKIP() << "bind mounts are not permitted here";
+    const QStringList files {path("Library/Application Support/Acme/Writer"), path("Library/Caches/com.acme.writer")};
     const RemovalOutcome outcome
-        = remove({"Acme Writer",
-                  std::nullopt,
-                  {path("Library/Application Support/Acme/Writer"), path("Library/Caches/com.acme.writer")},
-                  1000},
-                 false, roots);
+        = remove({"Acme Writer", std::nullopt, files, 1000, AppScanner::scanPaths(files), {}, {}}, false, roots);
     umount2(mountPoint.constData(), MNT_DETACH);
-    EXPECT_EQ(outcome.lines,
+    EXPECT_EQ(linesOf(outcome.outcomes),
               QStringList({"[fail] ~/Library/Application Support/Acme/Writer — The Trash is on another file system; "
                            "nothing was moved",
                            "[trash] ~/Library/Caches/com.acme.writer"}));

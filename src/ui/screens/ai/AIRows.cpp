@@ -299,7 +299,7 @@ QWidget* itemRow(AIStore& ai, const AIItem& item)
     const QString location = item.location();
     QObject::connect(row, &QWidget::customContextMenuRequested, row, [row, location](const QPoint& at) {
         QMenu menu(row);
-        menu.addAction(QStringLiteral("Reveal in ") + PlatformTerms::fileManager(), row,
+        menu.addAction(QStringLiteral("Reveal in ") + Platform::PlatformTerms::fileManager(), row,
                        [row, location] { Platform::revealInFileManager(location, row, [](bool) {}); });
         menu.exec(row->mapToGlobal(at));
     });

@@ -81,7 +81,7 @@ void AppRow::refresh()
 
 void AppRow::fillMenu(QMenu& menu)
 {
-    menu.addAction(QStringLiteral("Show in ") + PlatformTerms::fileManager(), this,
+    menu.addAction(QStringLiteral("Show in ") + Platform::PlatformTerms::fileManager(), this,
                    [this] { revealFiles({app_.path}, this); });
     if (!app_.libraryPaths.isEmpty())
         menu.addAction(QStringLiteral("Show its files in ~/Library"), this,

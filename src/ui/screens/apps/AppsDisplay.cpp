@@ -2,6 +2,7 @@
 
 #include "engine/common/Format.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/PathDisplay.h"
 #include "platform/Executable.h"
 #include "platform/RunningApplications.h"
 

@@ -46,7 +46,7 @@ LeftoverRow::LeftoverRow(AppsStore& store, const AppLeftover& leftover, QWidget*
 
 void LeftoverRow::fillMenu(QMenu& menu)
 {
-    menu.addAction(QStringLiteral("Show in ") + PlatformTerms::fileManager(), this,
+    menu.addAction(QStringLiteral("Show in ") + Platform::PlatformTerms::fileManager(), this,
                    [this] { revealFiles(leftover_.paths, this); });
 }
 

@@ -105,7 +105,8 @@ QString tierTotal(bool hasScanned, qint64 total)
 
 QString scanButtonTitle(bool hasScanned)
 {
-    return hasScanned ? QStringLiteral("Scan again") : QStringLiteral("Scan this ") + PlatformTerms::computer();
+    return hasScanned ? QStringLiteral("Scan again")
+                      : QStringLiteral("Scan this ") + Platform::PlatformTerms::computer();
 }
 
 bool safePartEnabled(bool busy, qint64 safeTotal)

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "engine/common/Format.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/PathDisplay.h"
 #include "ui/Theme.h"
 #include "ui/components/Badge.h"
 #include "ui/components/CheckBox.h"

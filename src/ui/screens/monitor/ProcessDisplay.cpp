@@ -87,7 +87,7 @@ QString waitingText(bool paused)
 
 QString footnote()
 {
-    return PlatformTerms::operatingSystem()
+    return Platform::PlatformTerms::operatingSystem()
         + QStringLiteral(" keeps free memory busy with caches, so high memory use is normal; memory pressure is the "
                          "number that matters.");
 }

@@ -59,8 +59,8 @@ ScanningPanel::ScanningPanel(DiskStore& disk, QWidget* parent)
     : QWidget(parent)
     , disk_(disk)
     , granted_(new Badge(QStringLiteral("Granted"), Theme::green, QStringLiteral("checkmark")))
-    , openSettings_(
-          new KitButton(QStringLiteral("Open ") + PlatformTerms::settingsApp(), {}, KitButton::Kind::secondary))
+    , openSettings_(new KitButton(QStringLiteral("Open ") + Platform::PlatformTerms::settingsApp(), {},
+                                  KitButton::Kind::secondary))
     , minus_(new StepButton(QStringLiteral("minus")))
     , plus_(new StepButton(QStringLiteral("plus")))
     , threshold_(new KitText({}, Font::system(14, QFont::DemiBold), Theme::textPrimary))

@@ -2,6 +2,7 @@
 #include "engine/common/ActivityLog.h"
 #include "engine/ai/AICatalog.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/PathDisplay.h"
 #include "platform/Home.h"
 #include "platform/Trash.h"
 #include "stores/AIStore.h"

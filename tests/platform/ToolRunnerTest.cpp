@@ -1,25 +1,25 @@
-#include "engine/clean/Engine.h"
+#include "platform/ToolRunner.h"
 #include "support/FakeHome.h"
 
 class ToolRunner : public FakeHome {};
 
 TEST_F(ToolRunner, ToolsSeeExactlyTheFixedSearchPath)
 {
-    const Engine::ToolResult result = Engine::run({"printenv", "PATH"});
+    const Platform::ToolResult result = Platform::runTool({"printenv", "PATH"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.output, QString::fromLatin1(Engine::toolSearchPath) + "\n");
+    EXPECT_EQ(result.output, QString::fromLatin1(Platform::toolSearchPath) + "\n");
 }
 
 TEST_F(ToolRunner, FakeToolsAreFoundBeforeTheSystemOnes)
 {
     addTool("du", "echo fake du");
-    EXPECT_EQ(Engine::run({"du", "-sk", "/"}).output, "fake du\n");
-    EXPECT_EQ(Engine::run({"printenv", "PATH"}).output, toolsDir() + ":" + Engine::toolSearchPath + "\n");
+    EXPECT_EQ(Platform::runTool({"du", "-sk", "/"}).output, "fake du\n");
+    EXPECT_EQ(Platform::runTool({"printenv", "PATH"}).output, toolsDir() + ":" + Platform::toolSearchPath + "\n");
 }
 
 TEST_F(ToolRunner, AToolThatDoesNotExistGives127AndWhy)
 {
-    const Engine::ToolResult result = Engine::run({"brimwick-no-such-tool"});
+    const Platform::ToolResult result = Platform::runTool({"brimwick-no-such-tool"});
     EXPECT_EQ(result.status, 127);
     EXPECT_TRUE(result.output.contains("brimwick-no-such-tool")) << result.output.toStdString();
 }
@@ -27,7 +27,7 @@ TEST_F(ToolRunner, AToolThatDoesNotExistGives127AndWhy)
 TEST_F(ToolRunner, ArgumentsPassUnchangedAndTheStatusComesBack)
 {
     addTool("args", R"(for a in "$@"; do printf '[%s]' "$a"; done; exit 3)");
-    const Engine::ToolResult result = Engine::run({"args", "two words", "$HOME", "*", ""});
+    const Platform::ToolResult result = Platform::runTool({"args", "two words", "$HOME", "*", ""});
     EXPECT_EQ(result.status, 3);
     EXPECT_EQ(result.output, "[two words][$HOME][*][]");
 }
@@ -36,15 +36,15 @@ TEST_F(ToolRunner, InputIsEmptyAndErrorsJoinTheOutputUnlessOnlyOutputIsAsked)
 {
     // A tool that asks a question gets end of input at once instead of waiting for a terminal.
     addTool("ask", R"(read answer; echo "got:$answer"; echo oops >&2)");
-    EXPECT_EQ(Engine::run({"ask"}).output, "got:\noops\n");
-    EXPECT_EQ(Engine::runStandardOutput({"ask"}).bytes, "got:\n");
+    EXPECT_EQ(Platform::runTool({"ask"}).output, "got:\noops\n");
+    EXPECT_EQ(Platform::runToolStandardOutput({"ask"}).bytes, "got:\n");
 }
 
 TEST_F(ToolRunner, OutputThatIsNotUtf8IsEmptyTextButKeptAsBytes)
 {
     addTool("odd", R"(printf 'a\377b\n')");
-    EXPECT_EQ(Engine::run({"odd"}).output, "");
-    EXPECT_EQ(Engine::runBytes({"odd"}).bytes,
+    EXPECT_EQ(Platform::runTool({"odd"}).output, "");
+    EXPECT_EQ(Platform::runToolBytes({"odd"}).bytes,
               QByteArray("a\xff"
                          "b\n"));
 }
@@ -55,15 +55,15 @@ TEST_F(ToolRunner, ARunCanAddInputAndEnvironmentForItselfAlone)
 {
     addTool("show",
             R"sh(printf 'in:%s|' "$(cat)"; printf 'env:%s|' "${BRIMWICK_SECRET-unset}"; printf 'path:%s' "$PATH")sh");
-    const Engine::RunOptions options {
+    const Platform::RunOptions options {
         QByteArray("line one\nline two\n"), {{"BRIMWICK_SECRET", "s3cret"}, {"PATH", "/elsewhere"}}, {}};
-    EXPECT_EQ(Engine::run({"show"}, options).output,
-              "in:line one\nline two|env:s3cret|path:" + toolsDir() + ":" + Engine::toolSearchPath);
-    EXPECT_EQ(Engine::run({"show"}).output, "in:|env:unset|path:" + toolsDir() + ":" + Engine::toolSearchPath);
+    EXPECT_EQ(Platform::runTool({"show"}, options).output,
+              "in:line one\nline two|env:s3cret|path:" + toolsDir() + ":" + Platform::toolSearchPath);
+    EXPECT_EQ(Platform::runTool({"show"}).output, "in:|env:unset|path:" + toolsDir() + ":" + Platform::toolSearchPath);
 
     // A tool that leaves its input unread and exits still gives its status and output.
     addTool("early", "echo done early; exit 4");
-    const Engine::ToolResult early = Engine::run({"early"}, {QByteArray(1 << 20, 'x'), {}, {}});
+    const Platform::ToolResult early = Platform::runTool({"early"}, {QByteArray(1 << 20, 'x'), {}, {}});
     EXPECT_EQ(early.status, 4);
     EXPECT_EQ(early.output, "done early\n");
 }

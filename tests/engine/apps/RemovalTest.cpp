@@ -1,6 +1,8 @@
 #include "engine/apps/Removal.h"
 #include "engine/clean/Engine.h"
 #include "platform/Trash.h"
+#include "platform/Mounts.h"
+#include "support/ChildProcess.h"
 #include "support/FakeHome.h"
 
 #include <QDir>
@@ -243,4 +245,48 @@ TEST_F(RemovalTest, NothingCrossesIntoAnotherMount)
                            "[trash] ~/Library/Caches/com.acme.writer"}));
     EXPECT_EQ(outcome.movedCount, 1);
     EXPECT_EQ(QFileInfo(path("Documents/Acme-data/Writer/novel.txt")).size(), 300);
+}
+
+// A leftover folder with a file system mounted somewhere inside it: moving it would carry the
+// mount and what lies on its far side. Refused, from the mount table read just before the move,
+// whatever names the mount point has.
+TEST_F(RemovalTest, AFolderHoldingAMountStaysWithEverythingInIt)
+{
+    makeFile("Documents/data/novel.txt", 300);
+    makeFile("Library/Caches/com.gone.tool/cache.db", 100);
+    makeDir("Library/Caches/com.gone.tool/sub dir/mnt");
+    makeFile("Library/Caches/com.gone.other/x", 10);
+    const QStringList files {path("Library/Caches/com.gone.tool"), path("Library/Caches/com.gone.other")};
+    const RemovalTarget target {"Gone", std::nullopt, files, 50'000, AppScanner::scanPaths(files), {}, {}};
+    const QStringList expected {
+        QStringLiteral("[fail] ~/Library/Caches/com.gone.tool \u2014 holds a mounted file system; nothing was moved"),
+        "[trash] ~/Library/Caches/com.gone.other"};
+
+    // The table as the system writes it, a space in the mount point's name escaped.
+    const QByteArray real = QFile::encodeName(QFileInfo(home()).canonicalFilePath());
+    Platform::setMountInfoForTesting("22 1 8:1 / / rw - ext4 /dev/sda1 rw\n36 22 8:1 /data " + real
+                                     + "/Library/Caches/com.gone.tool/sub\\040dir/mnt rw - ext4 /dev/sda1 rw\n");
+    const RemovalOutcome listed = remove(target, false, roots);
+    EXPECT_EQ(linesOf(listed.outcomes), expected);
+    EXPECT_EQ(listed.freed, 50'000 - target.scanned.value(files.first()).bytes);
+    EXPECT_TRUE(QFileInfo::exists(path("Library/Caches/com.gone.tool/cache.db")));
+    Platform::setMountInfoForTesting(std::nullopt);
+
+    // A real bind mount, where one can be made: the system's own table says so.
+    makeFile("Library/Caches/com.gone.other/x", 10);
+    const RemovalTarget again {"Gone", std::nullopt, files, 50'000, AppScanner::scanPaths(files), {}, {}};
+    const QByteArray data = QFile::encodeName(path("Documents/data"));
+    const QByteArray point = QFile::encodeName(path("Library/Caches/com.gone.tool/sub dir/mnt"));
+    const ChildOutcome child = runInChild([&]() -> std::optional<QByteArray> {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount(data.constData(), point.constData(), nullptr, MS_BIND, nullptr) != 0)
+            return std::nullopt;
+        return linesOf(remove(again, false, roots).outcomes).join('\n').toUtf8();
+    });
+    if (child.skipped)
+        GTEST_SKIP() << "bind mounts are not permitted here";
+    ASSERT_TRUE(child.exited);
+    EXPECT_EQ(QString::fromUtf8(child.report).split('\n'), expected);
+    EXPECT_EQ(QFileInfo(path("Documents/data/novel.txt")).size(), 300);
+    EXPECT_TRUE(QFileInfo::exists(path("Library/Caches/com.gone.tool/cache.db")));
 }

@@ -20,9 +20,9 @@ bool present(const QString& path)
 }
 
 // A batch of removals. Every path goes to the file executor, walked from the places resolved
-// once for the batch and checked against the stamp the scan took of it; the bundles go first,
-// then the files of every target whose bundle moved, then the files copies of an identifier
-// share.
+// once for the batch and checked against the stamp the scan took of it, in two runs: the
+// bundles, then the files of every target whose bundle moved and, last, the files copies of an
+// identifier share.
 class Batch {
 public:
     Batch(const QList<RemovalTarget>& targets, bool dryRun, const Roots& roots)
@@ -70,8 +70,8 @@ public:
                 stayed_[at] += target.sharedFiles;
         }
         // Files vanished since the scan are passed over: their share of the bytes counts as freed.
-        move(files, FileActions::IfMissing::passedOver);
-        move(shared, FileActions::IfMissing::passedOver);
+        // Shared files come last, every bundle having gone before them.
+        move(files + shared, FileActions::IfMissing::passedOver);
 
         for (qsizetype at = 0; at < targets_.size(); ++at) {
             RemovalOutcome& outcome = outcomes_[at];

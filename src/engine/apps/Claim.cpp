@@ -144,14 +144,19 @@ Nested vendorPass(const QList<Identity>& identities, const QList<Item>& items, Q
             vendorFolderItems[item.key].append(at);
     }
     // Every vendor folder is listed once, several at once: listing is most of the time here. A
-    // folder linked out of ~/Library gives nothing: a removal would refuse all it holds.
+    // folder linked out of ~/Library gives nothing: a removal would refuse all it holds. Only a
+    // link needs resolving: the folder it was listed from was judged with the listing.
     QList<qsizetype> listed;
     for (const QList<qsizetype>& folders : std::as_const(vendorFolderItems))
         listed += folders;
     const QList<QList<std::pair<QString, QString>>> listings
         = QtConcurrent::blockingMapped(listed, [&items, &library](qsizetype folder) {
               const QString& path = items.at(folder).path;
-              return library.holdsRemovable(path) ? childrenOf(path) : QList<std::pair<QString, QString>>();
+              const Platform::PathKind kind = Platform::pathKind(path);
+              if (kind == Platform::PathKind::folder
+                  || (kind == Platform::PathKind::link && library.holdsRemovable(path)))
+                  return childrenOf(path);
+              return QList<std::pair<QString, QString>>();
           });
     QHash<qsizetype, qsizetype> listingOf;
     for (qsizetype at = 0; at < listed.size(); ++at)

@@ -21,13 +21,14 @@ struct Claimed {
 };
 
 // Assigns ~/Library entries to applications, one Claimed per identity in the order of
-// `identities`.
+// `identities`. `items` are as listLibrary() gives them: the folders they were listed from
+// lie in the real ~/Library.
 //
 // Vendor pass, first: in the folders of vendorFolders(), an entry named like an identity's maker
 // word is a vendor folder, and each of its children that the identity owns
 // (Identity::ownsNested) is assigned to it, unless `assignedNested` already holds that path;
-// `assignedNested` receives every path assigned here. Each vendor folder is listed once, and
-// only when `library` finds it really inside ~/Library.
+// `assignedNested` receives every path assigned here. Each vendor folder is listed once; one
+// that is a link only when `library` finds where it leads inside ~/Library.
 //
 // Then, entry by entry: an entry named exactly like an identifier scores 2000 plus the
 // identifier's length in characters; one whose stem begins with the identifier (as written)

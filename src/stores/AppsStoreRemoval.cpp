@@ -216,7 +216,8 @@ QCoro::Task<> AppsStore::runRemoval(QList<RemovalTarget> targets, QStringList pr
             assign(selectedApps_, std::move(selection));
             ActivityLog::shared().add(QStringLiteral("[apps] Uninstalled ") + visible(target.name) + summary);
         } else if (target.bundlePath) {
-            problems.append(visible(target.name) + QStringLiteral(" could not be moved to the Trash. Apps installed by ")
+            problems.append(visible(target.name)
+                            + QStringLiteral(" could not be moved to the Trash. Apps installed by ")
                             + Platform::PlatformTerms::appStore()
                             + QStringLiteral(" or an installer can belong to the system. Its files in ~/Library were "
                                              "left in place."));

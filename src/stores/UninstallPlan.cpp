@@ -1,9 +1,11 @@
 #include "stores/UninstallPlan.h"
 
 #include "engine/apps/Text.h"
-#include "engine/clean/Engine.h"
+#include "engine/common/PathDisplay.h"
 
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 

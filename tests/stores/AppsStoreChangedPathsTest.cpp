@@ -73,7 +73,8 @@ TEST_F(AppsStoreChangedPathsTest, ABundleWhoseFolderBecameALinkStays)
     EXPECT_TRUE(ActivityLog::shared().lines().mid(start).contains(
         QStringLiteral("[fail] ~/Applications/Tools/Foo.app \u2014 changed since the scan")));
     ASSERT_TRUE(store.notice());
-    EXPECT_TRUE(store.notice()->message.contains(QStringLiteral("~/Applications/Tools/Foo.app \u2014 changed since the scan")));
+    EXPECT_TRUE(
+        store.notice()->message.contains(QStringLiteral("~/Applications/Tools/Foo.app \u2014 changed since the scan")));
     EXPECT_TRUE(freed.amounts.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(userApp("Tools.moved/Foo.app/Contents/Info.plist")));
     expectDocumentsKept();

@@ -324,12 +324,17 @@ TEST_F(AppsStoreRemovalTest, TheLogShowsEachPathThenEachTargetsSummary)
     const QString stuckCache = makeFile("Library/Caches/com.acme.stuck/data", 4096);
     const QString odd = makeFile("Library/Caches/com.gone.tool/line\nfeed", 9000);
     Platform::setUntrashableForTesting({stuck, library("Caches/com.acme.editor")});
-    const ScannedPaths scanned = AppScanner::scanPaths({editor, prefs, library("Caches/com.acme.editor"), stuck,
-                                                        library("Caches/com.acme.stuck"), odd});
+    const ScannedPaths scanned = AppScanner::scanPaths(
+        {editor, prefs, library("Caches/com.acme.editor"), stuck, library("Caches/com.acme.stuck"), odd});
     const qint64 lockedBytes = scanned.value(library("Caches/com.acme.editor")).bytes;
     const QList<RemovalTarget> targets {
-        {"Editor", editor, {prefs, library("Caches/com.acme.editor"), library("Caches/gone-since")}, 900'000, scanned,
-         {}, {}},
+        {"Editor",
+         editor,
+         {prefs, library("Caches/com.acme.editor"), library("Caches/gone-since")},
+         900'000,
+         scanned,
+         {},
+         {}},
         {"Stuck", stuck, {library("Caches/com.acme.stuck")}, 500'000, scanned, {}, {}},
         {"Gone Tool", std::nullopt, {odd}, 300'000, scanned, {}, {}},
     };

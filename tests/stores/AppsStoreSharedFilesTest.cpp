@@ -80,7 +80,8 @@ TEST_F(AppsStoreSharedFilesTest, AMakersFolderHoldingAnotherAppsDataIsNotTakenWh
     EXPECT_FALSE(anyLeftoverHolds(store, library("Application Support/Acme")));
 
     // The report's dry run offers the folder to nobody either.
-    const QStringList report = AppsReport::lines(store.apps(), store.leftovers(), true, {}, QDateTime::currentDateTimeUtc());
+    const QStringList report
+        = AppsReport::lines(store.apps(), store.leftovers(), true, {}, QDateTime::currentDateTimeUtc());
     EXPECT_FALSE(report.join('\n').contains("Application Support/Acme\n")) << report.join('\n').toStdString();
     EXPECT_TRUE(report.contains("    [dry run] would move to Trash: ~/Library/Application Support/Acme/Writer"))
         << report.join('\n').toStdString();
@@ -147,8 +148,8 @@ TEST_P(SharedIdentifierTest, EntriesOfTheIdentifierGoOnlyWithEveryCopy)
     EXPECT_EQ(QFileInfo::exists(beta), !row.tickBeta || row.betaStuck);
     EXPECT_EQ(QFileInfo(shared).size(), row.sharedMoves ? 0 : 40'000);
     // The freed figure counts only what moved.
-    const qint64 expected = (row.sharedMoves ? alphaInfo.bytes : alphaGoing)
-        + (row.tickBeta && !row.betaStuck ? betaInfo.bytes : 0);
+    const qint64 expected
+        = (row.sharedMoves ? alphaInfo.bytes : alphaGoing) + (row.tickBeta && !row.betaStuck ? betaInfo.bytes : 0);
     EXPECT_EQ(freed.amounts, QList<qint64>({expected}));
 }
 

@@ -22,8 +22,8 @@ AppInfo measure(const InstalledApp& app, const QStringList& files, const QString
     const ScannedPaths bundle = scanPaths({app.path});
     const qint64 bundleBytes = recordedBytes(bundle, {app.path});
     scanned.insert(bundle);
-    return {app.path,    app.name,     app.bundleID, app.version, bundleBytes + libraryBytes,
-            bundleBytes, libraryBytes, files,        app.updated, byIdentifier, std::move(scanned)};
+    return {app.path,     app.name, app.bundleID, app.version,  bundleBytes + libraryBytes, bundleBytes,
+            libraryBytes, files,    app.updated,  byIdentifier, std::move(scanned)};
 }
 
 } // namespace AppScanner

@@ -217,9 +217,8 @@ QList<Claimed> claim(const QList<Identity>& identities, QList<Item>& items, QSet
                 taken = *inside == QSet<qsizetype> {winner};
                 if (taken) {
                     const QString prefix = item.path + QLatin1Char('/');
-                    nested.paths[winner].removeIf([&](const QString& path) {
-                        return path.startsWith(prefix) && assignedNested.remove(path);
-                    });
+                    nested.paths[winner].removeIf(
+                        [&](const QString& path) { return path.startsWith(prefix) && assignedNested.remove(path); });
                 }
             }
         }

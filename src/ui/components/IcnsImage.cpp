@@ -23,11 +23,11 @@ struct Kind {
     const char* mask; // nullptr: the entry holds a PNG (or, for ic04 and ic05, raw ARGB data)
 };
 constexpr Kind kKinds[] = {
-    {"icp4", 16, nullptr},   {"icp5", 32, nullptr},   {"icp6", 64, nullptr},   {"ic07", 128, nullptr},
-    {"ic08", 256, nullptr},  {"ic09", 512, nullptr},  {"ic10", 1024, nullptr}, {"ic11", 32, nullptr},
-    {"ic12", 64, nullptr},   {"ic13", 256, nullptr},  {"ic14", 512, nullptr},  {"ic04", 16, nullptr},
-    {"ic05", 32, nullptr},   {"icsb", 18, nullptr},   {"icsB", 36, nullptr},   {"sb24", 24, nullptr},
-    {"SB24", 48, nullptr},   {"is32", 16, "s8mk"},    {"il32", 32, "l8mk"},    {"ih32", 48, "h8mk"},
+    {"icp4", 16, nullptr},  {"icp5", 32, nullptr},  {"icp6", 64, nullptr},   {"ic07", 128, nullptr},
+    {"ic08", 256, nullptr}, {"ic09", 512, nullptr}, {"ic10", 1024, nullptr}, {"ic11", 32, nullptr},
+    {"ic12", 64, nullptr},  {"ic13", 256, nullptr}, {"ic14", 512, nullptr},  {"ic04", 16, nullptr},
+    {"ic05", 32, nullptr},  {"icsb", 18, nullptr},  {"icsB", 36, nullptr},   {"sb24", 24, nullptr},
+    {"SB24", 48, nullptr},  {"is32", 16, "s8mk"},   {"il32", 32, "l8mk"},    {"ih32", 48, "h8mk"},
     {"it32", 128, "t8mk"},
 };
 

@@ -289,10 +289,15 @@ TEST_F(AppSurveyTest, AHostileButOrdinaryHomeGivesExactPathsAndLosesNothingOutsi
     const QStringList files = filesOf(result, systemApp("Writer.app"));
     EXPECT_EQ(lines(files), lines({library("Caches/com.acme.writer"), library("Caches/com.acme.writer.line\nfeed")}));
 
-    const RemovalOutcome outcome = AppScanner::remove(
-        {"Writer", systemApp("Writer.app"), files, 1000,
-         AppScanner::scanPaths(QStringList {systemApp("Writer.app")} + files), {}, {}},
-        false, roots);
+    const RemovalOutcome outcome
+        = AppScanner::remove({"Writer",
+                              systemApp("Writer.app"),
+                              files,
+                              1000,
+                              AppScanner::scanPaths(QStringList {systemApp("Writer.app")} + files),
+                              {},
+                              {}},
+                             false, roots);
     EXPECT_EQ(outcome.movedCount, 3) << lines(linesOf(outcome.outcomes));
     EXPECT_EQ(QFileInfo(path("Documents/Acme/Writer/novel.txt")).size(), 300);
     EXPECT_EQ(QFileInfo(path("Documents/outside.txt")).size(), 3);

@@ -268,7 +268,8 @@ TEST_F(ClaimTest, AFolderHoldingAnAssignedEntryIsNotTakenWhole)
         {library("Application Support/Acme"), "Application Support", "Acme", "acme"},
         {library("Application Support/Acme Tools"), "Application Support", "Acme Tools", "acme tools"}};
     QSet<QString> nested {library("Application Support/Acme/Writer")};
-    const Claimed claimed = run({Identity("com.acme.old", {"Acme"}), Identity("", {"Acme Tools"})}, items, nested, home());
+    const Claimed claimed
+        = run({Identity("com.acme.old", {"Acme"}), Identity("", {"Acme Tools"})}, items, nested, home());
     EXPECT_EQ(claimed.paths, QList<QStringList>({{}, {library("Application Support/Acme Tools")}}));
     EXPECT_EQ(claimed.left, QStringList({library("Application Support/Acme")}));
 

@@ -1,7 +1,7 @@
 #include "engine/apps/Removal.h"
 #include "engine/clean/Engine.h"
-#include "platform/Trash.h"
 #include "platform/Mounts.h"
+#include "platform/Trash.h"
 #include "support/ChildProcess.h"
 #include "support/FakeHome.h"
 
@@ -32,8 +32,13 @@ protected:
         makeFile("Library/Application Support/Writer/data", 100);
         const QStringList files {path("Library/Preferences/com.acme.writer.plist"),
                                  path("Library/Caches/com.acme.writer"), path("Library/Application Support/Writer")};
-        return {"Writer", path("root/Applications/Writer.app"), files, 500000,
-                AppScanner::scanPaths(QStringList {path("root/Applications/Writer.app")} + files), {}, {}};
+        return {"Writer",
+                path("root/Applications/Writer.app"),
+                files,
+                500000,
+                AppScanner::scanPaths(QStringList {path("root/Applications/Writer.app")} + files),
+                {},
+                {}};
     }
     QString trashed(const QString& name) const { return path(".local/share/Trash/files/" + name); }
     bool exists(const QString& relative) const

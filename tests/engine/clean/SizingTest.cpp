@@ -224,8 +224,8 @@ TEST_F(Sizing, EachPathGetsItsOwnRecordAndTheyAddUpToTheTotal)
     makeFile("lib/b/inner/three", 20'000);
     makeFile("outside/big", 200'000);
     ASSERT_TRUE(QFile::link(path("outside"), path("lib/link")));
-    const QStringList paths {path("lib/a\n99999\tx"), path("lib/missing"), path("lib/link"), path("lib/b"),
-                             path("lib/b/inner"), path("lib/b")};
+    const QStringList paths {path("lib/a\n99999\tx"), path("lib/missing"), path("lib/link"),
+                             path("lib/b"),           path("lib/b/inner"), path("lib/b")};
     const QList<qint64> each = Engine::sizeOfEach(paths);
     ASSERT_EQ(each.size(), paths.size());
     EXPECT_EQ(each.at(0), Engine::size({paths.at(0)}));

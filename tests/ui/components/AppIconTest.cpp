@@ -1,7 +1,7 @@
 #include "ui/components/AppIcon.h"
-#include "ui/components/IcnsImage.h"
 #include "support/Bundles.h"
 #include "support/FakeHome.h"
+#include "ui/components/IcnsImage.h"
 
 #include <QBuffer>
 #include <QFile>

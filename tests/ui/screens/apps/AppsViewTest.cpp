@@ -1,6 +1,6 @@
 #include "ui/screens/apps/AppsView.h"
-#include "engine/common/Format.h"
 #include "engine/apps/History.h"
+#include "engine/common/Format.h"
 #include "platform/FullDiskAccess.h"
 #include "platform/RunningApplications.h"
 #include "platform/Trash.h"
@@ -308,7 +308,7 @@ TEST_F(AppsViewTest, LeftoverRowsFollowARescanThatChangedTheirPathsAndSizes)
     view.leftoversPanel()->allButton()->click();
     view.leftoversPanel()->trashButton()->click();
     ASSERT_TRUE(store.confirmation());
-    EXPECT_TRUE(store.confirmation()->message.startsWith(
-        "4 files left in ~/Library by Gone Tool 0 and Gone Tool 1, " + Format::bytes(store.leftoverBytes())))
+    EXPECT_TRUE(store.confirmation()->message.startsWith("4 files left in ~/Library by Gone Tool 0 and Gone Tool 1, "
+                                                         + Format::bytes(store.leftoverBytes())))
         << store.confirmation()->message.toStdString();
 }

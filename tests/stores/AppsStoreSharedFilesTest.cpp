@@ -101,6 +101,11 @@ struct CopiesCase {
     bool sharedMoves;
 };
 
+void PrintTo(const CopiesCase& row, std::ostream* out)
+{
+    *out << row.what;
+}
+
 class SharedIdentifierTest : public AppsStoreSharedFilesTest, public ::testing::WithParamInterface<CopiesCase> {};
 
 // Two installed bundles whose identifiers are equal ignoring case: the one listed first holds

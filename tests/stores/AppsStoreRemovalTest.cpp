@@ -253,7 +253,7 @@ TEST_F(AppsStoreRemovalTest, NothingFreedIsNeverReported)
 {
     AppsStore store;
     FreedReports freed;
-    store.perform({QUuid::createUuid(), "t", "m", {{"Gone", std::nullopt, {library("Caches/missing")}, 0}}});
+    store.perform({QUuid::createUuid(), "t", "m", {{"Gone", std::nullopt, {library("Caches/missing")}, 0, {}, {}, {}}}});
     ASSERT_TRUE(runEventsUntil([&store] { return !store.removing(); }));
     EXPECT_TRUE(freed.amounts.isEmpty());
     EXPECT_EQ(ActivityLog::shared().lines(), QStringList({"[apps] Leftovers of Gone: 0 items moved to Trash, 0 KB"}));

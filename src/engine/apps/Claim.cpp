@@ -1,10 +1,10 @@
 #include "engine/apps/Claim.h"
 
 #include "engine/apps/Text.h"
+#include "engine/common/Background.h"
 #include "platform/FolderEntries.h"
 
 #include <QHash>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <limits>
@@ -150,7 +150,7 @@ Nested vendorPass(const QList<Identity>& identities, const QList<Item>& items, Q
     for (const QList<qsizetype>& folders : std::as_const(vendorFolderItems))
         listed += folders;
     const QList<QList<std::pair<QString, QString>>> listings
-        = QtConcurrent::blockingMapped(listed, [&items, &library](qsizetype folder) {
+        = Background::mapped(listed, [&items, &library](qsizetype folder) {
               const QString& path = items.at(folder).path;
               const Platform::PathKind kind = Platform::pathKind(path);
               if (kind == Platform::PathKind::folder

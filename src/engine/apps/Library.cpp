@@ -2,9 +2,10 @@
 
 #include "engine/apps/Removable.h"
 #include "engine/apps/Text.h"
+#include "engine/common/Background.h"
 #include "platform/FolderEntries.h"
 
-#include <QtConcurrent>
+#include <QThread>
 
 namespace AppScanner {
 
@@ -103,17 +104,19 @@ QList<Item> listLibrary(bool fullDiskAccess, const QString& home, const std::fun
         folders += protectedFolders();
     // The folders are listed several at once, on threads of their own: the survey reads the
     // applications' bundles beside this on the shared ones. Their entries are joined in table order.
-    static QThreadPool pool;
     const LibraryPlace library(home);
-    QList<Folder> listed = QtConcurrent::blockingMapped(&pool, folders, [&](const QString& folder) {
-        Folder found;
+    QList<Folder> listed(folders.size());
+    Folder* const into = listed.data();
+    Background::parallelFor(folders.size(), QThread::idealThreadCount(), [&](qsizetype at) {
+        const QString& folder = folders.at(at);
+        Folder& found = into[at];
         // A searched folder linked out of ~/Library lists nothing: a removal would refuse all it
         // holds, and its sizes would count files from elsewhere.
         if (!library.holdsRemovable(base + folder))
-            return found;
+            return;
         const auto entries = Platform::folderEntries(base + folder);
         if (!entries)
-            return found;
+            return;
         const QString prefix = base + folder + QLatin1Char('/');
         // A folder searched on its own ("ByHost" in "Preferences") holds the entries of many
         // applications: it is never one application's entry.
@@ -133,7 +136,6 @@ QList<Item> listLibrary(bool fullDiskAccess, const QString& home, const std::fun
             if (pick && pick(found.items.constLast()))
                 found.picked.append(found.items.constLast());
         }
-        return found;
     });
     qsizetype count = 0;
     for (const Folder& folder : listed)

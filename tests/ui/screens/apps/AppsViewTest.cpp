@@ -163,7 +163,7 @@ TEST_F(AppsViewTest, TheListLeftoversAndButtonsFollowTheStore)
             lockedWhileRemoving
                 = !uninstall->isEnabled() && !trash->isEnabled() && view.listPanel()->movingLabel()->isVisible();
     });
-    store.perform({QUuid::createUuid(), "t", "m", {{"Nothing", std::nullopt, {}, 0}}});
+    store.perform({QUuid::createUuid(), "t", "m", {{"Nothing", std::nullopt, {}, 0, {}, {}, {}}}});
     ASSERT_TRUE(runEventsUntil([&store] { return !store.removing(); }));
     QObject::disconnect(watching);
     EXPECT_TRUE(lockedWhileRemoving);

@@ -150,6 +150,7 @@ QCoro::Task<> ProjectsStore::runProjectScan()
         sortBySize(shown);
         assign(projects_, shown);
     }
+    projectsScanned_ = true;
     assign(projectsScanning_, false);
 }
 

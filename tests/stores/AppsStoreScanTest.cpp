@@ -119,7 +119,7 @@ TEST_F(AppsStoreScanTest, AScanIsIgnoredWhileOneRunsOrARemovalRuns)
 
     // Even a removal of nothing is still running when perform() returns: its step's result comes
     // back through the event loop.
-    store.perform({QUuid::createUuid(), "t", "m", {{"Nothing", std::nullopt, {}, 0}}});
+    store.perform({QUuid::createUuid(), "t", "m", {{"Nothing", std::nullopt, {}, 0, {}, {}, {}}}});
     ASSERT_TRUE(store.removing());
     const int afterPerform = changes;
     store.scan();

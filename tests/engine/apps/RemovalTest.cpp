@@ -1,5 +1,6 @@
 #include "engine/apps/Removal.h"
 #include "engine/clean/Engine.h"
+#include "platform/Mounts.h"
 #include "platform/Trash.h"
 #include "support/FakeHome.h"
 #include "support/PrivateMounts.h"
@@ -27,11 +28,15 @@ protected:
         makeFile("Library/Preferences/com.acme.writer.plist", 100);
         makeFile("Library/Caches/com.acme.writer/cache.db", 8192);
         makeFile("Library/Application Support/Writer/data", 100);
+        const QStringList files {path("Library/Preferences/com.acme.writer.plist"),
+                                 path("Library/Caches/com.acme.writer"), path("Library/Application Support/Writer")};
         return {"Writer",
                 path("root/Applications/Writer.app"),
-                {path("Library/Preferences/com.acme.writer.plist"), path("Library/Caches/com.acme.writer"),
-                 path("Library/Application Support/Writer")},
-                500000};
+                files,
+                500000,
+                AppScanner::scanPaths(QStringList {path("root/Applications/Writer.app")} + files),
+                {},
+                {}};
     }
     QString trashed(const QString& name) const { return path(".local/share/Trash/files/" + name); }
     bool exists(const QString& relative) const
@@ -133,12 +138,15 @@ TEST_F(RemovalTest, ABundleThatStaysKeepsItsFiles)
     EXPECT_TRUE(exists("Library/Preferences/com.acme.writer.plist"));
 }
 
-TEST_F(RemovalTest, WhatStaysIsMeasuredOffTheFreedBytes)
+TEST_F(RemovalTest, WhatStaysCountsOffTheFreedBytesAsTheScanMeasuredIt)
 {
     RemovalTarget target = writer();
     const QString stuck = path("Library/Caches/com.acme.writer");
-    const qint64 stuckBytes = Engine::size({stuck});
+    const qint64 stuckBytes = target.scanned.value(stuck).bytes;
+    ASSERT_EQ(stuckBytes, Engine::size({stuck}));
     ASSERT_GT(stuckBytes, 0);
+    // What stands there now is not what the scan measured: the freed figure must not follow it.
+    makeFile("Library/Caches/com.acme.writer/grown.db", 300'000);
     Platform::setUntrashableForTesting({stuck});
     RemovalOutcome outcome = remove(target, false, roots);
     EXPECT_EQ(
@@ -152,7 +160,7 @@ TEST_F(RemovalTest, WhatStaysIsMeasuredOffTheFreedBytes)
     EXPECT_TRUE(outcome.bundleMoved);
 
     // More left than the scan measured: nothing counts as freed, never a negative amount.
-    outcome = remove({"Writer", std::nullopt, {stuck}, stuckBytes - 1}, false, roots);
+    outcome = remove({"Writer", std::nullopt, {stuck}, stuckBytes - 1, target.scanned, {}, {}}, false, roots);
     EXPECT_EQ(outcome.movedCount, 0);
     EXPECT_EQ(outcome.freed, 0);
 }
@@ -181,13 +189,13 @@ TEST_F(RemovalTest, AHostileButOrdinaryHomeLosesNothingOutside)
     makeFile("Documents/x", 5);
     makeFile("Library/Caches/x", 7);
     ASSERT_TRUE(QFile::link(path("Documents/sub"), path("Library/Caches/Shortcut")));
-    const RemovalTarget target {"Acme Writer",
-                                std::nullopt,
-                                {path("Library/Application Support/Acme/Writer"), path("Library/Caches/line\nfeed"),
-                                 path("Library/Caches/com.acme.writer"),
-                                 path("Library/Preferences/com.acme.writer.plist"),
-                                 path("Library/Caches/Shortcut/../x"), path("Documents/outside.txt")},
-                                100000};
+    const QStringList files {path("Library/Application Support/Acme/Writer"),
+                             path("Library/Caches/line\nfeed"),
+                             path("Library/Caches/com.acme.writer"),
+                             path("Library/Preferences/com.acme.writer.plist"),
+                             path("Library/Caches/Shortcut/../x"),
+                             path("Documents/outside.txt")};
+    const RemovalTarget target {"Acme Writer", std::nullopt, files, 100000, AppScanner::scanPaths(files), {}, {}};
 
     const RemovalOutcome dry = remove(target, true, roots);
     EXPECT_EQ(linesOf(dry.outcomes).first(),
@@ -227,16 +235,63 @@ TEST_F(RemovalTest, NothingCrossesIntoAnotherMount)
     PrivateMounts::Mounts mounts;
     if (!mounts.bind(path("Documents/Acme-data"), path("Library/Application Support/Acme")))
         GTEST_SKIP() << "bind mounts are not permitted here";
+    const QStringList files {path("Library/Application Support/Acme/Writer"), path("Library/Caches/com.acme.writer")};
     const RemovalOutcome outcome
-        = remove({"Acme Writer",
-                  std::nullopt,
-                  {path("Library/Application Support/Acme/Writer"), path("Library/Caches/com.acme.writer")},
-                  1000},
-                 false, roots);
+        = remove({"Acme Writer", std::nullopt, files, 1000, AppScanner::scanPaths(files), {}, {}}, false, roots);
     EXPECT_EQ(linesOf(outcome.outcomes),
               QStringList({"[fail] ~/Library/Application Support/Acme/Writer — The Trash is on another file system; "
                            "nothing was moved",
                            "[trash] ~/Library/Caches/com.acme.writer"}));
     EXPECT_EQ(outcome.movedCount, 1);
     EXPECT_EQ(QFileInfo(path("Documents/Acme-data/Writer/novel.txt")).size(), 300);
+}
+
+// A leftover folder with a file system mounted somewhere inside it: moving it would carry the
+// mount and what lies on its far side. Refused, from the mount table read just before the move,
+// whatever names the mount point has.
+class RemovalMountInsideTest : public RemovalTest {
+protected:
+    // Two leftover folders, the first with an empty mount point two levels down.
+    RemovalTarget leftovers()
+    {
+        makeFile("Documents/data/novel.txt", 300);
+        makeFile("Library/Caches/com.gone.tool/cache.db", 100);
+        makeDir("Library/Caches/com.gone.tool/sub dir/mnt");
+        makeFile("Library/Caches/com.gone.other/x", 10);
+        const QStringList files {path("Library/Caches/com.gone.tool"), path("Library/Caches/com.gone.other")};
+        return {"Gone", std::nullopt, files, 50'000, AppScanner::scanPaths(files), {}, {}};
+    }
+    void expectOnlyTheOtherMoved(const RemovalOutcome& outcome) const
+    {
+        EXPECT_EQ(linesOf(outcome.outcomes),
+                  QStringList({QStringLiteral("[fail] ~/Library/Caches/com.gone.tool \u2014 holds a mounted file "
+                                              "system; nothing was moved"),
+                               "[trash] ~/Library/Caches/com.gone.other"}));
+        EXPECT_TRUE(QFileInfo::exists(path("Library/Caches/com.gone.tool/cache.db")));
+        EXPECT_EQ(QFileInfo(path("Documents/data/novel.txt")).size(), 300);
+    }
+};
+
+TEST_F(RemovalMountInsideTest, AsTheSystemWritesItsTable)
+{
+    const RemovalTarget target = leftovers();
+    // A space in the mount point's name escaped, as in the kernel's table.
+    const QByteArray real = QFile::encodeName(QFileInfo(home()).canonicalFilePath());
+    Platform::setMountInfoForTesting("22 1 8:1 / / rw - ext4 /dev/sda1 rw\n36 22 8:1 /data " + real
+                                     + "/Library/Caches/com.gone.tool/sub\\040dir/mnt rw - ext4 /dev/sda1 rw\n");
+    const RemovalOutcome outcome = remove(target, false, roots);
+    Platform::setMountInfoForTesting(std::nullopt);
+    expectOnlyTheOtherMoved(outcome);
+    EXPECT_EQ(outcome.freed, 50'000 - target.scanned.value(target.files.first()).bytes);
+}
+
+TEST_F(RemovalMountInsideTest, ARealBindMount)
+{
+    if (!PrivateMounts::inside())
+        return PrivateMounts::runCurrentTestInside();
+    const RemovalTarget target = leftovers();
+    PrivateMounts::Mounts mounts;
+    if (!mounts.bind(path("Documents/data"), path("Library/Caches/com.gone.tool/sub dir/mnt")))
+        GTEST_SKIP() << "bind mounts are not permitted here";
+    expectOnlyTheOtherMoved(remove(target, false, roots));
 }

@@ -1,7 +1,7 @@
 #include "ui/screens/ai/AIView.h"
-#include "engine/common/ActivityLog.h"
 #include "engine/ai/AICatalog.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/ActivityLog.h"
 #include "engine/common/PathDisplay.h"
 #include "platform/Home.h"
 #include "platform/Trash.h"
@@ -20,6 +20,7 @@
 #include "ui/components/LazyList.h"
 #include "ui/components/LinkButton.h"
 #include "ui/components/ScrollColumn.h"
+#include "ui/components/Segmented.h"
 #include "ui/components/kit/Transition.h"
 #include "ui/screens/ai/AIPieces.h"
 #include "ui/screens/ai/AIRows.h"
@@ -31,6 +32,7 @@
 #include <QImageWriter>
 #include <QScrollBar>
 
+#include <memory>
 #include <optional>
 
 class AIViewTest : public WidgetTest {};
@@ -165,6 +167,29 @@ TEST_F(AIViewTest, RefusedMoveIsToldOnceInTheAlert)
     ai.scanDisk();
     ASSERT_TRUE(runEventsUntil([&] { return !ai.diskScanning(); }));
     EXPECT_EQ(asked.size(), 2);
+}
+
+// At the window's narrowest the running list's heading shows whole; the filter beside it draws
+// its options closer instead.
+TEST_F(AIViewTest, TheRunningHeadingShowsWholeAtTheNarrowestWindow)
+{
+    AICatalog::setSystemApplicationsForTesting(makeDir("../SystemApplications"));
+    AIStore ai(nullptr, [] { return AILiveSample {}; });
+    MonitorStore monitor;
+    AIView view(ai, monitor);
+    view.resize(992, 600);
+    view.show();
+    ASSERT_TRUE(runEventsUntil([&] { return ai.diskScanned(); }));
+    QApplication::processEvents();
+    const QList<KitText*> texts = view.findChildren<KitText*>();
+    const auto heading = std::find_if(texts.begin(), texts.end(),
+                                      [](KitText* text) { return text->text() == QStringLiteral("RUNNING NOW"); });
+    ASSERT_NE(heading, texts.end());
+    EXPECT_GE((*heading)->width(), (*heading)->sizeHint().width());
+    const Segmented* filter = view.findChild<Segmented*>();
+    ASSERT_TRUE(filter);
+    EXPECT_LT(filter->width(), filter->sizeHint().width()) << "the filter gave way";
+    EXPECT_GE(filter->width(), filter->minimumSizeHint().width());
 }
 
 // Each tool's application is looked up once per run: a miss stays a miss even when the
@@ -465,6 +490,8 @@ TEST_F(AIViewTest, DiskPanelStatesAndHeaderButtons)
     ASSERT_TRUE(runEventsUntil([&] { return !ai.diskScanning(); }));
     EXPECT_TRUE(trash->isEnabled());
 
+    // However quick the move, the run is under way when trashSelected returns: its step's result
+    // comes back through the event loop.
     ai.trashSelected();
     ASSERT_TRUE(ai.trashing());
     EXPECT_FALSE(trash->isEnabled());

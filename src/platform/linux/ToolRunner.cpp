@@ -39,6 +39,8 @@ ToolOutput start(const QStringList& arguments, bool joinErrors, const RunOptions
     }
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : options.unsetEnvironment)
+        environment.remove(name);
     for (const auto& [name, value] : options.environment)
         environment.insert(name, value);
     environment.insert(QStringLiteral("PATH"), searchPath());

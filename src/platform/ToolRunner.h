@@ -43,7 +43,7 @@ ToolOutput runToolBytes(const QStringList& arguments, const RunOptions& options 
 ToolResult runTool(const QStringList& arguments, const RunOptions& options = {});
 // The same, but only standard output is kept: for tools whose output is parsed record by
 // record, where a message written in between could split a record.
-ToolOutput runToolStandardOutput(const QStringList& arguments);
+ToolOutput runToolStandardOutput(const QStringList& arguments, const RunOptions& options = {});
 
 // Tests put a folder of fake tools before the search path; an empty path removes it.
 void setToolFolderForTesting(const QString& folder);

@@ -42,11 +42,23 @@ QStringList gitCommand(const ProjectInfo& project, const QStringList& arguments)
     return QStringList {QStringLiteral("git"), QStringLiteral("-C"), project.path} + kNoHooks + arguments;
 }
 
-// git in the project folder. From a terminal git would ask there for a password, for ever.
-ToolResult git(const ProjectInfo& project, const QStringList& arguments, RunOptions options = {})
+// From a terminal git would ask there for a password, for ever.
+RunOptions withoutPrompt(RunOptions options = {})
 {
     options.environment.append({QStringLiteral("GIT_TERMINAL_PROMPT"), QStringLiteral("0")});
-    return run(gitCommand(project, arguments), options);
+    return options;
+}
+
+// git in the project folder.
+ToolResult git(const ProjectInfo& project, const QStringList& arguments, const RunOptions& options = {})
+{
+    return run(gitCommand(project, arguments), withoutPrompt(options));
+}
+
+// The same for output read record by record: standard output alone, as bytes.
+ToolOutput gitRecords(const ProjectInfo& project, const QStringList& arguments)
+{
+    return Platform::runToolStandardOutput(gitCommand(project, arguments), withoutPrompt());
 }
 
 // The end of a tool's output for a failure line, the token taken out first.
@@ -134,17 +146,17 @@ std::optional<Outcome> refusedTarget(const QList<RemoteAddress>& targets, const 
 QList<QByteArray> separateRepositories(const ProjectInfo& project)
 {
     QSet<QByteArray> registered;
-    const ToolOutput modules = Platform::runToolStandardOutput(
-        gitCommand(project,
-                   {QStringLiteral("config"), QStringLiteral("-z"), QStringLiteral("--blob"), QStringLiteral(":.gitmodules"),
-                    QStringLiteral("--get-regexp"), QStringLiteral("^submodule\\..*\\.path$")}));
+    const ToolOutput modules
+        = gitRecords(project, {QStringLiteral("config"), QStringLiteral("-z"), QStringLiteral("--blob"),
+                               QStringLiteral(":.gitmodules"), QStringLiteral("--get-regexp"),
+                               QStringLiteral("^submodule\\..*\\.path$")});
     if (modules.status == 0) {
         for (const QByteArray& entry : modules.bytes.split('\0'))
             registered.insert(entry.mid(entry.indexOf('\n') + 1));
     }
     QList<QByteArray> separate;
-    const ToolOutput index = Platform::runToolStandardOutput(
-        gitCommand(project, {QStringLiteral("ls-files"), QStringLiteral("-z"), QStringLiteral("--stage")}));
+    const ToolOutput index
+        = gitRecords(project, {QStringLiteral("ls-files"), QStringLiteral("-z"), QStringLiteral("--stage")});
     for (const QByteArray& entry : index.bytes.split('\0')) {
         const QByteArray path = entry.mid(entry.indexOf('\t') + 1);
         if (entry.startsWith("160000 ") && !registered.contains(path))
@@ -192,8 +204,8 @@ Committed stageAndCommit(const ProjectInfo& project, const std::optional<QString
 // The push with the token. It reaches git only through this run's environment; every credential
 // helper the user set up is cleared first, so none is asked for the token or told it. No program
 // the repository names may start with the token in its environment: no password prompt program
-// (a repository's `core.askPass` included) and no transport but GitHub's own protocol (an
-// address rewritten to "ext::" would run a command).
+// (a repository's `core.askPass` included) and no transport but GitHub's own protocol, whatever
+// the configuration allows (an address rewritten to "ext::" would run a command).
 ToolResult pushWithToken(const ProjectInfo& project, const QString& address, const QString& token)
 {
     const QUrl web(ServiceAddresses::githubWeb());
@@ -202,13 +214,12 @@ ToolResult pushWithToken(const ProjectInfo& project, const QString& address, con
     options.environment = {{kTokenVariable, token},
                            {kProtocolVariable, protocol},
                            {kHostVariable, host},
-                           {QStringLiteral("GIT_ASKPASS"), QString()}};
+                           {QStringLiteral("GIT_ASKPASS"), QString()},
+                           {QStringLiteral("GIT_ALLOW_PROTOCOL"), protocol}};
     options.unsetEnvironment = {QStringLiteral("SSH_ASKPASS")};
     return git(project,
                {QStringLiteral("-c"), QStringLiteral("credential.helper="), QStringLiteral("-c"),
-                QStringLiteral("credential.helper=") + kCredentialHelper, QStringLiteral("-c"),
-                QStringLiteral("protocol.allow=never"), QStringLiteral("-c"),
-                QStringLiteral("protocol.") + protocol + QStringLiteral(".allow=always"), QStringLiteral("push"),
+                QStringLiteral("credential.helper=") + kCredentialHelper, QStringLiteral("push"),
                 QStringLiteral("--no-verify"), address, QStringLiteral("HEAD")},
                options);
 }

@@ -86,9 +86,9 @@ ToolOutput runToolBytes(const QStringList& arguments, const RunOptions& options)
     return start(arguments, true, options);
 }
 
-ToolOutput runToolStandardOutput(const QStringList& arguments)
+ToolOutput runToolStandardOutput(const QStringList& arguments, const RunOptions& options)
 {
-    return start(arguments, false);
+    return start(arguments, false, options);
 }
 
 ToolResult runTool(const QStringList& arguments, const RunOptions& options)

@@ -4,6 +4,7 @@
 #include "engine/projects/ProjectActions.h"
 #include "support/GitHubFixture.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
@@ -111,6 +112,45 @@ exec /usr/bin/git "$@")sh")
         makeFile(name + "/src/index.js", QByteArray("console.log('hi')\n"));
         return folder;
     }
+
+    // A project that is a repository already, its `origin` at `address`.
+    QString projectWithOrigin(const QString& name, const QString& address)
+    {
+        const QString folder = project(name);
+        EXPECT_EQ(gitIn(folder, {"init", "-q"}), 0);
+        EXPECT_EQ(gitIn(folder, {"remote", "add", "origin", address}), 0);
+        return folder;
+    }
+
+    // A repository of its own at `relative` in the home, holding `code.c`, with one commit when
+    // `committed`.
+    QString innerRepository(const QString& relative, bool committed)
+    {
+        const QString folder = QFileInfo(makeFile(relative + "/code.c", QByteArray("int main;\n"))).path();
+        EXPECT_EQ(gitIn(folder, {"init", "-q"}), 0);
+        if (committed) {
+            EXPECT_EQ(gitIn(folder, {"add", "code.c"}), 0);
+            EXPECT_EQ(gitIn(folder, {"-c", "user.name=t", "-c", "user.email=t@example.com", "commit", "-qm", "c"}), 0);
+        }
+        return folder;
+    }
+
+    // Real git in `folder`.
+    static int gitIn(const QString& folder, const QStringList& arguments)
+    {
+        return QProcess::execute("/usr/bin/git", QStringList {"-C", folder} + arguments);
+    }
+
+    // A program at `file` that, when anything starts it, leaves its environment in `mark` in the
+    // tools folder and fails.
+    QString recorder(const QString& file, const QString& mark)
+    {
+        QDir().mkpath(QFileInfo(file).path());
+        writeText(file, QStringLiteral("#!/bin/sh\nenv > '%1/%2'\nexit 1\n").arg(toolsDir(), mark));
+        QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return file;
+    }
+    bool ran(const QString& mark) { return QFile::exists(toolsDir() + "/" + mark); }
 
     PushResult push(const QString& folder)
     {

@@ -57,9 +57,12 @@ TEST_F(ProjectPush, AnOriginOnGitHubThatIsNotPrivateAndWritableStopsTheBackupBef
         EXPECT_TRUE(gitRuns().filter("][push]").isEmpty()) << c.origin.toStdString();
         if (!c.line.endsWith("names no repository on GitHub")) {
             if (c.withToken) {
-                const FakeHttpServer::Request& request = server.requests().at(asked + 1);
-                EXPECT_EQ(request.path, "/repos/someorg/product");
-                EXPECT_EQ(request.headers.value("authorization"), "Bearer " + kToken.toUtf8());
+                QStringList repoQuestions;
+                for (const FakeHttpServer::Request& request : server.requests().mid(asked)) {
+                    if (request.path.startsWith("/repos/"))
+                        repoQuestions.append(request.path + " " + request.headers.value("authorization"));
+                }
+                EXPECT_EQ(repoQuestions, QStringList {"/repos/someorg/product Bearer " + kToken});
             } else {
                 EXPECT_EQ(ghCalls().last(), "[api][repos/someorg/product]");
             }

@@ -172,11 +172,15 @@ QString facts(const AIItem& item, const QDateTime& now)
         parts.append(Format::count(item.files) + QStringLiteral("+ files"));
     if (item.date)
         parts.append(QStringLiteral("downloaded ") + age(*item.date, now));
+    if (!item.canBeTicked())
+        parts.append(QStringLiteral("kept: a manifest could not be read"));
     return parts.join(kDot) + kDot;
 }
 
 QString location(const AIItem& item)
 {
+    if (!item.linkedFolders.isEmpty())
+        return Engine::displayPath(item.linkedFolders.first()) + QStringLiteral(" (through a link)");
     const QString first = item.location();
     if (first.isEmpty())
         return first;
@@ -225,11 +229,13 @@ QString staleTitle(qsizetype stale)
     return QStringLiteral("Select ") + QString::number(stale) + QStringLiteral(" older than 90 days");
 }
 
-QString diskNote(const QStringList& needsAccess)
+QString diskNote(const QStringList& needsAccess, bool modelFilesKept)
 {
     QString text = QStringLiteral("Caches are safe to clear. Models re-download when a tool needs them; app data "
                                   "holds your chat history and logs. A model's date is when it was downloaded; ")
         + Platform::PlatformTerms::lastUseNotRecorded() + QLatin1Char('.');
+    if (modelFilesKept)
+        text += QStringLiteral(" Some Ollama model files are kept because a manifest could not be read.");
     if (!needsAccess.isEmpty())
         text += QStringLiteral(" Not counted without Full Disk Access: sandboxed data of ")
             + QLocale().createSeparatedList(needsAccess) + QLatin1Char('.');

@@ -16,12 +16,6 @@ namespace {
 
 constexpr qsizetype kNamesListed = 4;
 
-// "1 app", "2 files": the number grouped for the user's locale.
-QString counted(qint64 number, const QString& noun)
-{
-    return Format::count(number) + QLatin1Char(' ') + noun + (number == 1 ? QString() : QStringLiteral("s"));
-}
-
 const QString kUndoHint = QStringLiteral(" in total. You can put everything back until you empty the Trash.");
 
 QFuture<QList<RemovalOutcome>> removeLater(const QList<RemovalTarget>& targets)
@@ -143,12 +137,12 @@ void AppsStore::requestUninstall()
     }
     QString message = list(names) + QStringLiteral(" will be moved to the Trash");
     if (files >= 1)
-        message
-            += QStringLiteral(" with ") + counted(files, QStringLiteral("file")) + QStringLiteral(" from ~/Library");
+        message += QStringLiteral(" with ") + Format::counted(files, QStringLiteral("file"))
+            + QStringLiteral(" from ~/Library");
     message += QStringLiteral(", ") + Format::bytes(bytes) + kUndoHint;
     if (!refusals.isEmpty())
         message += QStringLiteral("\n\nLeft alone: ") + refusals.join(QLatin1Char(' '));
-    const QString title = QStringLiteral("Uninstall ") + counted(allowed.size(), QStringLiteral("app")) + '?';
+    const QString title = QStringLiteral("Uninstall ") + Format::counted(allowed.size(), QStringLiteral("app")) + '?';
     assign(confirmation_, std::optional(AppRemovalRequest {QUuid::createUuid(), title, message, targets}));
 }
 
@@ -171,9 +165,9 @@ void AppsStore::requestTrashLeftovers()
         bytes += leftover.bytes;
         targets.append({leftover.name, std::nullopt, leftover.paths, leftover.bytes});
     }
-    const QString title = QStringLiteral("Move leftovers of ") + counted(chosen.size(), QStringLiteral("app"))
+    const QString title = QStringLiteral("Move leftovers of ") + Format::counted(chosen.size(), QStringLiteral("app"))
         + QStringLiteral(" to the Trash?");
-    const QString message = counted(files, QStringLiteral("file")) + QStringLiteral(" left in ~/Library by ")
+    const QString message = Format::counted(files, QStringLiteral("file")) + QStringLiteral(" left in ~/Library by ")
         + list(names) + QStringLiteral(", ") + Format::bytes(bytes) + kUndoHint;
     assign(confirmation_, std::optional(AppRemovalRequest {QUuid::createUuid(), title, message, targets}));
 }
@@ -219,7 +213,7 @@ QCoro::Task<> AppsStore::runRemoval(QList<RemovalTarget> targets, QStringList pr
         for (const Outcome& moved : outcome.outcomes)
             ActivityLog::shared().add(moved.line());
         freed += outcome.freed;
-        const QString summary = QStringLiteral(": ") + counted(outcome.movedCount, QStringLiteral("item"))
+        const QString summary = QStringLiteral(": ") + Format::counted(outcome.movedCount, QStringLiteral("item"))
             + QStringLiteral(" moved to Trash, ") + Format::bytes(outcome.freed);
         if (target.bundlePath && outcome.bundleMoved) {
             const QString path = *target.bundlePath;

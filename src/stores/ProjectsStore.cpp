@@ -157,6 +157,7 @@ QCoro::Task<> ProjectsStore::runProjectScan()
         sortBySize(shown);
         assign(projects_, shown);
     }
+    projectsScanned_ = true;
     assign(projectsScanning_, false);
 }
 

@@ -40,9 +40,14 @@ QStringList sweepTargets(const QString& root, const QStringList& subpaths, const
 QStringList allButNewestDirs(const QString& parent);
 // The bytes a catalog task would free now.
 qint64 scanSize(const CleanupTask& task);
-// Capacity of the volume holding the home folder; 0 when it cannot be read.
+// Capacity of the volume holding the home folder; 0 when it cannot be read. Free is what the
+// user may still write, used what files take as `df` counts it (the system's reserve is neither).
 qint64 freeDiskSpace();
 qint64 totalDiskSpace();
+qint64 usedDiskSpace();
+// The used part of what files may take, used ÷ (used + free), as `df` gives its use%; 0 when
+// both are 0.
+double usedShare(qint64 used, qint64 free);
 
 // Cleans one catalog task: what happened at each of its paths or commands, in order. Its
 // folders go through the file executor (FileActions), each reached without following a link

@@ -220,4 +220,15 @@ qint64 totalDiskSpace()
     return Platform::volumeTotalBytes();
 }
 
+qint64 usedDiskSpace()
+{
+    return Platform::volumeUsedBytes();
+}
+
+double usedShare(qint64 used, qint64 free)
+{
+    const double whole = double(std::max<qint64>(used, 0)) + double(std::max<qint64>(free, 0));
+    return whole > 0 ? double(std::max<qint64>(used, 0)) / whole : 0.0;
+}
+
 } // namespace Engine

@@ -4,6 +4,7 @@
 #include "engine/clean/Engine.h"
 #include "engine/common/PathDisplay.h"
 #include "platform/PlatformTerms.h"
+#include "ui/components/DateText.h"
 
 #include <QLocale>
 
@@ -171,7 +172,7 @@ QString facts(const AIItem& item, const QDateTime& now)
     else
         parts.append(Format::count(item.files) + QStringLiteral("+ files"));
     if (item.date)
-        parts.append(QStringLiteral("downloaded ") + age(*item.date, now));
+        parts.append(QStringLiteral("downloaded ") + DateText::age(*item.date, now));
     if (!item.canBeTicked())
         parts.append(QStringLiteral("kept: a manifest could not be read"));
     return parts.join(kDot) + kDot;
@@ -188,20 +189,6 @@ QString location(const AIItem& item)
     if (item.paths.size() >= 2)
         text += QStringLiteral(" and ") + QString::number(item.paths.size() - 1) + QStringLiteral(" more");
     return text;
-}
-
-QString age(const QDateTime& date, const QDateTime& now)
-{
-    const qint64 days = date.secsTo(now) / 86400;
-    if (days < 1)
-        return QStringLiteral("today");
-    if (days == 1)
-        return QStringLiteral("yesterday");
-    if (days < 60)
-        return QString::number(days) + QStringLiteral(" days ago");
-    if (days < 730)
-        return QString::number(days / 30) + QStringLiteral(" months ago");
-    return QString::number(days / 365) + QStringLiteral(" years ago");
 }
 
 QString kindSymbol(AIKind kind)

@@ -61,7 +61,6 @@ QString facts(const AIItem& item, const QDateTime& now = QDateTime::currentDateT
 // The first path in the display form, and " and 2 more" for three paths; for an item reached
 // through a link, the real folder it lies in and " (through a link)".
 QString location(const AIItem& item);
-QString age(const QDateTime& date, const QDateTime& now = QDateTime::currentDateTimeUtc());
 QString kindSymbol(AIKind kind);
 
 QString confirmationTitle(qsizetype selected);

@@ -1,7 +1,7 @@
 #include "ui/screens/ai/AIRows.h"
 
-#include "engine/common/Format.h"
 #include "engine/ai/AICatalog.h"
+#include "engine/common/Format.h"
 #include "platform/PlatformTerms.h"
 #include "platform/gui/Reveal.h"
 #include "stores/AIStore.h"
@@ -12,8 +12,8 @@
 #include "ui/components/FigureText.h"
 #include "ui/components/HoverButton.h"
 #include "ui/components/IconTile.h"
-#include "ui/components/kit/KitPaint.h"
 #include "ui/components/KitText.h"
+#include "ui/components/kit/KitPaint.h"
 #include "ui/components/kit/Transition.h"
 #include "ui/screens/ai/AIDisplay.h"
 #include "ui/screens/ai/AIPieces.h"
@@ -309,7 +309,7 @@ QWidget* itemRow(AIStore& ai, const AIItem& item)
     const QString location = item.location();
     QObject::connect(row, &QWidget::customContextMenuRequested, row, [row, location](const QPoint& at) {
         QMenu menu(row);
-        menu.addAction(QStringLiteral("Reveal in ") + Platform::PlatformTerms::fileManager(), row,
+        menu.addAction(QStringLiteral("Show in ") + Platform::PlatformTerms::fileManager(), row,
                        [row, location] { Platform::revealInFileManager(location, row, [](bool) {}); });
         menu.exec(row->mapToGlobal(at));
     });

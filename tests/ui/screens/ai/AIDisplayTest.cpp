@@ -1,5 +1,6 @@
 #include "ui/screens/ai/AIDisplay.h"
 #include "platform/Home.h"
+#include "ui/components/DateText.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +118,7 @@ TEST(AIDisplay, AgeFactsAndLocation)
         {730 * 86400, "2 years ago"},
     };
     for (const auto& [seconds, text] : ages)
-        EXPECT_EQ(age(now.addSecs(-seconds), now), text) << seconds;
+        EXPECT_EQ(DateText::age(now.addSecs(-seconds), now), text) << seconds;
 
     AIItem item;
     const std::pair<int, QString> files[]

@@ -1,7 +1,8 @@
 #include "ui/screens/ai/AIView.h"
-#include "engine/common/ActivityLog.h"
 #include "engine/ai/AICatalog.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/ActivityLog.h"
+#include "engine/common/Background.h"
 #include "engine/common/PathDisplay.h"
 #include "platform/Home.h"
 #include "platform/Trash.h"
@@ -20,6 +21,7 @@
 #include "ui/components/LazyList.h"
 #include "ui/components/LinkButton.h"
 #include "ui/components/ScrollColumn.h"
+#include "ui/components/Segmented.h"
 #include "ui/components/kit/Transition.h"
 #include "ui/screens/ai/AIPieces.h"
 #include "ui/screens/ai/AIRows.h"
@@ -30,8 +32,42 @@
 #include <QGraphicsEffect>
 #include <QImageWriter>
 #include <QScrollBar>
+#include <QSemaphore>
 
+#include <memory>
 #include <optional>
+
+namespace {
+
+// The flows' pool down to one thread, held by a waiting step until this goes: a step started
+// meanwhile waits in the queue, so what the screen shows while it is under way can be looked at.
+class HeldBackgroundPool {
+public:
+    HeldBackgroundPool()
+        : saved_(Background::pool().maxThreadCount())
+    {
+        Background::pool().setMaxThreadCount(1);
+        const auto held = std::make_shared<QSemaphore>();
+        Background::pool().start([held, release = release_] {
+            held->release();
+            release->acquire();
+        });
+        held->acquire();
+    }
+    ~HeldBackgroundPool()
+    {
+        release_->release();
+        Background::pool().setMaxThreadCount(saved_);
+    }
+    HeldBackgroundPool(const HeldBackgroundPool&) = delete;
+    HeldBackgroundPool& operator=(const HeldBackgroundPool&) = delete;
+
+private:
+    const int saved_;
+    const std::shared_ptr<QSemaphore> release_ = std::make_shared<QSemaphore>();
+};
+
+} // namespace
 
 class AIViewTest : public WidgetTest {};
 
@@ -165,6 +201,29 @@ TEST_F(AIViewTest, RefusedMoveIsToldOnceInTheAlert)
     ai.scanDisk();
     ASSERT_TRUE(runEventsUntil([&] { return !ai.diskScanning(); }));
     EXPECT_EQ(asked.size(), 2);
+}
+
+// At the window's narrowest the running list's heading shows whole; the filter beside it draws
+// its options closer instead.
+TEST_F(AIViewTest, TheRunningHeadingShowsWholeAtTheNarrowestWindow)
+{
+    AICatalog::setSystemApplicationsForTesting(makeDir("../SystemApplications"));
+    AIStore ai(nullptr, [] { return AILiveSample {}; });
+    MonitorStore monitor;
+    AIView view(ai, monitor);
+    view.resize(992, 600);
+    view.show();
+    ASSERT_TRUE(runEventsUntil([&] { return ai.diskScanned(); }));
+    QApplication::processEvents();
+    const QList<KitText*> texts = view.findChildren<KitText*>();
+    const auto heading = std::find_if(texts.begin(), texts.end(),
+                                      [](KitText* text) { return text->text() == QStringLiteral("RUNNING NOW"); });
+    ASSERT_NE(heading, texts.end());
+    EXPECT_GE((*heading)->width(), (*heading)->sizeHint().width());
+    const Segmented* filter = view.findChild<Segmented*>();
+    ASSERT_TRUE(filter);
+    EXPECT_LT(filter->width(), filter->sizeHint().width()) << "the filter gave way";
+    EXPECT_GE(filter->width(), filter->minimumSizeHint().width());
 }
 
 // Each tool's application is looked up once per run: a miss stays a miss even when the
@@ -465,11 +524,15 @@ TEST_F(AIViewTest, DiskPanelStatesAndHeaderButtons)
     ASSERT_TRUE(runEventsUntil([&] { return !ai.diskScanning(); }));
     EXPECT_TRUE(trash->isEnabled());
 
-    ai.trashSelected();
-    ASSERT_TRUE(ai.trashing());
-    EXPECT_FALSE(trash->isEnabled());
-    EXPECT_TRUE(ScreenProbe::shows(view, QString::fromUtf8("Moving to Trash\u2026")));
-    EXPECT_FALSE(link(view, "Clear"));
+    {
+        // A move done before its flow awaits it would end within trashSelected, unseen.
+        const HeldBackgroundPool held;
+        ai.trashSelected();
+        ASSERT_TRUE(ai.trashing());
+        EXPECT_FALSE(trash->isEnabled());
+        EXPECT_TRUE(ScreenProbe::shows(view, QString::fromUtf8("Moving to Trash\u2026")));
+        EXPECT_FALSE(link(view, "Clear"));
+    }
     ASSERT_TRUE(runEventsUntil([&] { return !ai.trashing() && !ai.diskScanning(); }));
     EXPECT_FALSE(ScreenProbe::button(view, "Move to Trash")) << "the selection is empty";
 }

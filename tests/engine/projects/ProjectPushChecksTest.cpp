@@ -104,7 +104,8 @@ TEST_F(ProjectPush, AFailedStagingOrCommitStopsTheBackup)
 // A repository inside the project with commits of its own would go up as a bare pointer: each
 // one that is not a registered submodule gets its own line (its name on one line), the rest is
 // still committed and pushed, and the backup is not reported as done. A registered submodule
-// is the user's choice and goes as it is.
+// is the user's choice and goes as it is. The last line names the repository the origin leads
+// to, whoever's it is.
 TEST_F(ProjectPush, ARepositoryInsideTheProjectIsReportedAndTheRestIsPushed)
 {
     ASSERT_EQ(Engine::storeGitHubToken(kToken), std::nullopt);
@@ -120,8 +121,8 @@ TEST_F(ProjectPush, ARepositoryInsideTheProjectIsReportedAndTheRestIsPushed)
     int number = 0;
     for (const auto& c : cases) {
         const QString name = QStringLiteral("app%1").arg(++number);
-        const QString bare = host("octocat/" + name + ".git");
-        const QString folder = projectWithOrigin(name, server.url() + "/octocat/" + name + ".git");
+        const QString bare = host("someorg/" + name + ".git");
+        const QString folder = projectWithOrigin(name, server.url() + "/someorg/" + name + ".git");
         innerRepository(name + "/" + c.inner, true);
         if (c.registered)
             makeFile(name + "/.gitmodules",
@@ -133,7 +134,7 @@ TEST_F(ProjectPush, ARepositoryInsideTheProjectIsReportedAndTheRestIsPushed)
         const qsizetype committed = lines.indexOf("[done] committed changes");
         ASSERT_GE(committed, 0) << c.inner.toStdString();
         EXPECT_EQ(lines.mid(committed - c.separateLines.size(), c.separateLines.size()), c.separateLines);
-        EXPECT_EQ(lines.last(), "[done] pushed to octocat/" + name);
+        EXPECT_EQ(lines.last(), "[done] pushed to someorg/" + name) << "the origin's repository, not the account's";
         EXPECT_TRUE(gitOutput({"--git-dir", bare, "ls-tree", "-r", "--name-only", "HEAD"}).contains("src/index.js"))
             << c.inner.toStdString();
     }

@@ -26,6 +26,10 @@ ToolResult run(const QStringList& arguments, const RunOptions& options = {});
 // Disk usage in bytes of the paths that exist, from one `du -sk`; 0 without running anything
 // when none exists. A path that is a symbolic link counts as absent, as it does for cleaning.
 qint64 size(const QStringList& paths);
+// The records of the same `du` one path at a time, in the order of `paths`: they add up to
+// what size() gives for the list. A path size() leaves out measures 0, and so does one that an
+// earlier path of the list already counted (du counts a folder or a hard-linked file once).
+QList<qint64> sizeOfEach(const QStringList& paths);
 // The folders named like one of `dirNames` (find patterns) below `root`, not looking inside a
 // match, in the order `find` gives; never through a link, never on another mount. Only exact
 // paths strictly inside `root` are returned; the user's Gradle home (~/.gradle) never is.

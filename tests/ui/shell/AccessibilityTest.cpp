@@ -70,7 +70,7 @@ QString wordsOf(const QWidget* widget)
     return {};
 }
 
-// The words on screen of a visible widget and the button it is drawn on, if any.
+// The button a widget is drawn on, if any.
 QAbstractButton* drawnOn(const QWidget* widget)
 {
     for (QWidget* above = widget->parentWidget(); above && !above->isWindow(); above = above->parentWidget()) {
@@ -86,12 +86,10 @@ bool controlRole(QAccessible::Role role)
         || role == QAccessible::PageTabList || role == QAccessible::Slider || role == QAccessible::StaticText;
 }
 
+// Rows scrolled out of sight are still read; only what is hidden is not.
 bool shownWithin(const QWidget* widget, const QWidget& window)
 {
-    if (!widget->isVisible())
-        return false;
-    // Rows scrolled out of sight are still read; only what is hidden is not.
-    return widget->window() == &window;
+    return widget->isVisible() && widget->window() == &window;
 }
 
 void settle()

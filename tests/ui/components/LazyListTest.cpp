@@ -41,6 +41,15 @@ struct Keyed {
     }
 };
 
+// `count` rows keyed by their index.
+Keyed numbered(int count)
+{
+    Keyed source;
+    for (int index = 0; index < count; ++index)
+        source.keys.append(QString::number(index));
+    return source;
+}
+
 } // namespace
 
 // A row's widget stays while its key does and it still shows its row; it moves with its row, and
@@ -82,9 +91,7 @@ TEST(LazyList, KeepsRowsByKey)
 // Only the rows near the view are made; those scrolled far away are deleted.
 TEST(LazyList, MakesOnlyTheRowsNearTheView)
 {
-    Keyed source;
-    for (int index = 0; index < 1000; ++index)
-        source.keys.append(QString::number(index));
+    Keyed source = numbered(1000);
     LazyList list;
     list.resize(200, 300);
     list.setRows(source.rows());
@@ -106,9 +113,7 @@ TEST(LazyList, MakesOnlyTheRowsNearTheView)
 // was scrolled to rather than scrolling back to the row the focus would pass on to.
 TEST(LazyList, AFocusedRowScrolledAwayLeavesTheFocusWithTheList)
 {
-    Keyed source;
-    for (int index = 0; index < 1000; ++index)
-        source.keys.append(QString::number(index));
+    Keyed source = numbered(1000);
     LazyList list;
     list.resize(200, 300);
     list.setRows(source.rows());

@@ -28,6 +28,8 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 
+#include <functional>
+
 using namespace ScreenProbe;
 
 class AppsViewTest : public WidgetTest {

@@ -1,5 +1,6 @@
 #include "ui/components/KitText.h"
 
+#include "ui/components/kit/KitAccessible.h"
 #include "ui/components/kit/KitPaint.h"
 
 #include <QEvent>
@@ -26,6 +27,7 @@ void KitText::setText(const QString& text)
     text_ = text;
     updateGeometry();
     update();
+    Kit::announceTextChange(this);
 }
 
 void KitText::setColor(const QColor& color)

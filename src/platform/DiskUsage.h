@@ -8,6 +8,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 
 // Disk usage counted as `du -sk` counts it, without starting a tool: the blocks allocated to an
@@ -31,6 +32,9 @@ DiskUsage diskUsageAt(int folderFd, const QByteArray& name);
 // folder) reached from several of them counts once, for the first that reaches it. A path is
 // looked at without following a link at its end; one that cannot be examined counts nothing.
 qint64 diskUsage(const QList<QByteArray>& paths);
+// Tests give diskUsage() each path's bytes in place of what its walk counts (exact figures for
+// thresholds, folders that would be slow to fill). An empty function ends it.
+void setDiskUsageForTesting(std::function<qint64(const QByteArray& path)> bytesOf);
 
 // A folder taken out of a measured folder, with its own figure.
 struct MeasuredFolder {

@@ -4,6 +4,7 @@
 #include "platform/linux/Posix.h"
 
 #include <QFile>
+#include <QMutex>
 
 #include <unordered_set>
 #include <vector>
@@ -14,6 +15,9 @@
 namespace Platform {
 
 namespace {
+
+QMutex givenLock;
+std::function<qint64(const QByteArray&)> givenUsage;
 
 // The blocks of what one `du` run has reached so far. A file with several names counts once, and
 // so does a folder: a folder reached again (named twice, or inside another operand, or through a
@@ -187,6 +191,15 @@ DiskUsage diskUsageAt(int folderFd, const QByteArray& name)
 
 qint64 diskUsage(const QList<QByteArray>& paths)
 {
+    {
+        QMutexLocker locker(&givenLock);
+        if (givenUsage) {
+            qint64 bytes = 0;
+            for (const QByteArray& path : paths)
+                bytes += givenUsage(path);
+            return bytes;
+        }
+    }
     Tally tally;
     for (const QByteArray& given : paths) {
         const QByteArray path = Posix::withoutTrailingSlashes(given);
@@ -195,6 +208,12 @@ qint64 diskUsage(const QList<QByteArray>& paths)
             countBelow(AT_FDCWD, path, *top, *top, tally);
     }
     return kibBytes(tally.blocks());
+}
+
+void setDiskUsageForTesting(std::function<qint64(const QByteArray& path)> bytesOf)
+{
+    QMutexLocker locker(&givenLock);
+    givenUsage = std::move(bytesOf);
 }
 
 FolderMeasure measureFolder(const QString& folder, const FolderWanted& wanted)

@@ -14,12 +14,13 @@ namespace {
 QMutex unreadableLock;
 QStringList unreadable;
 
-bool refusedForTesting(const QString& path)
+} // namespace
+
+bool unreadableForTesting(const QString& path)
 {
     QMutexLocker locker(&unreadableLock);
     return !unreadable.isEmpty() && unreadable.contains(path);
 }
-} // namespace
 
 void setUnreadableForTesting(const QStringList& paths)
 {
@@ -29,7 +30,7 @@ void setUnreadableForTesting(const QStringList& paths)
 
 ReadOnlyFile::ReadOnlyFile(const QString& path)
 {
-    if (refusedForTesting(path))
+    if (unreadableForTesting(path))
         return;
     // Without O_NONBLOCK, opening a FIFO put where a file was waits for a writer for ever; the
     // type is then checked on what was opened, not on what the path named a moment before.
@@ -75,7 +76,7 @@ std::optional<qsizetype> ReadOnlyFile::read(QByteArray& buffer, qsizetype wanted
 
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes)
 {
-    if (refusedForTesting(path))
+    if (unreadableForTesting(path))
         return std::nullopt;
     // Not blocking on open: a named pipe put where a file was expected must not hang the reader.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);

@@ -2,10 +2,10 @@
 
 #include "engine/common/ActivityLog.h"
 #include "engine/services/ScheduledScan.h"
+#include "stores/FlowOwner.h"
 
 #include <QCoro/QCoroFuture>
 #include <QFileInfo>
-#include <QPointer>
 #include <QThreadPool>
 #include <QtConcurrent>
 
@@ -38,12 +38,12 @@ void AppState::setWeeklyScan(bool on)
 
 QCoro::Task<> AppState::runWeeklyScanSwitch(bool on)
 {
-    const QPointer<AppState> self(this);
+    const FlowOwner owner(this);
     QFuture<QList<Outcome>> working = agentWorkLater(on);
     const QList<Outcome> outcomes = co_await working;
     // Unlike other actions, the switch's lines stand on their own: no banner, no indent.
     for (const Outcome& outcome : outcomes)
         ActivityLog::shared().add(outcome.line());
-    if (self)
+    if (!owner.gone())
         assign(weeklyScanEnabled_, QFileInfo::exists(ScheduledScan::agentPath()));
 }

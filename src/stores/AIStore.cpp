@@ -7,12 +7,12 @@
 #include "engine/clean/Support.h"
 #include "platform/Home.h"
 #include "platform/StandardStreams.h"
+#include "stores/FlowOwner.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QLocale>
 #include <QMutex>
-#include <QPointer>
 #include <QTimer>
 
 #include <cstdio>
@@ -214,11 +214,11 @@ QFuture<AIStore::Stamps> scanLater(AIDiskScan* into)
 
 QCoro::Task<> AIStore::runScan()
 {
-    const QPointer<AIStore> self(this);
+    const FlowOwner owner(this);
     auto scan = std::make_shared<AIDiskScan>();
     QFuture<Stamps> scanning = scanLater(scan.get());
     Stamps stamps = co_await scanning;
-    if (!self)
+    if (owner.gone())
         co_return;
     apply(Scanned {std::move(*scan), std::move(stamps)});
 }

@@ -1,9 +1,9 @@
 #include "platform/StandardStreams.h"
 #include "platform/ThreadPriority.h"
 #include "stores/AIStore.h"
+#include "stores/FlowOwner.h"
 
 #include <QCoro/QCoroFuture>
-#include <QPointer>
 #include <QTimer>
 #include <QtConcurrent>
 
@@ -28,10 +28,10 @@ void AIStore::refreshLive()
 
 QCoro::Task<> AIStore::runSample()
 {
-    const QPointer<AIStore> self(this);
+    const FlowOwner owner(this);
     QFuture<AILiveSample> sampling = sampleLater(livePool_, source_);
     const AILiveSample sample = co_await sampling;
-    if (!self)
+    if (owner.gone())
         co_return;
     apply(sample);
     sampling_ = false;

@@ -1,11 +1,11 @@
-#include "app/AppState.h"
+#include "stores/AccountStore.h"
 
 #include "engine/common/ActivityLog.h"
 #include "engine/projects/GitHubAuth.h"
 #include "platform/PlatformTerms.h"
+#include "stores/FlowOwner.h"
 
 #include <QCoro/QCoroFuture>
-#include <QPointer>
 #include <QThreadPool>
 #include <QtConcurrent>
 
@@ -62,7 +62,12 @@ QFuture<std::optional<QString>> removeLater()
 
 } // namespace
 
-void AppState::checkGitHubConnection()
+AccountStore::AccountStore(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void AccountStore::checkGitHubConnection()
 {
     if (githubChecking_)
         return;
@@ -72,7 +77,7 @@ void AppState::checkGitHubConnection()
     runGitHubCheck(githubGeneration_);
 }
 
-void AppState::connectGitHub(const QString& token)
+void AccountStore::connectGitHub(const QString& token)
 {
     const QString trimmed = token.trimmed();
     if (trimmed.isEmpty() || githubChecking_)
@@ -83,7 +88,7 @@ void AppState::connectGitHub(const QString& token)
     runGitHubConnect(trimmed, githubGeneration_);
 }
 
-void AppState::disconnectGitHub()
+void AccountStore::disconnectGitHub()
 {
     githubGeneration_ += 1;
     assign(githubUsesToken_, false);
@@ -92,7 +97,7 @@ void AppState::disconnectGitHub()
 
 // A disconnect made while the work ran: what it found belongs to the token just removed, so it
 // is dropped, and the check the disconnect starts once the token is gone tells the truth.
-bool AppState::githubResultIsStale(int generation)
+bool AccountStore::githubResultIsStale(int generation)
 {
     if (generation == githubGeneration_)
         return false;
@@ -100,12 +105,12 @@ bool AppState::githubResultIsStale(int generation)
     return true;
 }
 
-QCoro::Task<> AppState::runGitHubCheck(int generation)
+QCoro::Task<> AccountStore::runGitHubCheck(int generation)
 {
-    const QPointer<AppState> self(this);
+    const FlowOwner owner(this);
     QFuture<CheckFound> checking = checkLater();
     const CheckFound found = co_await checking;
-    if (!self || githubResultIsStale(generation))
+    if (owner.gone() || githubResultIsStale(generation))
         co_return;
     githubLogin_ = found.account ? std::optional(found.account->login) : std::nullopt;
     githubUsesToken_ = found.account.has_value() && found.tokenStored;
@@ -113,12 +118,12 @@ QCoro::Task<> AppState::runGitHubCheck(int generation)
     emit changed();
 }
 
-QCoro::Task<> AppState::runGitHubConnect(QString token, int generation)
+QCoro::Task<> AccountStore::runGitHubConnect(QString token, int generation)
 {
-    const QPointer<AppState> self(this);
+    const FlowOwner owner(this);
     QFuture<ConnectFound> connecting = connectLater(token);
     const ConnectFound found = co_await connecting;
-    if (!self || githubResultIsStale(generation))
+    if (owner.gone() || githubResultIsStale(generation))
         co_return;
     if (!found.account) {
         githubError_ = QStringLiteral("That token didn't work \u2014 check it has the \"repo\" scope and try again.");
@@ -135,12 +140,12 @@ QCoro::Task<> AppState::runGitHubConnect(QString token, int generation)
     emit changed();
 }
 
-QCoro::Task<> AppState::runGitHubDisconnect()
+QCoro::Task<> AccountStore::runGitHubDisconnect()
 {
-    const QPointer<AppState> self(this);
+    const FlowOwner owner(this);
     QFuture<std::optional<QString>> removing = removeLater();
     const std::optional<QString> failure = co_await removing;
-    if (!self)
+    if (owner.gone())
         co_return;
     if (failure)
         ActivityLog::shared().add(QStringLiteral("[fail] couldn't remove the GitHub token from your ")

@@ -1,6 +1,7 @@
 #include "ui/screens/projects/ProjectsView.h"
 #include "app/AppState.h"
 #include "engine/common/Background.h"
+#include "support/ArchivedAsItIs.h"
 #include "support/EventLoop.h"
 #include "ui/Theme.h"
 #include "ui/components/ActionMenu.h"
@@ -205,8 +206,8 @@ TEST_F(ProjectsViewTest, TheArchiveFollowUpKeepsOrTrashesTheArchivedProject)
     scan();
     const QString drive = makeDir("Drive");
     state->addCustomDestination(drive);
-    archiveResult
-        = {drive + "/Brimwick Backups/demo-2024-05-01.zip", {Outcome::command(Outcome::Kind::done, "archived demo")}};
+    archiveResult = archivedAsItIs(path("code/demo"), drive + "/Brimwick Backups/demo-2024-05-01.zip",
+                                   {Outcome::command(Outcome::Kind::done, "archived demo")});
 
     answer = false; // "Keep Local"
     state->archiveProject(state->projects()[0], {"Drive", drive});

@@ -67,14 +67,12 @@ AIStore::AIStore(QObject* parent, LiveSource source)
 {
     if (!source_)
         source_ = [sampler = sampler_.get()] { return sampler->sample(); };
-    livePool_.setMaxThreadCount(1);
-    livePool_.setExpiryTimeout(-1);
 }
 
-// The pool waits for a sample in flight before the sampler it uses goes.
+// The queue waits for a sample in flight before the sampler it uses goes.
 AIStore::~AIStore()
 {
-    livePool_.waitForDone();
+    liveQueue_.waitForIdle();
 }
 
 QString AIStore::home()

@@ -5,13 +5,12 @@
 
 #include <QCoro/QCoroFuture>
 #include <QTimer>
-#include <QtConcurrent>
 
 namespace {
 // On the store's own sampling thread, which yields to the user's work.
-QFuture<AILiveSample> sampleLater(QThreadPool& pool, const AIStore::LiveSource& source)
+QFuture<AILiveSample> sampleLater(Background::SerialQueue& queue, const AIStore::LiveSource& source)
 {
-    return QtConcurrent::run(&pool, [source] {
+    return queue.run([source] {
         Platform::lowerThreadPriority();
         return source();
     });
@@ -29,7 +28,7 @@ void AIStore::refreshLive()
 QCoro::Task<> AIStore::runSample()
 {
     const FlowOwner owner(this);
-    QFuture<AILiveSample> sampling = sampleLater(livePool_, source_);
+    QFuture<AILiveSample> sampling = sampleLater(liveQueue_, source_);
     const AILiveSample sample = co_await sampling;
     if (owner.gone())
         co_return;

@@ -1,27 +1,23 @@
 #include "stores/AccountStore.h"
 
 #include "engine/common/ActivityLog.h"
+#include "engine/common/Background.h"
 #include "engine/projects/GitHubAuth.h"
 #include "platform/PlatformTerms.h"
 #include "stores/FlowOwner.h"
 
 #include <QCoro/QCoroFuture>
-#include <QThreadPool>
-#include <QtConcurrent>
 
 namespace {
 
-// One worker for every step that touches the stored token or asks GitHub who it belongs to. In
+// One queue for every step that touches the stored token or asks GitHub who it belongs to. In
 // this order a disconnect's removal comes after the store of a connect made before it, and a
-// check started after a disconnect reads the token only once it is gone.
-QThreadPool& accountWorker()
+// check started after a disconnect reads the token only once it is gone. Kept for the life of
+// the process.
+Background::SerialQueue& accountQueue()
 {
-    static QThreadPool* worker = [] {
-        auto* created = new QThreadPool;
-        created->setMaxThreadCount(1);
-        return created;
-    }();
-    return *worker;
+    static auto* queue = new Background::SerialQueue(QStringLiteral("GitHub account"));
+    return *queue;
 }
 
 struct CheckFound {
@@ -38,7 +34,7 @@ struct ConnectFound {
 // storing happen here, off the main thread: the keyring may hold them until it is unlocked.
 QFuture<CheckFound> checkLater()
 {
-    return QtConcurrent::run(&accountWorker(), [] {
+    return accountQueue().run([] {
         const std::optional<QString> token = Engine::githubToken();
         return CheckFound {token.has_value(), Engine::githubAccount(token)};
     });
@@ -46,7 +42,7 @@ QFuture<CheckFound> checkLater()
 
 QFuture<ConnectFound> connectLater(const QString& token)
 {
-    return QtConcurrent::run(&accountWorker(), [token] {
+    return accountQueue().run([token] {
         ConnectFound found {Engine::validateGitHubToken(token), std::nullopt};
         // Kept only once GitHub has accepted it: a rejected token leaves a stored one in place.
         if (found.account)
@@ -57,7 +53,7 @@ QFuture<ConnectFound> connectLater(const QString& token)
 
 QFuture<std::optional<QString>> removeLater()
 {
-    return QtConcurrent::run(&accountWorker(), [] { return Engine::removeGitHubToken(); });
+    return accountQueue().run([] { return Engine::removeGitHubToken(); });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/disk/Duplicates.h"
 
+#include "engine/common/Background.h"
 #include "platform/FolderEntries.h"
 #include "platform/FolderReader.h"
 #include "platform/Home.h"
@@ -8,7 +9,6 @@
 #include <QCryptographicHash>
 #include <QHash>
 #include <QMutex>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <map>
@@ -152,7 +152,7 @@ template <typename Key, typename KeyOf> Classes refine(const Classes& classes, K
             owners.append(owner);
         }
     }
-    const QList<std::optional<Key>> keys = QtConcurrent::blockingMapped(
+    const QList<std::optional<Key>> keys = Background::mapped(
         files, [&keyOf](const std::pair<LargeFile, bool>& entry) { return keyOf(entry.first, entry.second); });
     Classes refined;
     QHash<std::pair<size_t, Key>, size_t> slot;
@@ -231,14 +231,14 @@ QList<DuplicateGroup> findDuplicateGroups(qint64 minBytes)
         return print->hash;
     });
     Classes identical;
-    for (const Classes& split : QtConcurrent::blockingMapped(classes, identicalClasses)) {
+    for (const Classes& split : Background::mapped(classes, identicalClasses)) {
         for (const QList<LargeFile>& c : split) {
             if (c.size() >= 2)
                 identical.push_back(c);
         }
     }
     // The content was just compared, so one member's digest is the whole group's.
-    const auto groupDigests = QtConcurrent::blockingMapped(identical, [&](const QList<LargeFile>& files) {
+    const auto groupDigests = Background::mapped(identical, [&](const QList<LargeFile>& files) {
         const QString known = digests.value(files.first().path);
         if (!known.isEmpty())
             return std::optional<QString>(known);

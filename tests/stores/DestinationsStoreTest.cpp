@@ -5,6 +5,8 @@
 #include "support/FakeHome.h"
 #include "support/Gate.h"
 
+#include <memory>
+
 using DestinationsStoreTest = FakeHome;
 
 TEST_F(DestinationsStoreTest, AddingAFolderProbesItAndRemovingItForgetsTheResult)
@@ -22,14 +24,15 @@ TEST_F(DestinationsStoreTest, AddingAFolderProbesItAndRemovingItForgetsTheResult
 
     Platform::setUnwritableForTesting({folder + "/Brimwick Backups/.brimwick-access-probe"});
     // The probe waits behind every thread of the pool, held here until the first look: a quick
-    // probe could otherwise have ended by then.
-    Gate busy;
+    // probe could otherwise have ended by then. The held steps share the gate, since some may
+    // still be leaving it when the test ends.
+    const auto busy = std::make_shared<Gate>();
     const int threads = Background::pool().maxThreadCount();
     for (int thread = 0; thread < threads; ++thread)
-        Background::pool().start([&busy] { busy.wait(); });
+        Background::pool().start([busy] { busy->wait(); });
     store.addCustomDestination(folder);
     EXPECT_FALSE(store.probeResults().contains(folder)) << "no result until its probe has finished";
-    busy.release(threads);
+    busy->release(threads);
     ASSERT_TRUE(runEventsUntil([&] { return store.probeResults().contains(folder); }));
     EXPECT_EQ(store.probeResults().value(folder), (DestinationsStore::ProbeResult {false, qt_error_string(EACCES)}));
 }

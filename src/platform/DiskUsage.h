@@ -32,7 +32,11 @@ DiskUsage diskUsageAt(int folderFd, const QByteArray& name);
 // folder) reached from several of them counts once, for the first that reaches it. A path is
 // looked at without following a link at its end; one that cannot be examined counts nothing.
 qint64 diskUsage(const QList<QByteArray>& paths);
-// Tests give diskUsage() each path's bytes in place of what its walk counts (exact figures for
+// The same count one path at a time, in the order of `paths`, each rounded as `du` writes its
+// record: they add up to diskUsage(). A path named before, or reached from an earlier one,
+// counts nothing.
+QList<qint64> diskUsageOfEach(const QList<QByteArray>& paths);
+// Tests give diskUsage() and diskUsageOfEach() each path's bytes in place of what its walk counts (exact figures for
 // thresholds, folders that would be slow to fill). An empty function ends it.
 void setDiskUsageForTesting(std::function<qint64(const QByteArray& path)> bytesOf);
 

@@ -5,7 +5,7 @@
 #include "support/FakeHome.h"
 #include "support/Gate.h"
 
-#include <memory>
+#include <QScopeGuard>
 
 using DestinationsStoreTest = FakeHome;
 
@@ -24,15 +24,20 @@ TEST_F(DestinationsStoreTest, AddingAFolderProbesItAndRemovingItForgetsTheResult
 
     Platform::setUnwritableForTesting({folder + "/Brimwick Backups/.brimwick-access-probe"});
     // The probe waits behind every thread of the pool, held here until the first look: a quick
-    // probe could otherwise have ended by then. The held steps share the gate, since some may
-    // still be leaving it when the test ends.
-    const auto busy = std::make_shared<Gate>();
+    // probe could otherwise have ended by then.
+    Gate busy;
     const int threads = Background::pool().maxThreadCount();
+    // On a busy machine a thread may come to the gate after the test has let it open, or after a
+    // failed check has ended the test: the gate stays, open, until every thread has passed it.
+    const auto drained = qScopeGuard([&] {
+        busy.release(threads);
+        Background::pool().waitForDone();
+    });
     for (int thread = 0; thread < threads; ++thread)
-        Background::pool().start([busy] { busy->wait(); });
+        Background::pool().start([&busy] { busy.wait(); });
     store.addCustomDestination(folder);
     EXPECT_FALSE(store.probeResults().contains(folder)) << "no result until its probe has finished";
-    busy->release(threads);
+    busy.release(threads);
     ASSERT_TRUE(runEventsUntil([&] { return store.probeResults().contains(folder); }));
     EXPECT_EQ(store.probeResults().value(folder), (DestinationsStore::ProbeResult {false, qt_error_string(EACCES)}));
 }

@@ -276,6 +276,19 @@ TEST_F(ProjectsStoreTest, AFailedPushRaisesItsLastFailureLine)
     }
 }
 
+// A line feed in a project's name stays inside its banner line.
+TEST_F(ProjectsStoreTest, ThePushBannersKeepTheNameOnOneLine)
+{
+    setFound({"/p/de\nmo"}, {record("/p/de\nmo", 5)});
+    scanAndWait();
+    pushResult = {true, {Outcome::command(Outcome::Kind::done, "pushed to octocat/de-mo")}};
+    store->pushProjectToGitHub(store->projects()[0]);
+    ASSERT_TRUE(runEventsUntil([&] { return store->projectActivity().isEmpty(); }));
+    EXPECT_EQ(newLines(),
+              QStringList({QStringLiteral("\u2014 Pushing de\\nmo to GitHub \u2014"), "    [done] pushed to octocat/de-mo",
+                           QStringLiteral("\u2014 de\\nmo is on GitHub \u2014")}));
+}
+
 // A written archive asks about the local copy, unless the zip lies inside the project, where a move
 // of the project to the Trash would take the new archive too. A failed one raises the alert for
 // what failed: the project when part of it could not be read or it changed since the scan, the

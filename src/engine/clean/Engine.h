@@ -30,6 +30,10 @@ ToolResult run(const QStringList& arguments, const RunOptions& options = {});
 // with what lies beyond it. A path that is a symbolic link counts as absent, as it does for
 // cleaning.
 qint64 size(const QStringList& paths);
+// The same count one path at a time, in the order of `paths`, as `du` writes its records: they
+// add up to what size() gives for the list. A path size() leaves out measures 0, and so does one
+// that an earlier path of the list already counted (a folder or a hard-linked file counts once).
+QList<qint64> sizeOfEach(const QStringList& paths);
 // The folders named like one of `dirNames` (find patterns) below `root`, not looking inside a
 // match, in the order `find` gives; never through a link, never on another mount. Only exact
 // paths strictly inside `root` are returned; the user's Gradle home (~/.gradle) never is.
@@ -51,9 +55,14 @@ QStringList allButNewestDirs(const QString& parent);
 // The bytes a catalog task would free now. A task folder that is itself a mount point counts
 // nothing: the clean skips it.
 qint64 scanSize(const CleanupTask& task);
-// Capacity of the volume holding the home folder; 0 when it cannot be read.
+// Capacity of the volume holding the home folder; 0 when it cannot be read. Free is what the
+// user may still write, used what files take as `df` counts it (the system's reserve is neither).
 qint64 freeDiskSpace();
 qint64 totalDiskSpace();
+qint64 usedDiskSpace();
+// The used part of what files may take, used ÷ (used + free), as `df` gives its use%; 0 when
+// both are 0.
+double usedShare(qint64 used, qint64 free);
 
 // Cleans one catalog task: what happened at each of its paths or commands, in order. Its
 // folders go through the file executor (FileActions), each reached without following a link

@@ -94,6 +94,23 @@ qint64 size(const QStringList& paths)
     return existing.isEmpty() ? 0 : Platform::diskUsage(existing);
 }
 
+QList<qint64> sizeOfEach(const QStringList& paths)
+{
+    QList<QByteArray> existing;
+    QList<qsizetype> at;
+    for (qsizetype index = 0; index < paths.size(); ++index) {
+        if (presentUnlinked(paths.at(index))) {
+            existing.append(QFile::encodeName(paths.at(index)));
+            at.append(index);
+        }
+    }
+    QList<qint64> sizes(paths.size(), 0);
+    const QList<qint64> measured = existing.isEmpty() ? QList<qint64>() : Platform::diskUsageOfEach(existing);
+    for (qsizetype index = 0; index < measured.size(); ++index)
+        sizes[at.at(index)] = measured.at(index);
+    return sizes;
+}
+
 QStringList findDirectories(const QString& root, const QStringList& dirNames)
 {
     return findDirectories(QStringList {root}, dirNames);
@@ -219,6 +236,17 @@ qint64 freeDiskSpace()
 qint64 totalDiskSpace()
 {
     return Platform::volumeTotalBytes();
+}
+
+qint64 usedDiskSpace()
+{
+    return Platform::volumeUsedBytes();
+}
+
+double usedShare(qint64 used, qint64 free)
+{
+    const double whole = double(std::max<qint64>(used, 0)) + double(std::max<qint64>(free, 0));
+    return whole > 0 ? double(std::max<qint64>(used, 0)) / whole : 0.0;
 }
 
 } // namespace Engine

@@ -24,10 +24,14 @@ std::function<qint64(const QByteArray&)> givenUsage;
 // loop of mounts the system cannot tell apart) is not entered again.
 class Tally {
 public:
+    // Whether an entry is remembered however many names it has: an operand named twice counts once.
+    enum class Remember { ifShared, always };
+
     // Counts the entry unless it was counted before; whether it is new.
-    bool add(const Posix::Status& status)
+    bool add(const Posix::Status& status, Remember remember = Remember::ifShared)
     {
-        if ((status.links > 1 || S_ISDIR(status.mode)) && !seen_.insert({status.device, status.inode}).second)
+        const bool shared = remember == Remember::always || status.links > 1 || S_ISDIR(status.mode);
+        if (shared && !seen_.insert({status.device, status.inode}).second)
             return false;
         blocks_ += status.blocks;
         return true;
@@ -189,25 +193,37 @@ DiskUsage diskUsageAt(int folderFd, const QByteArray& name)
     return usage;
 }
 
-qint64 diskUsage(const QList<QByteArray>& paths)
+QList<qint64> diskUsageOfEach(const QList<QByteArray>& paths)
 {
+    QList<qint64> sizes;
+    sizes.reserve(paths.size());
     {
         QMutexLocker locker(&givenLock);
         if (givenUsage) {
-            qint64 bytes = 0;
             for (const QByteArray& path : paths)
-                bytes += givenUsage(path);
-            return bytes;
+                sizes.append(givenUsage(path));
+            return sizes;
         }
     }
     Tally tally;
     for (const QByteArray& given : paths) {
         const QByteArray path = Posix::withoutTrailingSlashes(given);
+        const quint64 before = tally.blocks();
+        // A file named twice counts once, as it does for `du`, however many links it has.
         const auto top = Posix::statusAt(AT_FDCWD, path.constData());
-        if (top && tally.add(*top) && S_ISDIR(top->mode))
+        if (top && tally.add(*top, Tally::Remember::always) && S_ISDIR(top->mode))
             countBelow(AT_FDCWD, path, *top, *top, tally);
+        sizes.append(kibBytes(tally.blocks() - before));
     }
-    return kibBytes(tally.blocks());
+    return sizes;
+}
+
+qint64 diskUsage(const QList<QByteArray>& paths)
+{
+    qint64 bytes = 0;
+    for (const qint64 each : diskUsageOfEach(paths))
+        bytes += each;
+    return bytes;
 }
 
 void setDiskUsageForTesting(std::function<qint64(const QByteArray& path)> bytesOf)

@@ -1,5 +1,8 @@
 #include "ui/components/KitText.h"
 
+#include "ui/components/kit/KitAccessible.h"
+#include "ui/components/kit/KitPaint.h"
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -24,6 +27,7 @@ void KitText::setText(const QString& text)
     text_ = text;
     updateGeometry();
     update();
+    Kit::announceTextChange(this);
 }
 
 void KitText::setColor(const QColor& color)
@@ -49,6 +53,12 @@ void KitText::setCentered(bool centered)
 void KitText::setMinimumScale(qreal scale)
 {
     minimumScale_ = scale;
+    update();
+}
+
+void KitText::setKeptEnding(qsizetype characters)
+{
+    keptEnding_ = characters;
     update();
 }
 
@@ -175,7 +185,7 @@ void KitText::paintEvent(QPaintEvent*)
         const qreal scale = qMax(minimumScale_, width() / natural);
         shown.setPointSizeF(shown.pointSizeF() * scale);
     }
-    const QString text = QFontMetricsF(shown).elidedText(text_, Qt::ElideRight, width());
+    const QString text = Kit::elided(shown, text_, width(), keptEnding_);
     painter.setFont(shown);
     painter.drawText(QRectF(rect()), horizontal | Qt::AlignVCenter | Qt::TextSingleLine, text);
 }

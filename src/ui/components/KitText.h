@@ -22,6 +22,8 @@ public:
     void setCentered(bool centered);
     // The smallest fraction of its size a one-line text may shrink to before it is cut.
     void setMinimumScale(qreal scale);
+    // The last `characters` of a one-line text stay whole when it is cut (see Kit::elided).
+    void setKeptEnding(qsizetype characters);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -43,4 +45,5 @@ private:
     int maxLines_ = 0;
     bool centered_ = false;
     qreal minimumScale_ = 1.0;
+    qsizetype keptEnding_ = 0;
 };

@@ -41,6 +41,8 @@ LazyList::LazyList(QWidget* parent)
     : QScrollArea(parent)
     , canvas_(new RuledCanvas)
 {
+    // Tab goes on to the rows inside; the list scrolls to each.
+    setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -13,7 +13,7 @@ class Transition;
 // A row of mutually exclusive options on a raised track. Clicking an option makes its value
 // the selection, easing the highlight over 0.15 s; `selectionChanged` follows every change of
 // the selection, by click or by setSelection. A selection that matches no option highlights
-// none.
+// none. Given less room than it asks for, its options draw closer around their labels.
 class Segmented : public QWidget {
     Q_OBJECT
 public:
@@ -27,11 +27,16 @@ public:
     Segmented(const QList<Option>& options, const QVariant& selection, QWidget* parent = nullptr);
 
     QVariant selection() const { return selection_; }
+    const QList<Option>& options() const { return options_; }
+    // The selected option's place, or -1 when the selection matches none.
+    qsizetype selectedIndex() const { return indexOf(selection_); }
+    QRectF optionRect(qsizetype index) const;
     void setSelection(const QVariant& value);
     // Replaces the options (for new counts, say); the selection stays.
     void setOptions(const QList<Option>& options);
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     void selectionChanged(const QVariant& value);
@@ -40,12 +45,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     qsizetype indexOf(const QVariant& value) const;
     qsizetype optionAt(QPointF position) const;
     QList<QRectF> optionRects() const;
-    qreal optionWidth(const Option& option) const;
+    QList<QRectF> optionRects(qreal padding) const;
+    qreal optionWidth(const Option& option, qreal padding) const;
+    qreal optionPadding() const;
 
     QList<Option> options_;
     QVariant selection_;

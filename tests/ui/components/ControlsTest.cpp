@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "support/EventLoop.h"
 #include "ui/WidgetTest.h"
 
 #include <functional>
@@ -104,6 +105,30 @@ TEST_F(Controls, KitToggleFlipsOnClick)
     QTest::mouseClick(&toggle, Qt::LeftButton);
     EXPECT_FALSE(toggle.isChecked());
     EXPECT_EQ(toggled.count(), 2);
+}
+
+// Setting the value a switch already shows leaves it where it is; a real change slides the knob
+// from the side it was on to the new one.
+TEST_F(Controls, KitToggleSlidesOnlyForARealChange)
+{
+    KitToggle toggle(false);
+    toggle.show();
+    const QImage off = toggle.grab().toImage();
+    toggle.setChecked(true);
+    const QImage on = toggle.grab().toImage();
+    toggle.setChecked(false);
+    ASSERT_NE(on, off);
+
+    Kit::setAnimationsEnabled(true);
+    for (int again = 0; again < 3; ++again) {
+        toggle.setChecked(false);
+        EXPECT_EQ(toggle.grab().toImage(), off) << again;
+    }
+    toggle.setChecked(true);
+    EXPECT_EQ(toggle.grab().toImage(), off) << "the slide starts from where the knob was";
+    EXPECT_TRUE(runEventsUntil([&] { return toggle.grab().toImage() == on; }));
+    toggle.setChecked(true);
+    EXPECT_EQ(toggle.grab().toImage(), on);
 }
 
 TEST_F(Controls, LinkButtonColour)

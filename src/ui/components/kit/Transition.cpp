@@ -85,6 +85,7 @@ Transition::Transition(int durationMs, QWidget* target)
     animation_->setDuration(durationMs);
     animation_->setEasingCurve(Kit::easeOut());
     connect(animation_, &QVariantAnimation::valueChanged, target_, qOverload<>(&QWidget::update));
+    connect(animation_, &QVariantAnimation::finished, this, &Transition::finished);
 }
 
 void Transition::start()

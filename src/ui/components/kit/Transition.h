@@ -38,6 +38,10 @@ public:
     void start();
     qreal progress() const;
 
+signals:
+    // The progress has reached 1 by itself.
+    void finished();
+
 private:
     QWidget* target_;
     QVariantAnimation* animation_;

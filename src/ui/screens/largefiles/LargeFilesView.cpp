@@ -11,6 +11,7 @@
 #include "ui/components/EmptyState.h"
 #include "ui/components/HeaderControls.h"
 #include "ui/components/KitButton.h"
+#include "ui/components/KitSlider.h"
 #include "ui/components/KitText.h"
 #include "ui/components/ListCard.h"
 #include "ui/components/Page.h"
@@ -71,11 +72,12 @@ LargeFilesView::LargeFilesView(DiskStore& disk, QWidget* parent)
 
 QWidget* LargeFilesView::makeHeaderControls()
 {
-    slider_ = new QSlider(Qt::Horizontal);
+    slider_ = new KitSlider;
     slider_->setRange(0, int(DiskStore::thresholdSteps.size()) - 1);
     slider_->setSingleStep(1);
     slider_->setPageStep(1);
     slider_->setFixedWidth(170);
+    slider_->setAccessibleName(QStringLiteral("Over"));
     connect(slider_, &QSlider::valueChanged, this,
             [this](int position) { disk_.setLargeThreshold(LargeFilesDisplay::thresholdAt(position)); });
     thresholdText_ = new ElidedText({}, Font::system(13.5, QFont::DemiBold), Theme::textPrimary, Qt::ElideRight);
@@ -100,6 +102,7 @@ QWidget* LargeFilesView::makeList()
 {
     allBox_ = new CheckBox;
     auto* all = new CheckButton(allBox_);
+    all->setToolTip(QStringLiteral("Tick every file in the list"));
     connect(all, &QAbstractButton::clicked, this, &LargeFilesView::toggleAll);
 
     auto* header = new QWidget;
@@ -186,6 +189,7 @@ void LargeFilesView::refresh()
         slider_->setValue(LargeFilesDisplay::stepIndex(threshold));
     }
     thresholdText_->setText(Format::bytes(threshold));
+    slider_->setValueText(thresholdText_->text());
     busy_->setVisible(measuring);
     measure_->setState(index.has_value(), measuring);
 

@@ -7,6 +7,7 @@
 #include "ui/components/KitButton.h"
 #include "ui/components/Page.h"
 #include "ui/components/ScreenFrame.h"
+#include "ui/components/ScrollIndicator.h"
 #include "ui/screens/settings/AboutPanel.h"
 #include "ui/screens/settings/DestinationsPanel.h"
 #include "ui/screens/settings/GeneralPanel.h"
@@ -64,18 +65,24 @@ SettingsView::SettingsView(AppState& state, QWidget* parent)
     row->addLayout(panelColumn({github_, destinations_, savedData_, about_}), 1);
 
     auto* scroll = new QScrollArea;
+    // Tab goes on to the controls inside; the area scrolls to each.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    new ScrollIndicator(*scroll);
     scroll->setWidget(columns);
     scroll->viewport()->setAutoFillBackground(false);
     columns->setAutoFillBackground(false);
     scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
-    auto* report = new KitButton(QStringLiteral("Report a problem"), QStringLiteral("exclamationmark.bubble"),
-                                 KitButton::Kind::secondary);
-    connect(report, &KitButton::clicked, this, [] { open(ServiceAddresses::newIssuePage()); });
+    KitButton* report = nullptr;
+    if (!ServiceAddresses::newIssuePage().isEmpty()) {
+        report = new KitButton(QStringLiteral("Report a problem"), QStringLiteral("exclamationmark.bubble"),
+                               KitButton::Kind::secondary);
+        connect(report, &KitButton::clicked, this, [] { open(ServiceAddresses::newIssuePage()); });
+    }
     ScreenFrame::fill(this,
                       new Page(QStringLiteral("gearshape"), QStringLiteral("Settings"),
                                SettingsDisplay::subtitle(Project::version()), report, scroll));

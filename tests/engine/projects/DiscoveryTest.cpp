@@ -1,8 +1,8 @@
 #include "engine/RawPaths.h"
 #include "engine/clean/Engine.h"
 #include "engine/projects/ProjectDiscovery.h"
-#include "support/ChildProcess.h"
 #include "support/FakeHome.h"
+#include "support/PrivateMounts.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,6 +108,8 @@ TEST_F(Discovery, PersonalFoldersAreNeverProjectsButProjectsInsideThemAre)
 // home folder stays a project. The mounts live in a child's private mount table.
 TEST_F(Discovery, AFolderIsKnownByWhatItIsNotByThePathItIsReachedBy)
 {
+    if (!PrivateMounts::inside())
+        return PrivateMounts::runCurrentTestInside();
     makeFile("Downloads/package.json", 1);
     const QString plan = makeFile("Downloads/garden/build/plan.pdf", 40'000);
     makeDir("code/dl");
@@ -116,7 +118,6 @@ TEST_F(Discovery, AFolderIsKnownByWhatItIsNotByThePathItIsReachedBy)
     const qint64 buildBytes = Engine::size({path("code/app/build")});
     makeDir("code/same-app");
     makeDir("disk2");
-    const auto encoded = [&](const QString& relative) { return QFile::encodeName(path(relative)); };
     const CleanupTask sweep {"project-artifacts",
                              "Project build artifacts",
                              "",
@@ -124,23 +125,14 @@ TEST_F(Discovery, AFolderIsKnownByWhatItIsNotByThePathItIsReachedBy)
                              TaskCategory::devCaches,
                              RiskTier::safe,
                              TaskKind::ProjectSweep {{"build", ".dart_tool"}}};
+    PrivateMounts::Mounts mounts;
+    if (!mounts.bind(path("Downloads"), path("code/dl")) || !mounts.bind(path("code/app"), path("code/same-app"))
+        || !mounts.tmpfs(path("disk2")))
+        GTEST_SKIP() << "no permission to mount here";
+    makeFile("disk2/tool/Cargo.toml", 1);
 
-    const ChildOutcome outcome = runWithMounts(
-        {{encoded("code/dl"), encoded("Downloads"), {}},
-         {encoded("code/same-app"), encoded("code/app"), {}},
-         {encoded("disk2"), {}, "tmpfs"}},
-        [&]() -> std::optional<QByteArray> {
-            makeFile("disk2/tool/Cargo.toml", 1);
-            QStringList report = Engine::discoverProjectRoots(true);
-            report << QString::number(Engine::scanSize(sweep));
-            report << linesOf(Engine::clean(sweep));
-            return report.join('\n').toUtf8();
-        });
-    if (outcome.skipped)
-        GTEST_SKIP() << "no private mount table here";
-    ASSERT_TRUE(outcome.exited);
-    const QStringList expected = roots({"code/app", "disk2/tool"})
-        + QStringList {QString::number(buildBytes), "[done] ~/code/app/build"};
-    EXPECT_EQ(QString::fromUtf8(outcome.report).split('\n'), expected);
+    EXPECT_EQ(Engine::discoverProjectRoots(true), roots({"code/app", "disk2/tool"}));
+    EXPECT_EQ(Engine::scanSize(sweep), buildBytes);
+    EXPECT_EQ(linesOf(Engine::clean(sweep)), QStringList {"[done] ~/code/app/build"});
     EXPECT_EQ(QFileInfo(plan).size(), 40'000);
 }

@@ -10,6 +10,7 @@
 
 #include "engine/Format.h"
 #include "engine/ai/AIProcesses.h"
+#include "engine/clean/Engine.h"
 #include "platform/ListeningSockets.h"
 
 #include <QCoreApplication>
@@ -255,6 +256,17 @@ private:
     AILiveSampler sampler_;
 };
 
+// The listening ports as lsof prints them, and as the kernel's tables give them.
+QByteArray lsofFields()
+{
+    return Engine::runStandardOutput(QString::fromLatin1(lsofCommand).split(' ')).bytes;
+}
+
+QByteArray procFields()
+{
+    return Platform::listeningTcpFields().value_or(QByteArray());
+}
+
 QSet<QString> pidPorts(const QByteArray& fields)
 {
     QSet<QString> set;
@@ -380,8 +392,8 @@ int main(int argc, char** argv)
     std::vector<Cost> costs[7];
     for (int round = 0; round < 3; ++round) {
         const Cost side = perCall(refreshes, [&] { processSide.refresh(); });
-        const Cost lsof = perCall(refreshes, [] { AILiveSampler::servers(AILiveSampler::listeningFields(), {}, {}); });
-        const Cost proc = perCall(refreshes, [] { AILiveSampler::servers(Platform::listeningTcpFields(), {}, {}); });
+        const Cost lsof = perCall(refreshes, [] { AILiveSampler::servers(lsofFields(), {}, {}); });
+        const Cost proc = perCall(refreshes, [] { AILiveSampler::servers(procFields(), {}, {}); });
         const Cost all = perCall(refreshes, [&] { whole.refresh(); });
         const std::optional<QList<Peer>> peers = hyperfine(refreshes, scene.folder.path() + "/hyperfine.json");
         if (!peers || peers->size() != 3) {
@@ -400,7 +412,7 @@ int main(int argc, char** argv)
     const char* names[7] = {"brimwick: process side (no ports)",
                             "brimwick: ports through lsof",
                             "brimwick: ports through /proc",
-                            "brimwick: whole refresh (processes + lsof)",
+                            "brimwick: whole refresh (processes + /proc)",
                             psCommand,
                             lsofCommand,
                             ssCommand};
@@ -415,15 +427,15 @@ int main(int argc, char** argv)
     }
     const double side = median(oursToPs), all = median(wholeToPeers), proc = median(procToSs);
     std::printf("\nprocess side / ps          = %.2f (target <= 0.50: %s)\n", side, side <= 0.5 ? "met" : "NOT MET");
-    std::printf("whole refresh / (ps+lsof) = %.2f (target <= 0.90: %s)\n", all, all <= 0.9 ? "met" : "NOT MET");
+    std::printf("whole refresh / (ps+lsof) = %.2f (target <= 0.60: %s)\n", all, all <= 0.6 ? "met" : "NOT MET");
     std::printf("/proc ports / ss          = %.2f (target <= 1.00: %s)\n", proc, proc <= 1.0 ? "met" : "NOT MET");
     std::vector<double> wholeCpu;
     for (const Cost& cost : costs[3])
         wholeCpu.push_back(cost.cpuMs);
     std::printf("a whole refresh every 3 s takes %.2f %% of one core\n\n", median(wholeCpu) / 3000 * 100);
 
-    const QSet<QString> lsofSet = pidPorts(AILiveSampler::listeningFields());
-    const QSet<QString> procSet = pidPorts(Platform::listeningTcpFields());
+    const QSet<QString> lsofSet = pidPorts(lsofFields());
+    const QSet<QString> procSet = pidPorts(procFields());
     const QSet<QString> ssSet = ssPidPorts(output("ss", {"-Hltnp"}));
     std::printf("pid:port sets (listeners with a visible process): lsof %lld, /proc %lld, ss %lld: %s\n",
                 qint64(lsofSet.size()), qint64(procSet.size()), qint64(ssSet.size()),

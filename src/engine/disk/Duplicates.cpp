@@ -21,19 +21,101 @@ namespace {
 // A file by what it is, not by what it is called.
 using Identity = std::pair<quint64, quint64>; // device, inode
 
-// The files of one size are read side by side, a piece of each at a time, and split wherever
+// Files of one size that may hold the same bytes, in the order they were listed.
+using Class = QList<LargeFile>;
+
+// The files of a class are read side by side, a piece of each at a time, and split wherever
 // their bytes part: every file is read once, and the files still together at the end are equal
-// byte for byte. Pieces are at most `kPiece` bytes, fewer when many files are read together so
-// that one class never holds more than about `kClassBytes`.
+// byte for byte. Pieces are at most `kPiece` bytes, fewer when many files are read together, so
+// that one class never holds much more than `kClassBytes`.
 constexpr qsizetype kPiece = 1 << 20;
 constexpr qsizetype kSmallestPiece = 64 << 10;
 constexpr qsizetype kClassBytes = 16 << 20;
-// Files that are larger than one piece are first told apart by their last bytes, where files of
-// one size made from one template (exports, disk images) tend to differ.
+// Files larger than one piece are first told apart by their last bytes, where files of one
+// size made from one template (exports, disk images) tend to differ.
 constexpr qsizetype kTail = 4096;
 // A class of more files than this opens each file for each piece rather than keeping every
 // one open, so that a folder of thousands of equal-sized files cannot run out of descriptors.
 constexpr qsizetype kOpenAtOnce = 8;
+
+// The last bytes of a file; nothing when it cannot be read.
+std::optional<QByteArray> tailOf(const LargeFile& file)
+{
+    Platform::ReadOnlyFile open(file.path);
+    QByteArray bytes;
+    if (!open.isOpen() || !open.seek(std::max<qint64>(0, file.bytes - kTail)) || !open.read(bytes, kTail))
+        return std::nullopt;
+    return bytes;
+}
+
+// Splits the classes of files larger than a piece by their last bytes, read for all their files
+// at once: several large files of one size (disk images, videos) are then compared on several
+// threads, and most strangers are told apart without being read further. Files whose end
+// cannot be read drop out; so do classes left with a single file. Order is kept.
+std::vector<Class> splitByTails(std::vector<Class> classes)
+{
+    Class large;
+    for (const Class& sameSize : classes) {
+        if (sameSize.first().bytes > kPiece)
+            large += sameSize;
+    }
+    const QList<std::optional<QByteArray>> tails = QtConcurrent::blockingMapped(large, tailOf);
+    std::vector<Class> split;
+    qsizetype next = 0;
+    for (Class& sameSize : classes) {
+        if (sameSize.first().bytes <= kPiece) {
+            split.push_back(std::move(sameSize));
+            continue;
+        }
+        QHash<QByteArray, size_t> byTailIndex;
+        std::vector<Class> byTail;
+        for (const LargeFile& file : std::as_const(sameSize)) {
+            const std::optional<QByteArray>& tail = tails[next++];
+            if (!tail)
+                continue;
+            const auto slot = byTailIndex.constFind(*tail);
+            if (slot == byTailIndex.constEnd()) {
+                byTailIndex.insert(*tail, byTail.size());
+                byTail.push_back({file});
+            } else {
+                byTail[*slot].append(file);
+            }
+        }
+        for (Class& sameTail : byTail) {
+            if (sameTail.size() >= 2)
+                split.push_back(std::move(sameTail));
+        }
+    }
+    return split;
+}
+
+// The buffers that pieces are read into, handed from class to class and thread to thread for
+// the whole search: memory already written costs nothing to fill again, while fresh memory
+// costs the system a page fault for every page, as much as the read itself.
+class Buffers {
+public:
+    QByteArray take()
+    {
+        QMutexLocker locker(&lock_);
+        if (spare_.empty()) {
+            QByteArray buffer;
+            buffer.reserve(kPiece + 1);
+            return buffer;
+        }
+        QByteArray buffer = std::move(spare_.back());
+        spare_.pop_back();
+        return buffer;
+    }
+    void give(QByteArray buffer)
+    {
+        QMutexLocker locker(&lock_);
+        spare_.push_back(std::move(buffer));
+    }
+
+private:
+    QMutex lock_;
+    std::vector<QByteArray> spare_;
+};
 
 struct Member {
     LargeFile file;
@@ -41,24 +123,19 @@ struct Member {
     std::unique_ptr<Platform::ReadOnlyFile> open = nullptr;
 };
 
-// One read of every file of a class: `length` bytes at `offset`. Only the pieces read from the
-// start in order feed the digest; the last one asks for a byte more, to find a file that grew.
+// One read of every file of a class: `length` bytes at `offset`. The last one asks for a byte
+// more, to find a file that grew.
 struct Piece {
     qint64 offset = 0;
     qsizetype length = 0;
-    bool digested = true;
     bool last = false;
 };
 
 std::vector<Piece> piecesOf(qint64 size, qsizetype piece)
 {
     std::vector<Piece> pieces;
-    if (size > piece)
-        pieces.push_back({size - kTail, kTail, false, false});
     for (qint64 offset = 0; offset < size; offset += piece)
-        pieces.push_back({offset, qsizetype(std::min<qint64>(piece, size - offset)), true, false});
-    if (!pieces.empty())
-        pieces.back().last = true;
+        pieces.push_back({offset, qsizetype(std::min<qint64>(piece, size - offset)), offset + piece >= size});
     return pieces;
 }
 
@@ -88,10 +165,8 @@ struct Branch {
 };
 
 // Splits `branch` by its members' bytes of `piece` into `into`, leaving out members that could
-// not be read and parts of a single file. `fresh`: nothing has been digested yet. `buffers`
-// are reused from piece to piece: a new buffer for every piece would be paged in anew.
-void split(Branch& branch, const Piece& piece, bool fresh, std::vector<QByteArray>& buffers,
-           std::vector<Branch>& into)
+// not be read and parts of a single file.
+void split(Branch& branch, const Piece& piece, Buffers& buffers, std::vector<Branch>& into)
 {
     struct Part {
         QByteArray bytes;
@@ -99,14 +174,7 @@ void split(Branch& branch, const Piece& piece, bool fresh, std::vector<QByteArra
     };
     std::vector<Part> parts;
     const bool keepOpen = qsizetype(branch.members.size()) <= kOpenAtOnce;
-    const auto spare = [&buffers] {
-        if (buffers.empty())
-            return QByteArray();
-        QByteArray buffer = std::move(buffers.back());
-        buffers.pop_back();
-        return buffer;
-    };
-    QByteArray bytes = spare();
+    QByteArray bytes = buffers.take();
     for (size_t i = 0; i < branch.members.size(); ++i) {
         Member& member = branch.members[i];
         if (!readPiece(member, piece, keepOpen, bytes))
@@ -115,27 +183,27 @@ void split(Branch& branch, const Piece& piece, bool fresh, std::vector<QByteArra
         if (part == parts.end()) {
             parts.push_back({std::move(bytes), {}});
             part = parts.end() - 1;
-            bytes = spare();
+            bytes = buffers.take();
             // Only the part led by the branch's own first file goes on with its digest.
             if (i == 0)
                 part->branch.digest = std::move(branch.digest);
         }
         part->branch.members.push_back(std::move(member));
     }
-    buffers.push_back(std::move(bytes));
+    buffers.give(std::move(bytes));
     for (Part& part : parts) {
         if (part.branch.members.size() >= 2) {
-            if (!part.branch.digest && fresh)
+            if (!part.branch.digest && piece.offset == 0)
                 part.branch.digest = std::make_unique<QCryptographicHash>(QCryptographicHash::Md5);
-            if (part.branch.digest && piece.digested)
+            if (part.branch.digest)
                 part.branch.digest->addData(part.bytes);
             into.push_back(std::move(part.branch));
         }
-        buffers.push_back(std::move(part.bytes));
+        buffers.give(std::move(part.bytes));
     }
 }
 
-// The MD5 of a whole file, for a class whose first file was not read from the start with the
+// The MD5 of a whole file, for a set whose first file was not read from the start with the
 // others; nothing when it cannot be read.
 std::optional<QString> digestOf(const QString& path)
 {
@@ -159,10 +227,10 @@ struct IdenticalFiles {
     QString digest;
 };
 
-// The sets of byte-identical files among files of one size, each with its digest, in the order
-// of their first files.
-std::vector<IdenticalFiles> identicalAmong(const QList<LargeFile>& sameSize,
-                                           const QHash<QString, Platform::FileStamp>& stamps)
+// The sets of byte-identical files of a class, each with its digest, in the order of their
+// first files.
+std::vector<IdenticalFiles> identicalAmong(const Class& sameSize, const QHash<QString, Platform::FileStamp>& stamps,
+                                           Buffers& buffers)
 {
     Branch all;
     for (const LargeFile& file : sameSize) {
@@ -172,14 +240,11 @@ std::vector<IdenticalFiles> identicalAmong(const QList<LargeFile>& sameSize,
     std::vector<Branch> branches;
     branches.push_back(std::move(all));
     const qsizetype piece = std::clamp(kClassBytes / sameSize.size(), kSmallestPiece, kPiece);
-    bool fresh = true;
-    std::vector<QByteArray> buffers;
     for (const Piece& next : piecesOf(sameSize.first().bytes, piece)) {
         std::vector<Branch> parts;
         for (Branch& branch : branches)
-            split(branch, next, fresh, buffers, parts);
+            split(branch, next, buffers, parts);
         branches = std::move(parts);
-        fresh = fresh && !next.digested;
     }
 
     std::vector<IdenticalFiles> found;
@@ -275,19 +340,26 @@ QList<DuplicateGroup> findDuplicateGroups(qint64 minBytes)
     candidates += candidatesIn(home + QStringLiteral("/Desktop"), minBytes, taken, stamps);
     runAfterListingHook();
 
-    std::map<qint64, QList<LargeFile>> bySize;
+    std::map<qint64, Class> bySize;
     for (const LargeFile& file : candidates)
         bySize[file.bytes].append(file);
-    QList<QList<LargeFile>> sameSizes;
+    std::vector<Class> classes;
     for (auto& [size, sameSize] : bySize) {
         if (sameSize.size() >= 2)
-            sameSizes.append(std::move(sameSize));
+            classes.push_back(std::move(sameSize));
     }
+    classes = splitByTails(std::move(classes));
+    // The largest first, so that no large class is left to start when the others are done.
+    std::stable_sort(classes.begin(), classes.end(), [](const Class& a, const Class& b) {
+        return a.first().bytes * a.size() > b.first().bytes * b.size();
+    });
 
-    // One size to a thread. A comparison never waits on the pool, so the search finishes on a
+    // One class to a thread. A comparison never waits on the pool, so the search finishes on a
     // pool of one thread too, whichever thread waits here.
+    Buffers buffers;
     const QList<std::vector<IdenticalFiles>> found = QtConcurrent::blockingMapped(
-        sameSizes, [&stamps](const QList<LargeFile>& sameSize) { return identicalAmong(sameSize, stamps); });
+        QList<Class>(classes.begin(), classes.end()),
+        [&](const Class& sameSize) { return identicalAmong(sameSize, stamps, buffers); });
     QList<DuplicateGroup> groups;
     for (const std::vector<IdenticalFiles>& sets : found) {
         for (IdenticalFiles same : sets) {

@@ -6,6 +6,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QSet>
 #include <QProcess>
 
 #include <chrono>
@@ -191,6 +193,39 @@ TEST_F(DuplicatesTest, FilesThatPartInTheMiddleGroupOnlyWithTheirEqualsUnderThei
         EXPECT_EQ(paths, equal);
         EXPECT_EQ(groups[0].id, QCryptographicHash::hash(shared, QCryptographicHash::Md5).toHex());
     }
+}
+
+// Sets of copies that share one size but not their last bytes (installers of one size) are
+// told apart, beside sizes small enough to be read in one piece.
+TEST_F(DuplicatesTest, CopiesOfOneSizeThatEndDifferentlyFormTheirOwnGroups)
+{
+    const auto endingIn = [](qint64 size, char last) {
+        QByteArray bytes = content('e', size);
+        bytes[size - 1] = last;
+        return bytes;
+    };
+    const QList<QByteArray> contents {endingIn(1'500'000, 'x'), endingIn(1'500'000, 'y'), content('s', 200'000),
+                                      endingIn(1'200'000, 'z')};
+    QSet<QStringList> expected;
+    QHash<QStringList, QByteArray> ids;
+    for (qsizetype i = 0; i < contents.size(); ++i) {
+        const QStringList copies {makeFile(QStringLiteral("Downloads/%1-a").arg(i), contents[i]),
+                                  makeFile(QStringLiteral("Desktop/%1-b").arg(i), contents[i])};
+        expected.insert(copies);
+        ids.insert(copies, QCryptographicHash::hash(contents[i], QCryptographicHash::Md5).toHex());
+    }
+    makeFile("Downloads/3-odd", endingIn(1'200'000, 'w'));
+
+    QSet<QStringList> found;
+    for (const DuplicateGroup& group : Engine::findDuplicateGroups(kMin)) {
+        QStringList paths = pathsOf(group);
+        std::sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
+            return a.contains("Downloads") > b.contains("Downloads");
+        });
+        found.insert(paths);
+        EXPECT_EQ(group.id, ids.value(paths)) << paths.join(' ').toStdString();
+    }
+    EXPECT_EQ(found, expected);
 }
 
 // A file is compared only while it is the file that was listed, with the length it had then.

@@ -367,14 +367,18 @@ void AIView::refreshDisk()
     stale_->setEnabled(!stale.isEmpty());
 
     if (tools.isEmpty()) {
-        auto* empty = new EmptyState(QStringLiteral("brain"),
-                                     ai_.diskScanned() ? QStringLiteral("No AI tools found")
-                                                       : QStringLiteral("Sizing AI tools\u2026"),
-                                     kEmptyMessage);
-        QWidget* old = diskBody_->widget(0);
-        diskBody_->insertWidget(0, empty);
-        diskBody_->removeWidget(old);
-        old->deleteLater();
+        const QString title
+            = ai_.diskScanned() ? QStringLiteral("No AI tools found") : QStringLiteral("Sizing AI tools\u2026");
+        // Made again only when its title changes: laying out a new one for every live sample
+        // cost as much as the sample.
+        if (disklisted_ != QStringList {title}) {
+            disklisted_ = {title};
+            auto* empty = new EmptyState(QStringLiteral("brain"), title, kEmptyMessage);
+            QWidget* old = diskBody_->widget(0);
+            diskBody_->insertWidget(0, empty);
+            diskBody_->removeWidget(old);
+            old->deleteLater();
+        }
         diskBody_->setCurrentIndex(0);
         return;
     }

@@ -63,7 +63,7 @@ private:
     bool isShown_ = false;
     bool appeared_ = false;
     QStringList toolIDs_;
-    QStringList disklisted_; // what the disk rows were made from
+    QStringList disklisted_; // what the disk rows, or the empty state's title, were made from
     // The disk list's rows: a tool's index in diskTools_, and one of its items' (-1 for the tool).
     struct DiskRow {
         qsizetype tool;

@@ -8,10 +8,10 @@
 // Build it in Release (build-release/) for figures worth comparing. Needs hyperfine, lsof, ss
 // (iproute2), top (procps) and dash; scripts/setup installs them.
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "engine/ai/AIProcesses.h"
-#include "engine/clean/Engine.h"
 #include "platform/ListeningSockets.h"
+#include "platform/ToolRunner.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -259,7 +259,7 @@ private:
 // The listening ports as lsof prints them, and as the kernel's tables give them.
 QByteArray lsofFields()
 {
-    return Engine::runStandardOutput(QString::fromLatin1(lsofCommand).split(' ')).bytes;
+    return Platform::runToolStandardOutput(QString::fromLatin1(lsofCommand).split(' ')).bytes;
 }
 
 QByteArray procFields()

@@ -6,7 +6,7 @@
 //   ai_scan --make DIR    only writes the synthetic home into DIR, for runs by hand
 
 #include "engine/ai/AICatalog.h"
-#include "engine/clean/Engine.h"
+#include "platform/ToolRunner.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -183,9 +183,9 @@ int processesStarted(const QString& home, const QString& scratch)
     script.write(QStringLiteral("#!/bin/sh\necho du >> '%1'\nexec /usr/bin/du \"$@\"\n").arg(log).toUtf8());
     script.close();
     script.setPermissions(script.permissions() | QFile::ExeOwner);
-    Engine::setToolFolderForTesting(tools);
+    Platform::setToolFolderForTesting(tools);
     AICatalog::scan(home, true);
-    Engine::setToolFolderForTesting(QString());
+    Platform::setToolFolderForTesting(QString());
     QFile started(log);
     started.open(QIODevice::ReadOnly);
     return int(started.readAll().count('\n'));

@@ -4,8 +4,9 @@
 //
 //   catalog_scan [rounds]     (default 7; the median of the rounds is compared)
 
+#include "engine/clean/CatalogProbes.h"
 #include "engine/clean/Engine.h"
-#include "engine/clean/ProjectScan.h"
+#include "engine/projects/ProjectDiscovery.h"
 #include "models/Catalog.h"
 
 #include <QCoreApplication>
@@ -135,10 +136,10 @@ int processesStarted(const QList<CleanupTask>& catalog, const QString& scratch)
         script.write(QStringLiteral("#!/bin/sh\necho %1 >> '%2'\nexec /usr/bin/%1 \"$@\"\n").arg(tool, log).toUtf8());
         script.setPermissions(script.permissions() | QFile::ExeOwner);
     }
-    Engine::setToolFolderForTesting(tools);
+    Platform::setToolFolderForTesting(tools);
     qint64 total = 0;
     catalogSeconds(catalog, &total);
-    Engine::setToolFolderForTesting(QString());
+    Platform::setToolFolderForTesting(QString());
     QFile started(log);
     started.open(QIODevice::ReadOnly);
     return int(started.readAll().count('\n'));
@@ -162,7 +163,7 @@ int main(int argc, char** argv)
 
     std::printf("building a synthetic home in %s ...\n", qPrintable(home));
     buildHome(home);
-    const QList<CleanupTask> catalog = Catalog::build();
+    const QList<CleanupTask> catalog = Catalog::build(Engine::catalogProbes());
     QElapsedTimer discovery;
     discovery.start();
     const QStringList roots = Engine::discoverProjectRoots(true);

@@ -1,20 +1,24 @@
 // What one system-monitor sample costs in CPU time, with and without the process pass, beside
 // what common process viewers spend on one refresh of the same process table: `top` in batch
 // mode, `ps`, and `htop` on a pseudo-terminal. Measured once with the processes running now,
-// then again with 1,000 more sleeping processes.
+// again with 1,000 more sleeping processes, and again with five processes sharing one 1.5 GB
+// mapping (`shared_memory`, built beside this program), whose footprints take the kernel tens of
+// milliseconds each to read: the samples then carry the reads the budget allows, and the last
+// one shows the group's figure beside the sum of its processes' Pss + SwapPss.
 //
 //   monitor_sample [samples]     (default 20 samples per round, 5 rounds)
 //
 // Build it in Release (build-release/) for figures worth comparing.
 
 #include "engine/monitor/SystemSampler.h"
+#include "platform/ProcessReader.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-
-#include <QFile>
 
 #include <algorithm>
 #include <csignal>
@@ -54,13 +58,62 @@ public:
     {
         const double start = processCpuSeconds();
         for (int i = 0; i < samples; ++i)
-            sampler_.sample();
+            last_ = sampler_.sample().processes.value_or(QList<SystemProbe::ProcessGroup>());
         return (processCpuSeconds() - start) * 1000 / samples;
+    }
+
+    // The memory of a group in the last table, if it was shown.
+    std::optional<qint64> memory(const QString& id) const
+    {
+        for (const SystemProbe::ProcessGroup& row : last_) {
+            if (row.id == id)
+                return row.memory;
+        }
+        return std::nullopt;
     }
 
 private:
     double clock_ = 1000;
     SystemSampler sampler_;
+    QList<SystemProbe::ProcessGroup> last_;
+};
+
+// Five processes sharing one 1.5 GB mapping, all of it resident in each; they die with this
+// process.
+class SharedGroup {
+public:
+    SharedGroup()
+    {
+        helper_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        helper_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/shared_memory"),
+                      {QStringLiteral("1536"), QStringLiteral("5")});
+        while (!helper_.canReadLine() && helper_.waitForReadyRead(120'000)) {}
+        for (const QByteArray& id : helper_.readLine().trimmed().split(' ')) {
+            if (id.toInt() > 0)
+                pids_.append(id.toInt());
+        }
+    }
+    ~SharedGroup()
+    {
+        helper_.kill();
+        helper_.waitForFinished();
+    }
+    SharedGroup(const SharedGroup&) = delete;
+    SharedGroup& operator=(const SharedGroup&) = delete;
+
+    bool ready() const { return pids_.size() == 5; }
+    // The sum of the processes' Pss + SwapPss now.
+    qint64 footprint() const
+    {
+        qint64 sum = 0;
+        for (const qint32 pid : pids_)
+            sum += Platform::ProcessReader::footprint(pid).value_or(0);
+        return sum;
+    }
+
+private:
+    QProcess helper_;
+    QList<qint32> pids_;
 };
 
 // Starts a program with its output thrown away and HOME moved, so a viewer's saved settings
@@ -169,7 +222,7 @@ double htopPerRefresh(const QByteArray& home)
     return perRefresh;
 }
 
-void report(const char* title, int samples, const QByteArray& home)
+void report(const char* title, int samples, const QByteArray& home, const SharedGroup* group = nullptr)
 {
     const int processes = int(QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs).size());
     // The machine's load changes from moment to moment, so each round measures both sides one
@@ -195,6 +248,15 @@ void report(const char* title, int samples, const QByteArray& home)
     std::printf("  %-44s %8.3f %7.2fx\n", "ps -e -o pid,comm,%cpu,rss, per run", ps, ps / top);
     std::printf("  %-44s %8.3f %7.2fx\n", "htop -d 10 under script, per refresh", htop, htop / top);
     std::printf("  target: full sample at most 0.6x top per refresh: %s\n", median(ratios) <= 0.6 ? "met" : "NOT MET");
+    if (group) {
+        const double mb = 1024.0 * 1024.0;
+        const qint64 truth = group->footprint();
+        if (const std::optional<qint64> shown = full.memory(QStringLiteral("cli:shared_memory")))
+            std::printf("  shared group in the last sample: %.0f MB shown, %.0f MB Pss + SwapPss (%+.1f %%)\n",
+                        double(*shown) / mb, double(truth) / mb, (double(*shown) / double(truth) - 1) * 100);
+        else
+            std::printf("  shared group (%.0f MB Pss + SwapPss) not in the last table\n", double(truth) / mb);
+    }
 }
 
 } // namespace
@@ -217,5 +279,12 @@ int main(int argc, char** argv)
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
+
+    const SharedGroup group;
+    if (!group.ready()) {
+        std::fprintf(stderr, "monitor_sample: the shared_memory helper did not start\n");
+        return 1;
+    }
+    report("With five processes sharing 1.5 GB", samples, homePath, &group);
     return 0;
 }

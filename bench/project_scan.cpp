@@ -11,7 +11,7 @@
 #include "engine/clean/Engine.h"
 #include "engine/clean/ProjectScan.h"
 #include "ui/Theme.h"
-#include "ui/components/Transition.h"
+#include "ui/components/kit/Transition.h"
 #include "ui/screens/projects/ProjectsView.h"
 
 #include <QApplication>
@@ -127,9 +127,9 @@ int processesStarted(AppState& state, const QString& scratch)
         script.write(QStringLiteral("#!/bin/sh\necho %1 >> '%2'\nexec /usr/bin/%1 \"$@\"\n").arg(tool, log).toUtf8());
         script.setPermissions(script.permissions() | QFile::ExeOwner);
     }
-    Engine::setToolFolderForTesting(tools);
+    Platform::setToolFolderForTesting(tools);
     scanOnce(state);
-    Engine::setToolFolderForTesting(QString());
+    Platform::setToolFolderForTesting(QString());
     QFile started(log);
     started.open(QIODevice::ReadOnly);
     return int(started.readAll().count('\n'));

@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
-#include "app/gui/AppDelegate.h"
-#include "app/gui/BrimwickApp.h"
+#include "AppDelegate.h"
+#include "BrimwickApp.h"
 #include "engine/disk/DiskReport.h"
 #include "engine/services/HeadlessScan.h"
 #include "engine/services/UsageStats.h"

@@ -1,8 +1,9 @@
 #include "app/AppState.h"
 
-#include "app/Settings.h"
-#include "engine/ActivityLog.h"
-#include "engine/Numbers.h"
+#include "engine/clean/CatalogProbes.h"
+#include "settings/Settings.h"
+#include "engine/common/ActivityLog.h"
+#include "engine/common/Numbers.h"
 #include "engine/clean/Engine.h"
 #include "engine/clean/Support.h"
 #include "engine/services/ScheduledScan.h"
@@ -18,7 +19,7 @@
 
 AppState::AppState(QObject* parent)
     : QObject(parent)
-    , tasks_(Catalog::build())
+    , tasks_(Catalog::build(Engine::catalogProbes()))
     , disk_(new DiskStore(this))
     , apps_(new AppsStore(this))
     , ai_(new AIStore(this))
@@ -202,7 +203,7 @@ void AppState::restoreLastScan()
     if (!stored)
         return;
     for (const QVariant& value : *stored) {
-        if (!Defaults::isNumber(value))
+        if (!Platform::Defaults::isNumber(value))
             return;
     }
     const auto date = Settings::shared().lastScanDate();

@@ -3,7 +3,7 @@
 #include "app/AppPhase.h"
 #include "app/ProjectSteps.h"
 #include "engine/clean/ProjectScan.h"
-#include "engine/clean/TrashEach.h"
+#include "engine/common/TrashEach.h"
 #include "engine/disk/Duplicates.h"
 #include "engine/projects/CloudDestination.h"
 #include "models/AppTab.h"
@@ -163,7 +163,7 @@ private:
     QCoro::Task<> runScan(QDateTime started);
     QCoro::Task<> runClean();
     QCoro::Task<> runDuplicateSearch();
-    QCoro::Task<> runDuplicateTrash(QList<TrashItem> items);
+    QCoro::Task<> runDuplicateTrash(QList<FileActions::Item> items);
     QCoro::Task<> runWeeklyScanSwitch(bool on);
     QCoro::Task<> runProjectScan();
     QCoro::Task<> runProjectClean(ProjectInfo project);

@@ -1,6 +1,6 @@
 #include "app/AppState.h"
 
-#include "engine/Background.h"
+#include "engine/common/Background.h"
 #include "engine/projects/Archive.h"
 
 #include <QCoro/QCoroFuture>

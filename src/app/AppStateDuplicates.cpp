@@ -1,9 +1,9 @@
 #include "app/AppState.h"
 
-#include "engine/ActivityLog.h"
-#include "engine/Background.h"
 #include "engine/clean/Engine.h"
-#include "engine/clean/TrashEach.h"
+#include "engine/common/ActivityLog.h"
+#include "engine/common/Background.h"
+#include "engine/common/TrashEach.h"
 
 #include <QCoro/QCoroFuture>
 
@@ -65,13 +65,20 @@ void AppState::trashSelectedDups()
 {
     // The ticks as they are now decide which copies each move must leave behind.
     const QSet<QString> ticked = selectedDups_;
-    QList<TrashItem> chosen;
+    QList<FileActions::Item> chosen;
     for (const DuplicateGroup& group : dupGroups_) {
         for (const LargeFile& file : group.files) {
-            if (ticked.contains(file.path))
-                chosen.append({file.path, [group, path = file.path, ticked] {
-                                   return Engine::duplicateStillShown(group, path, ticked);
-                               }});
+            if (!ticked.contains(file.path))
+                continue;
+            FileActions::Item item;
+            item.path = file.path;
+            item.check = [group, path = file.path, ticked](const Platform::FileStamp& now) {
+                return Engine::duplicateStillShown(group, path, now, ticked);
+            };
+            item.ifMissing = FileActions::IfMissing::changed;
+            // Each copy was listed straight from the searched folder it lies in.
+            item.root = file.path.left(file.path.lastIndexOf(QLatin1Char('/')));
+            chosen.append(item);
         }
     }
     if (chosen.isEmpty())
@@ -80,7 +87,7 @@ void AppState::trashSelectedDups()
     runDuplicateTrash(chosen);
 }
 
-QCoro::Task<> AppState::runDuplicateTrash(QList<TrashItem> items)
+QCoro::Task<> AppState::runDuplicateTrash(QList<FileActions::Item> items)
 {
     QCoro::Task<QSet<QString>> moving = trashEach(items);
     const QSet<QString> moved = co_await moving;

@@ -1,6 +1,6 @@
 #include "app/AppState.h"
 
-#include "engine/ActivityLog.h"
+#include "engine/common/ActivityLog.h"
 #include "engine/projects/GitHubAuth.h"
 #include "platform/PlatformTerms.h"
 
@@ -123,7 +123,7 @@ QCoro::Task<> AppState::runGitHubConnect(QString token, int generation)
     if (!found.account) {
         githubError_ = QStringLiteral("That token didn't work \u2014 check it has the \"repo\" scope and try again.");
     } else if (found.storeError) {
-        githubError_ = QStringLiteral("Couldn't keep the token in your ") + PlatformTerms::secretStore()
+        githubError_ = QStringLiteral("Couldn't keep the token in your ") + Platform::PlatformTerms::secretStore()
             + QStringLiteral(" \u2014 ") + *found.storeError;
     } else {
         githubLogin_ = found.account->login;
@@ -144,7 +144,7 @@ QCoro::Task<> AppState::runGitHubDisconnect()
         co_return;
     if (failure)
         ActivityLog::shared().add(QStringLiteral("[fail] couldn't remove the GitHub token from your ")
-                                  + PlatformTerms::secretStore() + QStringLiteral(" \u2014 ") + *failure);
+                                  + Platform::PlatformTerms::secretStore() + QStringLiteral(" \u2014 ") + *failure);
     else
         ActivityLog::shared().add(QStringLiteral("\u2014 GitHub token removed \u2014"));
     // A check started since then reads the token after this removal: its answer is fresh.

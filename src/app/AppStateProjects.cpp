@@ -1,8 +1,9 @@
 #include "app/AppState.h"
 
-#include "engine/ActivityLog.h"
-#include "engine/Background.h"
-#include "engine/clean/TrashEach.h"
+#include "engine/common/ActivityLog.h"
+#include "engine/common/Background.h"
+#include "engine/common/PathNames.h"
+#include "engine/common/TrashEach.h"
 
 #include <QCoro/QCoroFuture>
 #include <QPointer>
@@ -69,15 +70,26 @@ QFuture<Archived> archiveLater(const ProjectSteps& steps, const ProjectInfo& pro
 
 // Still the folder that was measured or archived: the same folder (not a link put in its place)
 // with no entry added or removed at its top since.
-bool stillTheFolder(const QString& path, const std::optional<Platform::FileStamp>& recorded)
+bool stillTheFolder(const Platform::FileStamp& now, const std::optional<Platform::FileStamp>& recorded)
 {
-    const std::optional<Platform::FileStamp> now = Platform::fileStamp(path);
-    if (!now || !now->folder)
+    if (!now.folder)
         return false;
     return !recorded
-        || (now->device == recorded->device && now->inode == recorded->inode
-            && now->modifiedSeconds == recorded->modifiedSeconds
-            && now->modifiedNanoseconds == recorded->modifiedNanoseconds);
+        || (now.device == recorded->device && now.inode == recorded->inode
+            && now.modifiedSeconds == recorded->modifiedSeconds
+            && now.modifiedNanoseconds == recorded->modifiedNanoseconds);
+}
+
+// The move of a project folder to the Trash, reached from the folder holding it.
+FileActions::Item projectMove(const QString& path, const std::optional<Platform::FileStamp>& recorded)
+{
+    FileActions::Item item;
+    item.path = path;
+    item.check = [recorded](const Platform::FileStamp& now) { return stillTheFolder(now, recorded); };
+    item.ifMissing = FileActions::IfMissing::changed;
+    const QString folder = Engine::PathNames::withoutTrailingSlashes(path);
+    item.root = folder.left(qMax<qsizetype>(1, folder.lastIndexOf(QLatin1Char('/'))));
+    return item;
 }
 
 void sortBySize(QList<ProjectInfo>& projects)
@@ -87,14 +99,13 @@ void sortBySize(QList<ProjectInfo>& projects)
 }
 
 const QString kPushFallback = QStringLiteral("Push failed \u2014 see the Log for details.");
-const QString kFailTag = QStringLiteral("[fail]");
 
-// The alert after a failed push: the last failure line without its tag, or the fallback.
-QString pushAlert(const QStringList& lines)
+// The alert after a failed push: the message of its last failed step, or the fallback.
+QString pushAlert(const QList<Outcome>& outcomes)
 {
-    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
-        if (it->startsWith(kFailTag))
-            return it->mid(kFailTag.size() + 1);
+    for (auto it = outcomes.crbegin(); it != outcomes.crend(); ++it) {
+        if (it->kind == Outcome::Kind::failed)
+            return it->message();
     }
     return kPushFallback;
 }
@@ -185,14 +196,14 @@ QCoro::Task<> AppState::runProjectPush(ProjectInfo project)
     const QPointer<AppState> self(this);
     QFuture<PushResult> pushing = pushLater(projectSteps_, project);
     const PushResult result = co_await pushing;
-    logIndented(result.log);
+    logIndented(linesOf(result.outcomes));
     log(result.ok ? QStringLiteral("\u2014 ") + project.name + QStringLiteral(" is on GitHub \u2014")
                   : QStringLiteral("\u2014 Push failed, see log \u2014"));
     if (!self)
         co_return;
     projectActivity_.remove(project.path);
     if (!result.ok)
-        actionAlert_ = pushAlert(result.log);
+        actionAlert_ = pushAlert(result.outcomes);
     emit changed();
 }
 
@@ -212,7 +223,7 @@ QCoro::Task<> AppState::runProjectArchive(ProjectInfo project, CloudDestination 
     const QPointer<AppState> self(this);
     QFuture<Archived> archiving = archiveLater(projectSteps_, project, destination);
     const Archived archived = co_await archiving;
-    logIndented(archived.result.log);
+    logIndented(linesOf(archived.result.outcomes));
     if (!self)
         co_return;
     projectActivity_.remove(project.path);
@@ -240,8 +251,7 @@ QCoro::Task<> AppState::runProjectTrash(ProjectInfo project)
     const QPointer<AppState> self(this);
     const std::optional<Platform::FileStamp> recorded
         = projectStamps_.contains(project.path) ? std::optional(projectStamps_.value(project.path)) : std::nullopt;
-    QCoro::Task<QSet<QString>> moving
-        = trashEach({{project.path, [path = project.path, recorded] { return stillTheFolder(path, recorded); }}});
+    QCoro::Task<QSet<QString>> moving = trashEach({projectMove(project.path, recorded)});
     const QSet<QString> moved = co_await moving;
     if (!self)
         co_return;

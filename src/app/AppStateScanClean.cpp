@@ -1,9 +1,10 @@
 #include "app/AppState.h"
 
-#include "engine/ActivityLog.h"
-#include "engine/Background.h"
-#include "engine/Format.h"
+#include "engine/common/ActivityLog.h"
+#include "engine/common/Background.h"
+#include "engine/common/Format.h"
 #include "engine/clean/Engine.h"
+#include "engine/projects/ProjectDiscovery.h"
 #include "engine/services/UsageStats.h"
 
 #include <QCoro/QCoroFuture>

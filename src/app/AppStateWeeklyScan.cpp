@@ -1,6 +1,6 @@
 #include "app/AppState.h"
 
-#include "engine/ActivityLog.h"
+#include "engine/common/ActivityLog.h"
 #include "engine/services/ScheduledScan.h"
 
 #include <QCoro/QCoroFuture>
@@ -24,7 +24,7 @@ QThreadPool& agentWorker()
     return *worker;
 }
 
-QFuture<QStringList> agentWorkLater(bool on)
+QFuture<QList<Outcome>> agentWorkLater(bool on)
 {
     return QtConcurrent::run(&agentWorker(), [on] { return on ? Engine::installAgent() : Engine::removeAgent(); });
 }
@@ -39,11 +39,11 @@ void AppState::setWeeklyScan(bool on)
 QCoro::Task<> AppState::runWeeklyScanSwitch(bool on)
 {
     const QPointer<AppState> self(this);
-    QFuture<QStringList> working = agentWorkLater(on);
-    const QStringList lines = co_await working;
+    QFuture<QList<Outcome>> working = agentWorkLater(on);
+    const QList<Outcome> outcomes = co_await working;
     // Unlike other actions, the switch's lines stand on their own: no banner, no indent.
-    for (const QString& line : lines)
-        ActivityLog::shared().add(line);
+    for (const Outcome& outcome : outcomes)
+        ActivityLog::shared().add(outcome.line());
     if (self)
         assign(weeklyScanEnabled_, QFileInfo::exists(ScheduledScan::agentPath()));
 }

@@ -1,8 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "platform/Home.h"
-
-#include <QDir>
+#include "engine/common/PathDisplay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,14 +32,6 @@ int toPoints(double length)
     return std::max(1, int(std::lround(std::min(length, kLongestSide))));
 }
 
-// "~" expanded, "." and ".." resolved, no trailing "/".
-QString standardized(QString path)
-{
-    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
-        path = Platform::homeFolder() + path.mid(1);
-    return QDir::cleanPath(path);
-}
-
 std::optional<ScreenshotRequest> screenshotRequest(const QStringList& arguments)
 {
     const qsizetype at = arguments.indexOf(kShotFlag);
@@ -67,7 +57,7 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     } else if (arguments.contains(kMeasureFlag)) {
         line.mode = Mode::measure;
         if (const std::optional<QString> folder = valueAfter(kMeasureFlag, arguments))
-            line.measureFolder = standardized(*folder);
+            line.measureFolder = Engine::standardized(*folder);
     }
     line.screenshot = screenshotRequest(arguments);
     line.appsReport = arguments.contains(kAppsReportFlag);

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "engine/clean/Outcome.h"
+#include "engine/common/Outcome.h"
 #include "engine/clean/ProjectScan.h"
 #include "engine/projects/Archive.h"
 #include "engine/projects/CloudDestination.h"
+#include "engine/projects/ProjectDiscovery.h"
 #include "engine/projects/ProjectActions.h"
 
 #include <QStringList>

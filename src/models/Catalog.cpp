@@ -1,13 +1,15 @@
 #include "models/Catalog.h"
 
-#include "engine/clean/Engine.h"
 #include "platform/FolderEntries.h"
 #include "platform/Home.h"
 #include "platform/Trash.h"
 
 #include <QFileInfo>
 
+#include <cstddef>
+#include <iterator>
 #include <optional>
+#include <string_view>
 
 namespace Catalog {
 
@@ -26,8 +28,8 @@ using enum TaskCategory;
 constexpr RiskTier safe = RiskTier::safe;
 constexpr RiskTier aggressive = RiskTier::aggressive;
 
-// In catalog order; build() refers to an entry by its number here, counted from 1.
-const Entry entries[] = {
+// In catalog order; build() names each entry by its id.
+constexpr Entry entries[] = {
     {"gradle", "Gradle caches", "~/.gradle caches, daemons & wrapper dists", "gearshape.2.fill", devCaches, safe},
     {"derived-data", "Xcode DerivedData", "Build intermediates; Xcode rebuilds them", "hammer.fill", xcode, safe},
     {"xcode-caches", "Xcode caches", "Module cache & other Xcode leftovers", "wrench.and.screwdriver.fill", xcode,
@@ -64,6 +66,17 @@ const Entry entries[] = {
      "exclamationmark.triangle.fill", TaskCategory::nuclear, RiskTier::nuclear},
 };
 
+// The place of the entry `id` in the table, found as the program is compiled: an id the
+// table does not hold does not compile.
+consteval std::size_t entryOf(std::string_view id)
+{
+    for (std::size_t index = 0; index < std::size(entries); ++index) {
+        if (std::string_view(entries[index].id) == id)
+            return index;
+    }
+    throw "no catalog entry has this id";
+}
+
 QString at(const char* suffix)
 {
     return home() + QLatin1String(suffix);
@@ -85,11 +98,6 @@ QStringList existing(std::initializer_list<const char*> suffixes)
             paths.append(at(suffix));
     }
     return paths;
-}
-
-bool which(const char* tool)
-{
-    return Engine::run({QStringLiteral("which"), QLatin1String(tool)}).status == 0;
 }
 
 QStringList split(const char* commandLine)
@@ -118,79 +126,80 @@ QString home()
     return Platform::homeFolder();
 }
 
-QList<CleanupTask> build()
+QList<CleanupTask> build(const Probes& probes)
 {
     QList<CleanupTask> tasks;
-    const auto add = [&](int number, TaskKindValue kind) {
-        const Entry& entry = entries[number - 1];
+    const auto add = [&](std::size_t index, TaskKindValue kind) {
+        const Entry& entry = entries[index];
         tasks.append({QLatin1String(entry.id), QLatin1String(entry.name), QString::fromUtf8(entry.detail),
                       QLatin1String(entry.icon), entry.category, entry.tier, std::move(kind)});
     };
-    const auto addFolder = [&](int number, const char* suffix) {
+    const auto addFolder = [&](std::size_t index, const char* suffix) {
         if (presentUnlinked(at(suffix)))
-            add(number, TaskKind::DirectoryContents {{at(suffix)}});
+            add(index, TaskKind::DirectoryContents {{at(suffix)}});
     };
-    const auto addFolders = [&](int number, const QStringList& folders) {
+    const auto addFolders = [&](std::size_t index, const QStringList& folders) {
         if (!folders.isEmpty())
-            add(number, TaskKind::DirectoryContents {folders});
+            add(index, TaskKind::DirectoryContents {folders});
     };
 
-    addFolders(1, existing({"/.gradle/caches", "/.gradle/daemon", "/.gradle/wrapper/dists"}));
-    addFolder(2, "/Library/Developer/Xcode/DerivedData");
-    addFolder(3, "/Library/Caches/com.apple.dt.Xcode");
-    addFolder(4, "/Library/Caches/CocoaPods");
-    add(5, TaskKind::ProjectSweep {{".dart_tool", "build", "Pods", ".gradle"}});
+    addFolders(entryOf("gradle"), existing({"/.gradle/caches", "/.gradle/daemon", "/.gradle/wrapper/dists"}));
+    addFolder(entryOf("derived-data"), "/Library/Developer/Xcode/DerivedData");
+    addFolder(entryOf("xcode-caches"), "/Library/Caches/com.apple.dt.Xcode");
+    addFolder(entryOf("cocoapods"), "/Library/Caches/CocoaPods");
+    add(entryOf("project-artifacts"), TaskKind::ProjectSweep {{".dart_tool", "build", "Pods", ".gradle"}});
 
     std::vector<QStringList> packageCommands;
-    if (which("npm"))
+    if (probes.which(QStringLiteral("npm")))
         packageCommands.push_back(split("npm cache clean --force"));
-    if (which("pnpm"))
+    if (probes.which(QStringLiteral("pnpm")))
         packageCommands.push_back(split("pnpm store prune"));
-    if (which("yarn"))
+    if (probes.which(QStringLiteral("yarn")))
         packageCommands.push_back(split("yarn cache clean"));
     if (!packageCommands.empty())
-        add(6,
+        add(entryOf("pkg-managers"),
             TaskKind::Commands {existing({"/.npm/_cacache", "/Library/pnpm/store", "/Library/Caches/Yarn"}),
                                 packageCommands});
 
-    if (which("brew"))
-        add(7, TaskKind::Commands {existing({"/Library/Caches/Homebrew"}), {split("brew cleanup --prune=all")}});
-    addFolder(8, "/Library/Caches/org.swift.swiftpm");
-    addFolders(9, updateLeftovers());
-    add(10, TaskKind::DirectoryContents {Platform::trashContentFolders()});
-    tasks.last().detail = QStringLiteral("Empty ") + Engine::displayPath(Platform::trashFolder());
-    addFolder(11, "/Library/Logs/DiagnosticReports");
-    addFolder(12, "/Library/Caches/Google/Chrome");
-    addFolders(13,
+    if (probes.which(QStringLiteral("brew")))
+        add(entryOf("homebrew"),
+            TaskKind::Commands {existing({"/Library/Caches/Homebrew"}), {split("brew cleanup --prune=all")}});
+    addFolder(entryOf("swiftpm-cache"), "/Library/Caches/org.swift.swiftpm");
+    addFolders(entryOf("updater-leftovers"), updateLeftovers());
+    add(entryOf("trash"), TaskKind::DirectoryContents {Platform::trashContentFolders()});
+    tasks.last().detail = QStringLiteral("Empty ") + probes.trashFolderShown;
+    addFolder(entryOf("diagnostics"), "/Library/Logs/DiagnosticReports");
+    addFolder(entryOf("chrome"), "/Library/Caches/Google/Chrome");
+    addFolders(entryOf("slack"),
                existing({"/Library/Application Support/Slack/Cache",
                          "/Library/Application Support/Slack/Service Worker/CacheStorage",
                          "/Library/Containers/com.tinyspeck.slackmacgap/Data/Library/Caches"}));
     addFolders(
-        14,
+        entryOf("vscode"),
         existing({"/Library/Caches/com.microsoft.VSCode", "/Library/Application Support/Code/Cache",
                   "/Library/Application Support/Code/CachedData", "/Library/Application Support/Code/Code Cache"}));
-    addFolder(15, "/Library/Caches/JetBrains");
-    add(16,
+    addFolder(entryOf("jetbrains"), "/Library/Caches/JetBrains");
+    add(entryOf("electron-caches"),
         TaskKind::AppCacheSweep {at("/Library/Application Support"),
                                  {"Cache", "Code Cache", "GPUCache", "CachedData", "Service Worker/CacheStorage"},
                                  {"Slack", "Code"}});
-    addFolder(17, "/Library/Developer/Xcode/iOS DeviceSupport");
-    addFolder(18, "/Library/Developer/Xcode/Archives");
+    addFolder(entryOf("device-support"), "/Library/Developer/Xcode/iOS DeviceSupport");
+    addFolder(entryOf("xcode-archives"), "/Library/Developer/Xcode/Archives");
     if (QFileInfo::exists(at("/Library/Developer/CoreSimulator/Devices")))
-        add(19,
+        add(entryOf("simulators"),
             TaskKind::Commands {{at("/Library/Developer/CoreSimulator/Devices")},
                                 {split("xcrun simctl delete unavailable"),
                                  split("xcrun simctl runtime delete --notUsedSinceDays 60")}});
-    addFolder(20, "/.cache/codex-runtimes");
-    if (QFileInfo::exists(at("/.pub-cache")) && which("dart"))
-        add(21, TaskKind::Commands {{at("/.pub-cache")}, {split("dart pub cache clean -f")}});
-    if (which("docker") || QFileInfo::exists(at("/Library/Containers/com.docker.docker")))
-        add(22,
+    addFolder(entryOf("codex-runtimes"), "/.cache/codex-runtimes");
+    if (QFileInfo::exists(at("/.pub-cache")) && probes.which(QStringLiteral("dart")))
+        add(entryOf("pub-cache"), TaskKind::Commands {{at("/.pub-cache")}, {split("dart pub cache clean -f")}});
+    if (probes.which(QStringLiteral("docker")) || QFileInfo::exists(at("/Library/Containers/com.docker.docker")))
+        add(entryOf("docker"),
             TaskKind::Commands {existing({"/Library/Containers/com.docker.docker/Data/vms"}),
                                 {split("docker system prune -af --volumes")}});
-    if (!Engine::allButNewestDirs(at("/Library/Android/sdk/ndk")).isEmpty())
-        add(23, TaskKind::AllButNewest {at("/Library/Android/sdk/ndk")});
-    add(24, TaskKind::ProjectSweep {{"node_modules"}});
+    if (!probes.allButNewestDirs(at("/Library/Android/sdk/ndk")).isEmpty())
+        add(entryOf("old-ndks"), TaskKind::AllButNewest {at("/Library/Android/sdk/ndk")});
+    add(entryOf("node-modules"), TaskKind::ProjectSweep {{"node_modules"}});
     return tasks;
 }
 

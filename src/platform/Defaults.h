@@ -12,7 +12,7 @@
 // Reads of a missing key give 0, false or nothing, as the callers expect. A file that cannot
 // be read reads as empty and is kept aside as "defaults.json.corrupt" before the next write;
 // values of a type this version does not know read as absent and are written back unchanged.
-namespace Defaults {
+namespace Platform::Defaults {
 
 // Numbers (and numeric strings) as a double; 0 when absent or not a number.
 double doubleValue(const QString& key);
@@ -35,4 +35,4 @@ bool isNumber(const QVariant& value);
 // Where the store lives; follows $XDG_CONFIG_HOME at every call.
 QString filePath();
 
-} // namespace Defaults
+} // namespace Platform::Defaults

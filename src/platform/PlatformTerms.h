@@ -5,7 +5,7 @@
 // The names of this system's own components, for texts that name a component of the system the
 // program was first designed on. Every screen asks here, so each backend gives its own words and
 // the sentences around them stay as written.
-namespace PlatformTerms {
+namespace Platform::PlatformTerms {
 
 // Whether the word starts a title-cased phrase ("This Computer") or stands in running text
 // ("Scan this computer").
@@ -35,4 +35,4 @@ QString lastUseNotRecorded();
 // by a package manager or an installer").
 QString appStore();
 
-} // namespace PlatformTerms
+} // namespace Platform::PlatformTerms

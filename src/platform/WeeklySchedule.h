@@ -8,10 +8,15 @@
 // Both operations block while the scheduler's tool runs.
 namespace Platform {
 
+// Why the job could not be switched on.
+struct ScheduleFailure {
+    std::optional<QString> file; // the job's file that could not be written; absent when the scheduler refused
+    QString reason; // the system's words, or the scheduler's command and what it said
+};
+
 // Installs the job that starts `executable --scan-notify` (an absolute path without control
-// characters) and switches it on. Nothing when it is on; otherwise the activity-log line that
-// says what failed.
-std::optional<QString> scheduleWeeklyScan(const QString& executable);
+// characters) and switches it on. Nothing when it is on; otherwise what failed.
+[[nodiscard]] std::optional<ScheduleFailure> scheduleWeeklyScan(const QString& executable);
 
 // Switches the job off and removes it; whatever fails on the way is ignored.
 void unscheduleWeeklyScan();

@@ -1,8 +1,8 @@
 #include "stores/AIStore.h"
 
-#include "app/Settings.h"
-#include "engine/Background.h"
-#include "engine/Format.h"
+#include "settings/Settings.h"
+#include "engine/common/Background.h"
+#include "engine/common/Format.h"
 #include "engine/ai/AICatalog.h"
 #include "engine/clean/Support.h"
 #include "platform/Home.h"

@@ -2,6 +2,7 @@
 
 #include "engine/ai/AIItem.h"
 #include "engine/ai/AIProcesses.h"
+#include "engine/common/Outcome.h"
 #include "models/CheckMark.h"
 #include "platform/FileStamp.h"
 
@@ -27,10 +28,11 @@ class AIStore : public QObject {
 public:
     // How each path looked when the scan that listed it was applied.
     using Stamps = QHash<QString, Platform::FileStamp>;
-    // What the Trash run did: the bytes of the paths that moved and one log line per path.
+    // What the Trash run did: the bytes of the paths that moved (measured just before each
+    // move) and what happened at each path, in the plan's order.
     struct TrashOutcome {
         qint64 freed = 0;
-        QStringList lines;
+        QList<Outcome> outcomes;
     };
     // Takes one live sample; blocks.
     using LiveSource = std::function<AILiveSample()>;
@@ -95,12 +97,14 @@ public:
     static QList<AIItem> bulkItems(const AIToolUsage& usage);
     // The paths moving the items frees, those outside the places moves may touch left out.
     static QStringList plan(const QList<AIItem>& items, const QString& home);
-    // Moves each path in turn; one that is no longer what `shown` recorded, or that is not
-    // recorded there, stays with a "[fail]" line. A failure never stops the run.
-    static TrashOutcome moveToTrash(const QStringList& plan, const Stamps& shown);
+    // Moves each path in turn through the file executor, from the real AI home (or, for a path
+    // reached through a linked folder, from the real folder it lies in); one that is no longer
+    // what `shown` recorded, or that is not recorded there, stays and fails. A failure never
+    // stops the run.
+    [[nodiscard]] static TrashOutcome moveToTrash(const QStringList& plan, const Stamps& shown);
     // The whole Trash run: every planned path in order, a path outside the places moves may
     // touch counted as a failed move.
-    static TrashOutcome trash(const QList<AIItem>& items, const QString& home, const Stamps& shown);
+    [[nodiscard]] static TrashOutcome trash(const QList<AIItem>& items, const QString& home, const Stamps& shown);
     // How each item's paths and blobs look now.
     static Stamps stampsOf(const QList<AIToolUsage>& tools);
 

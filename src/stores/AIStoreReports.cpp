@@ -1,6 +1,7 @@
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "engine/ai/AICatalog.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/PathDisplay.h"
 #include "stores/AIStore.h"
 
 #include <cmath>

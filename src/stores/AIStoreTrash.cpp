@@ -1,9 +1,10 @@
-#include "engine/ActivityLog.h"
-#include "engine/Background.h"
-#include "engine/Format.h"
 #include "engine/ai/AICatalog.h"
-#include "engine/clean/Engine.h"
 #include "engine/clean/Support.h"
+#include "engine/common/ActivityLog.h"
+#include "engine/common/Background.h"
+#include "engine/common/FileActions.h"
+#include "engine/common/Format.h"
+#include "platform/RealPath.h"
 #include "stores/AIStore.h"
 
 #include <QCoro/QCoroFuture>
@@ -11,33 +12,42 @@
 
 namespace {
 
-// The same entry, not replaced since it was shown; a file also unchanged in length and time.
-// A folder's own time moves whenever the tool adds a file to it, so only its identity counts.
-bool sameEntry(const Platform::FileStamp& shown, const Platform::FileStamp& now)
+// One planned path, checked against the stamp the scan recorded for it (a path never recorded
+// is never the one shown). A path that is gone fails in the system's words.
+FileActions::Item moveOf(const QString& path, const AIStore::Stamps& shown, const QString& realHome)
 {
-    if (shown.device != now.device || shown.inode != now.inode || shown.regular != now.regular
-        || shown.folder != now.folder)
-        return false;
-    if (!now.regular)
-        return true;
-    return shown.length == now.length && shown.modifiedSeconds == now.modifiedSeconds
-        && shown.modifiedNanoseconds == now.modifiedNanoseconds;
+    FileActions::Item item;
+    item.path = path;
+    const auto recorded = shown.constFind(path);
+    item.check = FileActions::sameAsRecorded(recorded == shown.constEnd() ? std::nullopt : std::optional(*recorded));
+    return FileActions::reachedThroughRealParent(item, realHome);
 }
 
-void moveOne(const QString& path, const AIStore::Stamps& shown, AIStore::TrashOutcome& outcome)
+// The planned paths in order: those `refusal` names fail with its text, the others move in one
+// run of the executor, from the real AI home `home`.
+AIStore::TrashOutcome moveAll(const QStringList& plan, const AIStore::Stamps& shown, const QString& home,
+                              const std::function<std::optional<QString>(const QString&)>& refusal)
 {
-    const qint64 size = Engine::size({path});
-    // A path that is gone is left to the move, which says why in the system's words.
-    const std::optional<Platform::FileStamp> now = Platform::fileStamp(path);
-    const auto recorded = shown.constFind(path);
-    if (now && (recorded == shown.constEnd() || !sameEntry(*recorded, *now))) {
-        outcome.lines.append(Outcome::failed(path, QStringLiteral(" \u2014 changed since the scan")).line());
-        return;
+    const QString realHome = Platform::realPath(home).value_or(home);
+    QList<FileActions::Item> items;
+    for (const QString& path : plan) {
+        if (!refusal(path))
+            items.append(moveOf(path, shown, realHome));
     }
-    const Outcome moved = Engine::trashFile(path);
-    if (moved.kind == Outcome::Kind::trashed)
-        outcome.freed += size;
-    outcome.lines.append(moved.line());
+    // Every item has an outcome: none is passed over.
+    const FileActions::Report report = FileActions::run(items);
+    AIStore::TrashOutcome outcome;
+    qsizetype next = 0;
+    for (const QString& path : plan) {
+        if (const std::optional<QString> refused = refusal(path)) {
+            outcome.outcomes.append(Outcome::failed(path, *refused));
+            continue;
+        }
+        const Outcome& moved = report.outcomes.at(next++);
+        outcome.freed += report.movedBytes.value(moved.path);
+        outcome.outcomes.append(moved);
+    }
+    return outcome;
 }
 
 QFuture<AIStore::TrashOutcome> trashLater(const QList<AIItem>& items, const AIStore::Stamps& shown)
@@ -69,23 +79,16 @@ QStringList AIStore::plan(const QList<AIItem>& items, const QString& home)
 
 AIStore::TrashOutcome AIStore::moveToTrash(const QStringList& plan, const Stamps& shown)
 {
-    TrashOutcome outcome;
-    for (const QString& path : plan)
-        moveOne(path, shown, outcome);
-    return outcome;
+    return moveAll(plan, shown, home(), [](const QString&) { return std::nullopt; });
 }
 
 AIStore::TrashOutcome AIStore::trash(const QList<AIItem>& items, const QString& home, const Stamps& shown)
 {
-    TrashOutcome outcome;
-    for (const QString& path : AICatalog::trashPlan(items)) {
+    return moveAll(AICatalog::trashPlan(items), shown, home, [&home](const QString& path) -> std::optional<QString> {
         if (AICatalog::isSafeToTrash(path, home))
-            moveOne(path, shown, outcome);
-        else
-            outcome.lines.append(
-                Outcome::failed(path, QStringLiteral(" \u2014 outside the places AI items are moved from")).line());
-    }
-    return outcome;
+            return std::nullopt;
+        return QStringLiteral(" \u2014 outside the places AI items are moved from");
+    });
 }
 
 AIStore::Stamps AIStore::stampsOf(const QList<AIToolUsage>& tools)
@@ -132,13 +135,13 @@ void AIStore::finishTrash(int count, const TrashOutcome& outcome)
     log.add(QStringLiteral("[trash] AI usage: ") + QString::number(count)
             + (count == 1 ? QStringLiteral(" item") : QStringLiteral(" items")) + QStringLiteral(", ")
             + Format::bytes(outcome.freed) + QStringLiteral(" moved to Trash"));
-    for (const QString& line : outcome.lines)
-        log.add(line);
+    for (const Outcome& moved : outcome.outcomes)
+        log.add(moved.line());
     Engine::reportFreed(outcome.freed);
-    const auto failed = std::count_if(outcome.lines.cbegin(), outcome.lines.cend(),
-                                      [](const QString& line) { return line.startsWith(QLatin1String("[fail]")); });
+    const auto failed = std::count_if(outcome.outcomes.cbegin(), outcome.outcomes.cend(),
+                                      [](const Outcome& moved) { return moved.kind == Outcome::Kind::failed; });
     if (failed > 0) {
-        trashFailure_ = QString::number(failed) + QStringLiteral(" of ") + QString::number(outcome.lines.size())
+        trashFailure_ = QString::number(failed) + QStringLiteral(" of ") + QString::number(outcome.outcomes.size())
             + QStringLiteral(" could not be moved to the Trash. The Log lists each one.");
     }
     selection_.clear();

@@ -1,9 +1,10 @@
 #include "stores/AppsReport.h"
 
-#include "engine/Format.h"
 #include "engine/apps/Removal.h"
 #include "engine/apps/Text.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/PathDisplay.h"
+#include "engine/common/Format.h"
 #include "stores/AppsStore.h"
 
 namespace AppsReport {
@@ -23,8 +24,14 @@ QString shownPath(const QString& path)
 
 void addDryRun(QStringList& lines, const RemovalTarget& target)
 {
-    for (const QString& line : AppScanner::remove(target, true, AppScanner::Roots::current(), shownPath).lines)
-        lines.append(kIndent + line);
+    for (Outcome outcome : AppScanner::remove(target, true, AppScanner::Roots::current()).outcomes) {
+        if (outcome.kind == Outcome::Kind::trashed) {
+            lines.append(kIndent + QStringLiteral("[dry run] would move to Trash: ") + shownPath(outcome.path));
+        } else {
+            outcome.path = visible(outcome.path);
+            lines.append(kIndent + outcome.line());
+        }
+    }
 }
 
 } // namespace

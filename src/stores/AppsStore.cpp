@@ -1,6 +1,6 @@
 #include "stores/AppsStore.h"
 
-#include "engine/Background.h"
+#include "engine/common/Background.h"
 #include "engine/apps/AppSurvey.h"
 #include "engine/clean/Engine.h"
 #include "engine/clean/Support.h"

@@ -1,10 +1,10 @@
 #include "stores/AppsStore.h"
 
-#include "engine/ActivityLog.h"
-#include "engine/Background.h"
-#include "engine/Format.h"
 #include "engine/apps/SurveyContext.h"
 #include "engine/clean/Support.h"
+#include "engine/common/ActivityLog.h"
+#include "engine/common/Background.h"
+#include "engine/common/Format.h"
 #include "platform/Executable.h"
 #include "platform/PlatformTerms.h"
 #include "platform/RunningApplications.h"
@@ -206,8 +206,8 @@ QCoro::Task<> AppsStore::runRemoval(QList<RemovalTarget> targets, QStringList pr
     for (qsizetype at = 0; at < targets.size(); ++at) {
         const RemovalTarget& target = targets.at(at);
         const RemovalOutcome& outcome = outcomes.at(at);
-        for (const QString& line : outcome.lines)
-            ActivityLog::shared().add(line);
+        for (const Outcome& moved : outcome.outcomes)
+            ActivityLog::shared().add(moved.line());
         freed += outcome.freed;
         const QString summary = QStringLiteral(": ") + counted(outcome.movedCount, QStringLiteral("item"))
             + QStringLiteral(" moved to Trash, ") + Format::bytes(outcome.freed);
@@ -222,7 +222,7 @@ QCoro::Task<> AppsStore::runRemoval(QList<RemovalTarget> targets, QStringList pr
             ActivityLog::shared().add(QStringLiteral("[apps] Uninstalled ") + target.name + summary);
         } else if (target.bundlePath) {
             problems.append(target.name + QStringLiteral(" could not be moved to the Trash. Apps installed by ")
-                            + PlatformTerms::appStore()
+                            + Platform::PlatformTerms::appStore()
                             + QStringLiteral(" or an installer can belong to the system. Its files in ~/Library were "
                                              "left in place."));
         } else {

@@ -1,15 +1,15 @@
 #include "stores/DiskStore.h"
 
-#include "app/Settings.h"
-#include "engine/ActivityLog.h"
-#include "engine/Background.h"
-#include "engine/Format.h"
-#include "engine/Numbers.h"
 #include "engine/clean/Support.h"
-#include "engine/clean/TrashEach.h"
+#include "engine/common/ActivityLog.h"
+#include "engine/common/Background.h"
+#include "engine/common/Format.h"
+#include "engine/common/Numbers.h"
+#include "engine/common/TrashEach.h"
 #include "engine/disk/CacheWriter.h"
 #include "engine/disk/DiskWalker.h"
 #include "platform/Home.h"
+#include "settings/Settings.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
@@ -17,6 +17,19 @@
 #include <QJsonDocument>
 
 namespace {
+
+// The measured folder a large file was found below: the walk to it starts there, as the
+// measurement did, and never goes through a link. Its own folder when no root holds it.
+QString measuredRootOf(const QString& path, const QList<FolderNode>& roots)
+{
+    QString chosen;
+    for (const FolderNode& root : roots) {
+        const QString prefix = root.path.endsWith(QLatin1Char('/')) ? root.path : root.path + QLatin1Char('/');
+        if (path.startsWith(prefix) && root.path.size() > chosen.size())
+            chosen = root.path;
+    }
+    return chosen.isEmpty() ? path.left(qMax<qsizetype>(1, path.lastIndexOf(QLatin1Char('/')))) : chosen;
+}
 
 void log(const QString& line)
 {
@@ -212,9 +225,15 @@ void DiskStore::trashSelected()
 
 QCoro::Task<> DiskStore::runTrash(QList<LargeFile> files)
 {
-    QList<TrashItem> items;
-    for (const LargeFile& file : files)
-        items.append({file.path, [file] { return isStillMeasured(file); }});
+    QList<FileActions::Item> items;
+    for (const LargeFile& file : files) {
+        FileActions::Item item;
+        item.path = file.path;
+        item.check = [file](const Platform::FileStamp& now) { return isStillMeasured(file, now); };
+        item.ifMissing = FileActions::IfMissing::changed;
+        item.root = measuredRootOf(file.path, index_ ? index_->roots : QList<FolderNode>());
+        items.append(item);
+    }
     QCoro::Task<QSet<QString>> moving = trashEach(items);
     const QSet<QString> moved = co_await moving;
     qint64 movedBytes = 0;

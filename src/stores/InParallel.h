@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Background.h"
+#include "engine/common/Background.h"
 
 #include <QFuture>
 #include <QFutureWatcher>

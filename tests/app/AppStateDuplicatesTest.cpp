@@ -1,5 +1,5 @@
 #include "app/AppState.h"
-#include "engine/ActivityLog.h"
+#include "engine/common/ActivityLog.h"
 #include "platform/Home.h"
 #include "platform/Trash.h"
 #include "support/EventLoop.h"
@@ -25,16 +25,25 @@ protected:
                                      QFileDevice::FileModificationTime));
     }
 
-    // Three copies, the one in Downloads newest, the other two ticked by the search.
-    void searchThreeCopies(AppState& state)
+    // Files of the same bytes, each with its modification second, then a search: the newest is
+    // kept, the others are ticked.
+    void searchCopies(AppState& state, const QList<std::pair<QString, qint64>>& copies)
     {
         const QByteArray same(160'000, 'd');
-        setModified(makeFile("Downloads/report.pdf", same), 1'700'000'900);
-        setModified(makeFile("Desktop/report copy.pdf", same), 1'700'000'500);
-        setModified(makeFile("Desktop/report copy 2.pdf", same), 1'700'000'100);
+        for (const auto& [relative, modified] : copies)
+            setModified(makeFile(relative, same), modified);
         state.scanDuplicates();
         ASSERT_TRUE(runEventsUntil([&] { return state.dupScanned(); }));
         ASSERT_EQ(state.dupGroups().size(), 1);
+    }
+
+    // Three copies, the one in Downloads newest, the other two ticked by the search.
+    void searchThreeCopies(AppState& state)
+    {
+        searchCopies(state,
+                     {{"Downloads/report.pdf", 1'700'000'900},
+                      {"Desktop/report copy.pdf", 1'700'000'500},
+                      {"Desktop/report copy 2.pdf", 1'700'000'100}});
         ASSERT_EQ(state.selectedDups(),
                   (QSet<QString> {path("Desktop/report copy.pdf"), path("Desktop/report copy 2.pdf")}));
     }
@@ -103,12 +112,11 @@ TEST_F(DuplicateActionsTest, NothingMovesWhenTheKeptCopyWentAndACopyWasEdited)
 TEST_F(DuplicateActionsTest, OnlyTheListedCopiesMoveNeverWhatALinkPointsAt)
 {
     AppState state;
+    searchCopies(state,
+                 {{"Downloads/report.pdf", 1'700'000'900},
+                  {"Desktop/report\ncopy.pdf", 1'700'000'500},
+                  {"Desktop/report copy 2.pdf", 1'700'000'100}});
     const QByteArray same(160'000, 'd');
-    setModified(makeFile("Downloads/report.pdf", same), 1'700'000'900);
-    setModified(makeFile("Desktop/report\ncopy.pdf", same), 1'700'000'500);
-    setModified(makeFile("Desktop/report copy 2.pdf", same), 1'700'000'100);
-    state.scanDuplicates();
-    ASSERT_TRUE(runEventsUntil([&] { return state.dupScanned(); }));
     ASSERT_EQ(state.selectedDups(),
               (QSet<QString> {path("Desktop/report\ncopy.pdf"), path("Desktop/report copy 2.pdf")}));
 
@@ -130,5 +138,38 @@ TEST_F(DuplicateActionsTest, OnlyTheListedCopiesMoveNeverWhatALinkPointsAt)
     EXPECT_TRUE(QFile::exists(Platform::trashFolder() + "/files/report\ncopy.pdf"));
     EXPECT_TRUE(QFileInfo(path("Desktop/report copy 2.pdf")).isSymLink());
     EXPECT_TRUE(QFile::exists(kept));
+    EXPECT_TRUE(QFile::exists(path("Downloads/report.pdf")));
+}
+
+// Every line a move of duplicates writes, byte for byte: the banner and each ticked copy
+// indented in its group's order (moved, refused by the system, edited since the search, a name
+// with a line feed); the kept copy is untouched.
+TEST_F(DuplicateActionsTest, TheTrashLogShowsEachCopyOnItsOwnIndentedLine)
+{
+    AppState state;
+    searchCopies(state,
+                 {{"Downloads/report.pdf", 1'700'000'900},
+                  {"Desktop/moved.pdf", 1'700'000'800},
+                  {"Desktop/locked.pdf", 1'700'000'700},
+                  {"Desktop/edited.pdf", 1'700'000'600},
+                  {"Desktop/two\nlines.pdf", 1'700'000'500}});
+    ASSERT_EQ(state.selectedDups().size(), 4);
+    Platform::setUntrashableForTesting({path("Desktop/locked.pdf")});
+    QFile edited(path("Desktop/edited.pdf"));
+    ASSERT_TRUE(edited.open(QIODevice::Append));
+    edited.write("a new paragraph");
+    edited.close();
+    const qsizetype start = ActivityLog::shared().lines().size();
+
+    state.trashSelectedDups();
+    // The group keeps the kept copy and the two that stayed once the moves are done.
+    ASSERT_TRUE(
+        runEventsUntil([&] { return state.dupGroups().size() == 1 && state.dupGroups().first().files.size() == 3; }));
+    EXPECT_EQ(
+        logSince(start),
+        (QStringList {QStringLiteral("\u2014 Moving 4 duplicates to Trash \u2014"), "    [trash] ~/Desktop/moved.pdf",
+                      QStringLiteral("    [fail] ~/Desktop/locked.pdf \u2014 Operation not permitted"),
+                      QStringLiteral("    [fail] ~/Desktop/edited.pdf \u2014 changed since the scan"),
+                      "    [trash] ~/Desktop/two\\nlines.pdf"}));
     EXPECT_TRUE(QFile::exists(path("Downloads/report.pdf")));
 }

@@ -1,6 +1,6 @@
 #include "app/AppState.h"
-#include "engine/ActivityLog.h"
-#include "engine/Format.h"
+#include "engine/common/ActivityLog.h"
+#include "engine/common/Format.h"
 #include "platform/Defaults.h"
 #include "platform/Deletion.h"
 #include "support/EventLoop.h"
@@ -56,10 +56,10 @@ TEST_F(FlowsTest, ScanMeasuresEveryTaskInOrderAndSavesTheResult)
     EXPECT_TRUE(state.lastScan());
     EXPECT_EQ(state.scanningTaskName(), state.tasks().last().name);
 
-    const auto stored = Defaults::dictionary("lastScanSizes");
+    const auto stored = Platform::Defaults::dictionary("lastScanSizes");
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->value("trash").toDouble(), static_cast<double>(state.sizes().value("trash")));
-    EXPECT_TRUE(Defaults::date("lastScanDate"));
+    EXPECT_TRUE(Platform::Defaults::date("lastScanDate"));
 
     AppState restored;
     EXPECT_EQ(restored.phase(), AppPhase::review);
@@ -71,7 +71,7 @@ TEST_F(FlowsTest, CleanDeletesTheTickedTasksAndAccountsForTheBytes)
     AppState state;
     scanAndWait(state);
     const QHash<QString, qint64> before = state.sizes();
-    const QDateTime scannedAt = *Defaults::date("lastScanDate");
+    const QDateTime scannedAt = *Platform::Defaults::date("lastScanDate");
     const qsizetype start = ActivityLog::shared().lines().size();
 
     state.startClean(QSet<QString> {"trash", "node-modules"});
@@ -96,9 +96,9 @@ TEST_F(FlowsTest, CleanDeletesTheTickedTasksAndAccountsForTheBytes)
     EXPECT_EQ(state.cleanedAllTime(), freed);
     EXPECT_EQ(state.cleanUps(), 1);
     EXPECT_TRUE(state.selected().isEmpty());
-    EXPECT_EQ(Defaults::dictionary("lastScanSizes")->value("node-modules").toDouble(),
+    EXPECT_EQ(Platform::Defaults::dictionary("lastScanSizes")->value("node-modules").toDouble(),
               static_cast<double>(state.sizes().value("node-modules")));
-    EXPECT_EQ(Defaults::date("lastScanDate"), scannedAt);
+    EXPECT_EQ(Platform::Defaults::date("lastScanDate"), scannedAt);
 
     const QStringList lines = logSince(start);
     ASSERT_GE(lines.size(), 6);
@@ -135,8 +135,8 @@ TEST_F(FlowsTest, ATaskWhoseCleanOnlyFailedEndsFailed)
 
 TEST_F(FlowsTest, NothingChangesWhileAFlowRuns)
 {
-    Defaults::set("lastScanSizes", QVariantMap {{"trash", 10.0}});
-    Defaults::set("lastScanDate", QDateTime::currentDateTimeUtc());
+    Platform::Defaults::set("lastScanSizes", QVariantMap {{"trash", 10.0}});
+    Platform::Defaults::set("lastScanDate", QDateTime::currentDateTimeUtc());
     // The project search waits for the gate, keeping the scan busy while the test pokes at it.
     const QString gate = path("gate");
     addTool("find", "while [ ! -e '" + gate + "' ]; do sleep 0.02; done; exec /usr/bin/find \"$@\"");
@@ -151,7 +151,7 @@ TEST_F(FlowsTest, NothingChangesWhileAFlowRuns)
     state.startScan();
     EXPECT_TRUE(state.selected().isEmpty());
     EXPECT_EQ(state.phase(), AppPhase::scanning);
-    EXPECT_TRUE(Defaults::object("lastScanSizes"));
+    EXPECT_TRUE(Platform::Defaults::object("lastScanSizes"));
 
     makeFile("gate");
     ASSERT_TRUE(runEventsUntil([&] { return state.phase() == AppPhase::review; }));
@@ -188,4 +188,55 @@ TEST_F(FlowsTest, AFolderWhereNothingCouldBeDeletedEndsFailed)
     EXPECT_TRUE(logSince(start).contains("    [done] ~/Library/Caches/JetBrains — removed 0 items (1 locked/failed)"));
     // Where some of it went, the task is done.
     EXPECT_EQ(state.runStatus().value("gradle").state, TaskRunStatus::Case::done);
+}
+
+// Every line a clean writes, byte for byte, for each way a catalog task deletes: folders
+// emptied (an entry locked, a Trash record still in use, nothing in it, a name with a line
+// feed), folders found and deleted (one locked), the older versions beside the newest, and a
+// swept application cache.
+TEST_F(FlowsTest, TheCleanLogShowsEachDeletionOnItsOwnIndentedLine)
+{
+    makeFile(".local/share/Trash/info/old.bin.trashinfo", QByteArray("[Trash Info]\nPath=/x/old.bin\n"));
+    makeFile(".local/share/Trash/files/stuck.bin", 1'000);
+    makeFile(".local/share/Trash/info/stuck.bin.trashinfo", QByteArray("[Trash Info]\nPath=/x/stuck.bin\n"));
+    makeFile("Library/Logs/DiagnosticReports/tool\n2024.crash", 1'000);
+    makeDir("Library/Caches/JetBrains");
+    makeFile("Library/Android/sdk/ndk/25.1/source.properties", 1'000);
+    makeFile("Library/Android/sdk/ndk/26.0/source.properties", 1'000);
+    makeFile("code/lib/package.json", QByteArray("{}"));
+    makeFile("code/lib/build/lib.o", 1'000);
+    AppState state;
+    scanAndWait(state);
+    Platform::setUnremovableForTesting({path(".local/share/Trash/files/stuck.bin"), path("code/lib/build")});
+    const qsizetype start = ActivityLog::shared().lines().size();
+
+    state.startClean(QSet<QString> {"project-artifacts", "trash", "diagnostics", "jetbrains", "electron-caches",
+                                    "old-ndks", "node-modules"});
+    ASSERT_TRUE(runEventsUntil([&] { return state.phase() == AppPhase::done; }));
+
+    const QStringList expected {
+        QStringLiteral("\u2014 Cleanup started \u2014"),
+        "[clean] Project build artifacts:",
+        "    [done] ~/code/app/build",
+        "    [fail] ~/code/lib/build \u2014 Operation not permitted",
+        "[clean] Trash:",
+        "    [done] ~/.local/share/Trash/files \u2014 removed 1 items (1 locked/failed)",
+        "    [done] ~/.local/share/Trash/info \u2014 removed 1 items (1 locked/failed)",
+        "[clean] Diagnostic reports:",
+        "    [done] ~/Library/Logs/DiagnosticReports \u2014 removed 1 items",
+        "[clean] JetBrains caches:",
+        "    [skip] ~/Library/Caches/JetBrains (nothing to remove)",
+        "[clean] Electron app caches:",
+        "    [done] ~/Library/Application Support/SomeApp/Cache \u2014 removed 1 items",
+        "[clean] Old Android NDKs:",
+        "    [done] ~/Library/Android/sdk/ndk/25.1",
+        "[clean] node_modules:",
+        "    [done] ~/code/app/node_modules",
+        QStringLiteral("\u2014 Cleanup finished: ") + Format::bytes(state.freedTotal())
+            + QStringLiteral(" freed \u00b7 ") + Format::bytes(state.freeSpace()) + QStringLiteral(" now free \u2014"),
+    };
+    EXPECT_EQ(logSince(start), expected);
+    EXPECT_TRUE(QFileInfo::exists(path("code/lib/build/lib.o")));
+    EXPECT_TRUE(QFileInfo::exists(path(".local/share/Trash/info/stuck.bin.trashinfo")));
+    EXPECT_TRUE(QFileInfo::exists(path("Library/Android/sdk/ndk/26.0/source.properties")));
 }

@@ -1,5 +1,5 @@
 #include "app/AppState.h"
-#include "engine/ActivityLog.h"
+#include "engine/common/ActivityLog.h"
 #include "engine/projects/GitHubAuth.h"
 #include "support/GitHubFixture.h"
 

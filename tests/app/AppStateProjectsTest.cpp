@@ -1,6 +1,6 @@
 #include "app/AppState.h"
-#include "engine/ActivityLog.h"
-#include "engine/Background.h"
+#include "engine/common/ActivityLog.h"
+#include "engine/common/Background.h"
 #include "platform/AtomicFile.h"
 #include "platform/Trash.h"
 #include "support/EventLoop.h"
@@ -199,26 +199,35 @@ TEST_F(AppStateProjects, AFailedPushRaisesItsLastFailureLine)
     setFound({"/p/demo"}, {record("/p/demo", 5)});
     scanAndWait();
     const ProjectInfo demo = state->projects()[0];
+    using Kind = Outcome::Kind;
     const struct {
         bool ok;
+        QList<Outcome> steps;
         QStringList lines;
         std::optional<QString> alert;
         QString closing;
     } cases[] = {
         {false,
+         {Outcome::command(Kind::failed, "create repo: taken"), Outcome::command(Kind::done, "committed changes"),
+          Outcome::command(Kind::failed, "push: rejected by remote")},
          {"[fail] create repo: taken", "[done] committed changes", "[fail] push: rejected by remote"},
          "push: rejected by remote",
          QStringLiteral("\u2014 Push failed, see log \u2014")},
         {false,
+         {Outcome::command(Kind::done, "git init")},
          {"[done] git init"},
          QStringLiteral("Push failed \u2014 see the Log for details."),
          QStringLiteral("\u2014 Push failed, see log \u2014")},
-        {true, {"[done] pushed to octocat/demo"}, std::nullopt, QStringLiteral("\u2014 demo is on GitHub \u2014")},
+        {true,
+         {Outcome::command(Kind::done, "pushed to octocat/demo")},
+         {"[done] pushed to octocat/demo"},
+         std::nullopt,
+         QStringLiteral("\u2014 demo is on GitHub \u2014")},
     };
     holdPush = true;
     for (const auto& c : cases) {
         state->clearActionAlert();
-        pushResult = {c.ok, c.lines};
+        pushResult = {c.ok, c.steps};
         logged = ActivityLog::shared().lines().size();
         state->pushProjectToGitHub(demo);
         EXPECT_EQ(state->projectActivity().value("/p/demo"), QStringLiteral("Pushing\u2026"));
@@ -240,7 +249,8 @@ TEST_F(AppStateProjects, AnArchiveAsksAboutTheLocalCopyOrRaisesItsFixedFailure)
     const ProjectInfo demo = state->projects()[0];
     const CloudDestination drive {"Drive", "/mnt/drive"};
 
-    archiveResult = {"/mnt/drive/Brimwick Backups/demo-2024-05-01.zip", {"[done] archived demo"}};
+    archiveResult
+        = {"/mnt/drive/Brimwick Backups/demo-2024-05-01.zip", {Outcome::command(Outcome::Kind::done, "archived demo")}};
     holdArchive = true;
     state->archiveProject(demo, drive);
     EXPECT_EQ(state->projectActivity().value("/p/demo"), QStringLiteral("Archiving\u2026"));
@@ -253,7 +263,7 @@ TEST_F(AppStateProjects, AnArchiveAsksAboutTheLocalCopyOrRaisesItsFixedFailure)
     EXPECT_EQ(newLines(),
               (QStringList {QStringLiteral("\u2014 Archiving demo to Drive \u2014"), "    [done] archived demo"}));
 
-    archiveResult = {std::nullopt, {"[fail] archive demo: zip error: disk full"}};
+    archiveResult = {std::nullopt, {Outcome::command(Outcome::Kind::failed, "archive demo: zip error: disk full")}};
     state->archiveProject(demo, drive);
     archiveGate.release();
     ASSERT_TRUE(runEventsUntil([&] { return state->actionAlert().has_value(); }));
@@ -334,6 +344,49 @@ TEST_F(AppStateProjects, MovingAProjectToTheTrash)
     EXPECT_EQ(state->cleanUps(), 0);
 }
 
+// Every line a move of a project to the Trash writes, byte for byte, after a scan or after an
+// archive: the banner and the one indented line of the folder (moved, refused by the system,
+// replaced by a link, changed at its top, gone).
+TEST_F(AppStateProjects, TheTrashLogShowsTheBannerAndTheFoldersIndentedLine)
+{
+    for (const char* name : {"moved", "archived", "refused", "relinked", "grown", "gone"})
+        makeFile(QStringLiteral("code/") + name + "/package.json", QByteArray("{}"));
+    makeFile("outside/keep.txt", QByteArray("keep"));
+    const auto at = [&](const char* name) { return path(QStringLiteral("code/") + name); };
+    setFound({at("moved"), at("archived"), at("refused"), at("relinked"), at("grown"), at("gone")});
+    scanAndWait();
+
+    archiveResult = {"/mnt/drive/Brimwick Backups/archived.zip", {Outcome::command(Outcome::Kind::done, "archived")}};
+    state->archiveProject(record(at("archived"), 0), {"Drive", "/mnt/drive"});
+    ASSERT_TRUE(runEventsUntil([&] { return state->archivePrompt().has_value(); }));
+    Platform::setUntrashableForTesting({at("refused")});
+    ASSERT_TRUE(QDir(at("relinked")).removeRecursively());
+    ASSERT_TRUE(QFile::link(path("outside"), at("relinked")));
+    makeFile("code/grown/new.txt", QByteArray("x"));
+    ASSERT_TRUE(QDir(at("gone")).removeRecursively());
+
+    const struct {
+        const char* name;
+        QString line;
+    } cases[] = {
+        {"moved", "    [trash] ~/code/moved"},
+        {"archived", "    [trash] ~/code/archived"},
+        {"refused", QStringLiteral("    [fail] ~/code/refused \u2014 Operation not permitted")},
+        {"relinked", QStringLiteral("    [fail] ~/code/relinked \u2014 changed since the scan")},
+        {"grown", QStringLiteral("    [fail] ~/code/grown \u2014 changed since the scan")},
+        {"gone", QStringLiteral("    [fail] ~/code/gone \u2014 changed since the scan")},
+    };
+    for (const auto& c : cases) {
+        logged = ActivityLog::shared().lines().size();
+        state->trashProject(record(at(c.name), 0));
+        ASSERT_TRUE(runEventsUntil([&] { return newLines().size() == 2; })) << c.name;
+        EXPECT_EQ(
+            newLines(),
+            (QStringList {QStringLiteral("\u2014 Moving ") + c.name + QStringLiteral(" to Trash \u2014"), c.line}));
+    }
+    EXPECT_TRUE(QFileInfo::exists(path("outside/keep.txt")));
+}
+
 TEST_F(AppStateProjects, AddingAFolderProbesItAndRemovingItForgetsTheResult)
 {
     const QString folder = makeDir("Backups");
@@ -358,4 +411,32 @@ TEST_F(AppStateProjects, AddingAFolderProbesItAndRemovingItForgetsTheResult)
     busy.release(threads);
     ASSERT_TRUE(runEventsUntil([&] { return state->probeResults().contains(folder); }));
     EXPECT_EQ(state->probeResults().value(folder), (AppState::ProbeResult {false, qt_error_string(EACCES)}));
+}
+
+// Every line a deletion of a project's build output writes, byte for byte, with the engine's own
+// steps: the banner and one indented line per build folder, largest first (deleted, refused by
+// the system, gone since the scan).
+class ProjectBuildOutput : public FakeHome {};
+
+TEST_F(ProjectBuildOutput, TheCleanLogShowsTheBannerAndEachFoldersIndentedLine)
+{
+    makeFile("code/app/package.json", QByteArray("{}"));
+    makeFile("code/app/node_modules/pkg/index.js", 300'000);
+    makeFile("code/app/build/out.bin", 200'000);
+    makeFile("code/app/.dart_tool/cache.bin", 100'000);
+    AppState state;
+    state.scanProjects();
+    ASSERT_TRUE(runEventsUntil([&] { return !state.projectsScanning(); }));
+    ASSERT_EQ(state.projects().size(), 1);
+    Platform::setUnremovableForTesting({path("code/app/build")});
+    ASSERT_TRUE(QDir(path("code/app/.dart_tool")).removeRecursively());
+    const qsizetype start = ActivityLog::shared().lines().size();
+
+    state.cleanProject(state.projects().first());
+    ASSERT_TRUE(runEventsUntil([&] { return state.projectCleaning().isEmpty(); }));
+    EXPECT_EQ(ActivityLog::shared().lines().mid(start),
+              (QStringList {QStringLiteral("\u2014 Cleaning project app \u2014"), "    [done] ~/code/app/node_modules",
+                            QStringLiteral("    [fail] ~/code/app/build \u2014 Operation not permitted"),
+                            QStringLiteral("    [fail] ~/code/app/.dart_tool \u2014 No such file or directory")}));
+    EXPECT_TRUE(QFileInfo::exists(path("code/app/build/out.bin")));
 }

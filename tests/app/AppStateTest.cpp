@@ -20,8 +20,8 @@ protected:
     // Saves a finished scan so that the next state starts in review with these sizes.
     void saveScan(const QVariantMap& sizes)
     {
-        Defaults::set("lastScanSizes", sizes);
-        Defaults::set("lastScanDate", QDateTime::currentDateTimeUtc());
+        Platform::Defaults::set("lastScanSizes", sizes);
+        Platform::Defaults::set("lastScanDate", QDateTime::currentDateTimeUtc());
     }
 
     static CleanupTask task(const AppState& state, const QString& id)
@@ -66,10 +66,10 @@ TEST_F(AppStateTest, RestoresASavedScanOnlyWhenEveryValueIsUsable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Defaults::remove("lastScanDate");
-        Defaults::set("lastScanSizes", c.sizes);
+        Platform::Defaults::remove("lastScanDate");
+        Platform::Defaults::set("lastScanSizes", c.sizes);
         if (c.withDate)
-            Defaults::set("lastScanDate", QDateTime::currentDateTimeUtc());
+            Platform::Defaults::set("lastScanDate", QDateTime::currentDateTimeUtc());
         AppState state;
         EXPECT_EQ(state.hasScanned(), c.restored);
         EXPECT_EQ(state.phase(), c.restored ? AppPhase::review : AppPhase::idle);
@@ -86,7 +86,7 @@ TEST_F(AppStateTest, AllTimeTotalReadsWholeBytesAndIgnoresUnusableValues)
     const std::pair<double, qint64> cases[]
         = {{2.9e9, 2'900'000'000}, {2.5, 2}, {std::numeric_limits<double>::infinity(), 0}, {1e30, 0}};
     for (const auto& [stored, expected] : cases) {
-        Defaults::set("cleanedAllTimeBytes", stored);
+        Platform::Defaults::set("cleanedAllTimeBytes", stored);
         AppState state;
         EXPECT_EQ(state.cleanedAllTime(), expected) << stored;
     }
@@ -98,20 +98,20 @@ TEST_F(AppStateTest, RecordFreedCountsOnlyWholeBytes)
     state.recordFreed(0, true);
     EXPECT_EQ(state.cleanedAllTime(), 0);
     EXPECT_EQ(state.cleanUps(), 0);
-    EXPECT_FALSE(Defaults::object("cleanedAllTimeBytes"));
-    EXPECT_FALSE(Defaults::object("cleanUps"));
+    EXPECT_FALSE(Platform::Defaults::object("cleanedAllTimeBytes"));
+    EXPECT_FALSE(Platform::Defaults::object("cleanUps"));
 
     state.recordFreed(500, true);
     EXPECT_EQ(state.cleanedAllTime(), 500);
     EXPECT_EQ(state.cleanUps(), 1);
-    EXPECT_EQ(Defaults::object("cleanedAllTimeBytes")->typeId(), QMetaType::Double);
-    EXPECT_EQ(Defaults::doubleValue("cleanedAllTimeBytes"), 500.0);
-    EXPECT_EQ(Defaults::integerValue("cleanUps"), 1);
+    EXPECT_EQ(Platform::Defaults::object("cleanedAllTimeBytes")->typeId(), QMetaType::Double);
+    EXPECT_EQ(Platform::Defaults::doubleValue("cleanedAllTimeBytes"), 500.0);
+    EXPECT_EQ(Platform::Defaults::integerValue("cleanUps"), 1);
 
     state.resetCleanedCounter();
     EXPECT_EQ(state.cleanedAllTime(), 0);
-    EXPECT_FALSE(Defaults::object("cleanedAllTimeBytes"));
-    EXPECT_FALSE(Defaults::object("cleanUps"));
+    EXPECT_FALSE(Platform::Defaults::object("cleanedAllTimeBytes"));
+    EXPECT_FALSE(Platform::Defaults::object("cleanUps"));
 }
 
 TEST_F(AppStateTest, FreedNoticeCountsLikeAClean)
@@ -174,8 +174,8 @@ TEST_F(AppStateTest, ForgettingTheScanClearsMemoryAndStore)
     EXPECT_FALSE(state.hasScanned());
     EXPECT_FALSE(state.lastScan());
     EXPECT_EQ(state.phase(), AppPhase::idle);
-    EXPECT_FALSE(Defaults::object("lastScanSizes"));
-    EXPECT_FALSE(Defaults::object("lastScanDate"));
+    EXPECT_FALSE(Platform::Defaults::object("lastScanSizes"));
+    EXPECT_FALSE(Platform::Defaults::object("lastScanDate"));
 }
 
 TEST_F(AppStateTest, ReadsTheWeeklyScanAgentFile)

@@ -1,5 +1,5 @@
 #include "app/AppState.h"
-#include "engine/ActivityLog.h"
+#include "engine/common/ActivityLog.h"
 #include "platform/AtomicFile.h"
 #include "platform/Executable.h"
 #include "support/EventLoop.h"

@@ -1,4 +1,5 @@
 #include "models/Catalog.h"
+#include "engine/clean/CatalogProbes.h"
 #include "engine/clean/Engine.h"
 #include "platform/Home.h"
 #include "support/FakeHome.h"
@@ -52,7 +53,7 @@ private:
 
 TEST_F(CatalogBuild, ABareHomeGetsTheFourTasksThatAlwaysApply)
 {
-    const QList<CleanupTask> tasks = Catalog::build();
+    const QList<CleanupTask> tasks = Catalog::build(Engine::catalogProbes());
     EXPECT_EQ(ids(tasks), QStringList({"project-artifacts", "trash", "electron-caches", "node-modules"}));
     EXPECT_EQ(askedWhich(), QStringList({"npm", "pnpm", "yarn", "brew", "docker"}));
     EXPECT_EQ(Catalog::home(), home());
@@ -100,7 +101,7 @@ TEST_F(CatalogBuild, AHomeWithEverythingGetsAllTasksInOrder)
                                "Library/Android/sdk/ndk/27.0"})
         makeDir(folder);
 
-    const QList<CleanupTask> tasks = Catalog::build();
+    const QList<CleanupTask> tasks = Catalog::build(Engine::catalogProbes());
     EXPECT_EQ(ids(tasks), QStringList({"gradle",
                                        "derived-data",
                                        "xcode-caches",
@@ -157,7 +158,7 @@ TEST_F(CatalogBuild, ToolsAndFoldersDecideTheOptionalTasks)
     makeDir(".pub-cache");
     makeDir("Library/Android/sdk/ndk/25.2.9519653");
 
-    QList<CleanupTask> tasks = Catalog::build();
+    QList<CleanupTask> tasks = Catalog::build(Engine::catalogProbes());
     EXPECT_EQ(
         kindOf(tasks, "pkg-managers"),
         TaskKindValue(TaskKind::Commands {{path("Library/Caches/Yarn")}, {{"npm", "cache", "clean", "--force"}}}));
@@ -168,7 +169,7 @@ TEST_F(CatalogBuild, ToolsAndFoldersDecideTheOptionalTasks)
 
     makeDir("Library/Android/sdk/ndk/27.0.12077973");
     makeFile("Library/Android/sdk/ndk/25.2.9519653/lib.so", 100'000);
-    tasks = Catalog::build();
+    tasks = Catalog::build(Engine::catalogProbes());
     const CleanupTask* ndks = find(tasks, "old-ndks");
     ASSERT_NE(ndks, nullptr);
     EXPECT_EQ(Engine::scanSize(*ndks), Engine::size({path("Library/Android/sdk/ndk/25.2.9519653")}));
@@ -180,7 +181,7 @@ TEST_F(CatalogBuild, UpdaterLeftoversAreFoundByExactEnding)
     makeFile("Library/Caches/tool-updater", 10);
     makeDir("Library/Caches/other-Updater");
     makeDir("Library/Caches/updater-not-at-end");
-    const QList<CleanupTask> tasks = Catalog::build();
+    const QList<CleanupTask> tasks = Catalog::build(Engine::catalogProbes());
     const CleanupTask* leftovers = find(tasks, "updater-leftovers");
     ASSERT_NE(leftovers, nullptr);
     EXPECT_EQ(leftovers->kind,
@@ -200,7 +201,7 @@ TEST_F(CatalogBuild, AFolderThatIsALinkCountsAsAbsent)
     ASSERT_TRUE(QFile::link(path("Documents"), path("Library/Caches/evil-updater")));
     makeFile("Library/Caches/real-updater", 10);
 
-    const QList<CleanupTask> tasks = Catalog::build();
+    const QList<CleanupTask> tasks = Catalog::build(Engine::catalogProbes());
     EXPECT_EQ(find(tasks, "gradle")->kind, TaskKindValue(TaskKind::DirectoryContents {{path(".gradle/daemon")}}));
     EXPECT_EQ(find(tasks, "jetbrains"), nullptr);
     EXPECT_EQ(find(tasks, "updater-leftovers")->kind,

@@ -4,18 +4,18 @@
 
 TEST(PlatformTerms, LinuxNamesItsOwnComponents)
 {
-    using PlatformTerms::Capital;
+    using Platform::PlatformTerms::Capital;
     const std::pair<QString, QString> cases[] = {
-        {PlatformTerms::fileManager(), "File Manager"},
-        {PlatformTerms::computer(), "computer"},
-        {PlatformTerms::computer(Capital::yes), "Computer"},
-        {PlatformTerms::operatingSystem(), "Linux"},
-        {PlatformTerms::settingsApp(), "Settings"},
-        {PlatformTerms::secretStore(), "keyring"},
-        {PlatformTerms::systemMonitor(), "System Monitor"},
-        {PlatformTerms::backupDestinationsHint(), "Add a folder, such as one a cloud drive keeps in sync."},
-        {PlatformTerms::appFoundByRegistry(), "app found on this computer"},
-        {PlatformTerms::appStore(), "a package manager"},
+        {Platform::PlatformTerms::fileManager(), "File Manager"},
+        {Platform::PlatformTerms::computer(), "computer"},
+        {Platform::PlatformTerms::computer(Capital::yes), "Computer"},
+        {Platform::PlatformTerms::operatingSystem(), "Linux"},
+        {Platform::PlatformTerms::settingsApp(), "Settings"},
+        {Platform::PlatformTerms::secretStore(), "keyring"},
+        {Platform::PlatformTerms::systemMonitor(), "System Monitor"},
+        {Platform::PlatformTerms::backupDestinationsHint(), "Add a folder, such as one a cloud drive keeps in sync."},
+        {Platform::PlatformTerms::appFoundByRegistry(), "app found on this computer"},
+        {Platform::PlatformTerms::appStore(), "a package manager"},
     };
     for (const auto& [word, expected] : cases)
         EXPECT_EQ(word.toStdString(), expected.toStdString());

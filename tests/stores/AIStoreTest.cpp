@@ -1,8 +1,10 @@
 #include "stores/AIStore.h"
-#include "engine/ActivityLog.h"
 #include "engine/ai/AICatalog.h"
 #include "engine/clean/Engine.h"
 #include "engine/clean/Support.h"
+#include "engine/common/PathDisplay.h"
+#include "engine/common/ActivityLog.h"
+#include "engine/common/Format.h"
 #include "platform/Home.h"
 #include "platform/Trash.h"
 #include "support/EventLoop.h"
@@ -318,6 +320,30 @@ TEST_F(AIStoreTest, TrashRunLogsCountsFailuresAndRescans)
     }
 }
 
+// Every line a Trash run writes, byte for byte: the summary with what moved, then each planned
+// path unindented in the plan's order (moved, refused by the system, rewritten since the scan).
+TEST_F(AIStoreTest, TheTrashLogShowsTheSummaryThenEachPlannedPath)
+{
+    AIStore ai;
+    scanAndWait(ai);
+    ai.toggle(*usage(ai, "ollama"));
+    Platform::setUntrashableForTesting({m2_});
+    ASSERT_TRUE(QFile::remove(blobA_));
+    blob(store_, digest('a'), kBlob);
+    const qint64 movedBytes = Engine::size({m1_, blobB_, blobS_});
+    const qsizetype start = ActivityLog::shared().lines().size();
+    ai.trashSelected();
+    ASSERT_TRUE(runEventsUntil([&] { return !ai.trashing() && !ai.diskScanning(); }));
+
+    EXPECT_EQ(ActivityLog::shared().lines().mid(start),
+              (QStringList {"[trash] AI usage: 2 items, " + Format::bytes(movedBytes) + " moved to Trash",
+                            "[trash] " + Engine::displayPath(m1_),
+                            "[fail] " + Engine::displayPath(m2_) + " \u2014 Operation not permitted",
+                            "[fail] " + Engine::displayPath(blobA_) + " \u2014 changed since the scan",
+                            "[trash] " + Engine::displayPath(blobB_), "[trash] " + Engine::displayPath(blobS_)}));
+    EXPECT_EQ(ai.trashFailure(), "2 of 5 could not be moved to the Trash. The Log lists each one.");
+}
+
 // A home with a linked folder, names with a line feed and with bytes that are not UTF-8, and a
 // file outside it: the run moves what was listed, links as links, and nothing outside.
 TEST_F(AIStoreTest, TrashRunInAHostileHome)
@@ -369,11 +395,12 @@ TEST_F(AIStoreTest, MoveSkipsChangedAndGonePathsAndGoesOn)
     const QString unrecorded = makeFile(".ollama/unrecorded", 5000);
 
     const AIStore::TrashOutcome outcome = AIStore::moveToTrash({gone, changed, unrecorded, kept}, shown);
-    ASSERT_EQ(outcome.lines.size(), 4);
-    EXPECT_TRUE(outcome.lines.at(0).startsWith("[fail] ~/.ollama/gone \u2014 ")) << outcome.lines.at(0).toStdString();
-    EXPECT_EQ(outcome.lines.at(1), "[fail] ~/.ollama/changed \u2014 changed since the scan");
-    EXPECT_EQ(outcome.lines.at(2), "[fail] ~/.ollama/unrecorded \u2014 changed since the scan");
-    EXPECT_EQ(outcome.lines.at(3), "[trash] ~/.ollama/kept");
+    const QStringList lines = linesOf(outcome.outcomes);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines.at(0).startsWith("[fail] ~/.ollama/gone \u2014 ")) << lines.at(0).toStdString();
+    EXPECT_EQ(lines.at(1), "[fail] ~/.ollama/changed \u2014 changed since the scan");
+    EXPECT_EQ(lines.at(2), "[fail] ~/.ollama/unrecorded \u2014 changed since the scan");
+    EXPECT_EQ(lines.at(3), "[trash] ~/.ollama/kept");
     EXPECT_EQ(outcome.freed, Engine::size({Platform::trashFolder() + "/files/kept"}));
     EXPECT_TRUE(QFile::exists(changed));
     EXPECT_TRUE(QFile::exists(unrecorded));
@@ -391,7 +418,7 @@ TEST_F(AIStoreTest, UnsafePathsAreFailedMoves)
     AIStore::Stamps shown {{path("Library/Caches/x"), *Platform::fileStamp(path("Library/Caches/x"))}};
     EXPECT_EQ(AIStore::plan({item}, home()), QStringList {path("Library/Caches/x")});
     const AIStore::TrashOutcome outcome = AIStore::trash({item}, home(), shown);
-    EXPECT_EQ(outcome.lines,
+    EXPECT_EQ(linesOf(outcome.outcomes),
               (QStringList {"[fail] " + outside + " \u2014 outside the places AI items are moved from",
                             "[fail] ~/Library \u2014 outside the places AI items are moved from",
                             "[trash] ~/Library/Caches/x"}));

@@ -18,6 +18,8 @@ TEST_F(AppsReportTest, TheReportListsRefusalsDryRunsLeftoversAndWhatWasLeftOut)
     const QString preferences = makeFile("Library/Preferences/com.acme.editor.plist", 100);
     makeFile("Library/Caches/com.gone.tool/data", 100);
     makeFile("Library/Application Support/com.orphan.x/data", 100);
+    // Every bundle is there: a dry run checks what it would move as the move itself does.
+    makeDir("root/Applications/Bad\nName.app");
     const QList<AppInfo> apps = {
         {systemApp("Notes.app"),
          "Notes",

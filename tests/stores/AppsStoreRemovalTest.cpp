@@ -1,7 +1,8 @@
 #include "AppsStoreFixture.h"
-#include "engine/ActivityLog.h"
-#include "engine/Format.h"
+#include "engine/clean/Engine.h"
 #include "engine/clean/Support.h"
+#include "engine/common/ActivityLog.h"
+#include "engine/common/Format.h"
 #include "platform/Executable.h"
 #include "platform/Trash.h"
 
@@ -268,4 +269,41 @@ TEST_F(AppsStoreRemovalTest, NothingFreedIsNeverReported)
     EXPECT_TRUE(freed.amounts.isEmpty());
     EXPECT_EQ(ActivityLog::shared().lines(), QStringList({"[apps] Leftovers of Gone: 0 items moved to Trash, 0 KB"}));
     EXPECT_FALSE(store.notice());
+}
+
+// Every line a removal writes, byte for byte: each target's path lines unindented in the order
+// of the moves (bundle first; a file refused by the system, a file gone since the scan passed
+// over, a name with a line feed), then its "[apps] " summary; a bundle that stays writes its
+// own line and no summary.
+TEST_F(AppsStoreRemovalTest, TheLogShowsEachPathThenEachTargetsSummary)
+{
+    const QString editor = addApp("Editor", "com.acme.editor", 40'000);
+    const QString prefs = makeFile("Library/Preferences/com.acme.editor.plist", 100);
+    const QString locked = makeFile("Library/Caches/com.acme.editor/data", 8192);
+    const QString stuck = addApp("Stuck", "com.acme.stuck", 8192);
+    const QString stuckCache = makeFile("Library/Caches/com.acme.stuck/data", 4096);
+    const QString odd = makeFile("Library/Caches/com.gone.tool/line\nfeed", 9000);
+    Platform::setUntrashableForTesting({stuck, library("Caches/com.acme.editor")});
+    const qint64 lockedBytes = Engine::size({library("Caches/com.acme.editor")});
+    const QList<RemovalTarget> targets {
+        {"Editor", editor, {prefs, library("Caches/com.acme.editor"), library("Caches/gone-since")}, 900'000},
+        {"Stuck", stuck, {library("Caches/com.acme.stuck")}, 500'000},
+        {"Gone Tool", std::nullopt, {library("Caches/com.gone.tool/line\nfeed")}, 300'000},
+    };
+    AppsStore store;
+    const qsizetype start = ActivityLog::shared().lines().size();
+    store.perform({QUuid::createUuid(), "t", "m", targets});
+    ASSERT_TRUE(runEventsUntil([&store] { return !store.removing() && !store.scanning(); }, 60000));
+
+    EXPECT_EQ(
+        logSince(start),
+        QStringList({"[trash] ~/root/Applications/Editor.app", "[trash] ~/Library/Preferences/com.acme.editor.plist",
+                     "[fail] ~/Library/Caches/com.acme.editor \u2014 Operation not permitted",
+                     "[apps] Uninstalled Editor: 2 items moved to Trash, " + Format::bytes(900'000 - lockedBytes),
+                     "[fail] ~/root/Applications/Stuck.app \u2014 Operation not permitted",
+                     "[trash] ~/Library/Caches/com.gone.tool/line\\nfeed",
+                     "[apps] Leftovers of Gone Tool: 1 item moved to Trash, " + Format::bytes(300'000)}));
+    EXPECT_TRUE(QFileInfo::exists(locked));
+    EXPECT_TRUE(QFileInfo::exists(stuckCache));
+    EXPECT_FALSE(QFileInfo::exists(odd));
 }

@@ -1,5 +1,5 @@
 #include "AppsStoreFixture.h"
-#include "engine/Background.h"
+#include "engine/common/Background.h"
 #include "platform/Executable.h"
 #include "platform/FullDiskAccess.h"
 

@@ -1,7 +1,9 @@
 #include "stores/DiskStore.h"
-#include "engine/ActivityLog.h"
+#include "engine/common/ActivityLog.h"
+#include "engine/common/Format.h"
 #include "engine/disk/CacheWriter.h"
 #include "platform/Defaults.h"
+#include "platform/Trash.h"
 #include "support/EventLoop.h"
 #include "support/FakeHome.h"
 
@@ -52,9 +54,9 @@ TEST_F(DiskStoreTest, ThresholdComesFromTheStepsOrFallsBack)
     };
     for (const auto& [stored, expected] : cases) {
         if (stored)
-            Defaults::set("largeFileThreshold", *stored);
+            Platform::Defaults::set("largeFileThreshold", *stored);
         else
-            Defaults::remove("largeFileThreshold");
+            Platform::Defaults::remove("largeFileThreshold");
         EXPECT_EQ(DiskStore::savedThreshold(), expected) << (stored ? *stored : -1);
     }
 }
@@ -87,7 +89,7 @@ TEST_F(DiskStoreTest, ThresholdFiltersAndUnticks)
     store.setSelectedFiles({path("a.mov"), path("b.iso")});
     store.setLargeThreshold(750'000'000);
     EXPECT_EQ(store.selectedFiles(), QSet<QString> {path("a.mov")});
-    EXPECT_EQ(Defaults::doubleValue("largeFileThreshold"), 750'000'000.0);
+    EXPECT_EQ(Platform::Defaults::doubleValue("largeFileThreshold"), 750'000'000.0);
     store.setLargeThreshold(500'000'000);
     EXPECT_EQ(store.selectedFiles(), QSet<QString> {path("a.mov")}) << "lowering never ticks";
     EXPECT_EQ(store.selectedBytes(), 900'000'000);
@@ -177,6 +179,39 @@ TEST_F(DiskStoreTest, OnlyTheListedFileMovesNeverWhatALinkPointsAt)
     EXPECT_FALSE(QFileInfo::exists(odd.path));
     EXPECT_EQ(QFileInfo(kept).size(), 4096);
     EXPECT_EQ(store.selectedFiles(), QSet<QString> {swapped.path});
+}
+
+// Every line a move of large files writes, byte for byte: the banner, each file indented in
+// the list's order (moved, refused by the system, gone, rewritten, a name with a line feed),
+// and the closing total of what moved.
+TEST_F(DiskStoreTest, TheTrashLogShowsEachFileOnItsOwnIndentedLine)
+{
+    const LargeFile moved = measuredFile("Movies/moved.mov", 5);
+    const LargeFile locked = measuredFile("Movies/locked.mov", 4);
+    const LargeFile gone = measuredFile("Movies/gone.mov", 3);
+    LargeFile rewritten = measuredFile("Movies/rewritten.mov", 2);
+    rewritten.modified = rewritten.modified.addSecs(-60);
+    const LargeFile odd = measuredFile("Movies/two\nlines.mov", 1);
+    writeCache({moved, locked, gone, rewritten, odd});
+    ASSERT_TRUE(QFile::remove(gone.path));
+    Platform::setUntrashableForTesting({locked.path});
+    DiskStore store;
+    store.setLargeThreshold(1);
+    store.setSelectedFiles({moved.path, locked.path, gone.path, rewritten.path, odd.path});
+    const qsizetype start = ActivityLog::shared().lines().size();
+
+    store.trashSelected();
+    ASSERT_TRUE(runEventsUntil([&] { return logSince(start).size() == 7; }));
+    EXPECT_EQ(
+        logSince(start),
+        (QStringList {QStringLiteral("\u2014 Moving 5 large files to Trash \u2014"), "    [trash] ~/Movies/moved.mov",
+                      QStringLiteral("    [fail] ~/Movies/locked.mov \u2014 Operation not permitted"),
+                      QStringLiteral("    [fail] ~/Movies/gone.mov \u2014 changed since the scan"),
+                      QStringLiteral("    [fail] ~/Movies/rewritten.mov \u2014 changed since the scan"),
+                      "    [trash] ~/Movies/two\\nlines.mov",
+                      QStringLiteral("\u2014 ") + Format::bytes(6 * 4096)
+                          + QStringLiteral(" moved to Trash; empty it to get the space back \u2014")}));
+    store.waitForCacheWrites();
 }
 
 TEST_F(DiskStoreTest, TrashingNothingLogsNothing)

@@ -1,8 +1,9 @@
 #include "FakeHome.h"
 
-#include "engine/ActivityLog.h"
 #include "engine/ai/AICatalog.h"
-#include "engine/clean/Engine.h"
+#include "platform/ToolRunner.h"
+#include "engine/common/ActivityLog.h"
+#include "engine/common/FileActions.h"
 #include "engine/monitor/SpeedTest.h"
 #include "engine/services/ServiceAddresses.h"
 #include "engine/services/UpdateCheck.h"
@@ -13,6 +14,7 @@
 #include "platform/FolderReader.h"
 #include "platform/FullDiskAccess.h"
 #include "platform/MachineName.h"
+#include "platform/Mounts.h"
 #include "platform/Notifications.h"
 #include "platform/ReadOnlyFile.h"
 #include "platform/RunningApplications.h"
@@ -80,7 +82,7 @@ void FakeHome::SetUp()
 
 void FakeHome::TearDown()
 {
-    Engine::setToolFolderForTesting(QString());
+    Platform::setToolFolderForTesting(QString());
     Platform::setProcRootForTesting(QString());
     Platform::setUntrashableForTesting({});
     Platform::setRefusedFoldersForTesting({});
@@ -91,6 +93,8 @@ void FakeHome::TearDown()
     UsageStats::resetForTesting();
     ActivityLog::shared().clearForTesting();
     Platform::setUnremovableForTesting({});
+    Platform::setMountInfoForTesting(std::nullopt);
+    FileActions::setBeforeActingForTesting({});
     Platform::setSystemRootForTesting(QString());
     SpeedTest::setOriginForTesting(QString());
     Platform::setVolumeSpaceForTesting(std::nullopt);
@@ -157,7 +161,7 @@ QString FakeHome::toolsDir()
     if (tools_.isEmpty()) {
         tools_ = root_.path() + QStringLiteral("/tools");
         QDir().mkpath(tools_);
-        Engine::setToolFolderForTesting(tools_);
+        Platform::setToolFolderForTesting(tools_);
     }
     return tools_;
 }

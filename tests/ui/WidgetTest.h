@@ -7,7 +7,7 @@
 #include "ui/components/ElidedText.h"
 #include "ui/components/KitButton.h"
 #include "ui/components/KitText.h"
-#include "ui/components/Transition.h"
+#include "ui/components/kit/Transition.h"
 
 #include <QApplication>
 #include <QDir>

@@ -24,7 +24,7 @@
 #include "ui/components/Sparkline.h"
 #include "ui/components/StackedBar.h"
 #include "ui/components/StatTile.h"
-#include "ui/components/Transition.h"
+#include "ui/components/kit/Transition.h"
 
 #include <QApplication>
 #include <QEnterEvent>

@@ -111,8 +111,5 @@ qint64 freedBytes(const QList<AIItem>& selected, const QList<AIItem>& among);
 // Whether the path, both standardised, lies strictly inside `home` and is not one of the
 // folders that hold everything else (Library, Library/Caches, .config, Documents, ...).
 bool isSafeToTrash(const QString& path, const QString& home);
-// A path in standard form: a leading "~" expanded to the user's home folder, empty, "." and
-// ".." components resolved as text, no trailing "/".
-QString standardized(const QString& path);
 
 } // namespace AICatalog

@@ -46,7 +46,7 @@ QByteArray AILiveSampler::listeningFields()
     if (std::optional<QByteArray> fields = Platform::listeningTcpFields())
         return *std::move(fields);
     // Standard output only: a warning written in between could split a record.
-    return Engine::runStandardOutput({"lsof", "-nP", "-iTCP", "-sTCP:LISTEN", "-F", "pcn"}).bytes;
+    return Platform::runToolStandardOutput({"lsof", "-nP", "-iTCP", "-sTCP:LISTEN", "-F", "pcn"}).bytes;
 }
 
 QList<AIServer> AILiveSampler::servers(QByteArrayView fields, const Table& table, const Owners& owners)

@@ -1,8 +1,6 @@
 #include "engine/ai/AICatalog.h"
 
-#include "platform/Home.h"
-
-#include <QDir>
+#include "engine/common/PathDisplay.h"
 
 #include <algorithm>
 
@@ -156,20 +154,10 @@ qint64 freedBytes(const QList<AIItem>& selected, const QList<AIItem>& among)
     return total;
 }
 
-QString standardized(const QString& path)
-{
-    QString expanded = path;
-    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
-        expanded = Platform::homeFolder() + path.mid(1);
-    if (expanded.isEmpty())
-        return expanded;
-    return QDir::cleanPath(expanded);
-}
-
 bool isSafeToTrash(const QString& path, const QString& home)
 {
-    const QString standardHome = standardized(home);
-    const QString standardPath = standardized(path);
+    const QString standardHome = Engine::standardized(home);
+    const QString standardPath = Engine::standardized(path);
     const QString prefix = standardHome.endsWith(QLatin1Char('/')) ? standardHome : standardHome + QLatin1Char('/');
     if (standardHome.isEmpty() || !standardPath.startsWith(prefix))
         return false;

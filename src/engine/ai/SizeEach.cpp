@@ -47,7 +47,7 @@ QList<qint64> sizeEach(const QStringList& paths)
     const QStringList arguments = QStringList {QStringLiteral("du"), QStringLiteral("-0"), QStringLiteral("-l"),
                                                QStringLiteral("-sk"), QStringLiteral("--")}
         + existing;
-    for (const QByteArray& record : runStandardOutput(arguments).bytes.split('\0')) {
+    for (const QByteArray& record : Platform::runToolStandardOutput(arguments).bytes.split('\0')) {
         const qsizetype tab = record.indexOf('\t');
         if (tab < 0)
             continue;

@@ -173,7 +173,7 @@ std::optional<QString> laterExclusion(const QString& id, const QStringList& path
     for (qsizetype end = joined.size(); labelCount >= 3;
          --labelCount, end = joined.lastIndexOf(QLatin1Char('.'), end - 1)) {
         if (context.isInstalledAnywhere(QString::fromRawData(joined.constData(), end)))
-            return PlatformTerms::appFoundByRegistry();
+            return Platform::PlatformTerms::appFoundByRegistry();
     }
     if (changedRecently(paths, context))
         return QStringLiteral("changed in the last 3 days");

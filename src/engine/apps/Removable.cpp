@@ -1,8 +1,8 @@
 #include "engine/apps/Removable.h"
 
+#include "engine/common/PathDisplay.h"
 #include "platform/RealPath.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <optional>
@@ -52,25 +52,38 @@ QString standardizedPath(const QString& path)
 {
     if (!path.startsWith(QLatin1Char('/')))
         return path;
-    return QDir::cleanPath(path);
+    return Engine::standardized(path);
 }
 
 bool isRemovable(const QString& path, const Roots& roots)
 {
+    return removablePlace(path, roots).has_value();
+}
+
+std::optional<RemovalPlace> removablePlace(const QString& path, const Roots& roots)
+{
     const QString standard = standardizedPath(path);
     const QString library = roots.home + QStringLiteral("/Library");
+    const qsizetype slash = standard.lastIndexOf(QLatin1Char('/'));
     if (standard.startsWith(library + QLatin1Char('/'))) {
         if (!insideLibrarySubfolder(standard, library))
-            return false;
-        const qsizetype slash = standard.lastIndexOf(QLatin1Char('/'));
+            return std::nullopt;
         const auto realParent = realFolder(standard.left(slash));
         const auto realLibrary = realFolder(library);
-        return realParent && realLibrary && insideLibrarySubfolder(*realParent + standard.mid(slash), *realLibrary);
+        if (!realParent || !realLibrary || !insideLibrarySubfolder(*realParent + standard.mid(slash), *realLibrary))
+            return std::nullopt;
+        return RemovalPlace {*realLibrary, *realParent + standard.mid(slash)};
     }
     if (!standard.endsWith(QLatin1String(".app")))
-        return false;
-    return standard.startsWith(roots.applications + QLatin1Char('/'))
-        || standard.startsWith(roots.userApplications + QLatin1Char('/'));
+        return std::nullopt;
+    if (!standard.startsWith(roots.applications + QLatin1Char('/'))
+        && !standard.startsWith(roots.userApplications + QLatin1Char('/')))
+        return std::nullopt;
+    // Judged as text: a bundle listed through a linked sub-folder is the bundle the user chose,
+    // moved from the folder that really holds it.
+    const QString parent = standard.left(slash);
+    const QString realParent = realFolder(parent).value_or(parent);
+    return RemovalPlace {realParent, realParent + standard.mid(slash)};
 }
 
 } // namespace AppScanner

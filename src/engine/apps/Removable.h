@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace AppScanner {
 
 // The form in which a path is judged and moved: in an absolute path, empty and "." components
@@ -21,5 +23,15 @@ QString standardizedPath(const QString& path);
 //   text: a bundle listed through a linked sub-folder is the bundle the user chose.
 // Comparisons are case-sensitive.
 bool isRemovable(const QString& path, const Roots& roots = Roots::current());
+
+// Where a move of a removable path starts and how it goes down, as the file executor walks:
+// from the real ~/Library down the path's real parent folder (resolved now, as the rule above
+// judges it), or, for a bundle, from the real folder that holds it. Nothing when the path may
+// not be removed.
+struct RemovalPlace {
+    QString root;
+    QString reach;
+};
+std::optional<RemovalPlace> removablePlace(const QString& path, const Roots& roots = Roots::current());
 
 } // namespace AppScanner

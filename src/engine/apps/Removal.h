@@ -2,6 +2,8 @@
 
 #include "engine/apps/Roots.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/PathDisplay.h"
+#include "engine/common/Outcome.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,7 +24,10 @@ struct RemovalTarget {
 // What a removal did (or, in a dry run, would do).
 struct RemovalOutcome {
     QString name;
-    QStringList lines; // activity-log lines, in the order of the moves
+    // What happened at each path, in the order of the moves: moved to the Trash (in a dry run:
+    // would be), skipped as outside the places removals may touch, or failed. A file gone since
+    // the scan has none.
+    QList<Outcome> outcomes;
     QStringList failures; // one line for each path that stayed, worded for the user
     int movedCount = 0;
     qint64 freed = 0; // never negative
@@ -31,13 +36,11 @@ struct RemovalOutcome {
 
 namespace AppScanner {
 
-// Moves the bundle first, then each of the files that still exists, to the Trash, one at a
-// time; paths that isRemovable() refuses stay with a "[skip] " line, in a dry run too. When the
-// bundle stays, nothing else is touched: the files stay with the application that stays. A dry
-// run describes the same moves without touching anything. The lines it writes itself (dry
-// runs, refusals) show each path as `shown` writes it.
-using PathShown = QString (*)(const QString& path);
-RemovalOutcome remove(const RemovalTarget& target, bool dryRun, const Roots& roots = Roots::current(),
-                      PathShown shown = Engine::displayPath);
+// Moves the bundle first, then each of the files that still exists, to the Trash through the
+// file executor, from the real folders the paths lie in; paths that isRemovable() refuses stay,
+// skipped, in a dry run too. When the bundle stays, nothing else is touched: the files stay
+// with the application that stays. A dry run goes through the same checks without moving
+// anything.
+[[nodiscard]] RemovalOutcome remove(const RemovalTarget& target, bool dryRun, const Roots& roots = Roots::current());
 
 } // namespace AppScanner

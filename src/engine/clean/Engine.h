@@ -1,7 +1,8 @@
 #pragma once
 
-#include "engine/clean/Outcome.h"
+#include "engine/common/Outcome.h"
 #include "models/CleanupTask.h"
+#include "platform/ToolRunner.h"
 
 #include <QByteArray>
 #include <QList>
@@ -15,44 +16,12 @@
 // uses. Each blocks its caller; none throws: outcomes are values and log lines.
 namespace Engine {
 
-// The search path every tool is looked up in, whatever the program's own PATH is.
-inline constexpr const char* toolSearchPath = "/opt/homebrew/bin:/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin";
+using Platform::RunOptions;
+using Platform::ToolOutput;
+using Platform::ToolResult;
 
-struct ToolOutput {
-    int status = 0;
-    QByteArray bytes; // standard output and error as the tool wrote them
-};
-
-struct ToolResult {
-    int status = 0;
-    QString output; // empty when the tool's output is not valid UTF-8
-};
-
-// What one run may add to the usual: a text written to the tool's standard input (which is then
-// closed), environment variables set for that run alone, and the folder it starts in. A secret
-// handed over this way stays out of the argument list, which every user of the machine can read.
-struct RunOptions {
-    std::optional<QByteArray> input; // without it the tool reads /dev/null
-    QList<std::pair<QString, QString>> environment;
-    QString workingFolder; // empty: the program's own
-};
-
-// Starts the tool found on the search path with `arguments` (tool first; no shell), standard
-// input from /dev/null and output and errors joined in one pipe; waits without a time limit.
-// Status 127 with the start error as output when the tool cannot be started.
-ToolOutput runBytes(const QStringList& arguments, const RunOptions& options = {});
+// Runs a tool through the platform's tool runner (Platform::runTool).
 ToolResult run(const QStringList& arguments, const RunOptions& options = {});
-// The same, but only standard output is kept: for tools whose output is parsed record by
-// record, where a message written in between could split a record.
-ToolOutput runStandardOutput(const QStringList& arguments);
-
-// The path as shown to the user: a leading home folder replaced by "~" when it stands as whole
-// path components ("/home/al" never turns "/home/alice" into "~ice", nor "/backup/home/al"
-// into "/backup~"), and control characters escaped ("\n", "\t", ...) so that it stays one line.
-QString displayPath(const QString& path);
-
-// Tests put a folder of fake tools before the search path; an empty path removes it.
-void setToolFolderForTesting(const QString& folder);
 
 // Disk usage in bytes of the paths that exist, from one `du -sk`; 0 without running anything
 // when none exists. A path that is a symbolic link counts as absent, as it does for cleaning.
@@ -75,16 +44,20 @@ qint64 scanSize(const CleanupTask& task);
 qint64 freeDiskSpace();
 qint64 totalDiskSpace();
 
-// Cleans one catalog task: what happened at each of its paths or commands, in order.
-QList<Outcome> clean(const CleanupTask& task);
-// Deletes every entry of `folder` (the folder stays). A folder that is a symbolic link is not
-// emptied. In the Trash's record folder, a record whose item is still in the Trash stays. A
+// Cleans one catalog task: what happened at each of its paths or commands, in order. Its
+// folders go through the file executor (FileActions), each reached without following a link
+// from the folder it was found in: the task's root or searched folder, or the folder holding a
+// listed path.
+[[nodiscard]] QList<Outcome> clean(const CleanupTask& task);
+// One path through the file executor, reached from the folder holding it, with no check of its
+// own. Deletes every entry of `folder` (the folder stays). A folder that is a symbolic link is
+// not emptied. In the Trash's record folder, a record whose item is still in the Trash stays. A
 // folder of which not one entry could be deleted is a failure.
-Outcome removeContents(const QString& folder);
+[[nodiscard]] Outcome removeContents(const QString& folder);
 // Deletes the path whole: done or failed.
-Outcome remove(const QString& path);
+[[nodiscard]] Outcome remove(const QString& path);
 // Moves the path into the Trash, where the file manager can put it back: trashed, or failed
 // with the reason.
-Outcome trashFile(const QString& path);
+[[nodiscard]] Outcome trashFile(const QString& path);
 
 } // namespace Engine

@@ -1,9 +1,8 @@
 #include "engine/clean/Engine.h"
-#include "engine/clean/Outcome.h"
-#include "engine/clean/ProjectScan.h"
-
-#include "platform/Deletion.h"
-#include "platform/Trash.h"
+#include "engine/common/FileActions.h"
+#include "engine/common/Outcome.h"
+#include "engine/common/PathNames.h"
+#include "engine/projects/ProjectDiscovery.h"
 
 // Deleting: the catalog's clean-up of each task kind and its two primitives.
 namespace Engine {
@@ -29,58 +28,70 @@ Outcome runCommandLine(const QStringList& command)
         return Outcome::command(Kind::skipped, tool + QStringLiteral(" not installed"));
     if (tool == QLatin1String("docker") && run({QStringLiteral("docker"), QStringLiteral("info")}).status != 0)
         return Outcome::command(Kind::skipped, QStringLiteral("docker not running"));
-    const ToolOutput output = runBytes(command);
+    const ToolOutput output = Platform::runToolBytes(command);
     return Outcome::command(output.status == 0 ? Kind::done : Kind::failed,
                             command.join(QLatin1Char(' ')) + QLatin1Char(' ') + outputSummary(output.bytes));
 }
 
-QList<Outcome> removeEach(const QStringList& paths)
+// The folder a path lies in: where the walk to a single path starts.
+QString parentOf(const QString& path)
 {
-    QList<Outcome> outcomes;
-    for (const QString& path : paths)
-        outcomes.append(remove(path));
-    return outcomes;
+    const QString trimmed = PathNames::withoutTrailingSlashes(path);
+    const qsizetype slash = trimmed.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : trimmed.left(slash);
 }
 
-QList<Outcome> removeContentsOfEach(const QStringList& folders)
+FileActions::Item itemFor(const QString& path, FileActions::Action action, const QString& root)
 {
-    QList<Outcome> outcomes;
-    for (const QString& folder : folders)
-        outcomes.append(removeContents(folder));
-    return outcomes;
+    FileActions::Item item;
+    item.path = path;
+    item.action = action;
+    item.root = root;
+    return item;
+}
+
+// What the executor did with each item; a catalog item is never passed over, so there is one
+// outcome per item.
+QList<Outcome> acted(const QList<FileActions::Item>& items)
+{
+    return FileActions::run(items).outcomes;
+}
+
+// Each path, reached from its own folder.
+QList<Outcome> onEach(const QStringList& paths, FileActions::Action action)
+{
+    QList<FileActions::Item> items;
+    for (const QString& path : paths)
+        items.append(itemFor(path, action, parentOf(path)));
+    return acted(items);
+}
+
+// The folders found below each root deleted, each reached from the root it was found in.
+QList<Outcome> removeFound(const QStringList& roots, const QStringList& dirNames)
+{
+    QList<FileActions::Item> items;
+    for (const QString& root : roots) {
+        for (const QString& folder : findDirectories(root, dirNames))
+            items.append(itemFor(folder, FileActions::Action::deleteTree, root));
+    }
+    return acted(items);
 }
 
 } // namespace
 
 Outcome removeContents(const QString& folder)
 {
-    const Platform::FolderEmptying result = Platform::removeFolderContents(folder, Platform::trashRecordsInUse(folder));
-    if (!result.listed || result.removed + result.failed == 0)
-        return Outcome::skipped(folder, QStringLiteral(" (nothing to remove)"));
-    QString detail = QStringLiteral(" — removed ") + QString::number(result.removed) + QStringLiteral(" items");
-    if (result.failed > 0)
-        detail += QStringLiteral(" (") + QString::number(result.failed) + QStringLiteral(" locked/failed)");
-    if (result.removed > 0)
-        return Outcome::done(folder, detail);
-    Outcome nothingRemoved = Outcome::failed(folder, detail);
-    nothingRemoved.shownAs = Outcome::Kind::done;
-    return nothingRemoved;
+    return onEach({folder}, FileActions::Action::emptyFolder).first();
 }
 
 Outcome trashFile(const QString& path)
 {
-    const QString error = Platform::moveToTrash(path);
-    if (error.isEmpty())
-        return Outcome::trashed(path);
-    return Outcome::failed(path, QStringLiteral(" — ") + error);
+    return onEach({path}, FileActions::Action::trash).first();
 }
 
 Outcome remove(const QString& path)
 {
-    const QString error = Platform::removeItem(path);
-    if (error.isEmpty())
-        return Outcome::done(path);
-    return Outcome::failed(path, QStringLiteral(" — ") + error);
+    return onEach({path}, FileActions::Action::deleteTree).first();
 }
 
 QList<Outcome> clean(const CleanupTask& task)
@@ -89,9 +100,9 @@ QList<Outcome> clean(const CleanupTask& task)
         [](const auto& kind) -> QList<Outcome> {
             using Kind = std::decay_t<decltype(kind)>;
             if constexpr (std::is_same_v<Kind, TaskKind::DirectoryContents>) {
-                return removeContentsOfEach(kind.paths);
+                return onEach(kind.paths, FileActions::Action::emptyFolder);
             } else if constexpr (std::is_same_v<Kind, TaskKind::FindAndRemove>) {
-                return removeEach(findDirectories(kind.root, kind.dirNames));
+                return removeFound({kind.root}, kind.dirNames);
             } else if constexpr (std::is_same_v<Kind, TaskKind::Commands>) {
                 QList<Outcome> outcomes;
                 for (const QStringList& command : kind.commands) {
@@ -104,11 +115,17 @@ QList<Outcome> clean(const CleanupTask& task)
                 if (older.isEmpty())
                     return {Outcome::command(Outcome::Kind::skipped,
                                              QStringLiteral("nothing older than the newest version"))};
-                return removeEach(older);
+                QList<FileActions::Item> items;
+                for (const QString& path : older)
+                    items.append(itemFor(path, FileActions::Action::deleteTree, kind.parent));
+                return acted(items);
             } else if constexpr (std::is_same_v<Kind, TaskKind::ProjectSweep>) {
-                return removeEach(findDirectories(discoverProjectRoots(false), kind.dirNames));
+                return removeFound(discoverProjectRoots(false), kind.dirNames);
             } else {
-                return removeContentsOfEach(sweepTargets(kind.root, kind.subpaths, kind.exclude));
+                QList<FileActions::Item> items;
+                for (const QString& folder : sweepTargets(kind.root, kind.subpaths, kind.exclude))
+                    items.append(itemFor(folder, FileActions::Action::emptyFolder, kind.root));
+                return acted(items);
             }
         },
         task.kind);

@@ -1,7 +1,7 @@
-#include "engine/NumericOrder.h"
+#include "engine/common/NumericOrder.h"
 #include "engine/clean/Engine.h"
-#include "engine/clean/PathNames.h"
-#include "engine/clean/ProjectScan.h"
+#include "engine/common/PathNames.h"
+#include "engine/projects/ProjectDiscovery.h"
 
 #include "platform/FileStamp.h"
 #include "platform/FolderEntries.h"
@@ -76,8 +76,8 @@ qint64 size(const QStringList& paths)
     // du's exit status is ignored: it is not 0 when one folder was unreadable, and the
     // readable ones still count. Records end with NUL, which no path can hold: a line feed in
     // a folder's name cannot start a forged record.
-    const ToolOutput output
-        = runStandardOutput(QStringList {QStringLiteral("du"), QStringLiteral("-0"), QStringLiteral("-sk")} + existing);
+    const ToolOutput output = Platform::runToolStandardOutput(
+        QStringList {QStringLiteral("du"), QStringLiteral("-0"), QStringLiteral("-sk")} + existing);
     qint64 total = 0;
     for (const QByteArray& record : output.bytes.split('\0')) {
         const auto blocks = blocksOf(record);

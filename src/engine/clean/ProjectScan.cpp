@@ -1,117 +1,12 @@
 #include "engine/clean/ProjectScan.h"
 
 #include "engine/clean/Engine.h"
-#include "engine/clean/PathNames.h"
-#include "platform/FolderEntries.h"
-#include "platform/Home.h"
-#include "platform/Trash.h"
-
-#include <QMutex>
-#include <QSet>
+#include "engine/common/FileActions.h"
+#include "engine/common/PathNames.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace Engine {
-
-namespace {
-
-QMutex rootsLock;
-std::optional<QStringList> rememberedRoots;
-
-QStringList discoveryArguments(const QString& home)
-{
-    QStringList arguments {QStringLiteral("find"),      home,
-                           QStringLiteral("-maxdepth"), QStringLiteral("4"),
-                           QStringLiteral("("),         QStringLiteral("-name"),
-                           QStringLiteral(".git"),      QStringLiteral("-print0"),
-                           QStringLiteral("-prune"),    QStringLiteral(")"),
-                           QStringLiteral("-o"),        QStringLiteral("("),
-                           QStringLiteral("-name"),     QStringLiteral(".*")};
-    for (const QString& name : discoveryPrunes)
-        arguments += {QStringLiteral("-o"), QStringLiteral("-name"), name};
-    arguments += {QStringLiteral(")"), QStringLiteral("-prune"), QStringLiteral("-o"), QStringLiteral("(")};
-    for (qsizetype i = 0; i < projectMarkers.size(); ++i) {
-        if (i > 0)
-            arguments.append(QStringLiteral("-o"));
-        arguments += {QStringLiteral("-name"), projectMarkers.at(i)};
-    }
-    arguments += {QStringLiteral(")"), QStringLiteral("-print0")};
-    return arguments;
-}
-
-bool isMarkerOrRepository(const QString& name)
-{
-    return name == QLatin1String(".git") || PathNames::matchesAny(name, projectMarkers);
-}
-
-// The folders holding what `find` printed. A record counts only when its text is exact and it
-// is a marker or ".git" strictly inside the home folder: a name holding a line feed is one
-// record, and nothing outside the home folder can become a root.
-QStringList candidateRoots(const QByteArray& output, const QString& home)
-{
-    const QString prefix = home + QLatin1Char('/');
-    QSet<QString> seen;
-    QStringList roots;
-    for (const QByteArray& record : output.split('\0')) {
-        const auto path = Platform::decodeFileName(record);
-        if (!path || !path->startsWith(prefix))
-            continue;
-        const qsizetype slash = path->lastIndexOf(QLatin1Char('/'));
-        if (!isMarkerOrRepository(path->mid(slash + 1)))
-            continue;
-        const QString root = path->left(slash);
-        if (root.size() > home.size() && !seen.contains(root)) {
-            seen.insert(root);
-            roots.append(root);
-        }
-    }
-    return roots;
-}
-
-// A marker left loose in a folder of the user's own files (a package.json saved to
-// Downloads, a repository started in Documents) does not make that folder a project: its
-// build folders would be the user's. Projects inside it still count.
-QStringList withoutPersonalFolders(QStringList roots)
-{
-    QSet<QString> personal;
-    for (const QString& folder : Platform::personalFolders())
-        personal.insert(PathNames::withoutTrailingSlashes(folder));
-    roots.removeIf([&](const QString& root) { return personal.contains(root); });
-    return roots;
-}
-
-// Sorted, a root inside another kept root left out.
-QStringList outermost(QStringList roots)
-{
-    std::sort(roots.begin(), roots.end());
-    QSet<QString> kept;
-    QStringList result;
-    for (const QString& root : roots) {
-        if (!PathNames::liesInside(root, kept)) {
-            kept.insert(root);
-            result.append(root);
-        }
-    }
-    return result;
-}
-
-} // namespace
-
-QStringList discoverProjectRoots(bool refresh)
-{
-    if (!refresh) {
-        QMutexLocker locker(&rootsLock);
-        if (rememberedRoots)
-            return *rememberedRoots;
-    }
-    const QString home = PathNames::withoutTrailingSlashes(Platform::homeFolder());
-    const QStringList roots
-        = outermost(withoutPersonalFolders(candidateRoots(runStandardOutput(discoveryArguments(home)).bytes, home)));
-    QMutexLocker locker(&rootsLock);
-    rememberedRoots = roots;
-    return roots;
-}
 
 ProjectInfo scanProject(const QString& path)
 {
@@ -127,10 +22,15 @@ ProjectInfo scanProject(const QString& path)
 
 QList<Outcome> cleanProjectArtifacts(const ProjectInfo& project)
 {
-    QList<Outcome> outcomes;
-    for (const ProjectInfo::Artifact& artifact : project.artifacts)
-        outcomes.append(remove(artifact.path));
-    return outcomes;
+    QList<FileActions::Item> items;
+    for (const ProjectInfo::Artifact& artifact : project.artifacts) {
+        FileActions::Item item;
+        item.path = artifact.path;
+        item.action = FileActions::Action::deleteTree;
+        item.root = project.path;
+        items.append(item);
+    }
+    return FileActions::run(items).outcomes;
 }
 
 } // namespace Engine

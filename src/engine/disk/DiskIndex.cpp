@@ -1,6 +1,6 @@
 #include "engine/disk/DiskIndex.h"
 
-#include "engine/Numbers.h"
+#include "engine/common/Numbers.h"
 
 #include <QDir>
 #include <QJsonArray>

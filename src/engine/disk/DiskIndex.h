@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/clean/LargeFile.h"
+#include "engine/disk/LargeFile.h"
 #include "engine/disk/DiskKind.h"
 
 #include <QDateTime>

@@ -1,8 +1,9 @@
 #include "engine/disk/DiskReport.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "engine/clean/Engine.h"
 #include "engine/clean/Support.h"
+#include "engine/common/PathDisplay.h"
 #include "engine/disk/DiskWalker.h"
 #include "platform/PlatformTerms.h"
 #include "platform/StandardStreams.h"
@@ -86,8 +87,8 @@ QStringList measureLines(const DiskIndex& index)
     }
     if (!index.denied.isEmpty()) {
         lines << QString()
-              << PlatformTerms::operatingSystem() + QStringLiteral(" refused ") + QString::number(index.denied.size())
-                + QStringLiteral(" folders, e.g.:");
+              << Platform::PlatformTerms::operatingSystem() + QStringLiteral(" refused ")
+                + QString::number(index.denied.size()) + QStringLiteral(" folders, e.g.:");
         for (const QString& path : index.denied.first(std::min(index.denied.size(), deniedRows)))
             lines.append(QStringLiteral("  ") + Engine::displayPath(path));
     }

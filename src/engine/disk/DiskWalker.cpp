@@ -1,9 +1,9 @@
 #include "engine/disk/DiskWalker.h"
 
-#include "engine/clean/Engine.h"
+#include "engine/common/PathDisplay.h"
+#include "engine/disk/DiskWalkerParts.h"
 #include "engine/disk/WalkPool.h"
 #include "platform/FolderEntries.h"
-#include "platform/Home.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,73 +11,15 @@
 
 #include <algorithm>
 #include <string_view>
-#include <thread>
 
-#include <climits>
-
-using namespace std::string_view_literals;
+using namespace DiskWalkerParts;
 
 namespace {
-
-// Files that make the folder holding them a developer project.
-constexpr std::string_view projectFiles[] = {
-    "package.json"sv,   "pubspec.yaml"sv, "Cargo.toml"sv,       "go.mod"sv,          "Package.swift"sv,
-    "Podfile"sv,        "build.gradle"sv, "build.gradle.kts"sv, "settings.gradle"sv, "settings.gradle.kts"sv,
-    "pyproject.toml"sv, "Gemfile"sv,      "composer.json"sv,    "CMakeLists.txt"sv,
-};
-// Folder endings that make the folder holding them a project (as does a ".git" folder).
-constexpr std::string_view projectDirSuffixes[] = {".xcodeproj"sv, ".xcworkspace"sv};
-// Sub-folders that hold developer data, and in which large files are not collected.
-constexpr std::string_view developerDirs[] = {
-    "node_modules"sv, ".git"sv, "Pods"sv,        "DerivedData"sv,   ".dart_tool"sv, ".gradle"sv,
-    ".venv"sv,        "venv"sv, "__pycache__"sv, "site-packages"sv, ".next"sv,      ".turbo"sv,
-};
-// Packages inside which large files are not collected: their contents are not the user's to pick.
-constexpr std::string_view opaqueSuffixes[] = {
-    ".app"sv,    ".photoslibrary"sv, ".musiclibrary"sv, ".tvlibrary"sv, ".fcpbundle"sv,    ".imovielibrary"sv,
-    ".logicx"sv, ".band"sv,          ".xcarchive"sv,    ".framework"sv, ".sparsebundle"sv,
-};
-
-template <std::size_t N> bool listed(const std::string_view (&names)[N], std::string_view name)
-{
-    return std::find(std::begin(names), std::end(names), name) != std::end(names);
-}
-
-template <std::size_t N> bool endsWithAny(const std::string_view (&suffixes)[N], std::string_view name)
-{
-    return std::any_of(std::begin(suffixes), std::end(suffixes),
-                       [&](std::string_view suffix) { return name.ends_with(suffix); });
-}
 
 constexpr qint64 largeFileMinimum = 100'000'000; // more than 99,999,999 bytes
 constexpr qint64 fileNodeMinimum = 1'000'000;
 constexpr qsizetype childLimit = 250;
 constexpr int breadthFirstLevels = 4;
-// Folders a worker holds open on its way down a subtree; one further up is opened again
-// through "..". Keeps a walk of any depth within the usual limit of open files.
-constexpr std::size_t openLevelLimit = 8;
-
-std::string encoded(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-QString decoded(std::string_view bytes)
-{
-    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-}
-
-// `base` + "/" + `name`, without doubling the slash of the root folder.
-std::string joined(const std::string& base, std::string_view name)
-{
-    std::string path;
-    path.reserve(base.size() + 1 + name.size());
-    path += base;
-    if (base != "/")
-        path += '/';
-    path += name;
-    return path;
-}
 
 // The lower-case extension of a file name into `key`: "" when there is no dot, the only dot
 // starts the name, nothing follows it, or more than 12 bytes follow it.
@@ -100,11 +42,6 @@ void extensionOf(std::string_view name, std::string& key)
         key = QString::fromUtf8(extension.data(), static_cast<qsizetype>(extension.size())).toLower().toStdString();
 }
 
-DiskKind kindOfDeveloperDir(DiskKind parentKind)
-{
-    return parentKind == DiskKind::apps || parentKind == DiskKind::caches ? parentKind : DiskKind::developer;
-}
-
 quint64 deviceOf(const QString& path)
 {
     const std::optional<Platform::FileIdentity> identity = Platform::folderIdentity(path);
@@ -118,55 +55,26 @@ bool byBytesDescending(const FolderNode& a, const FolderNode& b)
 
 } // namespace
 
-// What each thread of a walk keeps for itself: no other thread touches it while the walk runs.
-struct DiskWalker::Worker {
-    Platform::FolderReader reader;
-    Accum accum;
-    // Identities of the folders above the one being read, to notice a folder that contains itself.
-    std::vector<Platform::FileIdentity> ancestors;
-    std::string path; // the folder being walked below the first levels
-    std::string extension;
-    std::string lastExtension;
-    DiskIndex::Stat* lastStat = nullptr;
-};
+std::string DiskWalkerParts::encoded(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
 
-// One subtree below the breadth-first levels. A worker walks it depth first and hands a
-// sub-folder over as a task of its own while another worker is idle; the hand-over points are
-// kept so the results can be put back in the order of a walk on one thread.
-struct DiskWalker::DeepTask {
-    Folder folder;
-    std::vector<Platform::FileIdentity> ancestors;
-    Totals totals;
-    QList<LargeFile> large;
-    struct Split {
-        qsizetype largeBefore; // large files of this task found before the hand-over
-        std::unique_ptr<DeepTask> task;
-    };
-    std::vector<Split> splits;
+QString DiskWalkerParts::decoded(std::string_view bytes)
+{
+    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
 
-    // The subtree's totals, and its large files in depth-first order, appended to `into`.
-    Totals collect(QList<LargeFile>& into) const
-    {
-        Totals sum = totals;
-        qsizetype from = 0;
-        for (const Split& split : splits) {
-            into.append(large.mid(from, split.largeBefore - from));
-            from = split.largeBefore;
-            sum += split.task->collect(into);
-        }
-        into.append(large.mid(from));
-        return sum;
-    }
-};
-
-// A folder of the first levels, kept with what was read from it until the walk is put together.
-struct DiskWalker::Visit {
-    Folder folder;
-    std::vector<Platform::FileIdentity> ancestors;
-    QList<LargeFile> large;
-    std::vector<std::unique_ptr<Visit>> children; // in listing order
-    std::unique_ptr<DeepTask> deep; // for a folder just below the first levels
-};
+std::string DiskWalkerParts::joined(const std::string& base, std::string_view name)
+{
+    std::string path;
+    path.reserve(base.size() + 1 + name.size());
+    path += base;
+    if (base != "/")
+        path += '/';
+    path += name;
+    return path;
+}
 
 void DiskWalker::Accum::merge(const Accum& other)
 {
@@ -185,86 +93,6 @@ bool DiskWalker::LinkSet::insert(const Platform::FileIdentity& file)
     Shard& shard = shards_[Hash()(file) % shards_.size()];
     std::lock_guard guard(shard.lock);
     return shard.ids.insert(file).second;
-}
-
-DiskWalker::DiskWalker(bool fullDiskAccess)
-    : DiskWalker(fullDiskAccess, Options())
-{
-}
-
-DiskWalker::DiskWalker(bool fullDiskAccess, Options options)
-    : home_(encoded(Platform::homeFolder()))
-    , seenLinks_(std::make_shared<LinkSet>())
-    , threads_(options.threads > 0 ? options.threads
-                                   : static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
-    , candidates_(options.candidates ? std::move(*options.candidates) : candidates(Platform::homeFolder()))
-{
-    const auto add = [this](std::initializer_list<std::string_view> fragments, DiskKind kind) {
-        for (std::string_view fragment : fragments)
-            rules_[joined(home_, fragment)] = kind;
-    };
-    add({"Pictures", "Movies", "Music"}, DiskKind::media);
-    add({"Documents", "Desktop"}, DiskKind::documents);
-    add({"Downloads"}, DiskKind::downloads);
-    add({"Applications"}, DiskKind::apps);
-    add({"Library/Caches", ".cache"}, DiskKind::caches);
-    add({"Library/Mail", "Library/Containers/com.apple.mail"}, DiskKind::mail);
-    add({"Library/Developer",
-         "Library/Android",
-         "Library/Containers/com.docker.docker",
-         ".gradle",
-         ".npm",
-         ".pnpm-store",
-         ".yarn",
-         ".bun",
-         ".pub-cache",
-         ".cargo",
-         ".rustup",
-         ".cocoapods",
-         ".m2",
-         ".nvm",
-         ".android",
-         ".swiftpm",
-         ".pyenv",
-         ".rbenv",
-         ".docker",
-         ".local",
-         ".dartServer",
-         ".flutter",
-         "go",
-         "fvm",
-         "flutter",
-         "development"},
-        DiskKind::developer);
-    rules_["/Library/Caches"] = DiskKind::caches;
-    rules_["/private/var/folders"] = DiskKind::caches;
-    rules_["/Library/Developer"] = DiskKind::developer;
-    rules_["/System/Library/AssetsV2/com_apple_MobileAsset_iOSSimulatorRuntime"] = DiskKind::developer;
-
-    std::vector<std::string_view> skipped {"Library/CloudStorage"};
-    if (!fullDiskAccess)
-        skipped.insert(skipped.end(), {"Library/Containers", "Library/Group Containers", "Library/Mobile Documents"});
-    for (std::string_view fragment : skipped) {
-        skip_.insert(joined(home_, fragment));
-        skipPaths_.append(decoded(joined(home_, fragment)));
-    }
-    for (const auto& [path, kind] : rules_)
-        longestRule_ = std::max(longestRule_, path.size());
-    for (const std::string& path : skip_)
-        longestRule_ = std::max(longestRule_, path.size());
-}
-
-std::vector<DiskWalker::Candidate> DiskWalker::candidates(const QString& home)
-{
-    return {
-        {home, DiskKind::other, true},
-        {QStringLiteral("/Applications"), DiskKind::apps, false},
-        {QStringLiteral("/Library"), DiskKind::other, false},
-        {QStringLiteral("/opt/homebrew"), DiskKind::developer, false},
-        {QStringLiteral("/usr/local"), DiskKind::developer, false},
-        {QStringLiteral("/private/var"), DiskKind::other, false},
-        {QStringLiteral("/System/Library/AssetsV2"), DiskKind::other, false},
-    };
 }
 
 std::vector<DiskWalker::Folder> DiskWalker::seeds() const
@@ -292,18 +120,19 @@ std::vector<DiskWalker::Folder> DiskWalker::seeds() const
     return roots;
 }
 
-DiskWalker::Scan DiskWalker::scan(const Folder& folder, const std::string& path, int parentFd, Worker& worker,
-                                  QList<LargeFile>& large, bool keepFiles, bool keepOpen,
-                                  const std::unordered_set<std::string>& exclude) const
+DiskWalker::Scan DiskWalker::scan(const ScanRequest& request) const
 {
+    const Folder& folder = request.folder;
+    const std::string& path = request.path;
+    Worker& worker = request.worker;
     Scan result;
     Platform::FolderReader& reader = worker.reader;
     Accum& accum = worker.accum;
     // A root is opened through a link at its end: it is a place the walk was asked to measure
     // (a home folder may well be a link). Nothing below a root ever is.
-    const Platform::FolderReader::Opened opened = parentFd == Platform::noFolder
+    const Platform::FolderReader::Opened opened = request.parentFd == Platform::noFolder
         ? reader.open(path.c_str(), folder.depth == 0)
-        : reader.openAt(parentFd, path.c_str() + path.rfind('/') + 1, path.c_str());
+        : reader.openAt(request.parentFd, path.c_str() + path.rfind('/') + 1, path.c_str());
     switch (opened) {
     case Platform::FolderReader::Opened::refused:
         accum.denied.append(decoded(path));
@@ -323,8 +152,7 @@ DiskWalker::Scan DiskWalker::scan(const Folder& folder, const std::string& path,
     }
     result.identity = *identity;
 
-    const bool detectProject = folder.depth >= 1
-        && (folder.kind == DiskKind::documents || folder.kind == DiskKind::downloads || folder.kind == DiskKind::other);
+    const bool detectProject = detectsProjects(folder);
     bool project = false;
     std::vector<std::string> subfolders;
     Platform::FolderReader::Entry entry;
@@ -333,7 +161,7 @@ DiskWalker::Scan DiskWalker::scan(const Folder& folder, const std::string& path,
         if (entry.isFolder) {
             subfolders.emplace_back(name);
             if (detectProject && !project)
-                project = name == ".git"sv || endsWithAny(projectDirSuffixes, name);
+                project = marksProject(name, true);
             continue;
         }
         qint64 size = entry.allocatedBytes;
@@ -352,19 +180,20 @@ DiskWalker::Scan DiskWalker::scan(const Folder& folder, const std::string& path,
         worker.lastStat->files += 1;
 
         if (detectProject && !project)
-            project = listed(projectFiles, name);
+            project = marksProject(name, false);
         // Files always join with "/", also below the root folder.
         const auto filePath = [&] { return decoded(path + '/' + std::string(name)); };
         // A path that is not valid UTF-8 has no exact text form: acting on a guessed spelling
         // could move another file. Its bytes count like any other, but it is never listed.
         if (folder.large && size >= largeFileMinimum) {
             if (const auto exact = Platform::decodeFileName(path + '/' + std::string(name)))
-                large.append(LargeFile {*exact, size, QDateTime::fromSecsSinceEpoch(entry.modifiedSeconds, Qt::UTC)});
+                request.large.append(
+                    LargeFile {*exact, size, QDateTime::fromSecsSinceEpoch(entry.modifiedSeconds, Qt::UTC)});
         }
-        if (keepFiles && size >= fileNodeMinimum)
+        if (request.keepFiles && size >= fileNodeMinimum)
             result.files.append(FolderNode {filePath(), decoded(name), size, 1, false, std::nullopt});
     }
-    if (keepOpen)
+    if (request.keepOpen)
         result.fd = reader.release();
     else
         reader.close();
@@ -373,37 +202,7 @@ DiskWalker::Scan DiskWalker::scan(const Folder& folder, const std::string& path,
     accum.kindBytes[toRaw(effective)] += result.own.bytes;
     accum.kindFiles[toRaw(effective)] += result.own.files;
 
-    // Only a path as short as the longest rule, skipped folder or root can be one of them, so a
-    // deep folder's sub-folders are never spelled out in full.
-    std::size_t longestListed = longestRule_;
-    for (const std::string& root : exclude)
-        longestListed = std::max(longestListed, root.size());
-    const bool isHome = path == home_;
-    result.children.reserve(subfolders.size());
-    for (std::string& name : subfolders) {
-        Child child;
-        const bool developerDir = listed(developerDirs, name);
-        std::optional<DiskKind> ruled;
-        if (path.size() + 1 + name.size() <= longestListed) {
-            const std::string childPath = joined(path, name);
-            if (skip_.count(childPath) || exclude.count(childPath))
-                continue;
-            if (const auto rule = rules_.find(childPath); rule != rules_.end())
-                ruled = rule->second;
-        }
-        if (ruled)
-            child.kind = *ruled;
-        else
-            child.kind = developerDir ? kindOfDeveloperDir(effective) : effective;
-        if (!folder.large || developerDir || endsWithAny(opaqueSuffixes, name))
-            child.large = false;
-        else if (isHome)
-            child.large = name != "Library" && !name.starts_with('.');
-        else
-            child.large = true;
-        child.name = std::move(name);
-        result.children.push_back(std::move(child));
-    }
+    result.children = children(path, subfolders, effective, folder.large, request.exclude);
     return result;
 }
 
@@ -412,8 +211,12 @@ void DiskWalker::read(Visit& visit, Worker& worker, TaskQueue<Job>& queue, int t
 {
     worker.ancestors = visit.ancestors;
     const bool keepFiles = visit.folder.depth < treeDepth;
-    Scan result
-        = scan(visit.folder, visit.folder.path, Platform::noFolder, worker, visit.large, keepFiles, false, exclude);
+    Scan result = scan({.folder = visit.folder,
+                        .path = visit.folder.path,
+                        .worker = worker,
+                        .large = visit.large,
+                        .keepFiles = keepFiles,
+                        .exclude = exclude});
     visit.folder.totals = result.own;
     visit.folder.files = std::move(result.files);
     std::vector<Platform::FileIdentity> chain = visit.ancestors;
@@ -439,93 +242,6 @@ void DiskWalker::read(Visit& visit, Worker& worker, TaskQueue<Job>& queue, int t
         }
         visit.children.push_back(std::move(child));
         queue.push(job);
-    }
-}
-
-void DiskWalker::deep(DeepTask& task, Worker& worker, TaskQueue<Job>& queue,
-                      const std::unordered_set<std::string>& exclude) const
-{
-    // The way down, one level per folder being walked: each folder stays open while its
-    // sub-folders are read, so every one is opened inside its parent and depth is not limited
-    // by the length of a path. Only the last levels are held open; one further up is opened
-    // again through ".." when the walk comes back to it, and the way up must lead to the very
-    // folder it came from.
-    struct Level {
-        std::vector<Child> children;
-        std::size_t next = 0;
-        int fd = Platform::noFolder;
-        Platform::FileIdentity identity;
-        std::size_t pathLength = 0;
-    };
-    std::vector<Level> levels;
-    std::size_t firstOpen = 0; // levels before it have been closed
-    std::string& path = worker.path;
-    path = task.folder.path;
-
-    const auto enter = [&](const Folder& folder, int parentFd) {
-        Scan result = scan(folder, path, parentFd, worker, task.large, false, true, exclude);
-        task.totals += result.own;
-        if (result.children.empty()) {
-            Platform::closeFolder(result.fd);
-            return;
-        }
-        worker.ancestors.push_back(result.identity);
-        levels.push_back({std::move(result.children), 0, result.fd, result.identity, path.size()});
-        if (levels.size() - firstOpen > openLevelLimit) {
-            Platform::closeFolder(levels[firstOpen].fd);
-            levels[firstOpen].fd = Platform::noFolder;
-            ++firstOpen;
-        }
-    };
-    const auto leave = [&] {
-        Level& top = levels.back();
-        if (levels.size() >= 2) {
-            Level& above = levels[levels.size() - 2];
-            if (above.fd == Platform::noFolder && above.next < above.children.size()) {
-                above.fd = Platform::openParentFolder(top.fd, above.identity);
-                // Moved while it was walked: the rest of that folder is left out.
-                if (above.fd == Platform::noFolder)
-                    above.next = above.children.size();
-                else
-                    firstOpen = levels.size() - 2;
-            }
-        }
-        Platform::closeFolder(top.fd);
-        worker.ancestors.pop_back();
-        levels.pop_back();
-        firstOpen = std::min(firstOpen, levels.size());
-    };
-
-    enter(task.folder, Platform::noFolder);
-    while (!levels.empty()) {
-        Level& top = levels.back();
-        if (top.next == top.children.size()) {
-            leave();
-            continue;
-        }
-        const Child& child = top.children[top.next++];
-        path.resize(top.pathLength);
-        if (path != "/")
-            path += '/';
-        path += child.name;
-        Folder folder;
-        folder.kind = child.kind;
-        folder.large = child.large;
-        folder.depth = task.folder.depth + static_cast<int>(levels.size());
-        folder.device = task.folder.device;
-        // Another worker opens a handed-over folder by its path, which must be short enough.
-        if (queue.hungry() && path.size() < PATH_MAX) {
-            auto split = std::make_unique<DeepTask>();
-            folder.path = path;
-            split->folder = std::move(folder);
-            split->ancestors = worker.ancestors;
-            Job job;
-            job.task = split.get();
-            task.splits.push_back({task.large.size(), std::move(split)});
-            queue.push(job);
-        } else {
-            enter(folder, top.fd);
-        }
     }
 }
 

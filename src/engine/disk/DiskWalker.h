@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/clean/LargeFile.h"
+#include "engine/disk/LargeFile.h"
 #include "engine/disk/DiskIndex.h"
 #include "engine/disk/DiskKind.h"
 #include "platform/FolderReader.h"
@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -142,16 +143,34 @@ private:
 
     // `exclude`: folders that are roots of their own, so no other root enters them.
     Walk run(std::vector<Folder> roots, int treeDepth, const std::unordered_set<std::string>& exclude);
-    // Reads the folder at `path`, described by `folder` (its own path field is not read). With
-    // an open `parentFd` the folder is opened inside it by its last name, so that its depth is
-    // not limited by the length of its path; `keepOpen` hands the open folder back in the result.
-    Scan scan(const Folder& folder, const std::string& path, int parentFd, Worker& worker, QList<LargeFile>& large,
-              bool keepFiles, bool keepOpen, const std::unordered_set<std::string>& exclude) const;
+    // One reading of a folder: what it reads and where its findings go.
+    struct ScanRequest {
+        const Folder& folder; // describes the folder; its own path field is not read
+        const std::string& path;
+        // With an open parent the folder is opened inside it by its last name, so that its depth
+        // is not limited by the length of its path.
+        int parentFd = Platform::noFolder;
+        Worker& worker;
+        QList<LargeFile>& large; // receives the folder's large files
+        bool keepFiles = false; // file nodes are kept for the folder
+        bool keepOpen = false; // the open folder is handed back in the result
+        const std::unordered_set<std::string>& exclude; // roots of their own, not entered
+    };
+    Scan scan(const ScanRequest& request) const;
     // Reads a folder of the first levels and queues its sub-folders.
     void read(Visit& visit, Worker& worker, TaskQueue<Job>& queue, int treeDepth,
               const std::unordered_set<std::string>& exclude) const;
-    // Adds the subtree of the task's folder to `task`, handing sub-folders to idle workers
-    // through `queue`.
+    // Kind rules. Whether a project marker among the folder's entries makes its own files a
+    // developer project's, and whether an entry is such a marker.
+    static bool detectsProjects(const Folder& folder);
+    static bool marksProject(std::string_view name, bool isFolder);
+    // The sub-folders `names` of the folder at `path` (whose own files count as `kind`, and
+    // whose big files are collected when `large`) that a walk enters, each with its kind and
+    // whether its big files are collected; skipped folders and the roots in `exclude` are left out.
+    std::vector<Child> children(const std::string& path, std::vector<std::string>& names, DiskKind kind, bool large,
+                                const std::unordered_set<std::string>& exclude) const;
+    // Deep-tree descent. Adds the subtree of the task's folder to `task`, handing sub-folders to
+    // idle workers through `queue`.
     void deep(DeepTask& task, Worker& worker, TaskQueue<Job>& queue,
               const std::unordered_set<std::string>& exclude) const;
 

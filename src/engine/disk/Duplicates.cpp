@@ -377,9 +377,11 @@ QList<DuplicateGroup> findDuplicateGroups(qint64 minBytes)
     return groups;
 }
 
-bool duplicateStillShown(const DuplicateGroup& group, const QString& path, const QSet<QString>& ticked)
+bool duplicateStillShown(const DuplicateGroup& group, const QString& path, const Platform::FileStamp& now,
+                         const QSet<QString>& ticked)
 {
-    if (!unchanged(group, path))
+    const auto seen = group.seen.constFind(path);
+    if (seen == group.seen.constEnd() || *seen != now)
         return false;
     bool everyCopyTicked = true;
     for (const LargeFile& file : group.files) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/clean/LargeFile.h"
+#include "engine/disk/LargeFile.h"
 #include "platform/FileStamp.h"
 
 #include <QHash>
@@ -34,10 +34,12 @@ inline constexpr qint64 duplicateMinBytes = 100'000;
 // moving one name would free nothing, or would move the only copy.
 QList<DuplicateGroup> findDuplicateGroups(qint64 minBytes);
 
-// Whether the file at `path` of `group` may still go to the Trash, given the paths ticked when
-// the move started: it is still the file that was grouped, and unless every copy is ticked, an
-// untouched copy is still there as it was grouped, so the content is kept.
-bool duplicateStillShown(const DuplicateGroup& group, const QString& path, const QSet<QString>& ticked);
+// Whether the file at `path` of `group`, which holds `now` at the moment, may still go to the
+// Trash, given the paths ticked when the move started: it is still the file that was grouped,
+// and unless every copy is ticked, an untouched copy is still there as it was grouped, so the
+// content is kept.
+bool duplicateStillShown(const DuplicateGroup& group, const QString& path, const Platform::FileStamp& now,
+                         const QSet<QString>& ticked);
 
 // Tests run `hook` after both folders are listed and before any content is read, to change a
 // candidate under the search. An empty function ends it.

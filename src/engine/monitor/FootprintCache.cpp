@@ -3,79 +3,109 @@
 #include "platform/ProcessReader.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <utility>
 
 namespace {
-// Resident memory the kernel may walk for us, per second and at most in one go: a few
-// milliseconds of kernel time per sample even on slow page-table walks.
-constexpr double walkBytesPerSecond = 4.0 * 1024 * 1024;
-constexpr double walkBurstBytes = 256.0 * 1024 * 1024;
-// A reading younger than this is good enough with the resident-memory correction.
-constexpr double freshSeconds = 30;
+// This much reading per period on average (about 0.3 % of a core) while reads are shorter than
+// the share. A longer read is not cut short; the debt it leaves stops at one period's share, so
+// it delays the next reads by a period at most, and a queue of such reads costs one of them a
+// period until it is read.
+constexpr double periodSeconds = 3;
+constexpr qint64 shareNs = 10'000'000;
+// A reading is good enough with the resident-memory correction until the process has grown or
+// shrunk by more than a tenth, or for this long.
+constexpr double freshSeconds = 60;
+constexpr qint64 staleMoveDivisor = 10;
+
+qint64 steadyNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 } // namespace
 
-FootprintCache::FootprintCache(Reader reader)
+FootprintCache::FootprintCache(Reader reader, Stopwatch stopwatch)
     : reader_(reader ? std::move(reader) : Reader(Platform::ProcessReader::footprint))
-    , credit_(walkBurstBytes)
+    , stopwatch_(stopwatch ? std::move(stopwatch) : Stopwatch(steadyNanoseconds))
+    , creditNs_(shareNs)
 {
 }
 
-QList<qint64> FootprintCache::footprints(const QList<Process>& processes, double now)
+qint64 FootprintCache::footprint(const Process& process) const
 {
-    if (lastCall_)
-        credit_ = std::min(walkBurstBytes, credit_ + std::max(0.0, now - *lastCall_) * walkBytesPerSecond);
-    lastCall_ = now;
+    const auto reading = readings_.constFind(Key {process.pid, process.started});
+    if (reading == readings_.constEnd())
+        return process.residentBytes;
+    return std::max<qint64>(0, reading->footprint + process.residentBytes - reading->residentBytes);
+}
 
+bool FootprintCache::isStale(const Reading& reading, const Process& process, double now)
+{
+    return now - reading.at >= freshSeconds
+        || std::abs(process.residentBytes - reading.residentBytes) * staleMoveDivisor > reading.residentBytes;
+}
+
+void FootprintCache::read(const QList<Process>& shown, const QList<Process>& next, double now)
+{
+    if (lastRead_) {
+        const double earned = std::max(0.0, now - *lastRead_) * double(shareNs) / periodSeconds;
+        creditNs_ = std::min(shareNs, creditNs_ + std::llround(earned));
+    }
+    lastRead_ = now;
+
+    QList<Process> unreadShown, unreadNext, staleShown, staleNext;
+    const auto sortOut = [&](const QList<Process>& processes, QList<Process>& unread, QList<Process>& stale) {
+        for (const Process& process : processes) {
+            const auto reading = readings_.constFind(Key {process.pid, process.started});
+            if (reading == readings_.constEnd())
+                unread.append(process);
+            else if (isStale(*reading, process, now))
+                stale.append(process);
+        }
+    };
+    sortOut(shown, unreadShown, staleShown);
+    sortOut(next, unreadNext, staleNext);
+    // Largest first: a large process shown by its resident memory is the figure furthest off,
+    // and a stream of small new processes must not hold it back.
+    for (QList<Process>* list : {&unreadShown, &unreadNext, &staleShown, &staleNext}) {
+        std::stable_sort(list->begin(), list->end(),
+                         [](const Process& a, const Process& b) { return a.residentBytes > b.residentBytes; });
+        for (const Process& process : std::as_const(*list)) {
+            if (!readOne(process, now))
+                return;
+        }
+    }
+}
+
+bool FootprintCache::readOne(const Process& process, double now)
+{
+    if (creditNs_ <= 0)
+        return false;
+    const qint64 start = stopwatch_();
+    const std::optional<qint64> footprint = reader_(process.pid);
+    creditNs_ = std::max(-shareNs, creditNs_ - std::max<qint64>(0, stopwatch_() - start));
+    // A process that cannot be read shows its resident memory, and is tried again when a
+    // reading of it would be.
+    readings_.insert(Key {process.pid, process.started},
+                     Reading {footprint.value_or(process.residentBytes), process.residentBytes, now});
+    return true;
+}
+
+void FootprintCache::keepOnly(const QList<Process>& live)
+{
     QHash<Key, Reading> kept;
-    for (const Process& process : processes) {
+    kept.reserve(std::min(live.size(), readings_.size()));
+    for (const Process& process : live) {
         const Key key {process.pid, process.started};
         if (const auto reading = readings_.constFind(key); reading != readings_.constEnd())
             kept.insert(key, *reading);
     }
     readings_ = std::move(kept);
-    readWithinBudget(processes, now);
-
-    QList<qint64> result;
-    result.reserve(processes.size());
-    for (const Process& process : processes) {
-        const auto reading = readings_.constFind(Key {process.pid, process.started});
-        if (reading == readings_.constEnd())
-            result.append(process.residentBytes);
-        else
-            result.append(std::max<qint64>(0, reading->footprint + process.residentBytes - reading->residentBytes));
-    }
-    return result;
 }
 
-void FootprintCache::readWithinBudget(const QList<Process>& processes, double now)
+void FootprintCache::clear()
 {
-    // Never read first, smallest first (many exact figures for little walking); then the
-    // oldest readings.
-    QList<Process> unread, stale;
-    for (const Process& process : processes) {
-        const auto reading = readings_.constFind(Key {process.pid, process.started});
-        if (reading == readings_.constEnd())
-            unread.append(process);
-        else if (now - reading->at >= freshSeconds)
-            stale.append(process);
-    }
-    std::stable_sort(unread.begin(), unread.end(),
-                     [](const Process& a, const Process& b) { return a.residentBytes < b.residentBytes; });
-    std::stable_sort(stale.begin(), stale.end(), [this](const Process& a, const Process& b) {
-        return readings_.value(Key {a.pid, a.started}).at < readings_.value(Key {b.pid, b.started}).at;
-    });
-    // A process larger than what is left may still be read; the debt then holds the next
-    // readings back until it is paid.
-    for (const QList<Process>* group : {&unread, &stale}) {
-        for (const Process& process : *group) {
-            if (credit_ <= 0)
-                return;
-            credit_ -= double(std::max<qint64>(process.residentBytes, 4096));
-            const Key key {process.pid, process.started};
-            if (const std::optional<qint64> footprint = reader_(process.pid))
-                readings_.insert(key, Reading {*footprint, process.residentBytes, now});
-            else
-                readings_.remove(key);
-        }
-    }
+    readings_.clear();
 }

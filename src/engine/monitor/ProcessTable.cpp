@@ -8,15 +8,13 @@ namespace ProcessTable {
 
 namespace {
 constexpr qsizetype rowsPerOrder = 12;
-}
 
-qint64 Total::residentBytes() const
+QList<SystemProbe::ProcessGroup> largestFirst(QList<SystemProbe::ProcessGroup> groups)
 {
-    qint64 sum = 0;
-    for (const Member& member : members)
-        sum += member.residentBytes;
-    return sum;
+    std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.memory > b.memory; });
+    return groups;
 }
+} // namespace
 
 void mergeClones(Totals& totals)
 {
@@ -40,9 +38,7 @@ QList<SystemProbe::ProcessGroup> leaders(const QList<SystemProbe::ProcessGroup>&
 {
     QList<SystemProbe::ProcessGroup> byCpu = groups;
     std::stable_sort(byCpu.begin(), byCpu.end(), [](const auto& a, const auto& b) { return a.cpu > b.cpu; });
-    QList<SystemProbe::ProcessGroup> byMemory = groups;
-    std::stable_sort(byMemory.begin(), byMemory.end(),
-                     [](const auto& a, const auto& b) { return a.memory > b.memory; });
+    QList<SystemProbe::ProcessGroup> byMemory = largestFirst(groups);
 
     QList<SystemProbe::ProcessGroup> rows;
     QSet<QString> listed;
@@ -55,6 +51,21 @@ QList<SystemProbe::ProcessGroup> leaders(const QList<SystemProbe::ProcessGroup>&
         }
     }
     return rows;
+}
+
+QStringList nextByMemory(const QList<SystemProbe::ProcessGroup>& groups, const QList<SystemProbe::ProcessGroup>& rows)
+{
+    QSet<QString> listed;
+    for (const SystemProbe::ProcessGroup& row : rows)
+        listed.insert(row.id);
+    QStringList next;
+    for (const SystemProbe::ProcessGroup& group : largestFirst(groups)) {
+        if (next.size() == rowsPerOrder)
+            break;
+        if (!listed.contains(group.id))
+            next.append(group.id);
+    }
+    return next;
 }
 
 } // namespace ProcessTable

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/monitor/FootprintCache.h"
 #include "engine/monitor/SystemProbe.h"
 
 #include <QList>
@@ -9,12 +10,8 @@
 // Turning the running totals of a process pass into the rows the monitor shows.
 namespace ProcessTable {
 
-// One process counted in a group.
-struct Member {
-    qint32 pid = 0;
-    quint64 started = 0; // start time in clock ticks after boot
-    qint64 residentBytes = 0; // what the ranking by memory uses (cheap to read for every process)
-};
+// One process counted in a group (its start time in clock ticks after boot).
+using Member = FootprintCache::Process;
 
 // The running total of one group during a pass.
 struct Total {
@@ -23,8 +20,6 @@ struct Total {
     int count = 0;
     double cpu = 0; // percent of one core
     QList<Member> members;
-
-    qint64 residentBytes() const;
 };
 
 // Keyed by group id; the map's order makes every pass decide the same way.
@@ -37,5 +32,9 @@ void mergeClones(Totals& totals);
 // The rows worth showing: the 12 busiest groups by CPU, then those of the 12 largest by memory
 // not already listed (12 to 24 rows). `memory` of each group is taken as the rank here.
 QList<SystemProbe::ProcessGroup> leaders(const QList<SystemProbe::ProcessGroup>& groups);
+
+// The ids of the 12 largest groups by memory that `rows` does not list: the ones that come in
+// first when shown rows turn out smaller than their resident memory made them look.
+QStringList nextByMemory(const QList<SystemProbe::ProcessGroup>& groups, const QList<SystemProbe::ProcessGroup>& rows);
 
 } // namespace ProcessTable

@@ -1,6 +1,6 @@
 #include "engine/monitor/SpeedTest.h"
 
-#include "engine/Background.h"
+#include "engine/common/Background.h"
 #include "platform/BootClock.h"
 
 #include <QCoro/QCoroFuture>

@@ -64,7 +64,7 @@ std::optional<QString> machineModel()
 
 QString modelName()
 {
-    return machineModel().value_or(PlatformTerms::computer(PlatformTerms::Capital::yes));
+    return machineModel().value_or(Platform::PlatformTerms::computer(Platform::PlatformTerms::Capital::yes));
 }
 
 } // namespace SystemProbe

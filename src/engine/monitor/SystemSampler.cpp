@@ -12,9 +12,10 @@ constexpr double staleSeconds = 10;
 constexpr double shortestRateSpan = 0.2;
 } // namespace
 
-SystemSampler::SystemSampler(Clock clock, ApplicationIndex applications)
+SystemSampler::SystemSampler(Clock clock, ApplicationIndex applications, FootprintCache footprints)
     : clock_(clock ? std::move(clock) : Clock(Platform::bootClockSeconds))
     , applications_(std::move(applications))
+    , footprints_(std::move(footprints))
 {
 }
 
@@ -41,7 +42,7 @@ void SystemSampler::setIncludeProcesses(bool on)
         processTimes_.clear();
         processGroups_.clear();
         processClock_.reset();
-        footprints_ = FootprintCache();
+        footprints_.clear();
     }
 }
 

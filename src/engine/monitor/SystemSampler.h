@@ -2,6 +2,7 @@
 
 #include "engine/monitor/ApplicationIndex.h"
 #include "engine/monitor/FootprintCache.h"
+#include "engine/monitor/ProcessTable.h"
 #include "engine/monitor/SystemProbe.h"
 
 #include <QHash>
@@ -42,7 +43,8 @@ public:
         std::optional<QList<SystemProbe::ProcessGroup>> processes;
     };
 
-    explicit SystemSampler(Clock clock = nullptr, ApplicationIndex applications = ApplicationIndex());
+    explicit SystemSampler(Clock clock = nullptr, ApplicationIndex applications = ApplicationIndex(),
+                           FootprintCache footprints = FootprintCache());
 
     Snapshot sample();
     // Forgets the previous readings, keeping the groups of known processes.
@@ -56,6 +58,8 @@ public:
 private:
     double now() const;
     SystemProbe::Grouping groupOf(const QString& executable, double now);
+    // The rows of `totals` with the memory of each group as the footprint cache knows it now.
+    QList<SystemProbe::ProcessGroup> groupRows(const ProcessTable::Totals& totals) const;
 
     Clock clock_;
     ApplicationIndex applications_;

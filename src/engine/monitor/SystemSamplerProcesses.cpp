@@ -1,9 +1,6 @@
-#include "engine/monitor/ProcessTable.h"
 #include "engine/monitor/SystemSampler.h"
 
 #include "platform/ProcessReader.h"
-
-#include <numeric>
 
 namespace {
 // Per-process CPU over a shorter span is mostly the granularity of the kernel's tick counts.
@@ -68,27 +65,42 @@ std::optional<QList<SystemProbe::ProcessGroup>> SystemSampler::sampleProcesses(d
     processClock_ = now;
 
     ProcessTable::mergeClones(totals);
+    QList<FootprintCache::Process> live;
+    live.reserve(processTimes_.size());
+    for (const ProcessTable::Total& total : std::as_const(totals))
+        live += total.members;
+    footprints_.keepOnly(live);
     if (!previous)
         return std::nullopt;
 
+    // The rows are chosen by what is known of each footprint, then the shown rows' processes are
+    // read, and those of the groups that would come in next, so that a group that only looked
+    // large by its resident memory makes room within a pass or two; the rows are chosen again
+    // from what the reads found.
+    const QList<SystemProbe::ProcessGroup> known = groupRows(totals);
+    const QList<SystemProbe::ProcessGroup> rows = ProcessTable::leaders(known);
+    const auto membersOf = [&totals](const QStringList& ids) {
+        QList<FootprintCache::Process> members;
+        for (const QString& id : ids)
+            members += totals.constFind(id)->members;
+        return members;
+    };
+    QStringList shown;
+    for (const SystemProbe::ProcessGroup& row : rows)
+        shown.append(row.id);
+    footprints_.read(membersOf(shown), membersOf(ProcessTable::nextByMemory(known, rows)), now);
+    return ProcessTable::leaders(groupRows(totals));
+}
+
+QList<SystemProbe::ProcessGroup> SystemSampler::groupRows(const ProcessTable::Totals& totals) const
+{
     QList<SystemProbe::ProcessGroup> rows;
     rows.reserve(totals.size());
-    for (auto total = totals.cbegin(); total != totals.cend(); ++total)
-        rows.append({total.key(), total->name, total->appPath, total->count, total->cpu, total->residentBytes()});
-    rows = ProcessTable::leaders(rows);
-    // Resident pages, read with every process, only rank the groups; the rows shown carry the
-    // footprint, which costs more to read.
-    QList<FootprintCache::Process> shown;
-    for (const SystemProbe::ProcessGroup& row : std::as_const(rows)) {
-        for (const ProcessTable::Member& member : totals.constFind(row.id)->members)
-            shown.append({member.pid, member.started, member.residentBytes});
-    }
-    const QList<qint64> footprints = footprints_.footprints(shown, now);
-    auto next = footprints.cbegin();
-    for (SystemProbe::ProcessGroup& row : rows) {
-        const qsizetype members = totals.constFind(row.id)->members.size();
-        row.memory = std::accumulate(next, next + members, qint64(0));
-        next += members;
+    for (auto total = totals.cbegin(); total != totals.cend(); ++total) {
+        qint64 memory = 0;
+        for (const ProcessTable::Member& member : total->members)
+            memory += footprints_.footprint(member);
+        rows.append({total.key(), total->name, total->appPath, total->count, total->cpu, memory});
     }
     return rows;
 }

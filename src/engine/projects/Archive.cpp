@@ -1,8 +1,9 @@
 #include "engine/projects/Archive.h"
 
-#include "engine/Format.h"
 #include "engine/clean/Engine.h"
-#include "engine/clean/PathNames.h"
+#include "engine/common/PathDisplay.h"
+#include "engine/common/Format.h"
+#include "engine/common/PathNames.h"
 #include "platform/AtomicFile.h"
 #include "platform/Deletion.h"
 #include "platform/NewFiles.h"
@@ -17,9 +18,18 @@ QString shownName(const ProjectInfo& project)
     return displayPath(project.name);
 }
 
-QString failure(const ProjectInfo& project, const QString& reason)
+Outcome failure(const ProjectInfo& project, const QString& reason)
 {
-    return QStringLiteral("[fail] archive ") + shownName(project) + QStringLiteral(": ") + reason;
+    return Outcome::command(Outcome::Kind::failed,
+                            QStringLiteral("archive ") + shownName(project) + QStringLiteral(": ") + reason);
+}
+
+// The zip tool's own folder goes once the zip has its name (or has failed); one that stays is
+// said, though the archive stands or fails on its own.
+void removeScratch(const QString& scratch, QList<Outcome>& outcomes)
+{
+    if (const QString error = Platform::removeItem(scratch); !error.isEmpty())
+        outcomes.append(Outcome::failed(scratch, QStringLiteral(" \u2014 ") + error));
 }
 
 QString lastNonEmptyLine(const QString& output)
@@ -77,22 +87,26 @@ ArchiveResult archiveProject(const ProjectInfo& project, const CloudDestination&
                                    QStringLiteral("-y"), written, QStringLiteral("./") + name},
                                   options);
     if (zipped.status != 0) {
-        Platform::removeItem(*scratch.path);
         const QString last = lastNonEmptyLine(zipped.output);
-        return {
-            std::nullopt,
-            {failure(project, last.isEmpty() ? QStringLiteral("zip error ") + QString::number(zipped.status) : last)}};
+        QList<Outcome> outcomes {
+            failure(project, last.isEmpty() ? QStringLiteral("zip error ") + QString::number(zipped.status) : last)};
+        removeScratch(*scratch.path, outcomes);
+        return {std::nullopt, outcomes};
     }
 
     const QString stem = project.name + QLatin1Char('-') + now.toUTC().toString(QStringLiteral("yyyy-MM-dd"));
     QString claimError;
     const std::optional<QString> zipPath = claimName(written, folder, stem, claimError);
-    Platform::removeItem(*scratch.path);
-    if (!zipPath)
-        return {std::nullopt, {failure(project, claimError)}};
-    return {zipPath,
-            {QStringLiteral("[done] archived ") + shownName(project) + QStringLiteral(" \u2192 ")
-             + displayPath(*zipPath) + QStringLiteral(" (") + Format::bytes(size({*zipPath})) + QLatin1Char(')')}};
+    QList<Outcome> outcomes;
+    if (zipPath)
+        outcomes.append(Outcome::command(Outcome::Kind::done,
+                                         QStringLiteral("archived ") + shownName(project) + QStringLiteral(" \u2192 ")
+                                             + displayPath(*zipPath) + QStringLiteral(" (")
+                                             + Format::bytes(size({*zipPath})) + QLatin1Char(')')));
+    else
+        outcomes.append(failure(project, claimError));
+    removeScratch(*scratch.path, outcomes);
+    return {zipPath, outcomes};
 }
 
 std::optional<QString> probeDestination(const CloudDestination& destination)

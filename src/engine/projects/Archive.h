@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/clean/ProjectScan.h"
+#include "engine/common/Outcome.h"
 #include "engine/projects/CloudDestination.h"
 
 #include <QDateTime>
@@ -9,10 +10,11 @@
 
 #include <optional>
 
-// What an archive gave: the zip written (absent on failure) and its one activity-log line.
+// What an archive gave: the zip written (absent on failure) and what happened, each outcome one
+// activity-log line: the archive's, and the temporary folder's when it could not be removed.
 struct ArchiveResult {
     std::optional<QString> zipPath;
-    QStringList log;
+    QList<Outcome> outcomes;
 };
 
 namespace Engine {
@@ -28,8 +30,8 @@ inline const QString accessProbeName = QStringLiteral(".brimwick-access-probe");
 // written under a temporary name and given its own only once complete, so a failure leaves
 // nothing behind. The backup folder is made when missing, but only inside a destination folder
 // that exists. Blocks until the zip tool has finished.
-ArchiveResult archiveProject(const ProjectInfo& project, const CloudDestination& destination,
-                             const QDateTime& now = QDateTime::currentDateTimeUtc());
+[[nodiscard]] ArchiveResult archiveProject(const ProjectInfo& project, const CloudDestination& destination,
+                                           const QDateTime& now = QDateTime::currentDateTimeUtc());
 
 // Whether the destination's backup folder can be written: nothing when it can, else why not.
 // The backup folder is made (and stays) as when archiving; the probe file does not stay.

@@ -1,6 +1,6 @@
 #include "engine/projects/CloudDestination.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "platform/Home.h"
 
 #include <QDir>

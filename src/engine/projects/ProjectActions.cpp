@@ -56,7 +56,23 @@ std::pair<QString, QString> credentialPlace(const QUrl& web)
     return {web.scheme(), host};
 }
 
-void writeIgnoreFile(const ProjectInfo& project, QStringList& log)
+// One step of the push, told by its text alone.
+Outcome done(const QString& text)
+{
+    return Outcome::command(Outcome::Kind::done, text);
+}
+
+Outcome skipped(const QString& text)
+{
+    return Outcome::command(Outcome::Kind::skipped, text);
+}
+
+Outcome failed(const QString& text)
+{
+    return Outcome::command(Outcome::Kind::failed, text);
+}
+
+void writeIgnoreFile(const ProjectInfo& project, QList<Outcome>& log)
 {
     const QFileInfo ignore(project.path + QStringLiteral("/.gitignore"));
     // A link counts as there, also when it leads nowhere: what it names is left alone.
@@ -64,8 +80,8 @@ void writeIgnoreFile(const ProjectInfo& project, QStringList& log)
         return;
     // Said when it fails: without it, build output would go into the backup.
     const QString error = Platform::writeFileAtomically(ignore.filePath(), defaultGitignore.toUtf8());
-    log << (error.isEmpty() ? QStringLiteral("[done] wrote default .gitignore (excludes node_modules, build\u2026)")
-                            : QStringLiteral("[fail] couldn't write default .gitignore \u2014 ") + error);
+    log << (error.isEmpty() ? done(QStringLiteral("wrote default .gitignore (excludes node_modules, build\u2026)"))
+                            : failed(QStringLiteral("couldn't write default .gitignore \u2014 ") + error));
 }
 
 } // namespace
@@ -75,14 +91,14 @@ PushResult pushProjectToGitHub(const ProjectInfo& project)
     const std::optional<QString> token = githubToken();
     const std::optional<GitHubAccount> account = githubAccount(token);
     if (!account)
-        return {false, {QStringLiteral("[fail] GitHub isn't connected \u2014 add a token in Settings \u2192 GitHub")}};
+        return {false, {failed(QStringLiteral("GitHub isn't connected \u2014 add a token in Settings \u2192 GitHub"))}};
     const QString repo = account->login + QLatin1Char('/') + project.name;
     PushResult result;
-    QStringList& log = result.log;
+    QList<Outcome>& log = result.outcomes;
 
     if (git(project, {QStringLiteral("rev-parse"), QStringLiteral("--git-dir")}).status != 0) {
         const bool created = git(project, {QStringLiteral("init")}).status == 0;
-        log << (created ? QStringLiteral("[done] git init") : QStringLiteral("[fail] git init"));
+        log << (created ? done(QStringLiteral("git init")) : failed(QStringLiteral("git init")));
     }
 
     git(project, {QStringLiteral("config"), QStringLiteral("user.name"), account->login});
@@ -90,7 +106,7 @@ PushResult pushProjectToGitHub(const ProjectInfo& project)
         {QStringLiteral("config"), QStringLiteral("user.email"),
          account->userID + QLatin1Char('+') + account->login + QLatin1Char('@')
              + ServiceAddresses::githubNoReplyDomain()});
-    log << QStringLiteral("[done] repo-local identity: ") + account->login;
+    log << done(QStringLiteral("repo-local identity: ") + account->login);
 
     writeIgnoreFile(project, log);
 
@@ -98,7 +114,7 @@ PushResult pushProjectToGitHub(const ProjectInfo& project)
     const bool committed
         = git(project, {QStringLiteral("commit"), QStringLiteral("-m"), QStringLiteral("Backup via Brimwick")}).status
         == 0;
-    log << (committed ? QStringLiteral("[done] committed changes") : QStringLiteral("[skip] nothing new to commit"));
+    log << (committed ? done(QStringLiteral("committed changes")) : skipped(QStringLiteral("nothing new to commit")));
 
     const ToolResult remote
         = git(project, {QStringLiteral("remote"), QStringLiteral("get-url"), QStringLiteral("origin")});
@@ -113,19 +129,19 @@ PushResult pushProjectToGitHub(const ProjectInfo& project)
                    QStringLiteral("--push"), QStringLiteral("--"), repoName},
                   {std::nullopt, {{QStringLiteral("GIT_TERMINAL_PROMPT"), QStringLiteral("0")}}, {}});
         result.ok = created.status == 0;
-        log << (result.ok ? QStringLiteral("[done] created private repo ") + repo + QStringLiteral(" and pushed")
-                          : QStringLiteral("[fail] gh repo create: ") + tail(created.output, token));
+        log << (result.ok ? done(QStringLiteral("created private repo ") + repo + QStringLiteral(" and pushed"))
+                          : failed(QStringLiteral("gh repo create: ") + tail(created.output, token)));
         return result;
     }
 
     if (origin.isEmpty()) {
         const CreatedRepo created = createGitHubRepo(*token, *account, project.name);
         if (!created.url) {
-            log << QStringLiteral("[fail] create repo: ") + created.error.value_or(QString());
+            log << failed(QStringLiteral("create repo: ") + created.error.value_or(QString()));
             return result;
         }
         git(project, {QStringLiteral("remote"), QStringLiteral("add"), QStringLiteral("origin"), *created.url});
-        log << QStringLiteral("[done] created private repo ") + repo;
+        log << done(QStringLiteral("created private repo ") + repo);
         origin = *created.url;
     }
 
@@ -143,8 +159,8 @@ PushResult pushProjectToGitHub(const ProjectInfo& project)
         pushed = git(project, {QStringLiteral("push"), QStringLiteral("origin"), QStringLiteral("HEAD")});
     }
     result.ok = pushed.status == 0;
-    log << (result.ok ? QStringLiteral("[done] pushed to ") + repo
-                      : QStringLiteral("[fail] push: ") + tail(pushed.output, token));
+    log << (result.ok ? done(QStringLiteral("pushed to ") + repo)
+                      : failed(QStringLiteral("push: ") + tail(pushed.output, token)));
     return result;
 }
 

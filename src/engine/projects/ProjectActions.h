@@ -1,16 +1,17 @@
 #pragma once
 
 #include "engine/clean/ProjectScan.h"
+#include "engine/common/Outcome.h"
 
 #include <QString>
 #include <QStringList>
 
 // What a backup push gave: whether the last push (or the `gh` client's create-and-push) went
-// through, and one activity-log line per step, each beginning with "[done] ", "[skip] " or
-// "[fail] ".
+// through, and what each step did, in order (done, skipped or failed; each one activity-log
+// line).
 struct PushResult {
     bool ok = false;
-    QStringList log;
+    QList<Outcome> outcomes;
 };
 
 namespace Engine {
@@ -24,6 +25,6 @@ inline const QString defaultGitignore
 // everything, creates the repository and `origin` when there is no `origin`, and pushes the
 // current branch. The token reaches git only through the environment of the one push that needs
 // it, never an argument list or a file of the project. Blocks until the last tool has finished.
-PushResult pushProjectToGitHub(const ProjectInfo& project);
+[[nodiscard]] PushResult pushProjectToGitHub(const ProjectInfo& project);
 
 } // namespace Engine

@@ -1,6 +1,7 @@
 #include "engine/services/HeadlessScan.h"
 
-#include "engine/Format.h"
+#include "engine/clean/CatalogProbes.h"
+#include "engine/common/Format.h"
 #include "engine/clean/Engine.h"
 #include "models/Catalog.h"
 #include "platform/Notifications.h"
@@ -15,7 +16,7 @@ int runAndExit()
 {
     // Every tier counts: the notification tells what a clean could free, not what is safe.
     qint64 junk = 0;
-    for (const CleanupTask& task : Catalog::build())
+    for (const CleanupTask& task : Catalog::build(Engine::catalogProbes()))
         junk += Engine::scanSize(task);
     notify(body(junk, Engine::freeDiskSpace()));
     return 0;

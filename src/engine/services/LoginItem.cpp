@@ -1,6 +1,6 @@
 #include "engine/services/LoginItem.h"
 
-#include "engine/ActivityLog.h"
+#include "engine/common/ActivityLog.h"
 #include "platform/Executable.h"
 #include "platform/LoginRegistration.h"
 

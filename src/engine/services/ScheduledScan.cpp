@@ -1,5 +1,6 @@
 #include "engine/services/ScheduledScan.h"
 
+#include "engine/common/PathDisplay.h"
 #include "platform/AtomicFile.h"
 #include "platform/Executable.h"
 #include "platform/Home.h"
@@ -58,26 +59,32 @@ QByteArray agentText(const QString& executable)
 
 namespace Engine {
 
-QStringList installAgent()
+QList<Outcome> installAgent()
 {
+    using Kind = Outcome::Kind;
     const std::optional<QString> executable = Platform::executablePath();
     if (!executable)
-        return {QStringLiteral("[fail] cannot resolve app executable path")};
+        return {Outcome::command(Kind::failed, QStringLiteral("cannot resolve app executable path"))};
     const QString path = ScheduledScan::agentPath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QString error = Platform::writeFileAtomically(path, ScheduledScan::agentText(*executable));
     if (!error.isEmpty())
-        return {QStringLiteral("[fail] write LaunchAgent: ") + error};
-    if (const std::optional<QString> failure = Platform::scheduleWeeklyScan(*executable))
-        return {*failure};
-    return {QStringLiteral("[done] weekly scan scheduled \u2014 Mondays 10:00")};
+        return {Outcome::command(Kind::failed, QStringLiteral("write LaunchAgent: ") + error)};
+    if (const std::optional<Platform::ScheduleFailure> failure = Platform::scheduleWeeklyScan(*executable)) {
+        if (failure->file)
+            return {Outcome::failed(*failure->file, QStringLiteral(" \u2014 ") + failure->reason)};
+        return {Outcome::command(Kind::failed, failure->reason)};
+    }
+    return {Outcome::command(Kind::done, QStringLiteral("weekly scan scheduled \u2014 Mondays 10:00"))};
 }
 
-QStringList removeAgent()
+QList<Outcome> removeAgent()
 {
     Platform::unscheduleWeeklyScan();
-    QFile::remove(ScheduledScan::agentPath());
-    return {QStringLiteral("[done] weekly scan disabled")};
+    QFile agent(ScheduledScan::agentPath());
+    if (!agent.remove() && agent.exists())
+        return {Outcome::failed(agent.fileName(), QStringLiteral(" \u2014 ") + agent.errorString())};
+    return {Outcome::command(Outcome::Kind::done, QStringLiteral("weekly scan disabled"))};
 }
 
 } // namespace Engine

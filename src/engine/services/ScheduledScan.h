@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/common/Outcome.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,10 +19,11 @@ QByteArray agentText(const QString& executable);
 
 namespace Engine {
 
-// Writes the agent file and installs and switches on the scheduler's job; returns the one
-// activity-log line that says how it went. Blocks while the scheduler's tool runs.
-QStringList installAgent();
-// Switches the job off, removes it and deletes the agent file; one "[done] " line. Blocks.
-QStringList removeAgent();
+// Writes the agent file and installs and switches on the scheduler's job; the one outcome says
+// how it went. Blocks while the scheduler's tool runs.
+[[nodiscard]] QList<Outcome> installAgent();
+// Switches the job off, removes it and deletes the agent file: done, or failed when the agent
+// file stays (the switch then stays on). Blocks.
+[[nodiscard]] QList<Outcome> removeAgent();
 
 } // namespace Engine

@@ -1,6 +1,6 @@
 #include "engine/services/UpdateCheck.h"
 
-#include "engine/NumericOrder.h"
+#include "engine/common/NumericOrder.h"
 #include "engine/services/Project.h"
 #include "engine/services/ServiceAddresses.h"
 #include "engine/services/WebRequests.h"

@@ -1,7 +1,7 @@
 #include "engine/services/UsageStats.h"
 
-#include "app/Settings.h"
-#include "engine/Numbers.h"
+#include "settings/Settings.h"
+#include "engine/common/Numbers.h"
 #include "engine/monitor/SystemProbe.h"
 #include "engine/services/Project.h"
 #include "engine/services/ServiceAddresses.h"

@@ -1,6 +1,6 @@
 #include "platform/Defaults.h"
 
-#include "engine/Numbers.h"
+#include "platform/linux/Posix.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -11,10 +11,6 @@
 #include <cerrno>
 #include <cmath>
 #include <optional>
-
-#include <fcntl.h>
-#include <stdio.h>
-#include <unistd.h>
 
 // A stored value of a type this version does not know (written by another version, or by
 // hand), kept as it was so that the next write gives it back unchanged. It reads as absent.
@@ -128,27 +124,13 @@ bool readStore(QIODevice& device, QSettings::SettingsMap& map)
     return true;
 }
 
-// Renames the file to `to` unless something is there already. 0 or the error.
-int renameWithoutReplacing(const QByteArray& from, const QByteArray& to)
-{
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL)
-        return errno;
-    // A file system that cannot rename without replacing can still refuse an existing link.
-    if (::link(from.constData(), to.constData()) != 0)
-        return errno;
-    ::unlink(from.constData());
-    return 0;
-}
-
 // A write would replace a settings file that could not be read with only what this run holds,
 // losing every other setting in it. So such a file is first kept as "defaults.json.corrupt"
 // (or ".corrupt.2" and so on: an earlier one is never replaced). False when it is there and
 // could not be kept, and must not be written over.
 bool keepUnreadableFileAside()
 {
-    const QString path = Defaults::filePath();
+    const QString path = Platform::Defaults::filePath();
     QFile file(path);
     if (!file.exists())
         return true;
@@ -158,7 +140,7 @@ bool keepUnreadableFileAside()
     const QByteArray from = QFile::encodeName(path);
     for (int number = 1;; ++number) {
         const QByteArray to = from + ".corrupt" + (number == 1 ? QByteArray() : '.' + QByteArray::number(number));
-        const int error = renameWithoutReplacing(from, to);
+        const int error = Platform::Posix::renameWithoutReplacing(from, to);
         if (error != EEXIST)
             return error == 0;
     }
@@ -182,7 +164,7 @@ QSettings::Format storeFormat()
 // between instances in one process and writes it atomically when the instance goes away.
 QVariant stored(const QString& key)
 {
-    QSettings settings(Defaults::filePath(), storeFormat());
+    QSettings settings(Platform::Defaults::filePath(), storeFormat());
     QVariant value = settings.value(key);
     if (value.metaType() == QMetaType::fromType<Verbatim>())
         return {};
@@ -191,7 +173,7 @@ QVariant stored(const QString& key)
 
 } // namespace
 
-bool Defaults::isNumber(const QVariant& value)
+bool Platform::Defaults::isNumber(const QVariant& value)
 {
     switch (value.typeId()) {
     case QMetaType::Int:
@@ -210,7 +192,7 @@ bool Defaults::isNumber(const QVariant& value)
     }
 }
 
-namespace Defaults {
+namespace Platform::Defaults {
 
 QString filePath()
 {
@@ -245,7 +227,12 @@ qint64 integerValue(const QString& key)
     default:
         break;
     }
-    return Numbers::truncated(doubleValue(key)).value_or(0);
+    // The fraction dropped; 0 for what is not finite or does not fit 64 bits (2^63 is exact
+    // as a double, and anything at or beyond it does not fit).
+    const double number = doubleValue(key);
+    if (!std::isfinite(number) || number >= 9223372036854775808.0 || number < -9223372036854775808.0)
+        return 0;
+    return static_cast<qint64>(number);
 }
 
 bool boolValue(const QString& key, bool fallback)
@@ -308,4 +295,4 @@ bool remove(const QString& key)
     return settings.status() != QSettings::AccessError;
 }
 
-} // namespace Defaults
+} // namespace Platform::Defaults

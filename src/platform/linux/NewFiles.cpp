@@ -1,13 +1,13 @@
 #include "platform/NewFiles.h"
 
+#include "platform/linux/Posix.h"
+
 #include <QByteArray>
 #include <QFile>
 
 #include <cerrno>
 #include <cstdlib>
 
-#include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,20 +44,11 @@ TemporaryFolder makeTemporaryFolder(const QString& parent, const QString& prefix
 
 ClaimResult moveWithoutReplacing(const QString& from, const QString& to)
 {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+    // Some file systems (FUSE mounts among them) know no such rename; a hard link then claims
+    // the name just as atomically.
+    const int error = Posix::renameWithoutReplacing(QFile::encodeName(from), QFile::encodeName(to));
+    if (error == 0)
         return {Claim::moved, {}};
-    int error = errno;
-    // Some file systems (FUSE mounts among them) know no such rename; a hard link claims the
-    // name just as atomically, and the old name is then let go.
-    if (error == EINVAL || error == ENOSYS) {
-        if (link(source.constData(), target.constData()) == 0) {
-            unlink(source.constData());
-            return {Claim::moved, {}};
-        }
-        error = errno;
-    }
     if (error == EEXIST)
         return {Claim::taken, {}};
     return {Claim::failed, reason(error)};

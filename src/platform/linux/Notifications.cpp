@@ -1,6 +1,6 @@
 #include "platform/Notifications.h"
 
-#include "engine/clean/Engine.h"
+#include "platform/ToolRunner.h"
 
 #include <QAtomicInt>
 #include <QDBusConnection>
@@ -60,7 +60,7 @@ bool postNotification(const QString& title, const QString& body)
 
 void postNotificationWithTool(const QString& title, const QString& body)
 {
-    Engine::run({QStringLiteral("notify-send"), title, body});
+    runTool({QStringLiteral("notify-send"), title, body});
 }
 
 void setNotificationWaitForTesting(std::optional<int> milliseconds)

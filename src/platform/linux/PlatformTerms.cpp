@@ -1,6 +1,6 @@
 #include "platform/PlatformTerms.h"
 
-namespace PlatformTerms {
+namespace Platform::PlatformTerms {
 
 QString fileManager()
 {
@@ -54,4 +54,4 @@ QString appStore()
     return QStringLiteral("a package manager");
 }
 
-} // namespace PlatformTerms
+} // namespace Platform::PlatformTerms

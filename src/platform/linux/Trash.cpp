@@ -68,13 +68,13 @@ bool writeAll(int fd, const QByteArray& bytes)
 
 } // namespace
 
-QString moveToTrash(const QString& path)
+QString moveToTrashAt(int folderFd, const QByteArray& name, const QString& shownPath)
 {
-    const QByteArray source = QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    const QByteArray shown = QFile::encodeName(QDir::cleanPath(QFileInfo(shownPath).absoluteFilePath()));
     struct stat status;
-    if (lstat(source.constData(), &status) != 0)
+    if (fstatat(folderFd, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return qt_error_string(errno);
-    if (refusedForTesting(source))
+    if (refusedForTesting(shown))
         return qt_error_string(EPERM);
     const QByteArray trash = QFile::encodeName(trashFolder());
     const QByteArray files = trash + "/files";
@@ -85,33 +85,33 @@ QString moveToTrash(const QString& path)
     if (error)
         return qt_error_string(error);
 
-    const QByteArray baseName = source.mid(source.lastIndexOf('/') + 1);
+    const QByteArray baseName = name.mid(name.lastIndexOf('/') + 1);
     for (int attempt = 1;; ++attempt) {
-        const QByteArray name = attempt == 1 ? baseName : baseName + '.' + QByteArray::number(attempt);
+        const QByteArray trashName = attempt == 1 ? baseName : baseName + '.' + QByteArray::number(attempt);
         // Creating the record exclusively claims the name, even against another program
         // trashing at the same moment.
-        const QByteArray infoPath = info + '/' + name + ".trashinfo";
+        const QByteArray infoPath = info + '/' + trashName + ".trashinfo";
         const int fd = open(infoPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
             return qt_error_string(errno);
         }
-        const QByteArray target = files + '/' + name;
+        const QByteArray target = files + '/' + trashName;
         struct stat existing;
         if (lstat(target.constData(), &existing) == 0) { // an item left without its record
             close(fd);
             unlink(infoPath.constData());
             continue;
         }
-        const bool written = writeAll(fd, trashInfo(source));
+        const bool written = writeAll(fd, trashInfo(shown));
         const int writeError = errno;
         close(fd);
         if (!written) {
             unlink(infoPath.constData());
             return qt_error_string(writeError);
         }
-        if (rename(source.constData(), target.constData()) == 0)
+        if (renameat(folderFd, name.constData(), AT_FDCWD, target.constData()) == 0)
             return {};
         const int moveError = errno;
         unlink(infoPath.constData());

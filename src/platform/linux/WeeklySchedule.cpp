@@ -1,6 +1,6 @@
 #include "platform/WeeklySchedule.h"
 
-#include "engine/clean/Engine.h"
+#include "platform/ToolRunner.h"
 #include "platform/AtomicFile.h"
 #include "platform/Home.h"
 
@@ -62,14 +62,14 @@ QByteArray timerText()
                              "WantedBy=timers.target\n");
 }
 
-Engine::ToolResult systemctl(const QStringList& arguments)
+ToolResult systemctl(const QStringList& arguments)
 {
-    return Engine::run(QStringList {QStringLiteral("systemctl"), QStringLiteral("--user")} + arguments);
+    return runTool(QStringList {QStringLiteral("systemctl"), QStringLiteral("--user")} + arguments);
 }
 
 } // namespace
 
-std::optional<QString> scheduleWeeklyScan(const QString& executable)
+std::optional<ScheduleFailure> scheduleWeeklyScan(const QString& executable)
 {
     const QString folder = unitFolder();
     QDir().mkpath(folder);
@@ -80,12 +80,12 @@ std::optional<QString> scheduleWeeklyScan(const QString& executable)
     for (const auto& [path, text] : units) {
         const QString error = writeFileAtomically(path, text);
         if (!error.isEmpty())
-            return QStringLiteral("[fail] ") + Engine::displayPath(path) + QStringLiteral(" \u2014 ") + error;
+            return ScheduleFailure {path, error};
     }
     systemctl({QStringLiteral("daemon-reload")});
-    const Engine::ToolResult enabled = systemctl({QStringLiteral("enable"), QStringLiteral("--now"), kTimerName});
+    const ToolResult enabled = systemctl({QStringLiteral("enable"), QStringLiteral("--now"), kTimerName});
     if (enabled.status != 0)
-        return QStringLiteral("[fail] systemctl --user enable: ") + enabled.output.trimmed();
+        return ScheduleFailure {std::nullopt, QStringLiteral("systemctl --user enable: ") + enabled.output.trimmed()};
     return std::nullopt;
 }
 

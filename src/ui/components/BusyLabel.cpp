@@ -2,7 +2,7 @@
 
 #include "ui/Theme.h"
 #include "ui/components/KitText.h"
-#include "ui/components/Transition.h"
+#include "ui/components/kit/Transition.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "ui/components/Flow.h"
 
-#include "ui/components/KitGeometry.h"
+#include "ui/components/kit/KitGeometry.h"
 
 #include <QWidget>
 

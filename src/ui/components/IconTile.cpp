@@ -1,7 +1,7 @@
 #include "ui/components/IconTile.h"
 
 #include "ui/Theme.h"
-#include "ui/components/KitPaint.h"
+#include "ui/components/kit/KitPaint.h"
 
 #include <QPainter>
 

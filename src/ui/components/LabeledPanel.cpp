@@ -1,6 +1,6 @@
 #include "ui/components/LabeledPanel.h"
 
-#include "ui/components/KitLayout.h"
+#include "ui/components/kit/KitLayout.h"
 #include "ui/components/Rule.h"
 #include "ui/components/SectionLabel.h"
 

@@ -1,8 +1,8 @@
 #include "ui/components/Meter.h"
 
 #include "ui/Theme.h"
-#include "ui/components/KitPaint.h"
-#include "ui/components/Transition.h"
+#include "ui/components/kit/KitPaint.h"
+#include "ui/components/kit/Transition.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/components/KitGeometry.h"
+#include "ui/components/kit/KitGeometry.h"
 
 #include <QColor>
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 #include "ui/Theme.h"
 #include "ui/components/IconTile.h"
-#include "ui/components/KitLayout.h"
+#include "ui/components/kit/KitLayout.h"
 #include "ui/components/KitText.h"
 
 #include <QHBoxLayout>

@@ -1,11 +1,12 @@
 #include "ui/components/RevealButton.h"
 
-#include "engine/ActivityLog.h"
+#include "engine/common/ActivityLog.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/PathDisplay.h"
 #include "platform/PlatformTerms.h"
 #include "platform/gui/Reveal.h"
 #include "ui/Theme.h"
-#include "ui/components/KitPaint.h"
+#include "ui/components/kit/KitPaint.h"
 
 #include <QPainter>
 
@@ -37,7 +38,7 @@ RevealButton::RevealButton(const QString& path, QWidget* parent)
     : HoverButton(parent)
     , path_(path)
 {
-    setToolTip(QStringLiteral("Show in ") + PlatformTerms::fileManager());
+    setToolTip(QStringLiteral("Show in ") + Platform::PlatformTerms::fileManager());
     setFixedSize(kSide, kSide);
     connect(this, &RevealButton::clicked, this, [this] { revealFile(path_, this); });
 }

@@ -2,7 +2,7 @@
 
 #include "ui/Theme.h"
 #include "ui/components/HoverButton.h"
-#include "ui/components/KitPaint.h"
+#include "ui/components/kit/KitPaint.h"
 #include "ui/components/SymbolView.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "ui/components/Sparkline.h"
 
 #include "ui/Theme.h"
-#include "ui/components/KitGeometry.h"
+#include "ui/components/kit/KitGeometry.h"
 
 #include <QPainter>
 #include <QPainterPath>

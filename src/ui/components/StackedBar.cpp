@@ -1,8 +1,8 @@
 #include "ui/components/StackedBar.h"
 
 #include "ui/Theme.h"
-#include "ui/components/KitGeometry.h"
-#include "ui/components/KitPaint.h"
+#include "ui/components/kit/KitGeometry.h"
+#include "ui/components/kit/KitPaint.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "ui/components/SymbolView.h"
 
-#include "ui/components/KitPaint.h"
+#include "ui/components/kit/KitPaint.h"
 
 #include <QPainter>
 

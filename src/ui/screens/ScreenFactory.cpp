@@ -1,7 +1,7 @@
 #include "ui/screens/ScreenFactory.h"
 
 #include "app/AppState.h"
-#include "engine/ActivityLog.h"
+#include "engine/common/ActivityLog.h"
 #include "stores/AppsStore.h"
 #include "stores/DiskStore.h"
 #include "stores/MonitorStore.h"

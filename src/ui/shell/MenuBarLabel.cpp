@@ -1,8 +1,8 @@
 #include "ui/shell/MenuBarLabel.h"
 
 #include "app/AppState.h"
-#include "app/Settings.h"
-#include "engine/Format.h"
+#include "settings/Settings.h"
+#include "engine/common/Format.h"
 #include "ui/shell/Logo.h"
 
 #include <QSystemTrayIcon>

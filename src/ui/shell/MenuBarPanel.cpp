@@ -1,9 +1,9 @@
 #include "ui/shell/MenuBarPanel.h"
 
 #include "app/AppState.h"
-#include "app/gui/AppDelegate.h"
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "ui/Theme.h"
+#include "ui/shell/QuitSignal.h"
 #include "ui/components/KitText.h"
 #include "ui/components/KitToggle.h"
 #include "ui/components/Meter.h"
@@ -11,7 +11,6 @@
 #include "ui/components/SymbolView.h"
 #include "ui/shell/PanelButton.h"
 
-#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -108,10 +107,7 @@ MenuBarPanel::MenuBarPanel(AppState& state, std::function<void()> openWindow, QW
         state_.setWeeklyScan(on);
         refresh();
     });
-    connect(quitButton_, &QAbstractButton::clicked, this, [] {
-        AppDelegate::allowTermination = true;
-        QCoreApplication::quit();
-    });
+    connect(quitButton_, &QAbstractButton::clicked, this, [] { emit QuitSignal::shared().quitRequested(0); });
     connect(&state_, &AppState::changed, this, &MenuBarPanel::refresh);
     refresh();
 }

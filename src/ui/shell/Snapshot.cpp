@@ -1,11 +1,11 @@
 #include "ui/shell/Snapshot.h"
 
 #include "app/AppState.h"
-#include "app/gui/AppDelegate.h"
 #include "stores/AIStore.h"
 #include "stores/AppsStore.h"
 #include "stores/DiskStore.h"
-#include "ui/components/Transition.h"
+#include "ui/components/kit/Transition.h"
+#include "ui/shell/QuitSignal.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTimer>
@@ -145,8 +145,7 @@ QByteArray probedClassName(QWidget& window)
 
 void finish(int status)
 {
-    AppDelegate::allowTermination = true;
-    QCoreApplication::exit(status);
+    emit QuitSignal::shared().quitRequested(status);
 }
 
 void fail(const QString& reason)

@@ -2,7 +2,7 @@
 
 #include "app/AppState.h"
 #include "ui/Theme.h"
-#include "ui/components/KitPaint.h"
+#include "ui/components/kit/KitPaint.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #include "ui/shell/TopBar.h"
 
 #include "app/AppState.h"
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "ui/Theme.h"
 #include "ui/components/KitText.h"
 #include "ui/components/Rule.h"

@@ -1,7 +1,7 @@
 #include "ui/shell/WindowControls.h"
 
 #include "ui/Theme.h"
-#include "ui/components/KitPaint.h"
+#include "ui/components/kit/KitPaint.h"
 #include "ui/shell/TopBar.h"
 #include "ui/shell/WindowChrome.h"
 

@@ -291,7 +291,7 @@ TEST_F(AppSurveyTest, AHostileButOrdinaryHomeGivesExactPathsAndLosesNothingOutsi
                      library("Caches/com.acme.writer.line\nfeed")}));
 
     const RemovalOutcome outcome = AppScanner::remove({"Writer", systemApp("Writer.app"), files, 1000}, false, roots);
-    EXPECT_EQ(outcome.movedCount, 3) << lines(outcome.lines);
+    EXPECT_EQ(outcome.movedCount, 3) << lines(linesOf(outcome.outcomes));
     EXPECT_EQ(QFileInfo(path("Documents/Acme/Writer/novel.txt")).size(), 300);
     EXPECT_EQ(QFileInfo(path("Documents/outside.txt")).size(), 3);
     EXPECT_TRUE(rawExists(raw(library("Caches/")) + "com.acme.writer.caf\xE9"));

@@ -49,11 +49,10 @@ TEST_F(RemovalTest, ADryRunDescribesTheMovesBundleFirstAndTouchesNothing)
     const RemovalTarget target = writer();
     const RemovalOutcome outcome = remove(target, true, roots);
     EXPECT_EQ(outcome.name, "Writer");
-    EXPECT_EQ(outcome.lines,
-              QStringList({"[dry run] would move to Trash: ~/root/Applications/Writer.app",
-                           "[dry run] would move to Trash: ~/Library/Preferences/com.acme.writer.plist",
-                           "[dry run] would move to Trash: ~/Library/Caches/com.acme.writer",
-                           "[dry run] would move to Trash: ~/Library/Application Support/Writer"}));
+    EXPECT_EQ(
+        linesOf(outcome.outcomes),
+        QStringList({"[trash] ~/root/Applications/Writer.app", "[trash] ~/Library/Preferences/com.acme.writer.plist",
+                     "[trash] ~/Library/Caches/com.acme.writer", "[trash] ~/Library/Application Support/Writer"}));
     EXPECT_TRUE(outcome.failures.isEmpty());
     EXPECT_EQ(outcome.movedCount, 4);
     EXPECT_EQ(outcome.freed, 500000);
@@ -68,7 +67,7 @@ TEST_F(RemovalTest, RealMovesLandInTheTrashAndCountEverything)
 {
     const RemovalOutcome outcome = remove(writer(), false, roots);
     EXPECT_EQ(
-        outcome.lines,
+        linesOf(outcome.outcomes),
         QStringList({"[trash] ~/root/Applications/Writer.app", "[trash] ~/Library/Preferences/com.acme.writer.plist",
                      "[trash] ~/Library/Caches/com.acme.writer", "[trash] ~/Library/Application Support/Writer"}));
     EXPECT_EQ(outcome.movedCount, 4);
@@ -91,7 +90,7 @@ TEST_F(RemovalTest, FilesGoneSinceTheScanArePassedOverAndCountAsFreed)
                   {path("Library/Caches/com.gone.app"), path("Library/Preferences/com.gone.app.plist")},
                   123456},
                  false, roots);
-    EXPECT_TRUE(outcome.lines.isEmpty());
+    EXPECT_TRUE(linesOf(outcome.outcomes).isEmpty());
     EXPECT_TRUE(outcome.failures.isEmpty());
     EXPECT_EQ(outcome.movedCount, 0);
     EXPECT_EQ(outcome.freed, 123456);
@@ -103,7 +102,8 @@ TEST_F(RemovalTest, ABundleThatStaysKeepsItsFiles)
     RemovalTarget target = writer();
     Platform::setUntrashableForTesting({path("root/Applications/Writer.app")});
     RemovalOutcome outcome = remove(target, false, roots);
-    EXPECT_EQ(outcome.lines, QStringList({"[fail] ~/root/Applications/Writer.app — Operation not permitted"}));
+    EXPECT_EQ(linesOf(outcome.outcomes),
+              QStringList({"[fail] ~/root/Applications/Writer.app — Operation not permitted"}));
     EXPECT_EQ(outcome.failures, QStringList({"~/root/Applications/Writer.app — Operation not permitted"}));
     EXPECT_EQ(outcome.movedCount, 0);
     EXPECT_EQ(outcome.freed, 0);
@@ -115,7 +115,8 @@ TEST_F(RemovalTest, ABundleThatStaysKeepsItsFiles)
     Platform::setUntrashableForTesting({});
     QDir(path("root/Applications/Writer.app")).removeRecursively();
     outcome = remove(target, false, roots);
-    EXPECT_EQ(outcome.lines, QStringList({"[fail] ~/root/Applications/Writer.app — No such file or directory"}));
+    EXPECT_EQ(linesOf(outcome.outcomes),
+              QStringList({"[fail] ~/root/Applications/Writer.app — No such file or directory"}));
     EXPECT_FALSE(outcome.bundleMoved);
     EXPECT_TRUE(exists("Library/Caches/com.acme.writer"));
 
@@ -123,7 +124,8 @@ TEST_F(RemovalTest, ABundleThatStaysKeepsItsFiles)
     target.bundlePath = makeDir("Downloads/Writer.app");
     for (const bool dryRun : {true, false}) {
         outcome = remove(target, dryRun, roots);
-        EXPECT_EQ(outcome.lines, QStringList({"[skip] ~/Downloads/Writer.app is outside Applications and ~/Library"}));
+        EXPECT_EQ(linesOf(outcome.outcomes),
+                  QStringList({"[skip] ~/Downloads/Writer.app is outside Applications and ~/Library"}));
         EXPECT_EQ(outcome.failures, QStringList({"~/Downloads/Writer.app: not a place Brimwick removes from"}));
         EXPECT_FALSE(outcome.bundleMoved);
         EXPECT_EQ(outcome.freed, 0);
@@ -141,7 +143,7 @@ TEST_F(RemovalTest, WhatStaysIsMeasuredOffTheFreedBytes)
     Platform::setUntrashableForTesting({stuck});
     RemovalOutcome outcome = remove(target, false, roots);
     EXPECT_EQ(
-        outcome.lines,
+        linesOf(outcome.outcomes),
         QStringList({"[trash] ~/root/Applications/Writer.app", "[trash] ~/Library/Preferences/com.acme.writer.plist",
                      "[fail] ~/Library/Caches/com.acme.writer — Operation not permitted",
                      "[trash] ~/Library/Application Support/Writer"}));
@@ -189,12 +191,12 @@ TEST_F(RemovalTest, AHostileButOrdinaryHomeLosesNothingOutside)
                                 100000};
 
     const RemovalOutcome dry = remove(target, true, roots);
-    EXPECT_EQ(dry.lines.first(),
+    EXPECT_EQ(linesOf(dry.outcomes).first(),
               "[skip] ~/Library/Application Support/Acme/Writer is outside Applications and ~/Library");
     EXPECT_EQ(dry.movedCount, 4);
 
     const RemovalOutcome outcome = remove(target, false, roots);
-    EXPECT_EQ(outcome.lines,
+    EXPECT_EQ(linesOf(outcome.outcomes),
               QStringList({"[skip] ~/Library/Application Support/Acme/Writer is outside Applications and ~/Library",
                            "[trash] ~/Library/Caches/line\\nfeed", "[trash] ~/Library/Caches/com.acme.writer",
                            "[trash] ~/Library/Preferences/com.acme.writer.plist", "[trash] ~/Library/Caches/x",
@@ -236,7 +238,7 @@ TEST_F(RemovalTest, NothingCrossesIntoAnotherMount)
                   1000},
                  false, roots);
     umount2(mountPoint.constData(), MNT_DETACH);
-    EXPECT_EQ(outcome.lines,
+    EXPECT_EQ(linesOf(outcome.outcomes),
               QStringList({"[fail] ~/Library/Application Support/Acme/Writer — The Trash is on another file system; "
                            "nothing was moved",
                            "[trash] ~/Library/Caches/com.acme.writer"}));

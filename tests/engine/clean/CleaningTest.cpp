@@ -1,6 +1,6 @@
 #include "engine/RawPaths.h"
 #include "engine/clean/Engine.h"
-#include "engine/clean/ProjectScan.h"
+#include "engine/projects/ProjectDiscovery.h"
 #include "platform/Deletion.h"
 #include "platform/Home.h"
 #include "platform/Trash.h"
@@ -192,7 +192,7 @@ TEST_F(Cleaning, EmptyingTheTrashKeepsTheRecordsOfItemsThatStayed)
     makeFile("held/inner", 10);
     makeFile("b\nc.txt", 10);
     for (const char* item : {"a.txt", "held", "b\nc.txt"})
-        ASSERT_EQ(Platform::moveToTrash(path(item)), "");
+        ASSERT_EQ(Engine::trashFile(path(item)).kind, Outcome::Kind::trashed);
     const QString trash = Platform::trashFolder();
     makeFile(".local/share/Trash/info/gone.txt.trashinfo", QByteArray("[Trash Info]\nPath=/gone.txt\n"));
     Platform::setUnremovableForTesting({trash + "/files/held/inner"});

@@ -1,6 +1,6 @@
 #include "engine/RawPaths.h"
 #include "engine/clean/Engine.h"
-#include "engine/clean/ProjectScan.h"
+#include "engine/projects/ProjectDiscovery.h"
 #include "support/FakeHome.h"
 
 #include <QFileInfo>

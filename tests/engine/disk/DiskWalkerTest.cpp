@@ -1,5 +1,6 @@
 #include "engine/disk/DiskWalker.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/PathDisplay.h"
 #include "engine/disk/DiskReport.h"
 #include "platform/FolderReader.h"
 #include "support/FakeHome.h"

@@ -66,6 +66,9 @@ protected:
         FakeHome::TearDown();
     }
 
+    // What the path holds now, as a move reads it just before acting.
+    static Platform::FileStamp now(const QString& path) { return Platform::fileStamp(path).value(); }
+
     void hardLink(const QString& existing, const QString& relative) const
     {
         ASSERT_EQ(::link(QFile::encodeName(existing).constData(), QFile::encodeName(path(relative)).constData()), 0);
@@ -378,28 +381,28 @@ TEST_F(DuplicatesTest, AMoveNeedsTheFileAsGroupedAndAnUntickedCopyKept)
 
     const QSet<QString> copies {second, third};
     const QSet<QString> everything {kept, second, third};
-    EXPECT_TRUE(Engine::duplicateStillShown(group, second, copies));
-    EXPECT_TRUE(Engine::duplicateStillShown(group, kept, everything));
+    EXPECT_TRUE(Engine::duplicateStillShown(group, second, now(second), copies));
+    EXPECT_TRUE(Engine::duplicateStillShown(group, kept, now(kept), everything));
 
     // Another file with the same bytes put where the kept copy was is not the copy that was kept.
     QFile::remove(kept);
     makeFile("Downloads/kept.bin", same);
-    EXPECT_FALSE(Engine::duplicateStillShown(group, second, copies));
+    EXPECT_FALSE(Engine::duplicateStillShown(group, second, now(second), copies));
     // With the kept copy gone, a copy that is also kept (unticked) still holds the content.
     QFile::remove(kept);
-    EXPECT_FALSE(Engine::duplicateStillShown(group, second, copies));
-    EXPECT_TRUE(Engine::duplicateStillShown(group, second, {second}));
+    EXPECT_FALSE(Engine::duplicateStillShown(group, second, now(second), copies));
+    EXPECT_TRUE(Engine::duplicateStillShown(group, second, now(second), {second}));
     // Every copy ticked: no copy is meant to stay, so none is looked for.
-    EXPECT_TRUE(Engine::duplicateStillShown(group, second, everything));
+    EXPECT_TRUE(Engine::duplicateStillShown(group, second, now(second), everything));
 
     // A copy written to since it was grouped, even with its date put back, no longer goes.
     QFile edited(third);
     ASSERT_TRUE(edited.open(QIODevice::Append));
     edited.write("changed");
     edited.close();
-    EXPECT_FALSE(Engine::duplicateStillShown(group, third, everything));
+    EXPECT_FALSE(Engine::duplicateStillShown(group, third, now(third), everything));
     edited.resize(130'000);
     setModified(third, 1'700'000'100);
-    EXPECT_TRUE(Engine::duplicateStillShown(group, third, everything)) << "same inode, length and date";
-    EXPECT_FALSE(Engine::duplicateStillShown(group, "/elsewhere", everything)) << "a path never grouped";
+    EXPECT_TRUE(Engine::duplicateStillShown(group, third, now(third), everything)) << "same inode, length and date";
+    EXPECT_FALSE(Engine::duplicateStillShown(group, "/elsewhere", now(second), everything)) << "a path never grouped";
 }

@@ -38,11 +38,10 @@ TEST(ProcessTable, ClonesJoinTheApplicationOfTheSameName)
     EXPECT_EQ(foo.count, 5);
     EXPECT_EQ(foo.cpu, 15);
     EXPECT_EQ(foo.members.size(), 5);
-    EXPECT_EQ(foo.residentBytes(), 5000);
     EXPECT_EQ(totals["clone:Bar"].appPath, std::nullopt);
 }
 
-TEST(ProcessTable, BusiestTwelveThenLargestTwelveNotListedYet)
+TEST(ProcessTable, BusiestTwelveThenLargestTwelveNotListedYetThenTheNextByMemory)
 {
     // 30 groups: g0..g29 with CPU rising and memory falling, so the two orders are disjoint.
     QList<ProcessGroup> groups;
@@ -53,7 +52,10 @@ TEST(ProcessTable, BusiestTwelveThenLargestTwelveNotListedYet)
         expected.append(QStringLiteral("g%1").arg(i));
     for (int i = 0; i <= 11; ++i)
         expected.append(QStringLiteral("g%1").arg(i));
-    EXPECT_EQ(ids(ProcessTable::leaders(groups)), expected);
+    const QList<ProcessGroup> rows = ProcessTable::leaders(groups);
+    EXPECT_EQ(ids(rows), expected);
+    // Next by memory: the largest not shown, largest first; every group after g17 is shown.
+    EXPECT_EQ(ProcessTable::nextByMemory(groups, rows), (QStringList {"g12", "g13", "g14", "g15", "g16", "g17"}));
 
     // When the busiest are also the largest, only 12 rows remain.
     for (ProcessGroup& group : groups)

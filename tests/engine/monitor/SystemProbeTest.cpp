@@ -1,5 +1,5 @@
 #include "engine/monitor/SystemProbe.h"
-#include "SystemFixture.h"
+#include "support/SystemFixture.h"
 
 #include <QCoreApplication>
 #include <QMap>

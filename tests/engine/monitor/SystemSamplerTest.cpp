@@ -1,13 +1,19 @@
 #include "engine/monitor/SystemSampler.h"
-#include "SystemFixture.h"
+#include "support/SystemFixture.h"
+
+#include "platform/ProcessReader.h"
 
 #include <QHash>
 #include <QProcess>
 #include <QThread>
 
+#include <unistd.h>
+
 using SystemProbe::ProcessGroup;
 
 namespace {
+
+constexpr qint64 MB = 1024 * 1024;
 
 class SystemSamplerTest : public SystemFixture {
 protected:
@@ -18,9 +24,18 @@ protected:
         system->writeNetworkBytes(0, 0);
     }
 
+    // Footprint reads go to the fake /proc and cost what `readCostNs` says on a clock of the
+    // test's own, so a loaded machine cannot spend the sampler's reading budget.
     SystemSampler makeSampler()
     {
-        return SystemSampler([this] { return now; }, ApplicationIndex([this] { return installed; }));
+        return SystemSampler([this] { return now; }, ApplicationIndex([this] { return installed; }),
+                             FootprintCache(
+                                 [this](qint32 pid) {
+                                     footprintReads.append(pid);
+                                     readClockNs += readCostNs.value(pid);
+                                     return Platform::ProcessReader::footprint(pid);
+                                 },
+                                 [this] { return readClockNs; }));
     }
 
     // A process whose CPU time is `ticks` so far, all of it user time.
@@ -33,6 +48,23 @@ protected:
         system->addProcess(pid, spec);
     }
 
+    // A process with `resident` bytes in memory, of which its footprint (Pss + SwapPss) is
+    // `footprint`, a quarter of it swapped; reading that costs `costNs`.
+    void memoryProcess(qint32 pid, const QByteArray& executable, qint64 resident, qint64 footprint, qint64 costNs = 0)
+    {
+        FakeSystem::Process spec;
+        spec.executable = executable;
+        spec.residentPages = quint64(resident / sysconf(_SC_PAGESIZE));
+        spec.swapPssKb = footprint / 1024 / 4;
+        spec.pssKb = footprint / 1024 - spec.swapPssKb;
+        system->addProcess(pid, spec);
+        readCostNs[pid] = costNs;
+    }
+
+    // What reading smaps_rollup costs the kernel for so much resident memory: 19.5 ms were
+    // measured for 1.5 GB.
+    static qint64 walkCostNs(qint64 resident) { return qint64(19.5e6 * double(resident) / double(1536 * MB)); }
+
     static QHash<QString, ProcessGroup> byId(const std::optional<QList<ProcessGroup>>& rows)
     {
         QHash<QString, ProcessGroup> result;
@@ -43,6 +75,9 @@ protected:
 
     double now = 5000;
     QList<Platform::DesktopApplication> installed;
+    QHash<qint32, qint64> readCostNs;
+    qint64 readClockNs = 0;
+    QList<qint32> footprintReads;
 };
 
 } // namespace
@@ -207,6 +242,93 @@ TEST_F(SystemSamplerTest, ProcessCpuAndMemoryByGroup)
     EXPECT_EQ(rows["cli:shrinking"].cpu, 0) << "CPU time that went back counts nothing";
     // Memory shown is the footprint (Pss + SwapPss: 300 kB each in the fixture).
     EXPECT_EQ(foo.memory, 3 * 300 * 1024);
+}
+
+TEST_F(SystemSamplerTest, AGroupSharing40MBShowsItsFootprintAfterOnePeriod)
+{
+    // Five workers map one 40 MB region: each has all of it resident and a fifth of it as its
+    // share. Smaller programs run beside them.
+    for (qint32 pid = 10; pid < 15; ++pid)
+        memoryProcess(pid, "/usr/bin/worker", 40 * MB, 8 * MB, walkCostNs(40 * MB));
+    for (qint32 pid = 20; pid < 30; ++pid)
+        memoryProcess(pid, "/usr/bin/tool" + QByteArray::number(pid), 4 * MB, 3 * MB, walkCostNs(4 * MB));
+    SystemSampler sampler = makeSampler();
+    sampler.setIncludeProcesses(true);
+    now += 3;
+    const QHash<QString, ProcessGroup> rows = byId(sampler.sample().processes);
+    EXPECT_EQ(rows["cli:worker"].memory, 40 * MB);
+    EXPECT_EQ(rows["cli:worker"].count, 5);
+}
+
+TEST_F(SystemSamplerTest, ALargeSharedGroupReachesItsFootprintWhileSmallProcessesKeepStarting)
+{
+    // Five model runners share one 1.5 GB mapping; reading each costs 19.5 ms, about two
+    // periods' share. Every pass a dozen short jobs replace the last dozen; reading each costs
+    // 1 ms, so together they could spend every period's share.
+    for (qint32 pid = 10; pid < 15; ++pid)
+        memoryProcess(pid, "/usr/bin/model", 1500 * MB, 300 * MB, walkCostNs(1500 * MB));
+    qint32 nextJob = 1000;
+    const auto replaceJobs = [&] {
+        for (qint32 pid = nextJob - 12; pid < nextJob; ++pid)
+            system->remove(QStringLiteral("proc/%1").arg(pid));
+        for (const qint32 end = nextJob + 12; nextJob < end; ++nextJob)
+            memoryProcess(nextJob, "/usr/bin/job", 5 * MB, 4 * MB, 1'000'000);
+    };
+    replaceJobs();
+    SystemSampler sampler = makeSampler();
+    sampler.setIncludeProcesses(true);
+
+    // All five read take 97.5 ms of reading: ten periods of 10 ms.
+    int reachedAt = 0;
+    for (int pass = 1; pass <= 12; ++pass) {
+        now += 3;
+        replaceJobs();
+        const qint64 memory = byId(sampler.sample().processes)["cli:model"].memory;
+        const bool near = std::abs(memory - 1500 * MB) <= 75 * MB;
+        if (near && !reachedAt)
+            reachedAt = pass;
+        EXPECT_TRUE(near || !reachedAt) << "pass " << pass << ": " << memory;
+    }
+    EXPECT_GE(reachedAt, 1);
+    EXPECT_LE(reachedAt, 10);
+}
+
+TEST_F(SystemSamplerTest, MemoryRowsAreChosenAndOrderedByTheFootprintWhereRead)
+{
+    // Twelve busy programs take the rows chosen by CPU.
+    for (qint32 i = 0; i < 12; ++i)
+        process(100 + i, "/usr/bin/busy" + QByteArray::number(i), 0);
+    // By resident memory "shared" is the largest group, but its processes share most of it;
+    // m1 to m12 are ranked the other way round by footprint than by resident memory; thirteen
+    // small programs come after them.
+    for (qint32 pid = 200; pid < 205; ++pid)
+        memoryProcess(pid, "/usr/bin/shared", 400 * MB, 10 * MB);
+    for (qint32 i = 1; i <= 12; ++i)
+        memoryProcess(300 + i, "/usr/bin/m" + QByteArray::number(i), (210 - 10 * i) * MB, (90 + 10 * i) * MB);
+    for (qint32 i = 0; i < 13; ++i)
+        memoryProcess(400 + i, QStringLiteral("/usr/bin/small%1").arg(i, 2, 10, QLatin1Char('0')).toUtf8(), MB, MB);
+    SystemSampler sampler = makeSampler();
+    sampler.setIncludeProcesses(true);
+    now += 3;
+    for (qint32 i = 0; i < 12; ++i)
+        process(100 + i, "/usr/bin/busy" + QByteArray::number(i), 10 + quint64(i));
+    const QList<ProcessGroup> rows = sampler.sample().processes.value_or(QList<ProcessGroup>());
+
+    // Read on the first choice (shared, m1 to m11) and next to it (m12 and the first small
+    // programs), then chosen again: shared makes room for m12, and the order is by footprint.
+    ASSERT_EQ(rows.size(), 24);
+    QStringList memoryRows;
+    for (const ProcessGroup& row : rows.sliced(12))
+        memoryRows.append(row.id);
+    QStringList expected;
+    for (int i = 12; i >= 1; --i)
+        expected.append(QStringLiteral("cli:m%1").arg(i));
+    EXPECT_EQ(memoryRows, expected);
+    EXPECT_EQ(rows[12].memory, 210 * MB);
+    // Groups well beyond the rows are not read.
+    EXPECT_TRUE(footprintReads.contains(200));
+    EXPECT_TRUE(footprintReads.contains(400));
+    EXPECT_FALSE(footprintReads.contains(412));
 }
 
 TEST_F(SystemSamplerTest, APassTooSoonAfterTheLastKeepsItsBase)

@@ -60,11 +60,12 @@ protected:
 TEST_F(ArchiveTest, ZipsTheFolderItselfUnderItsNameAndTheUtcDay)
 {
     const ArchiveResult result = Engine::archiveProject(project, destination, utc("2024-05-01T12:00:00Z"));
-    ASSERT_EQ(result.zipPath, backups + "/demo-2024-05-01.zip") << result.log.join('\n').toStdString();
-    ASSERT_EQ(result.log.size(), 1);
-    EXPECT_TRUE(result.log[0].startsWith(QStringLiteral("[done] archived demo \u2192 ~/Backups/Brimwick Backups/"
-                                                        "demo-2024-05-01.zip (")))
-        << result.log[0].toStdString();
+    ASSERT_EQ(result.zipPath, backups + "/demo-2024-05-01.zip") << linesOf(result.outcomes).join('\n').toStdString();
+    ASSERT_EQ(linesOf(result.outcomes).size(), 1);
+    EXPECT_TRUE(
+        linesOf(result.outcomes)[0].startsWith(QStringLiteral("[done] archived demo \u2192 ~/Backups/Brimwick Backups/"
+                                                              "demo-2024-05-01.zip (")))
+        << linesOf(result.outcomes)[0].toStdString();
     const QStringList entries = names(*result.zipPath);
     EXPECT_TRUE(entries.contains("demo/package.json")) << entries.join(' ').toStdString();
     EXPECT_TRUE(entries.contains("demo/src/index.js"));
@@ -94,7 +95,7 @@ TEST_F(ArchiveTest, LinksAreStoredAsLinksNeverFollowed)
 {
     ASSERT_TRUE(QFile::link("/", path("code/demo/root")));
     const ArchiveResult result = Engine::archiveProject(project, destination, utc("2024-05-01T12:00:00Z"));
-    ASSERT_TRUE(result.zipPath) << result.log.join('\n').toStdString();
+    ASSERT_TRUE(result.zipPath) << linesOf(result.outcomes).join('\n').toStdString();
     const QStringList lines = listing(*result.zipPath).split('\n');
     const auto link
         = std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.endsWith(" demo/root"); });
@@ -108,7 +109,7 @@ TEST_F(ArchiveTest, ANameBeginningWithADashStaysAName)
     const ProjectInfo dashed = projectAt("code/-x");
     makeFile("code/-x/go.mod", QByteArray("module x"));
     const ArchiveResult result = Engine::archiveProject(dashed, destination, utc("2024-05-01T12:00:00Z"));
-    ASSERT_EQ(result.zipPath, backups + "/-x-2024-05-01.zip") << result.log.join('\n').toStdString();
+    ASSERT_EQ(result.zipPath, backups + "/-x-2024-05-01.zip") << linesOf(result.outcomes).join('\n').toStdString();
     EXPECT_TRUE(names(*result.zipPath).contains("-x/go.mod"));
 }
 
@@ -176,7 +177,7 @@ TEST_F(ArchiveTest, AFailedZipLeavesNoTraceAndTheEarlierArchiveIntact)
         addTool("zip", QString::fromLatin1(c.script));
         const ArchiveResult failed = Engine::archiveProject(project, destination, day);
         EXPECT_EQ(failed.zipPath, std::nullopt);
-        EXPECT_EQ(failed.log, QStringList {QString::fromLatin1(c.line)});
+        EXPECT_EQ(linesOf(failed.outcomes), QStringList {QString::fromLatin1(c.line)});
         EXPECT_EQ(backupEntries(), QStringList {"demo-2024-05-01.zip"});
     }
     qunsetenv("OUTSIDE");
@@ -191,11 +192,12 @@ TEST_F(ArchiveTest, AProjectNameWithALineFeedStaysOneLogLine)
     const ProjectInfo odd = projectAt("code/two\nlines");
     makeFile("code/two\nlines/go.mod", QByteArray("module x"));
     const ArchiveResult result = Engine::archiveProject(odd, destination, utc("2024-05-01T12:00:00Z"));
-    ASSERT_TRUE(result.zipPath) << result.log.join('\n').toStdString();
+    ASSERT_TRUE(result.zipPath) << linesOf(result.outcomes).join('\n').toStdString();
     EXPECT_EQ(*result.zipPath, backups + "/two\nlines-2024-05-01.zip");
-    ASSERT_EQ(result.log.size(), 1);
-    EXPECT_FALSE(result.log[0].contains('\n'));
-    EXPECT_TRUE(result.log[0].startsWith("[done] archived two\\nlines ")) << result.log[0].toStdString();
+    ASSERT_EQ(linesOf(result.outcomes).size(), 1);
+    EXPECT_FALSE(linesOf(result.outcomes)[0].contains('\n'));
+    EXPECT_TRUE(linesOf(result.outcomes)[0].startsWith("[done] archived two\\nlines "))
+        << linesOf(result.outcomes)[0].toStdString();
 }
 
 // A destination that is gone (a folder removed, a drive no longer mounted) is never made again:
@@ -205,8 +207,8 @@ TEST_F(ArchiveTest, AMissingDestinationIsNotMadeAgain)
     const CloudDestination gone {"Drive", path("media/Drive")};
     const ArchiveResult result = Engine::archiveProject(project, gone, utc("2024-05-01T12:00:00Z"));
     EXPECT_EQ(result.zipPath, std::nullopt);
-    ASSERT_EQ(result.log.size(), 1);
-    EXPECT_EQ(result.log[0], "[fail] archive demo: " + qt_error_string(ENOENT));
+    ASSERT_EQ(linesOf(result.outcomes).size(), 1);
+    EXPECT_EQ(linesOf(result.outcomes)[0], "[fail] archive demo: " + qt_error_string(ENOENT));
     EXPECT_EQ(Engine::probeDestination(gone), qt_error_string(ENOENT));
     EXPECT_FALSE(QFileInfo::exists(path("media")));
 }

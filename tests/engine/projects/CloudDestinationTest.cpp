@@ -17,7 +17,7 @@ TEST_F(CloudDestinationTest, ICloudThenProvidersThenTheUsersFolders)
     makeDir("Library/CloudStorage/GoogleDrive-someone@example.com");
     makeDir("Library/CloudStorage/--");
     const QString provider = path("Library/CloudStorage/GoogleDrive-someone@example.com");
-    Defaults::set("customDestinations", QVariantList {"/mnt/backup", provider, "/srv/nas/Shared"});
+    Platform::Defaults::set("customDestinations", QVariantList {"/mnt/backup", provider, "/srv/nas/Shared"});
 
     const QList<CloudDestination> found = Engine::cloudDestinations();
     ASSERT_EQ(found.size(), 5);
@@ -32,7 +32,7 @@ TEST_F(CloudDestinationTest, ICloudThenProvidersThenTheUsersFolders)
 
 TEST_F(CloudDestinationTest, AnUnreadableFolderListCountsAsAbsent)
 {
-    Defaults::set("customDestinations", QVariantList {"/mnt/backup", 3});
+    Platform::Defaults::set("customDestinations", QVariantList {"/mnt/backup", 3});
     EXPECT_TRUE(Engine::cloudDestinations().isEmpty());
 }
 
@@ -63,11 +63,11 @@ TEST_F(CloudDestinationTest, AddingTwiceKeepsOneEntryAndRemovingForgetsEveryEntr
     Engine::addCustomDestination("/mnt/a");
     Engine::addCustomDestination("/mnt/b");
     Engine::addCustomDestination("/mnt/a");
-    EXPECT_EQ(Defaults::object("customDestinations")->toStringList(), (QStringList {"/mnt/a", "/mnt/b"}));
+    EXPECT_EQ(Platform::Defaults::object("customDestinations")->toStringList(), (QStringList {"/mnt/a", "/mnt/b"}));
 
-    Defaults::set("customDestinations", QVariantList {"/mnt/a", "/mnt/b", "/mnt/a"});
+    Platform::Defaults::set("customDestinations", QVariantList {"/mnt/a", "/mnt/b", "/mnt/a"});
     Engine::removeCustomDestination("/mnt/a");
-    EXPECT_EQ(Defaults::object("customDestinations")->toStringList(), QStringList {"/mnt/b"});
+    EXPECT_EQ(Platform::Defaults::object("customDestinations")->toStringList(), QStringList {"/mnt/b"});
     Engine::removeCustomDestination("/mnt/z");
     EXPECT_EQ(Engine::cloudDestinations(), (QList<CloudDestination> {{"b", "/mnt/b"}}));
 }
@@ -75,7 +75,7 @@ TEST_F(CloudDestinationTest, AddingTwiceKeepsOneEntryAndRemovingForgetsEveryEntr
 TEST_F(CloudDestinationTest, AValueThatIsNoListOfTextsCountsAsNone)
 {
     for (const QVariant& stored : {QVariant("/mnt/a"), QVariant(QVariantList {"/mnt/a", 3}), QVariant(7)}) {
-        Defaults::set("customDestinations", stored);
+        Platform::Defaults::set("customDestinations", stored);
         EXPECT_TRUE(Engine::cloudDestinations().isEmpty()) << stored.toString().toStdString();
         Engine::addCustomDestination("/mnt/new");
         EXPECT_EQ(Engine::cloudDestinations(), (QList<CloudDestination> {{"new", "/mnt/new"}}));

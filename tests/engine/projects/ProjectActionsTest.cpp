@@ -174,7 +174,7 @@ TEST_F(ProjectPush, AFreshFolderIsBackedUpWithTheTokenKeptOutOfEverything)
     const PushResult first = push(folder);
     EXPECT_TRUE(first.ok);
     EXPECT_EQ(
-        first.log,
+        linesOf(first.outcomes),
         QStringList({"[done] git init", "[done] repo-local identity: octocat",
                      "[done] wrote default .gitignore (excludes node_modules, build\u2026)", "[done] committed changes",
                      "[done] created private repo octocat/app", "[done] pushed to octocat/app"}));
@@ -188,7 +188,7 @@ TEST_F(ProjectPush, AFreshFolderIsBackedUpWithTheTokenKeptOutOfEverything)
 
     const PushResult second = push(folder);
     EXPECT_TRUE(second.ok);
-    EXPECT_EQ(second.log,
+    EXPECT_EQ(linesOf(second.outcomes),
               QStringList({"[done] repo-local identity: octocat", "[skip] nothing new to commit",
                            "[done] pushed to octocat/app"}));
 
@@ -236,7 +236,8 @@ TEST_F(ProjectPush, ThePushSentElsewhereCarriesNoToken)
         redirectTo_ = rewrite ? QString() : elsewhere.url();
         const PushResult result = push(folder);
         EXPECT_FALSE(result.ok) << (rewrite ? "rewritten" : "redirected");
-        EXPECT_TRUE(result.log.last().startsWith("[fail] push: ")) << result.log.last().toStdString();
+        EXPECT_TRUE(linesOf(result.outcomes).last().startsWith("[fail] push: "))
+            << linesOf(result.outcomes).last().toStdString();
         EXPECT_FALSE(elsewhere.requests().isEmpty());
         for (const FakeHttpServer::Request& request : elsewhere.requests())
             EXPECT_FALSE(request.headers.contains("authorization")) << request.path.data();
@@ -256,7 +257,7 @@ TEST_F(ProjectPush, AnOriginElsewhereIsPushedWithoutTheToken)
 
     const PushResult result = push(folder);
     EXPECT_TRUE(result.ok);
-    EXPECT_EQ(result.log.last(), "[done] pushed to octocat/app");
+    EXPECT_EQ(linesOf(result.outcomes).last(), "[done] pushed to octocat/app");
     EXPECT_EQ(gitOutput({"--git-dir", bare, "log", "--format=%s", "HEAD"}), "Backup via Brimwick");
     EXPECT_EQ(gitRuns().filter("[push]").join('\n'), "[-C][" + folder + "][push][origin][HEAD] token= prompt=0");
 
@@ -276,7 +277,7 @@ TEST_F(ProjectPush, AFailingPushLogsTheEndOfItsOutputWithoutTheToken)
     QProcess::execute("/usr/bin/git", {"-C", folder, "remote", "add", "origin", path("nowhere/app.git")});
     const PushResult missing = push(folder);
     EXPECT_FALSE(missing.ok);
-    const QString line = missing.log.last();
+    const QString line = linesOf(missing.outcomes).last();
     EXPECT_TRUE(line.startsWith("[fail] push: ")) << line.toStdString();
     EXPECT_EQ(line.size(), QString("[fail] push: ").size() + 160);
     EXPECT_TRUE(line.endsWith("and the repository exists.\n")) << line.toStdString();
@@ -287,7 +288,7 @@ TEST_F(ProjectPush, AFailingPushLogsTheEndOfItsOutputWithoutTheToken)
     const PushResult refused = push(folder);
     EXPECT_FALSE(refused.ok);
     const QString said = "remote: Invalid credentials for ***\n";
-    EXPECT_EQ(refused.log.last(), "[fail] push: " + QString(160 - said.size(), QLatin1Char('.')) + said);
+    EXPECT_EQ(linesOf(refused.outcomes).last(), "[fail] push: " + QString(160 - said.size(), QLatin1Char('.')) + said);
 }
 
 // Without a token and without an origin the gh client creates the private repository and
@@ -299,7 +300,7 @@ TEST_F(ProjectPush, WithoutATokenGhCreatesAndPushesInOneRun)
     const QString odd = project("--public");
     const PushResult created = push(odd);
     EXPECT_TRUE(created.ok);
-    EXPECT_EQ(created.log.last(), "[done] created private repo hubber/--public and pushed");
+    EXPECT_EQ(linesOf(created.outcomes).last(), "[done] created private repo hubber/--public and pushed");
     EXPECT_EQ(ghCalls().filter("[repo][create]"),
               QStringList {"[repo][create][--private][--source][" + odd + "][--remote][origin][--push][--][--public]"});
 
@@ -311,7 +312,8 @@ TEST_F(ProjectPush, WithoutATokenGhCreatesAndPushesInOneRun)
     EXPECT_FALSE(failed.ok);
     EXPECT_EQ(ghCalls().filter("[repo][create]").last(),
               "[repo][create][--private][--source][" + spaced + "][--remote][origin][--push][--][My-App]");
-    EXPECT_EQ(failed.log.last(), "[fail] gh repo create: " + QString(160 - said.size(), QLatin1Char('x')) + said);
+    EXPECT_EQ(linesOf(failed.outcomes).last(),
+              "[fail] gh repo create: " + QString(160 - said.size(), QLatin1Char('x')) + said);
     EXPECT_TRUE(gitRuns().filter("[push]").isEmpty()) << "gh pushes; no push of our own";
 }
 
@@ -324,7 +326,7 @@ TEST_F(ProjectPush, AnIgnoreFileThatCannotBeWrittenIsReported)
     Platform::setUnwritableForTesting({folder + "/.gitignore"});
     const PushResult result = push(folder);
     EXPECT_TRUE(result.ok);
-    EXPECT_EQ(result.log,
+    EXPECT_EQ(linesOf(result.outcomes),
               QStringList({"[done] git init", "[done] repo-local identity: hubber",
                            "[fail] couldn't write default .gitignore \u2014 Permission denied",
                            "[done] committed changes", "[done] created private repo hubber/app and pushed"}));
@@ -336,7 +338,8 @@ TEST_F(ProjectPush, NotConnectedLeavesTheFolderAlone)
     const QString folder = project("app");
     const PushResult result = push(folder);
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.log, QStringList {"[fail] GitHub isn't connected \u2014 add a token in Settings \u2192 GitHub"});
+    EXPECT_EQ(linesOf(result.outcomes),
+              QStringList {"[fail] GitHub isn't connected \u2014 add a token in Settings \u2192 GitHub"});
     EXPECT_FALSE(QFile::exists(folder + "/.git"));
     EXPECT_FALSE(QFile::exists(folder + "/.gitignore"));
     EXPECT_TRUE(gitRuns().isEmpty());
@@ -353,7 +356,7 @@ TEST_F(ProjectPush, ARepositoryNamedAsGitHubFormsItAndNeverAPublicOne)
     makeFile("My App/.gitignore", QByteArray("*.log\n"));
     const PushResult result = push(folder);
     EXPECT_TRUE(result.ok);
-    EXPECT_EQ(result.log.mid(3),
+    EXPECT_EQ(linesOf(result.outcomes).mid(3),
               QStringList({"[done] created private repo octocat/My App", "[done] pushed to octocat/My App"}));
     EXPECT_EQ(gitOutput({"-C", folder, "remote", "get-url", "origin"}), server.url() + "/octocat/My-App.git");
     EXPECT_EQ(readText(folder + "/.gitignore"), "*.log\n");
@@ -370,7 +373,7 @@ TEST_F(ProjectPush, ARepositoryNamedAsGitHubFormsItAndNeverAPublicOne)
     ASSERT_TRUE(QFile::link(path("missing-ignore"), other + "/.gitignore"));
     const PushResult refused = push(other);
     EXPECT_FALSE(refused.ok);
-    EXPECT_EQ(refused.log.last(), "[fail] create repo: octocat/site is not private");
+    EXPECT_EQ(linesOf(refused.outcomes).last(), "[fail] create repo: octocat/site is not private");
     EXPECT_EQ(gitOutput({"-C", other, "remote"}), "");
     EXPECT_TRUE(QFileInfo(other + "/.gitignore").isSymLink());
     EXPECT_FALSE(QFile::exists(path("missing-ignore")));

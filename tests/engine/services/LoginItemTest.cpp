@@ -1,5 +1,5 @@
 #include "engine/services/LoginItem.h"
-#include "engine/ActivityLog.h"
+#include "engine/common/ActivityLog.h"
 #include "platform/AtomicFile.h"
 #include "platform/Executable.h"
 #include "support/FakeHome.h"

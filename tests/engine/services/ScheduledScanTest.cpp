@@ -66,13 +66,13 @@ TEST_F(ScheduledScanTest, TheAgentFileIsTheEighteenLinesWithThePathEscaped)
           "</dict>\n"
           "</plist>";
     Platform::setExecutablePathForTesting(QStringLiteral("/opt/Tom & Jerry <b>/brimwick"));
-    EXPECT_EQ(Engine::installAgent(), QStringList {"[done] weekly scan scheduled \u2014 Mondays 10:00"});
+    EXPECT_EQ(linesOf(Engine::installAgent()), QStringList {"[done] weekly scan scheduled \u2014 Mondays 10:00"});
     EXPECT_EQ(contents(agent()), expected);
 }
 
 TEST_F(ScheduledScanTest, InstallingWritesTheTimerAndSwitchesItOn)
 {
-    EXPECT_EQ(Engine::installAgent(), QStringList {"[done] weekly scan scheduled \u2014 Mondays 10:00"});
+    EXPECT_EQ(linesOf(Engine::installAgent()), QStringList {"[done] weekly scan scheduled \u2014 Mondays 10:00"});
     EXPECT_EQ(contents(unitPath("service")),
               "[Unit]\n"
               "Description=Brimwick weekly scan\n"
@@ -93,7 +93,7 @@ TEST_F(ScheduledScanTest, InstallingWritesTheTimerAndSwitchesItOn)
               QStringList({"--user daemon-reload", "--user enable --now com.vantrell.brimwick.weeklyscan.timer"}));
 
     // Again: everything is written again and switched on again.
-    EXPECT_EQ(Engine::installAgent(), QStringList {"[done] weekly scan scheduled \u2014 Mondays 10:00"});
+    EXPECT_EQ(linesOf(Engine::installAgent()), QStringList {"[done] weekly scan scheduled \u2014 Mondays 10:00"});
     EXPECT_EQ(systemctlCalls().size(), 4);
 }
 
@@ -121,7 +121,7 @@ TEST_F(ScheduledScanTest, TheProgramPathIsQuotedInTheUnitOrRefused)
         QFile::remove(unitPath("service"));
         QFile::remove(agent());
         Platform::setExecutablePathForTesting(c.executable);
-        const QStringList lines = Engine::installAgent();
+        const QStringList lines = linesOf(Engine::installAgent());
         if (c.execStart.isEmpty()) {
             EXPECT_EQ(lines, QStringList {"[fail] cannot resolve app executable path"});
             EXPECT_FALSE(QFile::exists(agent()));
@@ -139,7 +139,7 @@ TEST_F(ScheduledScanTest, TheProgramPathIsQuotedInTheUnitOrRefused)
 TEST_F(ScheduledScanTest, AFailedEnableIsReportedAndTheFilesStay)
 {
     QFile(toolsDir() + "/enable-fails").open(QIODevice::WriteOnly);
-    EXPECT_EQ(Engine::installAgent(),
+    EXPECT_EQ(linesOf(Engine::installAgent()),
               QStringList {"[fail] systemctl --user enable: Failed to connect to bus: No medium found"});
     EXPECT_TRUE(QFile::exists(agent()));
     EXPECT_TRUE(QFile::exists(unitPath("service")));
@@ -149,13 +149,13 @@ TEST_F(ScheduledScanTest, AFailedEnableIsReportedAndTheFilesStay)
 TEST_F(ScheduledScanTest, AFileThatCannotBeWrittenStopsBeforeTheScheduler)
 {
     Platform::setUnwritableForTesting({agent()});
-    EXPECT_EQ(Engine::installAgent(), QStringList {"[fail] write LaunchAgent: Permission denied"});
+    EXPECT_EQ(linesOf(Engine::installAgent()), QStringList {"[fail] write LaunchAgent: Permission denied"});
     EXPECT_FALSE(QFile::exists(agent()));
     EXPECT_FALSE(QFile::exists(unitPath("service")));
 
     Platform::setUnwritableForTesting({unitPath("timer")});
     EXPECT_EQ(
-        Engine::installAgent(),
+        linesOf(Engine::installAgent()),
         QStringList {"[fail] ~/.config/systemd/user/com.vantrell.brimwick.weeklyscan.timer \u2014 Permission denied"});
     EXPECT_TRUE(QFile::exists(agent())) << "the agent file says the switch is on, as after a failed enable";
     EXPECT_FALSE(QFile::exists(unitPath("timer")));
@@ -164,13 +164,13 @@ TEST_F(ScheduledScanTest, AFileThatCannotBeWrittenStopsBeforeTheScheduler)
 
 TEST_F(ScheduledScanTest, RemovingSwitchesOffAndDeletesEverything)
 {
-    Engine::installAgent();
-    EXPECT_EQ(Engine::removeAgent(), QStringList {"[done] weekly scan disabled"});
+    ASSERT_EQ(linesOf(Engine::installAgent()), QStringList {"[done] weekly scan scheduled \u2014 Mondays 10:00"});
+    EXPECT_EQ(linesOf(Engine::removeAgent()), QStringList {"[done] weekly scan disabled"});
     EXPECT_FALSE(QFile::exists(agent()));
     EXPECT_FALSE(QFile::exists(unitPath("service")));
     EXPECT_FALSE(QFile::exists(unitPath("timer")));
     EXPECT_EQ(systemctlCalls().mid(2),
               QStringList({"--user disable --now com.vantrell.brimwick.weeklyscan.timer", "--user daemon-reload"}));
     // Removing what is not there reports the same.
-    EXPECT_EQ(Engine::removeAgent(), QStringList {"[done] weekly scan disabled"});
+    EXPECT_EQ(linesOf(Engine::removeAgent()), QStringList {"[done] weekly scan disabled"});
 }

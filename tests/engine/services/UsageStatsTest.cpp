@@ -1,5 +1,5 @@
 #include "engine/services/UsageStats.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "engine/services/ServiceAddresses.h"
 #include "platform/Defaults.h"
 #include "support/EventLoop.h"
@@ -59,15 +59,15 @@ TEST_F(UsageStatsTest, RecordsNothingWhileSwitchedOffButFollowsTheScreen)
     UsageStats::cleanCompleted(500);
     EXPECT_TRUE(UsageStats::pendingEvents().isEmpty());
     EXPECT_EQ(UsageStats::currentScreen(), "clean");
-    EXPECT_FALSE(Defaults::object("usageStatsInstallSent"));
-    EXPECT_FALSE(Defaults::object("usageStatsSequence"));
+    EXPECT_FALSE(Platform::Defaults::object("usageStatsInstallSent"));
+    EXPECT_FALSE(Platform::Defaults::object("usageStatsSequence"));
     idle(400);
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
 TEST_F(UsageStatsTest, RecordsEventsWhenSwitchedOn)
 {
-    Defaults::set("usageStatsEnabled", true);
+    Platform::Defaults::set("usageStatsEnabled", true);
     UsageStats::opened();
     UsageStats::screen("overview");
     UsageStats::screen("overview");
@@ -94,7 +94,7 @@ TEST_F(UsageStatsTest, RecordsEventsWhenSwitchedOn)
     EXPECT_TRUE(uuid.match(events[0].value("id").toString()).hasMatch())
         << events[0].value("id").toString().toStdString();
     EXPECT_EQ(events[0].value("s").toString().size(), 10);
-    EXPECT_TRUE(Defaults::boolValue("usageStatsInstallSent"));
+    EXPECT_TRUE(Platform::Defaults::boolValue("usageStatsInstallSent"));
 
     UsageStats::resetForTesting();
     UsageStats::opened();
@@ -105,18 +105,18 @@ TEST_F(UsageStatsTest, RecordsEventsWhenSwitchedOn)
 // counted, but records no event.
 TEST_F(UsageStatsTest, ANonInteractiveRunRecordsNothingButMarksTheInstall)
 {
-    Defaults::set("usageStatsEnabled", true);
+    Platform::Defaults::set("usageStatsEnabled", true);
     UsageStats::setInteractive(false);
     UsageStats::opened();
     UsageStats::screen("clean");
     EXPECT_TRUE(UsageStats::pendingEvents().isEmpty());
-    EXPECT_TRUE(Defaults::boolValue("usageStatsInstallSent"));
-    EXPECT_FALSE(Defaults::object("usageStatsSequence"));
+    EXPECT_TRUE(Platform::Defaults::boolValue("usageStatsInstallSent"));
+    EXPECT_FALSE(Platform::Defaults::object("usageStatsSequence"));
 }
 
 TEST_F(UsageStatsTest, TheFiveHundredAndFirstEventPushesOutTheOldest)
 {
-    Defaults::set("usageStatsEnabled", true);
+    Platform::Defaults::set("usageStatsEnabled", true);
     for (int i = 0; i < 501; ++i)
         UsageStats::screen(i % 2 ? "disk" : "clean");
     const QList<QJsonObject> events = UsageStats::pendingEvents();
@@ -176,7 +176,7 @@ TEST_F(UsageStatsTest, OnlyTwoHundredFourAndFourHundredEndABatch)
         FakeHttpServer server;
         sendTo(server);
         server.script({c.answer});
-        Defaults::set("usageStatsEnabled", true);
+        Platform::Defaults::set("usageStatsEnabled", true);
         UsageStats::screen("disk");
         ASSERT_TRUE(server.waitForRequests(1));
         // Past the time-out, so the first answer (or its absence) has been dealt with.
@@ -196,7 +196,7 @@ TEST_F(UsageStatsTest, AFailedBatchIsSentAgainLaterByItself)
     FakeHttpServer server;
     sendTo(server, {100, 300, 600});
     server.script({FakeHttpServer::Answer::with(200)});
-    Defaults::set("usageStatsEnabled", true);
+    Platform::Defaults::set("usageStatsEnabled", true);
     UsageStats::screen("disk");
     ASSERT_TRUE(server.waitForRequests(2));
     EXPECT_EQ(json(server.requests()[1]).value("events"), json(server.requests()[0]).value("events"));
@@ -213,7 +213,7 @@ TEST_F(UsageStatsTest, SwitchingOffForgetsAndAsksTheServiceOnlyWhenAnInstallIdWa
     UsageStats::setEnabled(false);
     EXPECT_TRUE(UsageStats::pendingEvents().isEmpty());
     for (const char* key : {"usageStatsEnabled", "usageStatsInstall", "usageStatsInstallSent", "usageStatsSequence"})
-        EXPECT_FALSE(Defaults::object(key)) << key;
+        EXPECT_FALSE(Platform::Defaults::object(key)) << key;
     idle(300);
     EXPECT_TRUE(server.requests().isEmpty()) << "no batch went out, so there is nothing to forget";
 
@@ -226,7 +226,7 @@ TEST_F(UsageStatsTest, SwitchingOffForgetsAndAsksTheServiceOnlyWhenAnInstallIdWa
     ASSERT_TRUE(server.waitForRequests(2));
     EXPECT_EQ(server.requests()[1].path, "/v1/forget");
     EXPECT_EQ(json(server.requests()[1]), QJsonObject({{"app", "brimwick"}, {"install", install}}));
-    EXPECT_FALSE(Defaults::object("usageStatsInstall"));
+    EXPECT_FALSE(Platform::Defaults::object("usageStatsInstall"));
 
     // On again: a new install, a new sequence.
     UsageStats::setEnabled(true);
@@ -244,7 +244,7 @@ TEST_F(UsageStatsTest, RequestsCarryNoCookieAndNoCredentials)
     FakeHttpServer::Answer challenge = FakeHttpServer::Answer::with(401);
     challenge.headers = {{"Set-Cookie", "session=abc; Path=/"}, {"WWW-Authenticate", "Basic realm=\"usage\""}};
     server.script({challenge});
-    Defaults::set("usageStatsEnabled", true);
+    Platform::Defaults::set("usageStatsEnabled", true);
     UsageStats::screen("disk");
     ASSERT_TRUE(server.waitForRequests(2));
     for (const FakeHttpServer::Request& request : server.requests()) {
@@ -260,7 +260,7 @@ TEST_F(UsageStatsTest, AnAddressTheProgramMayNotUseGetsNothing)
     for (const QString& base :
          {QString(), QStringLiteral("ftp://127.0.0.1:1"), server.url().replace("127.0.0.1", "user:secret@127.0.0.1")}) {
         ServiceAddresses::setUsageBaseForTesting(base);
-        Defaults::set("usageStatsEnabled", true);
+        Platform::Defaults::set("usageStatsEnabled", true);
         UsageStats::screen(base.isEmpty() ? "disk" : "clean");
         idle(400);
         EXPECT_TRUE(UsageStats::pendingEvents().isEmpty()) << "the batch was taken and dropped";

@@ -8,7 +8,7 @@
 #include "ui/components/NavRow.h"
 #include "ui/components/SectionLabel.h"
 #include "ui/components/Segmented.h"
-#include "ui/components/Transition.h"
+#include "ui/components/kit/Transition.h"
 
 #include <QApplication>
 #include <QEnterEvent>

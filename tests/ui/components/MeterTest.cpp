@@ -1,5 +1,5 @@
 #include "ui/components/Meter.h"
-#include "ui/components/Transition.h"
+#include "ui/components/kit/Transition.h"
 
 #include <QImage>
 #include <QPixmap>

@@ -1,7 +1,6 @@
 #include "ui/WidgetTest.h"
 
 #include "app/AppState.h"
-#include "app/gui/AppDelegate.h"
 #include "support/EventLoop.h"
 #include "ui/screens/ai/AIView.h"
 #include "ui/screens/apps/AppsView.h"
@@ -120,21 +119,6 @@ TEST_F(ContentViewTest, WindowControlsStayAboveEveryScreen)
     }
 }
 
-// The close control asks the window to close, so the quit policy decides: with a tray the
-// window hides and the program stays.
-TEST_F(ContentViewTest, TheCloseControlGoesThroughTheQuitPolicy)
-{
-    AppState state;
-    ContentView view(state);
-    AppDelegate delegate(&view, /*trayAvailable=*/true);
-    view.show();
-    WindowControlButton* close = view.chrome()->controls()->button(WindowControlButton::Kind::close);
-    QTest::mouseClick(close, Qt::LeftButton);
-    EXPECT_FALSE(view.isVisible());
-    delegate.reopen();
-    EXPECT_TRUE(view.isVisible());
-}
-
 // Screenshot mode drives the window once per process: a second start, even one made while the
 // first is still waiting, returns at once and changes nothing.
 TEST_F(ContentViewTest, ScreenshotModeRunsOncePerProcess)
@@ -153,5 +137,4 @@ TEST_F(ContentViewTest, ScreenshotModeRunsOncePerProcess)
     ASSERT_TRUE(runEventsUntil([&] { return first.isReady(); }, 10000));
     EXPECT_TRUE(QFile::exists(path("first.png")));
     EXPECT_FALSE(QFile::exists(path("second.png")));
-    AppDelegate::allowTermination = false;
 }

@@ -1,8 +1,8 @@
 #include "ui/WidgetTest.h"
 
 #include "app/AppState.h"
-#include "app/Settings.h"
-#include "engine/Format.h"
+#include "settings/Settings.h"
+#include "engine/common/Format.h"
 #include "platform/Defaults.h"
 #include "support/EventLoop.h"
 #include "ui/Theme.h"
@@ -13,7 +13,9 @@
 #include "ui/shell/MenuBarLabel.h"
 #include "ui/shell/MenuBarPanel.h"
 #include "ui/shell/PanelButton.h"
+#include "ui/shell/QuitSignal.h"
 
+#include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
 
@@ -74,6 +76,18 @@ TEST_F(MenuBarPanelTest, ShowsTheVolumeOfTheState)
     EXPECT_DOUBLE_EQ(panel.usageBar()->value(), MenuBarPanel::usedFraction(free, total));
     EXPECT_EQ(panel.usageBarColor(), MenuBarPanel::usageColor(panel.usageBar()->value()));
     EXPECT_EQ(panel.width(), MenuBarPanel::panelWidth);
+}
+
+// Quit asks the entry point to end the program; the panel ends nothing itself.
+TEST_F(MenuBarPanelTest, QuitAsksTheProgramToEnd)
+{
+    AppState state;
+    MenuBarPanel panel(state, openWindow());
+    panel.show();
+    QSignalSpy asked(&QuitSignal::shared(), &QuitSignal::quitRequested);
+    QTest::mouseClick(panel.quitButton(), Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().first().toInt(), 0);
 }
 
 // "Scan Now" brings the window forward and starts the scan; while it runs the button is

@@ -1,7 +1,8 @@
 #include "ui/screens/ai/AIDisplay.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/PathDisplay.h"
 #include "platform/PlatformTerms.h"
 
 #include <QLocale>
@@ -42,7 +43,7 @@ QStringList kindTexts(qint64 models, qint64 cache, qint64 appData)
 
 QString subtitle(bool diskScanning, bool diskScanned, const std::optional<QDateTime>& scannedAt, const QDateTime& now)
 {
-    QString text = QStringLiteral("What AI tools cost this ") + PlatformTerms::computer();
+    QString text = QStringLiteral("What AI tools cost this ") + Platform::PlatformTerms::computer();
     if (diskScanning)
         return text + QStringLiteral(" \u00b7 scanning disk");
     if (diskScanned && scannedAt)
@@ -228,7 +229,7 @@ QString diskNote(const QStringList& needsAccess)
 {
     QString text = QStringLiteral("Caches are safe to clear. Models re-download when a tool needs them; app data "
                                   "holds your chat history and logs. A model's date is when it was downloaded; ")
-        + PlatformTerms::lastUseNotRecorded() + QLatin1Char('.');
+        + Platform::PlatformTerms::lastUseNotRecorded() + QLatin1Char('.');
     if (!needsAccess.isEmpty())
         text += QStringLiteral(" Not counted without Full Disk Access: sandboxed data of ")
             + QLocale().createSeparatedList(needsAccess) + QLatin1Char('.');

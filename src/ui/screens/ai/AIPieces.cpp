@@ -5,11 +5,34 @@
 #include "ui/components/BusyLabel.h"
 #include "ui/components/IconTile.h"
 #include "ui/components/KitText.h"
-#include "ui/screens/apps/AppIcon.h"
+#include "ui/components/AppIcon.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QVBoxLayout>
 #include <QtMath>
+
+QWidget* AIPanels::header(QList<QWidget*> pieces, int right)
+{
+    auto* row = new QWidget;
+    row->setFixedHeight(48);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(18, 0, right, 0);
+    layout->setSpacing(8);
+    layout->addWidget(pieces.takeFirst());
+    layout->addStretch(1);
+    for (QWidget* piece : pieces)
+        layout->addWidget(piece);
+    return row;
+}
+
+QVBoxLayout* AIPanels::column(QWidget* holder)
+{
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
 
 PanelMessage::PanelMessage(QWidget* parent)
     : QWidget(parent)

@@ -10,6 +10,18 @@
 
 class BusyLabel;
 class KitText;
+class QVBoxLayout;
+
+// How the AI screen's panels are put together.
+namespace AIPanels {
+
+// A panel's header row, 48 points high: the first piece at the left, the others at the right,
+// `right` points from the edge.
+QWidget* header(QList<QWidget*> pieces, int right);
+// A column without margins or spacing laid on `holder`.
+QVBoxLayout* column(QWidget* holder);
+
+} // namespace AIPanels
 
 // A message in an empty panel: a busy label, or a grey sentence, centred.
 class PanelMessage : public QWidget {

@@ -1,6 +1,6 @@
 #include "ui/screens/ai/AIRows.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "engine/ai/AICatalog.h"
 #include "platform/PlatformTerms.h"
 #include "platform/gui/Reveal.h"
@@ -12,9 +12,9 @@
 #include "ui/components/FigureText.h"
 #include "ui/components/HoverButton.h"
 #include "ui/components/IconTile.h"
-#include "ui/components/KitPaint.h"
+#include "ui/components/kit/KitPaint.h"
 #include "ui/components/KitText.h"
-#include "ui/components/Transition.h"
+#include "ui/components/kit/Transition.h"
 #include "ui/screens/ai/AIDisplay.h"
 #include "ui/screens/ai/AIPieces.h"
 
@@ -299,7 +299,7 @@ QWidget* itemRow(AIStore& ai, const AIItem& item)
     const QString location = item.location();
     QObject::connect(row, &QWidget::customContextMenuRequested, row, [row, location](const QPoint& at) {
         QMenu menu(row);
-        menu.addAction(QStringLiteral("Reveal in ") + PlatformTerms::fileManager(), row,
+        menu.addAction(QStringLiteral("Reveal in ") + Platform::PlatformTerms::fileManager(), row,
                        [row, location] { Platform::revealInFileManager(location, row, [](bool) {}); });
         menu.exec(row->mapToGlobal(at));
     });

@@ -1,6 +1,6 @@
 #include "ui/screens/apps/AppRow.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "platform/PlatformTerms.h"
 #include "stores/AppsStore.h"
 #include "ui/Theme.h"
@@ -10,7 +10,7 @@
 #include "ui/components/FlexibleSpace.h"
 #include "ui/components/RevealButton.h"
 #include "ui/components/SymbolView.h"
-#include "ui/screens/apps/AppIcon.h"
+#include "ui/components/AppIcon.h"
 #include "ui/screens/apps/AppsDisplay.h"
 
 #include <QHBoxLayout>
@@ -81,7 +81,7 @@ void AppRow::refresh()
 
 void AppRow::fillMenu(QMenu& menu)
 {
-    menu.addAction(QStringLiteral("Show in ") + PlatformTerms::fileManager(), this,
+    menu.addAction(QStringLiteral("Show in ") + Platform::PlatformTerms::fileManager(), this,
                    [this] { revealFiles({app_.path}, this); });
     if (!app_.libraryPaths.isEmpty())
         menu.addAction(QStringLiteral("Show its files in ~/Library"), this,

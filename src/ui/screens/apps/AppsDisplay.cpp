@@ -1,7 +1,8 @@
 #include "ui/screens/apps/AppsDisplay.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/PathDisplay.h"
 #include "platform/Executable.h"
 #include "platform/RunningApplications.h"
 

@@ -1,6 +1,6 @@
 #include "ui/screens/apps/LeftoverRow.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "platform/PlatformTerms.h"
 #include "stores/AppsStore.h"
 #include "ui/Theme.h"
@@ -46,7 +46,7 @@ LeftoverRow::LeftoverRow(AppsStore& store, const AppLeftover& leftover, QWidget*
 
 void LeftoverRow::fillMenu(QMenu& menu)
 {
-    menu.addAction(QStringLiteral("Show in ") + PlatformTerms::fileManager(), this,
+    menu.addAction(QStringLiteral("Show in ") + Platform::PlatformTerms::fileManager(), this,
                    [this] { revealFiles(leftover_.paths, this); });
 }
 

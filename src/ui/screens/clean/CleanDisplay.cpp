@@ -1,7 +1,7 @@
 #include "ui/screens/clean/CleanDisplay.h"
 
 #include "app/AppState.h"
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "engine/disk/Duplicates.h"
 #include "platform/PlatformTerms.h"
 #include "ui/Theme.h"
@@ -105,7 +105,8 @@ QString tierTotal(bool hasScanned, qint64 total)
 
 QString scanButtonTitle(bool hasScanned)
 {
-    return hasScanned ? QStringLiteral("Scan again") : QStringLiteral("Scan this ") + PlatformTerms::computer();
+    return hasScanned ? QStringLiteral("Scan again")
+                      : QStringLiteral("Scan this ") + Platform::PlatformTerms::computer();
 }
 
 bool safePartEnabled(bool busy, qint64 safeTotal)

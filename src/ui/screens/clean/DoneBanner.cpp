@@ -2,10 +2,10 @@
 
 #include "app/AppState.h"
 #include "ui/Theme.h"
-#include "ui/components/KitPaint.h"
+#include "ui/components/kit/KitPaint.h"
 #include "ui/components/KitText.h"
 #include "ui/components/SymbolView.h"
-#include "ui/components/Transition.h"
+#include "ui/components/kit/Transition.h"
 #include "ui/screens/clean/CleanDisplay.h"
 
 #include <QAbstractButton>

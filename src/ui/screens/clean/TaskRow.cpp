@@ -8,7 +8,7 @@
 #include "ui/components/IconTile.h"
 #include "ui/components/KitText.h"
 #include "ui/components/SymbolView.h"
-#include "ui/components/Transition.h"
+#include "ui/components/kit/Transition.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

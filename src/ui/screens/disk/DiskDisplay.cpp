@@ -1,11 +1,12 @@
 #include "ui/screens/disk/DiskDisplay.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/PathDisplay.h"
 #include "platform/PlatformTerms.h"
 #include "stores/DiskStore.h"
 #include "ui/Theme.h"
-#include "ui/screens/disk/DiskPalette.h"
+#include "ui/components/DiskPalette.h"
 
 #include <algorithm>
 #include <vector>
@@ -66,7 +67,7 @@ Mode modeFromArgument(const std::optional<QString>& value)
 QString subtitle(const std::optional<DiskIndex>& index, qint64 totalSpace, qint64 freeSpace, const QDateTime& now)
 {
     if (!index)
-        return QStringLiteral("See what is taking the space on this ") + PlatformTerms::computer();
+        return QStringLiteral("See what is taking the space on this ") + Platform::PlatformTerms::computer();
     qint64 files = 0;
     for (const DiskIndex::Stat& kind : index->kinds)
         files += kind.files;
@@ -88,10 +89,10 @@ QList<DiskShare> shares(const DiskIndex& index, qint64 totalSpace, qint64 freeSp
     const qint64 difference = totalSpace - freeSpace;
     const qint64 used = difference < 1 ? 0 : difference;
     const qint64 unmeasured = used - measuredBytes(index);
-    result.append(
-        {QStringLiteral("system"), QStringLiteral("System & not scanned"), Theme::at(Qt::white, 0.28),
-         unmeasured < 1 ? 0 : unmeasured,
-         PlatformTerms::operatingSystem() + QStringLiteral(", snapshots, other users and folders not measured")});
+    result.append({QStringLiteral("system"), QStringLiteral("System & not scanned"), Theme::at(Qt::white, 0.28),
+                   unmeasured < 1 ? 0 : unmeasured,
+                   Platform::PlatformTerms::operatingSystem()
+                       + QStringLiteral(", snapshots, other users and folders not measured")});
     result.append(
         {QStringLiteral("free"), QStringLiteral("Free"), Theme::track, freeSpace, QStringLiteral("Available space")});
     return result;

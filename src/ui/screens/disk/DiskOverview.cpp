@@ -1,6 +1,6 @@
 #include "ui/screens/disk/DiskOverview.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "ui/Theme.h"
 #include "ui/components/Flow.h"
 #include "ui/components/KitText.h"

@@ -4,7 +4,7 @@
 #include "ui/components/ListCard.h"
 #include "ui/components/ScrollColumn.h"
 #include "ui/screens/disk/DiskDisplay.h"
-#include "ui/screens/disk/DiskPalette.h"
+#include "ui/components/DiskPalette.h"
 #include "ui/screens/disk/ShareRow.h"
 
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #include "ui/screens/disk/FolderBrowser.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "platform/PlatformTerms.h"
 #include "stores/DiskStore.h"
 #include "ui/Theme.h"
@@ -8,7 +8,7 @@
 #include "ui/components/ElidedText.h"
 #include "ui/components/EmptyState.h"
 #include "ui/components/HoverButton.h"
-#include "ui/components/KitPaint.h"
+#include "ui/components/kit/KitPaint.h"
 #include "ui/components/ListCard.h"
 #include "ui/components/RevealButton.h"
 #include "ui/components/ScrollColumn.h"
@@ -73,7 +73,7 @@ FolderBrowser::FolderBrowser(DiskStore& disk, QWidget* parent)
     , level_(new QStackedWidget)
     , busy_(centred(new BusyLabel(QStringLiteral("Measuring this folder\u2026"))))
     , empty_(new EmptyState(QStringLiteral("folder"), QStringLiteral("Nothing to show"),
-                            QStringLiteral("This folder is empty or ") + PlatformTerms::operatingSystem()
+                            QStringLiteral("This folder is empty or ") + Platform::PlatformTerms::operatingSystem()
                                 + QStringLiteral(" would not let Brimwick read it.")))
     , map_(new QWidget)
     , treemap_(new Treemap([this](const FolderNode& node) { open(node); }))
@@ -154,7 +154,7 @@ void FolderBrowser::rebuildCrumbs()
         connect(crumb, &Crumb::clicked, this, [this, at] { cutTrail(at); });
         crumbs_->addWidget(crumb);
     };
-    addCrumb(QStringLiteral("This ") + PlatformTerms::computer(PlatformTerms::Capital::yes), 0);
+    addCrumb(QStringLiteral("This ") + Platform::PlatformTerms::computer(Platform::PlatformTerms::Capital::yes), 0);
     for (qsizetype i = 0; i < trail_.size(); ++i) {
         crumbs_->addWidget(new SymbolView(QStringLiteral("chevron.right"), 10, QFont::DemiBold, Theme::textTertiary));
         addCrumb(trail_[i].name, i + 1);

@@ -1,10 +1,10 @@
 #include "ui/screens/disk/ShareRow.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "ui/Theme.h"
 #include "ui/components/ElidedText.h"
 #include "ui/components/FlexibleSpace.h"
-#include "ui/components/KitPaint.h"
+#include "ui/components/kit/KitPaint.h"
 #include "ui/components/KitText.h"
 #include "ui/components/Meter.h"
 #include "ui/screens/disk/DiskDisplay.h"

@@ -1,8 +1,8 @@
 #include "ui/screens/disk/Treemap.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "ui/Theme.h"
-#include "ui/components/KitPaint.h"
+#include "ui/components/kit/KitPaint.h"
 #include "ui/screens/disk/DiskDisplay.h"
 
 #include <QHelpEvent>

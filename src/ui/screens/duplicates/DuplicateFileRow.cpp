@@ -1,8 +1,9 @@
 #include "ui/screens/duplicates/DuplicateFileRow.h"
 
 #include "app/AppState.h"
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/PathDisplay.h"
 #include "ui/Theme.h"
 #include "ui/components/Badge.h"
 #include "ui/components/CheckBox.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/duplicates/DuplicatesDisplay.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 
 namespace DuplicatesDisplay {
 

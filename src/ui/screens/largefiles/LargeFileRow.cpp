@@ -1,7 +1,8 @@
 #include "ui/screens/largefiles/LargeFileRow.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/PathDisplay.h"
 #include "stores/DiskStore.h"
 #include "ui/Theme.h"
 #include "ui/components/CheckBox.h"

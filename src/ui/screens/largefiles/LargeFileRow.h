@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/clean/LargeFile.h"
+#include "engine/disk/LargeFile.h"
 #include "ui/components/ListRow.h"
 
 class CheckBox;

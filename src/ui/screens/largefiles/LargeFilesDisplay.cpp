@@ -1,6 +1,6 @@
 #include "ui/screens/largefiles/LargeFilesDisplay.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "stores/DiskStore.h"
 
 #include <QCollator>

@@ -1,6 +1,6 @@
 #include "ui/screens/largefiles/LargeFilesView.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "stores/DiskStore.h"
 #include "ui/Theme.h"
 #include "ui/components/BusyLabel.h"

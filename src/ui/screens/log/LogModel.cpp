@@ -1,6 +1,6 @@
 #include "ui/screens/log/LogModel.h"
 
-#include "engine/ActivityLog.h"
+#include "engine/common/ActivityLog.h"
 #include "ui/screens/log/LogDisplay.h"
 
 LogModel::LogModel(ActivityLog& log, QObject* parent)

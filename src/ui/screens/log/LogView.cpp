@@ -1,6 +1,6 @@
 #include "ui/screens/log/LogView.h"
 
-#include "engine/ActivityLog.h"
+#include "engine/common/ActivityLog.h"
 #include "ui/Theme.h"
 #include "ui/components/KitText.h"
 #include "ui/components/Page.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/monitor/MonitorDisplay.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "platform/PlatformTerms.h"
 #include "ui/Theme.h"
 #include "ui/screens/monitor/MonitorText.h"
@@ -123,7 +123,7 @@ QString gpuValue(std::optional<double> gpu)
 QString gpuCaption(std::optional<double> gpu)
 {
     return gpu ? QStringLiteral("Device utilisation")
-               : QStringLiteral("Not reported by this ") + PlatformTerms::computer();
+               : QStringLiteral("Not reported by this ") + Platform::PlatformTerms::computer();
 }
 
 QColor memoryColor(SystemProbe::Pressure pressure)
@@ -218,7 +218,7 @@ QString batteryValue(const std::optional<SystemProbe::Battery>& battery)
 QString batteryCaption(const std::optional<SystemProbe::Battery>& battery)
 {
     if (!battery)
-        return QStringLiteral("This ") + PlatformTerms::computer() + QStringLiteral(" runs on mains power.");
+        return QStringLiteral("This ") + Platform::PlatformTerms::computer() + QStringLiteral(" runs on mains power.");
     QString text = battery->isCharging ? QStringLiteral("Charging")
         : battery->onBattery           ? QStringLiteral("On battery")
                                        : QStringLiteral("Plugged in");

@@ -1,6 +1,6 @@
 #include "ui/screens/monitor/MonitorTiles.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "stores/MonitorStore.h"
 #include "ui/Theme.h"
 #include "ui/components/Badge.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/monitor/ProcessDisplay.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "platform/PlatformTerms.h"
 #include "ui/Theme.h"
 
@@ -87,7 +87,7 @@ QString waitingText(bool paused)
 
 QString footnote()
 {
-    return PlatformTerms::operatingSystem()
+    return Platform::PlatformTerms::operatingSystem()
         + QStringLiteral(" keeps free memory busy with caches, so high memory use is normal; memory pressure is the "
                          "number that matters.");
 }

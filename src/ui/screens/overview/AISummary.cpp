@@ -1,7 +1,7 @@
 #include "ui/screens/overview/AISummary.h"
 
 #include "app/AppState.h"
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "platform/PlatformTerms.h"
 #include "stores/AIStore.h"
 #include "stores/MonitorStore.h"
@@ -93,8 +93,8 @@ AISummary::AISummary(AppState& state, AIStore& ai, MonitorStore& monitor, QWidge
     content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     gpu_ = new Badge({}, Theme::violet);
-    auto* panel = new LabeledPanel(QStringLiteral("AI on this ") + PlatformTerms::computer(), QStringLiteral("brain"),
-                                   true, content, gpu_);
+    auto* panel = new LabeledPanel(QStringLiteral("AI on this ") + Platform::PlatformTerms::computer(),
+                                   QStringLiteral("brain"), true, content, gpu_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(panel);

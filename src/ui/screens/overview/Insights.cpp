@@ -9,7 +9,7 @@
 #include "ui/components/KitText.h"
 #include "ui/components/LabeledPanel.h"
 #include "ui/components/LinkButton.h"
-#include "ui/screens/disk/DiskPalette.h"
+#include "ui/components/DiskPalette.h"
 #include "ui/screens/overview/RankRow.h"
 
 #include <QFileInfo>
@@ -123,22 +123,23 @@ int Insights::heightFor(int rows)
 
 QString Insights::placesEmpty(bool measuring)
 {
-    return measuring
-        ? QStringLiteral("Measuring the disk\u2026")
-        : QStringLiteral("Scan this ") + PlatformTerms::computer() + QStringLiteral(" to see where the space went.");
+    return measuring ? QStringLiteral("Measuring the disk\u2026")
+                     : QStringLiteral("Scan this ") + Platform::PlatformTerms::computer()
+            + QStringLiteral(" to see where the space went.");
 }
 
 QString Insights::appsEmpty(bool scanning)
 {
-    return scanning ? QStringLiteral("Sizing apps\u2026")
-                    : QStringLiteral("Scan this ") + PlatformTerms::computer() + QStringLiteral(" to size your apps.");
+    return scanning
+        ? QStringLiteral("Sizing apps\u2026")
+        : QStringLiteral("Scan this ") + Platform::PlatformTerms::computer() + QStringLiteral(" to size your apps.");
 }
 
 QString Insights::filesEmpty(bool hasIndex)
 {
     return hasIndex
         ? QStringLiteral("No file over 100 MB.")
-        : QStringLiteral("Scan this ") + PlatformTerms::computer() + QStringLiteral(" to find large files.");
+        : QStringLiteral("Scan this ") + Platform::PlatformTerms::computer() + QStringLiteral(" to find large files.");
 }
 
 Insights::Insights(AppState& state, DiskStore& disk, AppsStore& apps, int rows, QWidget* parent)

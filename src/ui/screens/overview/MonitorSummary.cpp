@@ -1,7 +1,7 @@
 #include "ui/screens/overview/MonitorSummary.h"
 
 #include "app/AppState.h"
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "platform/PlatformTerms.h"
 #include "ui/Theme.h"
 #include "ui/components/Badge.h"
@@ -183,7 +183,7 @@ MonitorSummary::Message MonitorSummary::message(qint64 freeSpace, qint64 totalSp
     if (pressure != SystemProbe::Pressure::normal)
         return {QStringLiteral("Memory is under pressure"),
                 QStringLiteral("Quit apps you are not using; Monitor shows the heaviest.")};
-    return {QStringLiteral("This ") + PlatformTerms::computer() + QStringLiteral(" is running well"),
+    return {QStringLiteral("This ") + Platform::PlatformTerms::computer() + QStringLiteral(" is running well"),
             QStringLiteral("Nothing needs your attention right now.")};
 }
 

@@ -1,6 +1,6 @@
 #include "ui/screens/overview/OverviewDisplay.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "platform/PlatformTerms.h"
 #include "ui/Theme.h"
 
@@ -21,7 +21,7 @@ QString machineName(const std::optional<QString>& commandLineName, const std::op
         return *commandLineName;
     if (machineName && !machineName->isEmpty())
         return *machineName;
-    return QStringLiteral("This ") + PlatformTerms::computer(PlatformTerms::Capital::yes);
+    return QStringLiteral("This ") + Platform::PlatformTerms::computer(Platform::PlatformTerms::Capital::yes);
 }
 
 QString subtitle(const QString& machine, const QString& volume, const std::optional<QDateTime>& lastScan,
@@ -49,7 +49,8 @@ std::optional<QString> busyText(AppPhase phase, const QString& scanningTaskName,
 
 QString scanAllTitle(bool hasScanned)
 {
-    return hasScanned ? QStringLiteral("Scan again") : QStringLiteral("Scan this ") + PlatformTerms::computer();
+    return hasScanned ? QStringLiteral("Scan again")
+                      : QStringLiteral("Scan this ") + Platform::PlatformTerms::computer();
 }
 
 bool scanAllEnabled(AppPhase phase, bool measuring)
@@ -134,7 +135,7 @@ QString places(qsizetype count)
 QString reviewButtonTitle(bool hasScanned, qint64 safeBytes)
 {
     return hasScanned ? QStringLiteral("Review and clean ") + Format::bytes(safeBytes)
-                      : QStringLiteral("Scan this ") + PlatformTerms::computer();
+                      : QStringLiteral("Scan this ") + Platform::PlatformTerms::computer();
 }
 
 std::optional<QString> fullBadge(double freeFraction)

@@ -2,7 +2,7 @@
 
 #include "app/AppPhase.h"
 #include "engine/apps/AppInfo.h"
-#include "engine/clean/LargeFile.h"
+#include "engine/disk/LargeFile.h"
 #include "engine/disk/DiskIndex.h"
 #include "models/CleanupTask.h"
 

@@ -1,6 +1,6 @@
 #include "ui/screens/overview/RankRow.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "ui/Theme.h"
 #include "ui/components/ElidedText.h"
 #include "ui/components/Meter.h"

@@ -1,7 +1,7 @@
 #include "ui/screens/overview/SpaceCard.h"
 
 #include "app/AppState.h"
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "stores/DiskStore.h"
 #include "ui/Theme.h"
 #include "ui/components/Badge.h"
@@ -9,7 +9,7 @@
 #include "ui/components/KitText.h"
 #include "ui/components/LegendItem.h"
 #include "ui/components/Panel.h"
-#include "ui/components/Transition.h"
+#include "ui/components/kit/Transition.h"
 #include "ui/screens/overview/OverviewDisplay.h"
 
 #include <QFontMetricsF>

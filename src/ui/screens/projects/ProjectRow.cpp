@@ -1,7 +1,7 @@
 #include "ui/screens/projects/ProjectRow.h"
 
 #include "app/AppState.h"
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "ui/Theme.h"
 #include "ui/components/ActionMenu.h"
 #include "ui/components/BusyLabel.h"

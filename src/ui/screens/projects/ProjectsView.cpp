@@ -9,7 +9,7 @@
 #include "ui/components/Page.h"
 #include "ui/components/Panel.h"
 #include "ui/components/ScreenFrame.h"
-#include "ui/components/Transition.h"
+#include "ui/components/kit/Transition.h"
 #include "ui/screens/projects/ProjectRow.h"
 #include "ui/screens/projects/ProjectsDisplay.h"
 

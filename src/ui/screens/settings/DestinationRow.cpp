@@ -1,10 +1,10 @@
 #include "ui/screens/settings/DestinationRow.h"
 
 #include "app/AppState.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "ui/Theme.h"
 #include "ui/components/HoverButton.h"
-#include "ui/components/KitPaint.h"
+#include "ui/components/kit/KitPaint.h"
 #include "ui/components/LinkButton.h"
 #include "ui/components/SettingRow.h"
 #include "ui/screens/settings/SettingsDisplay.h"

@@ -52,7 +52,7 @@ DestinationsPanel::DestinationsPanel(AppState& state, QWidget* parent)
     connect(add, &KitButton::clicked, this, &DestinationsPanel::addFolder);
 
     empty_ = new SettingRow(QStringLiteral("icloud.slash"), Theme::textSecondary, QStringLiteral("No destinations yet"),
-                            PlatformTerms::backupDestinationsHint(), nullptr);
+                            Platform::PlatformTerms::backupDestinationsHint(), nullptr);
     list_->setContentsMargins(0, 0, 0, 0);
     list_->setSpacing(0);
     list_->addWidget(empty_);

@@ -1,7 +1,7 @@
 #include "ui/screens/settings/GeneralPanel.h"
 
 #include "app/AppState.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "engine/services/LoginItem.h"
 #include "ui/Theme.h"
 #include "ui/components/KitToggle.h"

@@ -74,8 +74,9 @@ GitHubPanel::GitHubPanel(AppState& state, QWidget* parent)
     auto* linkRow = new QHBoxLayout;
     linkRow->setSpacing(14);
     linkRow->addWidget(link);
-    linkRow->addWidget(new KitText(QStringLiteral("Kept in your ") + PlatformTerms::secretStore() + QLatin1Char('.'),
-                                   Font::system(12.5), Theme::textTertiary));
+    linkRow->addWidget(
+        new KitText(QStringLiteral("Kept in your ") + Platform::PlatformTerms::secretStore() + QLatin1Char('.'),
+                    Font::system(12.5), Theme::textTertiary));
     linkRow->addStretch(1);
 
     error_->setWrapping();

@@ -1,6 +1,6 @@
 #include "ui/screens/settings/PrivacyPanel.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "engine/services/ServiceAddresses.h"
 #include "engine/services/UsageStats.h"
 #include "platform/PlatformTerms.h"
@@ -52,14 +52,14 @@ PrivacyPanel::PrivacyPanel(QWidget* parent)
         = new SettingRow(QStringLiteral("chart.bar"), Theme::accent, QStringLiteral("Share anonymous usage statistics"),
                          QStringLiteral("Off unless you switch it on. Helps decide what to build next."), usage_);
 
-    const QString computer = PlatformTerms::computer();
+    const QString computer = Platform::PlatformTerms::computer();
     auto* facts = new QVBoxLayout;
     facts->setContentsMargins(18, 14, 18, 14);
     facts->setSpacing(8);
     facts->addWidget(fact(QStringLiteral("checkmark"), Theme::green,
                           QStringLiteral("Sent when on: which tab you open, that a scan or clean-up finished (sizes "
                                          "rounded), app and ")
-                              + PlatformTerms::operatingSystem() + QStringLiteral(" version, ") + computer
+                              + Platform::PlatformTerms::operatingSystem() + QStringLiteral(" version, ") + computer
                               + QStringLiteral(" model, language, and a random id made on this ") + computer
                               + QLatin1Char('.')));
     facts->addWidget(fact(QStringLiteral("xmark"), Theme::red,

@@ -1,6 +1,6 @@
 #include "ui/screens/settings/ScanningPanel.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "engine/clean/Support.h"
 #include "platform/PlatformTerms.h"
 #include "platform/gui/Activation.h"
@@ -8,7 +8,7 @@
 #include "ui/Theme.h"
 #include "ui/components/Badge.h"
 #include "ui/components/KitButton.h"
-#include "ui/components/KitPaint.h"
+#include "ui/components/kit/KitPaint.h"
 #include "ui/components/KitText.h"
 #include "ui/components/LabeledPanel.h"
 #include "ui/components/SettingRow.h"
@@ -59,8 +59,8 @@ ScanningPanel::ScanningPanel(DiskStore& disk, QWidget* parent)
     : QWidget(parent)
     , disk_(disk)
     , granted_(new Badge(QStringLiteral("Granted"), Theme::green, QStringLiteral("checkmark")))
-    , openSettings_(
-          new KitButton(QStringLiteral("Open ") + PlatformTerms::settingsApp(), {}, KitButton::Kind::secondary))
+    , openSettings_(new KitButton(QStringLiteral("Open ") + Platform::PlatformTerms::settingsApp(), {},
+                                  KitButton::Kind::secondary))
     , minus_(new StepButton(QStringLiteral("minus")))
     , plus_(new StepButton(QStringLiteral("plus")))
     , threshold_(new KitText({}, Font::system(14, QFont::DemiBold), Theme::textPrimary))

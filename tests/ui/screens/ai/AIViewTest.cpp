@@ -1,7 +1,8 @@
 #include "ui/screens/ai/AIView.h"
-#include "engine/ActivityLog.h"
+#include "engine/common/ActivityLog.h"
 #include "engine/ai/AICatalog.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/PathDisplay.h"
 #include "platform/Home.h"
 #include "platform/Trash.h"
 #include "stores/AIStore.h"
@@ -19,7 +20,7 @@
 #include "ui/components/LazyList.h"
 #include "ui/components/LinkButton.h"
 #include "ui/components/ScrollColumn.h"
-#include "ui/components/Transition.h"
+#include "ui/components/kit/Transition.h"
 #include "ui/screens/ai/AIPieces.h"
 #include "ui/screens/ai/AIRows.h"
 

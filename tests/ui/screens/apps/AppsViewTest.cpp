@@ -1,5 +1,5 @@
 #include "ui/screens/apps/AppsView.h"
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "engine/apps/History.h"
 #include "platform/FullDiskAccess.h"
 #include "platform/RunningApplications.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/largefiles/LargeFilesView.h"
-#include "engine/ActivityLog.h"
-#include "engine/Format.h"
+#include "engine/common/ActivityLog.h"
+#include "engine/common/Format.h"
 #include "stores/DiskStore.h"
 #include "support/EventLoop.h"
 #include "ui/components/CheckBox.h"

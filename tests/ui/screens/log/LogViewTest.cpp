@@ -1,5 +1,5 @@
 #include "ui/screens/log/LogView.h"
-#include "engine/ActivityLog.h"
+#include "engine/common/ActivityLog.h"
 #include "ui/components/KitText.h"
 
 #include <QApplication>

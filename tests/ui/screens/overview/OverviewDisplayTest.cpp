@@ -1,5 +1,5 @@
 #include "ui/screens/overview/OverviewDisplay.h"
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "ui/Theme.h"
 #include "ui/screens/overview/AISummary.h"
 #include "ui/screens/overview/Insights.h"

@@ -23,8 +23,8 @@ protected:
     // Saves a finished scan, so that the next state starts with it as if from an earlier launch.
     static void saveScan()
     {
-        Defaults::set("lastScanSizes", QVariantMap {{"trash", 4096.0}});
-        Defaults::set("lastScanDate", QDateTime::currentDateTimeUtc());
+        Platform::Defaults::set("lastScanSizes", QVariantMap {{"trash", 4096.0}});
+        Platform::Defaults::set("lastScanDate", QDateTime::currentDateTimeUtc());
     }
 
     static bool settled(AppState& state)

@@ -1,6 +1,6 @@
 #include "ui/screens/projects/ProjectsDisplay.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "support/FakeHome.h"
 
 class ProjectsDisplayTest : public FakeHome {};

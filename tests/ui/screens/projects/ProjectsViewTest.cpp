@@ -1,6 +1,6 @@
 #include "ui/screens/projects/ProjectsView.h"
 #include "app/AppState.h"
-#include "engine/Background.h"
+#include "engine/common/Background.h"
 #include "support/EventLoop.h"
 #include "ui/Theme.h"
 #include "ui/components/ActionMenu.h"
@@ -183,7 +183,7 @@ TEST_F(ProjectsViewTest, WhileAPushRunsItsRowShowsOnlyTheActivity)
     EXPECT_FALSE(row->menu()->isVisible());
     view->grab().save(shotPath("projects-pushing.png"));
 
-    pushResult = {false, {"[fail] push: remote rejected"}};
+    pushResult = {false, {Outcome::command(Outcome::Kind::failed, "push: remote rejected")}};
     answer = true; // "Open Settings"
     pushGate.release();
     ASSERT_TRUE(runEventsUntil([&] { return !asked.isEmpty(); }));
@@ -205,7 +205,8 @@ TEST_F(ProjectsViewTest, TheArchiveFollowUpKeepsOrTrashesTheArchivedProject)
     scan();
     const QString drive = makeDir("Drive");
     state->addCustomDestination(drive);
-    archiveResult = {drive + "/Brimwick Backups/demo-2024-05-01.zip", {"[done] archived demo"}};
+    archiveResult
+        = {drive + "/Brimwick Backups/demo-2024-05-01.zip", {Outcome::command(Outcome::Kind::done, "archived demo")}};
 
     answer = false; // "Keep Local"
     state->archiveProject(state->projects()[0], {"Drive", drive});

@@ -1,6 +1,6 @@
 #include "ui/screens/settings/SettingsDisplay.h"
 
-#include "engine/Format.h"
+#include "engine/common/Format.h"
 #include "stores/DiskStore.h"
 #include "support/FakeHome.h"
 #include "ui/Theme.h"

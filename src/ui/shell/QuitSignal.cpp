@@ -1,0 +1,7 @@
+#include "ui/shell/QuitSignal.h"
+
+QuitSignal& QuitSignal::shared()
+{
+    static QuitSignal* signal = new QuitSignal;
+    return *signal;
+}

@@ -8,8 +8,9 @@
 // Build it in Release (build-release/) for figures worth comparing. Needs hyperfine, lsof, ss
 // (iproute2), top (procps) and dash; scripts/setup installs them.
 
-#include "engine/common/Format.h"
+#include "CpuClock.h"
 #include "engine/ai/AIProcesses.h"
+#include "engine/common/Format.h"
 #include "platform/ListeningSockets.h"
 #include "platform/ToolRunner.h"
 
@@ -35,7 +36,6 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,31 +52,15 @@ struct Cost {
     double cpuMs = 0;
 };
 
-double seconds(clockid_t clock)
-{
-    timespec now {};
-    clock_gettime(clock, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-// CPU of the children this process has waited for (lsof, run by the sampler).
-double childrenCpuSeconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 // Wall and CPU time (this process and the tools it ran) per call of `work`.
 template <typename Work> Cost perCall(int calls, Work work)
 {
-    const double wall = seconds(CLOCK_MONOTONIC);
-    const double cpu = seconds(CLOCK_PROCESS_CPUTIME_ID) + childrenCpuSeconds();
+    const double wall = CpuClock::seconds(CLOCK_MONOTONIC);
+    const double cpu = CpuClock::seconds(CLOCK_PROCESS_CPUTIME_ID) + CpuClock::childrenCpuSeconds();
     for (int i = 0; i < calls; ++i)
         work();
-    return {(seconds(CLOCK_MONOTONIC) - wall) * 1000 / calls,
-            (seconds(CLOCK_PROCESS_CPUTIME_ID) + childrenCpuSeconds() - cpu) * 1000 / calls};
+    return {(CpuClock::seconds(CLOCK_MONOTONIC) - wall) * 1000 / calls,
+            (CpuClock::seconds(CLOCK_PROCESS_CPUTIME_ID) + CpuClock::childrenCpuSeconds() - cpu) * 1000 / calls};
 }
 
 // Starts a program with its output thrown away, in a process group of its own so that what it

@@ -9,6 +9,7 @@
 // Targets: on one CPU at most 1.00x jdupes + md5sum; on several at most 1.00x jdupes.
 
 #include "engine/disk/Duplicates.h"
+#include "CpuClock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,7 +23,6 @@
 #include <cstdio>
 #include <ctime>
 #include <sched.h>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -83,22 +83,6 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-double seconds(clockid_t clock)
-{
-    timespec now {};
-    clock_gettime(clock, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-// CPU seconds of the children this process has waited for.
-double childrenCpuSeconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 struct Cost {
     double wallMs = 0;
     double cpuMs = 0;
@@ -107,11 +91,13 @@ struct Cost {
 // Wall and CPU time (of this process, or of the children it waited for) of `work`.
 template <typename Work> Cost timed(bool children, Work work)
 {
-    const auto cpu = [children] { return children ? childrenCpuSeconds() : seconds(CLOCK_PROCESS_CPUTIME_ID); };
-    const double wall = seconds(CLOCK_MONOTONIC);
+    const auto cpu = [children] {
+        return children ? CpuClock::childrenCpuSeconds() : CpuClock::seconds(CLOCK_PROCESS_CPUTIME_ID);
+    };
+    const double wall = CpuClock::seconds(CLOCK_MONOTONIC);
     const double cpuBefore = cpu();
     work();
-    return {(seconds(CLOCK_MONOTONIC) - wall) * 1000, (cpu() - cpuBefore) * 1000};
+    return {(CpuClock::seconds(CLOCK_MONOTONIC) - wall) * 1000, (cpu() - cpuBefore) * 1000};
 }
 
 QByteArray runTool(const QString& program, const QStringList& arguments)
@@ -224,8 +210,9 @@ int main(int argc, char** argv)
     const double plain = median(toJdupes);
     const double withDigests = median(toJdupesAndDigests);
     std::printf("ratio brimwick/jdupes (wall):              %.2fx%s\n", plain,
-                cpus == 1 ? "" : plain <= 1.0 ? " (target on several CPUs: at most 1.00x: met)"
-                                               : " (target on several CPUs: at most 1.00x: NOT MET)");
+                cpus == 1          ? ""
+                    : plain <= 1.0 ? " (target on several CPUs: at most 1.00x: met)"
+                                   : " (target on several CPUs: at most 1.00x: NOT MET)");
     std::printf("ratio brimwick/(jdupes + md5sum) (wall):   %.2fx%s\n", withDigests,
                 cpus != 1                ? ""
                     : withDigests <= 1.0 ? " (target on one CPU: at most 1.00x: met)"

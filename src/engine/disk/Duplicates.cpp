@@ -150,8 +150,8 @@ bool readPiece(Member& member, const Piece& piece, bool keepOpen, QByteArray& by
             return false;
     }
     const qsizetype wanted = piece.length + (piece.last ? 1 : 0);
-    const std::optional<qsizetype> got = member.open->seek(piece.offset) ? member.open->read(bytes, wanted)
-                                                                          : std::nullopt;
+    const std::optional<qsizetype> got
+        = member.open->seek(piece.offset) ? member.open->read(bytes, wanted) : std::nullopt;
     if (!keepOpen)
         member.open.reset();
     return got == piece.length;
@@ -357,9 +357,10 @@ QList<DuplicateGroup> findDuplicateGroups(qint64 minBytes)
     // One class to a thread. A comparison never waits on the pool, so the search finishes on a
     // pool of one thread too, whichever thread waits here.
     Buffers buffers;
-    const QList<std::vector<IdenticalFiles>> found = QtConcurrent::blockingMapped(
-        QList<Class>(classes.begin(), classes.end()),
-        [&](const Class& sameSize) { return identicalAmong(sameSize, stamps, buffers); });
+    const QList<std::vector<IdenticalFiles>> found
+        = QtConcurrent::blockingMapped(QList<Class>(classes.begin(), classes.end()), [&](const Class& sameSize) {
+              return identicalAmong(sameSize, stamps, buffers);
+          });
     QList<DuplicateGroup> groups;
     for (const std::vector<IdenticalFiles>& sets : found) {
         for (IdenticalFiles same : sets) {

@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QSet>
 #include <QProcess>
+#include <QSet>
 
 #include <chrono>
 #include <functional>
@@ -222,9 +222,8 @@ TEST_F(DuplicatesTest, CopiesOfOneSizeThatEndDifferentlyFormTheirOwnGroups)
     QSet<QStringList> found;
     for (const DuplicateGroup& group : Engine::findDuplicateGroups(kMin)) {
         QStringList paths = pathsOf(group);
-        std::sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
-            return a.contains("Downloads") > b.contains("Downloads");
-        });
+        std::sort(paths.begin(), paths.end(),
+                  [](const QString& a, const QString& b) { return a.contains("Downloads") > b.contains("Downloads"); });
         found.insert(paths);
         EXPECT_EQ(group.id, ids.value(paths)) << paths.join(' ').toStdString();
     }
@@ -249,13 +248,12 @@ TEST_F(DuplicatesTest, ACopyChangedAfterListingIsLeftOut)
         ASSERT_TRUE(opened.open(QIODevice::Append));
         opened.write("more");
     };
-    const auto shrink = [](const QString& file, const QByteArray& bytes) {
-        ASSERT_TRUE(QFile::resize(file, bytes.size() - 1));
-    };
-    for (const Case& test : {Case {"replaced by the same bytes", 150'000, replace},
-                             Case {"replaced, larger than a piece", 1'500'000, replace},
-                             Case {"grown", 150'000, grow}, Case {"grown, larger than a piece", 1'500'000, grow},
-                             Case {"cut short", 150'000, shrink}}) {
+    const auto shrink
+        = [](const QString& file, const QByteArray& bytes) { ASSERT_TRUE(QFile::resize(file, bytes.size() - 1)); };
+    for (const Case& test :
+         {Case {"replaced by the same bytes", 150'000, replace},
+          Case {"replaced, larger than a piece", 1'500'000, replace}, Case {"grown", 150'000, grow},
+          Case {"grown, larger than a piece", 1'500'000, grow}, Case {"cut short", 150'000, shrink}}) {
         SCOPED_TRACE(test.name);
         const QByteArray bytes = content('m', test.size);
         const QString a = makeFile("Downloads/a.bin", bytes);

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "AppDelegate.h"
 #include "BrimwickApp.h"
+#include "engine/common/Background.h"
 #include "engine/disk/DiskReport.h"
 #include "engine/services/HeadlessScan.h"
 #include "engine/services/UsageStats.h"
@@ -8,6 +9,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -51,5 +56,14 @@ int main(int argc, char** argv)
         break;
     }
     QApplication app(argc, argv);
-    return runWindow(commandLine);
+    const int status = runWindow(commandLine);
+    // The window and its state are gone, what they keep is saved, and no step's result is
+    // wanted any more. A step that does not end within the second (a tool, a keyring prompt) is
+    // not waited for: the application object would wait for Qt's pool without end, and SIGTERM
+    // at logout must end the program at once.
+    if (!Background::windDown(std::chrono::seconds(1))) {
+        std::fflush(nullptr);
+        std::quick_exit(status);
+    }
+    return status;
 }

@@ -1,15 +1,15 @@
 #include "app/AppState.h"
 
 #include "engine/clean/CatalogProbes.h"
-#include "settings/Settings.h"
-#include "engine/common/ActivityLog.h"
-#include "engine/common/Numbers.h"
 #include "engine/clean/Engine.h"
 #include "engine/clean/Support.h"
+#include "engine/common/ActivityLog.h"
+#include "engine/common/Numbers.h"
 #include "engine/services/ScheduledScan.h"
 #include "engine/services/UsageStats.h"
 #include "models/Catalog.h"
 #include "platform/Defaults.h"
+#include "settings/Settings.h"
 #include "stores/AIStore.h"
 #include "stores/AppsStore.h"
 #include "stores/DiskStore.h"
@@ -24,11 +24,14 @@ AppState::AppState(QObject* parent)
     , apps_(new AppsStore(this))
     , ai_(new AIStore(this))
     , monitor_(new MonitorStore(this))
+    , projects_(new ProjectsStore(this))
+    , duplicates_(new DuplicatesStore(this))
+    , account_(new AccountStore(this))
+    , destinations_(new DestinationsStore(this))
     , cleanedAllTime_(Numbers::truncated(Settings::shared().cleanedAllTimeBytes()).value_or(0))
     , cleanUps_(Settings::shared().cleanUps())
     , freeSpace_(Engine::freeDiskSpace())
     , totalSpace_(Engine::totalDiskSpace())
-    , cloudDestinations_(Engine::cloudDestinations())
     , weeklyScanEnabled_(QFileInfo::exists(ScheduledScan::agentPath()))
 {
     freeSpaceTimer_ = new QTimer(this);

@@ -6,6 +6,7 @@
 #include "engine/clean/Engine.h"
 #include "engine/projects/ProjectDiscovery.h"
 #include "engine/services/UsageStats.h"
+#include "stores/FlowOwner.h"
 
 #include <QCoro/QCoroFuture>
 
@@ -62,9 +63,12 @@ void AppState::startScan()
 
 QCoro::Task<> AppState::runScan(QDateTime started)
 {
+    const FlowOwner owner(this);
     assign(scanningTaskName_, QStringLiteral("Finding projects\u2026"));
     QFuture<QStringList> discovering = discoverLater();
     const QStringList roots = co_await discovering;
+    if (owner.gone())
+        co_return;
     log(QStringLiteral("[scan] discovered %1 projects").arg(roots.size()));
 
     const QList<CleanupTask> catalog = tasks_;
@@ -73,6 +77,8 @@ QCoro::Task<> AppState::runScan(QDateTime started)
         assign(scanningTaskName_, task.name);
         QFuture<qint64> measuring = measureLater(task);
         const qint64 bytes = co_await measuring;
+        if (owner.gone())
+            co_return;
         sizes_.insert(task.id, bytes);
         scannedCount_ += 1;
         emit changed();
@@ -113,6 +119,7 @@ void AppState::startClean(std::optional<QSet<QString>> taskIDs)
 
 QCoro::Task<> AppState::runClean()
 {
+    const FlowOwner owner(this);
     const QList<CleanupTask> catalog = tasks_;
     for (qsizetype i = 0; i < catalog.size(); ++i) {
         const CleanupTask task = catalog.at(i);
@@ -123,13 +130,17 @@ QCoro::Task<> AppState::runClean()
         const qint64 before = size(task);
         QFuture<QList<Outcome>> cleaning = cleanLater(task);
         const QList<Outcome> outcomes = co_await cleaning;
-        QFuture<qint64> measuring = measureLater(task);
-        const qint64 after = co_await measuring;
-        const qint64 freed = std::max<qint64>(0, before - after);
-
+        // What was done is logged also when nothing is left to show it.
         log(QStringLiteral("[clean] ") + task.name + QLatin1Char(':'));
         for (const Outcome& outcome : outcomes)
             log(QStringLiteral("    ") + outcome.line());
+        if (owner.gone())
+            co_return;
+        QFuture<qint64> measuring = measureLater(task);
+        const qint64 after = co_await measuring;
+        if (owner.gone())
+            co_return;
+        const qint64 freed = std::max<qint64>(0, before - after);
 
         sizes_.insert(task.id, after);
         const auto failure = failureOf(outcomes);

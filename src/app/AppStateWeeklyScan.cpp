@@ -1,32 +1,27 @@
 #include "app/AppState.h"
 
 #include "engine/common/ActivityLog.h"
+#include "engine/common/Background.h"
 #include "engine/services/ScheduledScan.h"
+#include "stores/FlowOwner.h"
 
 #include <QCoro/QCoroFuture>
 #include <QFileInfo>
-#include <QPointer>
-#include <QThreadPool>
-#include <QtConcurrent>
 
 namespace {
 
-// One worker for the job's files and the scheduler's tool: a switch turned on and off at once
+// One queue for the job's files and the scheduler's tool: a switch turned on and off at once
 // must not see its removal overtaken by the installation, which would leave the job running
-// with the switch showing off.
-QThreadPool& agentWorker()
+// with the switch showing off. Kept for the life of the process.
+Background::SerialQueue& agentQueue()
 {
-    static QThreadPool* worker = [] {
-        auto* created = new QThreadPool;
-        created->setMaxThreadCount(1);
-        return created;
-    }();
-    return *worker;
+    static auto* queue = new Background::SerialQueue(QStringLiteral("weekly-scan agent"));
+    return *queue;
 }
 
 QFuture<QList<Outcome>> agentWorkLater(bool on)
 {
-    return QtConcurrent::run(&agentWorker(), [on] { return on ? Engine::installAgent() : Engine::removeAgent(); });
+    return agentQueue().run([on] { return on ? Engine::installAgent() : Engine::removeAgent(); });
 }
 
 } // namespace
@@ -38,12 +33,12 @@ void AppState::setWeeklyScan(bool on)
 
 QCoro::Task<> AppState::runWeeklyScanSwitch(bool on)
 {
-    const QPointer<AppState> self(this);
+    const FlowOwner owner(this);
     QFuture<QList<Outcome>> working = agentWorkLater(on);
     const QList<Outcome> outcomes = co_await working;
     // Unlike other actions, the switch's lines stand on their own: no banner, no indent.
     for (const Outcome& outcome : outcomes)
         ActivityLog::shared().add(outcome.line());
-    if (self)
+    if (!owner.gone())
         assign(weeklyScanEnabled_, QFileInfo::exists(ScheduledScan::agentPath()));
 }

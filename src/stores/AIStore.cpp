@@ -7,12 +7,12 @@
 #include "engine/clean/Support.h"
 #include "platform/Home.h"
 #include "platform/StandardStreams.h"
+#include "stores/FlowOwner.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QLocale>
 #include <QMutex>
-#include <QPointer>
 #include <QTimer>
 
 #include <cstdio>
@@ -67,14 +67,12 @@ AIStore::AIStore(QObject* parent, LiveSource source)
 {
     if (!source_)
         source_ = [sampler = sampler_.get()] { return sampler->sample(); };
-    livePool_.setMaxThreadCount(1);
-    livePool_.setExpiryTimeout(-1);
 }
 
-// The pool waits for a sample in flight before the sampler it uses goes.
+// The queue waits for a sample in flight before the sampler it uses goes.
 AIStore::~AIStore()
 {
-    livePool_.waitForDone();
+    liveQueue_.waitForIdle();
 }
 
 QString AIStore::home()
@@ -214,11 +212,11 @@ QFuture<AIStore::Stamps> scanLater(AIDiskScan* into)
 
 QCoro::Task<> AIStore::runScan()
 {
-    const QPointer<AIStore> self(this);
+    const FlowOwner owner(this);
     auto scan = std::make_shared<AIDiskScan>();
     QFuture<Stamps> scanning = scanLater(scan.get());
     Stamps stamps = co_await scanning;
-    if (!self)
+    if (owner.gone())
         co_return;
     apply(Scanned {std::move(*scan), std::move(stamps)});
 }

@@ -3,6 +3,7 @@
 #include "engine/ai/AIItem.h"
 #include "engine/ai/AIProcesses.h"
 #include "engine/common/Outcome.h"
+#include "engine/common/SerialQueue.h"
 #include "models/CheckMark.h"
 #include "platform/FileStamp.h"
 
@@ -11,7 +12,6 @@
 #include <QHash>
 #include <QObject>
 #include <QSet>
-#include <QThreadPool>
 
 #include <functional>
 #include <memory>
@@ -166,5 +166,5 @@ private:
     std::function<bool()> visible_;
     Stamps shown_; // of the scan applied last
     bool rescanWanted_ = false; // a Trash run ended while a scan was running
-    QThreadPool livePool_; // one thread, kept for the store's life
+    Background::SerialQueue liveQueue_ {QStringLiteral("AI live sample")};
 };

@@ -1,17 +1,16 @@
 #include "platform/StandardStreams.h"
 #include "platform/ThreadPriority.h"
 #include "stores/AIStore.h"
+#include "stores/FlowOwner.h"
 
 #include <QCoro/QCoroFuture>
-#include <QPointer>
 #include <QTimer>
-#include <QtConcurrent>
 
 namespace {
 // On the store's own sampling thread, which yields to the user's work.
-QFuture<AILiveSample> sampleLater(QThreadPool& pool, const AIStore::LiveSource& source)
+QFuture<AILiveSample> sampleLater(Background::SerialQueue& queue, const AIStore::LiveSource& source)
 {
-    return QtConcurrent::run(&pool, [source] {
+    return queue.run([source] {
         Platform::lowerThreadPriority();
         return source();
     });
@@ -28,10 +27,10 @@ void AIStore::refreshLive()
 
 QCoro::Task<> AIStore::runSample()
 {
-    const QPointer<AIStore> self(this);
-    QFuture<AILiveSample> sampling = sampleLater(livePool_, source_);
+    const FlowOwner owner(this);
+    QFuture<AILiveSample> sampling = sampleLater(liveQueue_, source_);
     const AILiveSample sample = co_await sampling;
-    if (!self)
+    if (owner.gone())
         co_return;
     apply(sample);
     sampling_ = false;

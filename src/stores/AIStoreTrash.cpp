@@ -6,9 +6,9 @@
 #include "engine/common/Format.h"
 #include "platform/RealPath.h"
 #include "stores/AIStore.h"
+#include "stores/FlowOwner.h"
 
 #include <QCoro/QCoroFuture>
-#include <QPointer>
 
 namespace {
 
@@ -121,10 +121,10 @@ void AIStore::trashSelected()
 
 QCoro::Task<> AIStore::runTrash(QList<AIItem> items)
 {
-    const QPointer<AIStore> self(this);
+    const FlowOwner owner(this);
     QFuture<TrashOutcome> moving = trashLater(items, shown_);
     const TrashOutcome outcome = co_await moving;
-    if (!self)
+    if (owner.gone())
         co_return;
     finishTrash(static_cast<int>(items.size()), outcome);
 }

@@ -6,6 +6,7 @@
 #include "engine/clean/Support.h"
 #include "platform/StandardStreams.h"
 #include "stores/AppsReport.h"
+#include "stores/FlowOwner.h"
 #include "stores/InParallel.h"
 
 #include <QCoro/QCoroFuture>
@@ -78,8 +79,11 @@ void AppsStore::scan()
 
 QCoro::Task<> AppsStore::runScan(bool fullDiskAccess)
 {
+    const FlowOwner owner(this);
     QFuture<AppSurvey> surveying = surveyLater(fullDiskAccess);
     const AppSurvey survey = co_await surveying;
+    if (owner.gone())
+        co_return;
 
     QSet<QString> surveyed;
     for (const AppSurvey::App& entry : survey.apps)
@@ -89,19 +93,23 @@ QCoro::Task<> AppsStore::runScan(bool fullDiskAccess)
     assign(apps_, std::move(kept));
     assign(found_, int(survey.apps.size()));
 
-    QFuture<void> sizingApps = inParallel(survey.apps, kSizingLimit, measuredApp, [this](const AppInfo& info) {
+    QFuture<void> sizingApps = inParallel(this, survey.apps, kSizingLimit, measuredApp, [this](const AppInfo& info) {
         upsert(info);
         assign(sized_, sized_ + 1);
     });
     co_await sizingApps;
+    if (owner.gone())
+        co_return;
 
     QList<AppLeftover> found;
     QFuture<void> sizingLeftovers
-        = inParallel(survey.leftovers, kSizingLimit, sizedLeftover, [&found](const AppLeftover& leftover) {
+        = inParallel(this, survey.leftovers, kSizingLimit, sizedLeftover, [&found](const AppLeftover& leftover) {
               if (leftover.bytes > 0)
                   found.append(leftover);
           });
     co_await sizingLeftovers;
+    if (owner.gone())
+        co_return;
     std::stable_sort(found.begin(), found.end(),
                      [](const AppLeftover& a, const AppLeftover& b) { return a.bytes > b.bytes; });
     assign(leftovers_, std::move(found));

@@ -8,6 +8,7 @@
 #include "platform/Executable.h"
 #include "platform/PlatformTerms.h"
 #include "platform/RunningApplications.h"
+#include "stores/FlowOwner.h"
 
 #include <QCoro/QCoroFuture>
 
@@ -200,8 +201,17 @@ void AppsStore::perform(const AppRemovalRequest& request)
 
 QCoro::Task<> AppsStore::runRemoval(QList<RemovalTarget> targets, QStringList problems)
 {
+    const FlowOwner owner(this);
     QFuture<QList<RemovalOutcome>> removing = removeLater(targets);
     const QList<RemovalOutcome> outcomes = co_await removing;
+    if (owner.gone()) {
+        // The moves were made: the log keeps their lines with no store left to show the rest.
+        for (const RemovalOutcome& outcome : outcomes) {
+            for (const Outcome& moved : outcome.outcomes)
+                ActivityLog::shared().add(moved.line());
+        }
+        co_return;
+    }
     qint64 freed = 0;
     for (qsizetype at = 0; at < targets.size(); ++at) {
         const RemovalTarget& target = targets.at(at);

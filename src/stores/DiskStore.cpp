@@ -10,6 +10,7 @@
 #include "engine/disk/DiskWalker.h"
 #include "platform/Home.h"
 #include "settings/Settings.h"
+#include "stores/FlowOwner.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
@@ -153,8 +154,11 @@ void DiskStore::measure()
 
 QCoro::Task<> DiskStore::runMeasure()
 {
+    const FlowOwner owner(this);
     QFuture<DiskIndex> measuring = measureLater();
     DiskIndex measured = co_await measuring;
+    if (owner.gone())
+        co_return;
     DiskIndex::Stat total;
     for (const DiskIndex::Stat& kind : measured.kinds)
         total += kind;
@@ -203,8 +207,11 @@ void DiskStore::loadChildren(const FolderNode& node)
 
 QCoro::Task<> DiskStore::runListing(QString path)
 {
+    const FlowOwner owner(this);
     QFuture<QList<FolderNode>> listing = listLater(path);
     const QList<FolderNode> children = co_await listing;
+    if (owner.gone())
+        co_return;
     listings_.insert(path, children);
     loadingListings_.remove(path);
     emit changed();
@@ -225,6 +232,7 @@ void DiskStore::trashSelected()
 
 QCoro::Task<> DiskStore::runTrash(QList<LargeFile> files)
 {
+    const FlowOwner owner(this);
     QList<FileActions::Item> items;
     for (const LargeFile& file : files) {
         FileActions::Item item;
@@ -236,6 +244,8 @@ QCoro::Task<> DiskStore::runTrash(QList<LargeFile> files)
     }
     QCoro::Task<QSet<QString>> moving = trashEach(items);
     const QSet<QString> moved = co_await moving;
+    if (owner.gone())
+        co_return;
     qint64 movedBytes = 0;
     for (const LargeFile& file : files) {
         if (moved.contains(file.path))

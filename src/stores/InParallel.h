@@ -5,6 +5,8 @@
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QPromise>
 
 #include <functional>
@@ -15,19 +17,24 @@
 // main thread, in the order the work finishes. The next item starts only once a result has been
 // handed over, so `limit` bounds the work in flight and `each` calls never overlap. A limit of 0
 // works nothing. Called on the main thread; the future finishes once every result has been
-// handed over (a flow awaits it).
+// handed over (a flow awaits it). `each` runs only while `context` (the store whose flow this is)
+// exists: once it is gone, no result is handed over, no item starts, and the future finishes
+// when the work in flight has ended, so the awaiting flow resumes and can see its owner gone.
 template <typename Item, typename Work, typename Each>
-QFuture<void> inParallel(QList<Item> items, int limit, Work work, Each each, QThreadPool& pool = Background::pool())
+QFuture<void> inParallel(QObject* context, QList<Item> items, int limit, Work work, Each each,
+                         QThreadPool& pool = Background::pool())
 {
     using Result = std::invoke_result_t<Work&, const Item&>;
     struct Run {
-        Run(QList<Item> items, Work work, Each each, QThreadPool* pool)
-            : items(std::move(items))
+        Run(QObject* context, QList<Item> items, Work work, Each each, QThreadPool* pool)
+            : context(context)
+            , items(std::move(items))
             , work(std::move(work))
             , each(std::move(each))
             , pool(pool)
         {
         }
+        QPointer<QObject> context;
         QList<Item> items;
         Work work;
         Each each;
@@ -37,7 +44,7 @@ QFuture<void> inParallel(QList<Item> items, int limit, Work work, Each each, QTh
         QPromise<void> done;
         std::function<void(std::shared_ptr<Run>)> startNext;
     };
-    auto run = std::make_shared<Run>(std::move(items), std::move(work), std::move(each), &pool);
+    auto run = std::make_shared<Run>(context, std::move(items), std::move(work), std::move(each), &pool);
     run->done.start();
     QFuture<void> finished = run->done.future();
     if (run->items.isEmpty() || limit <= 0) {
@@ -51,6 +58,11 @@ QFuture<void> inParallel(QList<Item> items, int limit, Work work, Each each, QTh
             const Result result = watcher->result();
             watcher->deleteLater();
             --state->inWork;
+            if (!state->context) {
+                if (state->inWork == 0)
+                    state->done.finish();
+                return;
+            }
             state->each(result);
             if (state->next < state->items.size())
                 state->startNext(state);

@@ -5,6 +5,7 @@
 #include "stores/MonitorSource.h"
 #include "stores/MonitorWorker.h"
 #include "stores/SampleTimer.h"
+#include "stores/FlowOwner.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -234,9 +235,9 @@ void MonitorStore::runSpeedTest()
 
 QCoro::Task<> MonitorStore::measureSpeed()
 {
-    const QPointer<MonitorStore> guard(this);
+    const FlowOwner owner(this);
     const std::optional<double> mbps = co_await SpeedTest::run();
-    if (!guard)
+    if (owner.gone())
         co_return;
     speedTest_
         = mbps ? SpeedTestState {SpeedTestState::Kind::done, *mbps} : SpeedTestState {SpeedTestState::Kind::failed, 0};

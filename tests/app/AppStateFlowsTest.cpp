@@ -1,5 +1,6 @@
 #include "app/AppState.h"
 #include "engine/common/ActivityLog.h"
+#include "engine/common/Background.h"
 #include "engine/common/Format.h"
 #include "platform/Defaults.h"
 #include "platform/Deletion.h"
@@ -239,4 +240,25 @@ TEST_F(FlowsTest, TheCleanLogShowsEachDeletionOnItsOwnIndentedLine)
     EXPECT_TRUE(QFileInfo::exists(path("code/lib/build/lib.o")));
     EXPECT_TRUE(QFileInfo::exists(path(".local/share/Trash/info/stuck.bin.trashinfo")));
     EXPECT_TRUE(QFileInfo::exists(path("Library/Android/sdk/ndk/26.0/source.properties")));
+}
+
+// The state (with its stores) can go while a flow waits on background work; the flow must touch
+// nothing of it when it resumes, and what a clean did stays in the log.
+TEST_F(FlowsTest, AStateDeletedWhileItsScanOrCleanRunsIsLeftAlone)
+{
+    auto scanning = std::make_unique<AppState>();
+    scanning->startScan();
+    scanning.reset();
+    runEventsUntilIdle({&Background::pool(), QThreadPool::globalInstance()});
+
+    auto cleaning = std::make_unique<AppState>();
+    scanAndWait(*cleaning);
+    const qsizetype start = ActivityLog::shared().lines().size();
+    cleaning->startClean(QSet<QString> {"trash"});
+    cleaning.reset();
+    runEventsUntilIdle({&Background::pool(), QThreadPool::globalInstance()});
+    const QStringList lines = logSince(start);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.at(1), "[clean] Trash:");
+    EXPECT_FALSE(QFileInfo::exists(path(".local/share/Trash/files/old.bin")));
 }

@@ -45,8 +45,9 @@ TEST(InParallel, AtMostTheLimitWorksAndTheNextStartsOnlyAfterADelivery)
     BlockingWork fake;
     QList<int> deliveries;
     const QList<int> items = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    QObject owner;
     QFuture<void> all = inParallel(
-        items, 4, [&fake](int item) { return fake.work(item); },
+        &owner, items, 4, [&fake](int item) { return fake.work(item); },
         [&](int item) {
             deliveries.append(item);
             ++fake.delivered;
@@ -77,8 +78,9 @@ TEST(InParallel, FewerItemsThanTheLimitAllStartAtOnce)
     pool.setMaxThreadCount(8);
     BlockingWork fake;
     QList<int> deliveries;
+    QObject owner;
     QFuture<void> all = inParallel(
-        QList<int> {0, 1, 2}, 4, [&fake](int item) { return fake.work(item); },
+        &owner, QList<int> {0, 1, 2}, 4, [&fake](int item) { return fake.work(item); },
         [&](int item) { deliveries.append(item); }, pool);
     ASSERT_TRUE(runEventsUntil([&] { return fake.started == 3; }));
     EXPECT_FALSE(all.isFinished());
@@ -101,8 +103,32 @@ TEST(InParallel, ALimitOfZeroOrNoItemsWorksNothing)
         return item;
     };
     const auto each = [&delivered](int) { ++delivered; };
-    EXPECT_TRUE(inParallel(QList<int> {1, 2, 3}, 0, work, each).isFinished());
-    EXPECT_TRUE(inParallel(QList<int> {}, 4, work, each).isFinished());
+    QObject owner;
+    EXPECT_TRUE(inParallel(&owner, QList<int> {1, 2, 3}, 0, work, each).isFinished());
+    EXPECT_TRUE(inParallel(&owner, QList<int> {}, 4, work, each).isFinished());
     EXPECT_EQ(worked, 0);
     EXPECT_EQ(delivered, 0);
+}
+
+TEST(InParallel, OnceItsContextIsGoneNothingIsHandedOverOrStartedAndTheFutureFinishes)
+{
+    QThreadPool pool;
+    pool.setMaxThreadCount(8);
+    BlockingWork fake;
+    QList<int> deliveries;
+    auto* owner = new QObject;
+    QFuture<void> all = inParallel(
+        owner, QList<int> {0, 1, 2, 3, 4, 5}, 2, [&fake](int item) { return fake.work(item); },
+        [&](int item) { deliveries.append(item); }, pool);
+    ASSERT_TRUE(runEventsUntil([&] { return fake.started == 2; }));
+    fake.release.at(0).release();
+    ASSERT_TRUE(runEventsUntil([&] { return fake.started == 3; }));
+    EXPECT_EQ(deliveries, QList<int>({0}));
+
+    delete owner;
+    for (int item : {1, 2})
+        fake.release.at(item).release();
+    ASSERT_TRUE(runEventsUntil([&] { return all.isFinished(); }));
+    EXPECT_EQ(deliveries, QList<int>({0}));
+    EXPECT_EQ(fake.started, 3);
 }

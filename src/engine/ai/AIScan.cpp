@@ -1,7 +1,7 @@
 #include "engine/ai/AICatalog.h"
 #include "engine/ai/AIPaths.h"
 #include "engine/ai/AIScanParts.h"
-#include "engine/ai/ParallelFor.h"
+#include "engine/common/Background.h"
 
 #include <QMutex>
 #include <QThread>
@@ -91,7 +91,7 @@ AIDiskScan scan(const QString& home, bool fullDiskAccess)
     }
     std::vector<SourceItems> found(jobs.size());
     QMutex foundLock;
-    parallelFor(static_cast<qsizetype>(jobs.size()), scanThreads(), [&](qsizetype k) {
+    Background::parallelFor(static_cast<qsizetype>(jobs.size()), scanThreads(), [&](qsizetype k) {
         const AITool& tool = catalog.at(jobs[k].tool);
         SourceItems items = scanSource(tool.sources.at(jobs[k].source), tool, context);
         QMutexLocker locker(&foundLock);

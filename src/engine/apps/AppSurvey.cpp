@@ -6,10 +6,10 @@
 #include "engine/apps/OrphanKeys.h"
 #include "engine/apps/Orphans.h"
 #include "engine/apps/Text.h"
+#include "engine/common/Background.h"
 #include "platform/FileFacts.h"
 
 #include <QHash>
-#include <QtConcurrent>
 
 #include <algorithm>
 
@@ -77,7 +77,7 @@ Listing listingOf(bool fullDiskAccess, const QString& home)
 QHash<QString, std::optional<qint64>> modifiedTimes(const QStringList& paths)
 {
     const QList<std::optional<qint64>> times
-        = QtConcurrent::blockingMapped(paths, [](const QString& path) { return Platform::modifiedNanoseconds(path); });
+        = Background::mapped(paths, [](const QString& path) { return Platform::modifiedNanoseconds(path); });
     QHash<QString, std::optional<qint64>> byPath;
     byPath.reserve(paths.size());
     for (qsizetype at = 0; at < paths.size(); ++at)
@@ -102,37 +102,37 @@ AppSurvey survey(bool fullDiskAccess, SurveyContext& context)
 {
     // The process table, ~/Library and the history are read beside the applications: each of
     // them mostly waits for the disk, and none needs another.
-    QFuture<void> running = QtConcurrent::run([&context] { context.runningIDs(); });
-    QFuture<Listing> listing
-        = QtConcurrent::run([fullDiskAccess, home = context.roots().home] { return listingOf(fullDiskAccess, home); });
-    QFuture<QList<SeenApp>> seen = QtConcurrent::run([] { return readHistory(); });
+    Background::SideStep<void> running([&context] { context.runningIDs(); });
+    Background::SideStep<Listing> listing(
+        [fullDiskAccess, home = context.roots().home] { return listingOf(fullDiskAccess, home); });
+    Background::SideStep<QList<SeenApp>> seen([] { return readHistory(); });
     const QList<InstalledApp> installed = installedApps(context.roots());
     context.rememberBundles(installed);
     QList<Identity> identities; // made while ~/Library may still be being listed
     identities.reserve(installed.size());
     for (const InstalledApp& app : installed)
         identities.append(Identity(app.bundleID, app.names));
-    Listing listed = listing.takeResult();
+    Listing listed = listing.take();
     QList<Item> items = std::move(listed.items);
     // What the orphan search needs of the whole listing is made while the claims run: what the
     // key alone says of each of its keys; then, side by side, the keys in order and the dates of
     // the entries that the claims may leave to it.
-    QFuture<OrphanLookahead> lookahead
-        = QtConcurrent::run([candidates = std::move(listed.orphanCandidates), &installed, &context] {
-              const KeyReasons reasons = keyReasons(candidates, knownApps(installed, context));
-              QFuture<QHash<QString, std::optional<qint64>>> dates = QtConcurrent::run(
-                  [&candidates, &reasons] { return modifiedTimes(pathsToDate(candidates, reasons)); });
-              OrphanKeys keys(reasons);
-              return OrphanLookahead {std::move(keys), dates.takeResult()};
-          });
+    Background::SideStep<OrphanLookahead> lookahead(
+        [candidates = std::move(listed.orphanCandidates), &installed, &context] {
+            const KeyReasons reasons = keyReasons(candidates, knownApps(installed, context));
+            Background::SideStep<QHash<QString, std::optional<qint64>>> dates(
+                [&candidates, &reasons] { return modifiedTimes(pathsToDate(candidates, reasons)); });
+            OrphanKeys keys(reasons);
+            return OrphanLookahead {std::move(keys), dates.take()};
+        });
 
     // The history is written, and the registry asked which of its applications are gone,
     // while the installed ones claim.
-    const QList<SeenApp> history = seen.takeResult();
-    QFuture<void> saved = QtConcurrent::run(
+    const QList<SeenApp> history = seen.take();
+    Background::SideStep<void> saved(
         [history, installed, now = context.now()] { saveHistory(merged(history, installed, now)); });
-    QFuture<QList<SeenApp>> goneFound
-        = QtConcurrent::run([&history, &installed, &context] { return goneApps(history, installed, context); });
+    Background::SideStep<QList<SeenApp>> goneFound(
+        [&history, &installed, &context] { return goneApps(history, installed, context); });
 
     QSet<QString> assignedNested;
     const QList<QStringList> files = claim(identities, items, assignedNested);
@@ -140,7 +140,7 @@ AppSurvey survey(bool fullDiskAccess, SurveyContext& context)
     for (qsizetype at = 0; at < installed.size(); ++at)
         result.apps.append({installed.at(at), sorted(files.at(at))});
 
-    const QList<SeenApp> gone = goneFound.takeResult();
+    const QList<SeenApp> gone = goneFound.take();
     QList<Identity> goneIdentities;
     for (const SeenApp& app : gone)
         goneIdentities.append(Identity(app.bundleID, {app.name}));
@@ -154,14 +154,14 @@ AppSurvey survey(bool fullDiskAccess, SurveyContext& context)
     // A folder holding what an application received is never offered whole.
     const QSet<QString> holding = foldersHolding(assignedNested);
     items.removeIf([&holding](const Item& item) { return holding.contains(item.path); });
-    OrphanLookahead ahead = lookahead.takeResult();
+    OrphanLookahead ahead = lookahead.take();
     context.rememberModifiedTimes(std::move(ahead.dates));
     Orphans orphans = findOrphans(items, ahead.keys, context);
     result.leftovers += orphans.found;
     result.skipped = std::move(orphans.skipped);
 
-    saved.waitForFinished();
-    running.waitForFinished();
+    saved.wait();
+    running.wait();
     return result;
 }
 

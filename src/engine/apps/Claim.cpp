@@ -1,10 +1,10 @@
 #include "engine/apps/Claim.h"
 
 #include "engine/apps/Text.h"
+#include "engine/common/Background.h"
 #include "platform/FolderEntries.h"
 
 #include <QHash>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <limits>
@@ -152,7 +152,7 @@ QList<QStringList> claim(const QList<Identity>& identities, QList<Item>& items, 
     QList<qsizetype> listed;
     for (const QList<qsizetype>& folders : std::as_const(vendorFolderItems))
         listed += folders;
-    const QList<QList<std::pair<QString, QString>>> listings = QtConcurrent::blockingMapped(
+    const QList<QList<std::pair<QString, QString>>> listings = Background::mapped(
         listed, [&items](qsizetype folder) { return childrenOf(items.at(folder).path); });
     QHash<qsizetype, qsizetype> listingOf;
     for (qsizetype at = 0; at < listed.size(); ++at)

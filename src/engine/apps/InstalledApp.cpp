@@ -1,12 +1,12 @@
 #include "engine/apps/InstalledApp.h"
 
+#include "engine/common/Background.h"
 #include "platform/BundleInfo.h"
 #include "platform/FileFacts.h"
 #include "platform/FolderEntries.h"
 #include "platform/RealPath.h"
 
 #include <QSet>
-#include <QtConcurrent>
 
 namespace AppScanner {
 
@@ -117,7 +117,7 @@ QList<InstalledApp> installedApps(const Roots& roots)
         }
     }
     // Each bundle is read on its own: several at once, each waiting on the disk for its files.
-    return QtConcurrent::blockingMapped(listing.bundles(), readBundle);
+    return Background::mapped(listing.bundles(), readBundle);
 }
 
 std::optional<QDateTime> lastChanged(const QString& bundlePath)

@@ -1,9 +1,10 @@
 #include "engine/apps/Library.h"
 
 #include "engine/apps/Text.h"
+#include "engine/common/Background.h"
 #include "platform/FolderEntries.h"
 
-#include <QtConcurrent>
+#include <QThread>
 
 namespace AppScanner {
 
@@ -102,12 +103,14 @@ QList<Item> listLibrary(bool fullDiskAccess, const QString& home, const std::fun
         folders += protectedFolders();
     // The folders are listed several at once, on threads of their own: the survey reads the
     // applications' bundles beside this on the shared ones. Their entries are joined in table order.
-    static QThreadPool pool;
-    QList<Folder> listed = QtConcurrent::blockingMapped(&pool, folders, [&base, &pick](const QString& folder) {
-        Folder found;
+    QList<Folder> listed(folders.size());
+    Folder* const into = listed.data();
+    Background::parallelFor(folders.size(), QThread::idealThreadCount(), [&](qsizetype at) {
+        const QString& folder = folders.at(at);
+        Folder& found = into[at];
         const auto entries = Platform::folderEntries(base + folder);
         if (!entries)
-            return found;
+            return;
         const QString prefix = base + folder + QLatin1Char('/');
         for (const Platform::FolderEntry& entry : *entries) {
             if (entry.name.startsWith(QLatin1Char('.')))
@@ -120,7 +123,6 @@ QList<Item> listLibrary(bool fullDiskAccess, const QString& home, const std::fun
             if (pick && pick(found.items.constLast()))
                 found.picked.append(found.items.constLast());
         }
-        return found;
     });
     qsizetype count = 0;
     for (const Folder& folder : listed)

@@ -3,10 +3,10 @@
 #include "engine/apps/Identity.h"
 #include "engine/apps/OrphanKeys.h"
 #include "engine/apps/Text.h"
+#include "engine/common/Background.h"
 #include "platform/PlatformTerms.h"
 
 #include <QHash>
-#include <QtConcurrent>
 
 #include <algorithm>
 
@@ -304,7 +304,7 @@ Orphans findOrphans(const QList<Item>& items, const OrphanKeys& keys, const Surv
     // The groups are judged several at once: the registry, and any date not read ahead, wait
     // for the disk. Each task touches only its own group.
     Group* const byRank = groups.data();
-    const QList<Verdict> verdicts = QtConcurrent::blockingMapped(roots, [&](qsizetype rank) -> Verdict {
+    const QList<Verdict> verdicts = Background::mapped(roots, [&](qsizetype rank) -> Verdict {
         Group& group = byRank[rank];
         if (const auto& reason = keys.keyReason(rank))
             return group.id + QStringLiteral(": ") + *reason;

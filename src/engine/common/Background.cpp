@@ -1,6 +1,14 @@
 #include "engine/common/Background.h"
 
+#include <QDeadlineTimer>
+
+#include <atomic>
+
 namespace Background {
+
+namespace {
+std::atomic<bool> ending {false};
+}
 
 QThreadPool& pool()
 {
@@ -13,6 +21,26 @@ QThreadPool& pool()
         return created;
     }();
     return *shared;
+}
+
+bool stopping()
+{
+    return ending.load(std::memory_order_relaxed);
+}
+
+bool windDown(std::chrono::milliseconds patience)
+{
+    ending.store(true, std::memory_order_relaxed);
+    const QDeadlineTimer deadline(patience);
+    const auto left = [&deadline] { return static_cast<int>(std::max<qint64>(0, deadline.remainingTime())); };
+    // The flow steps first: they may still be waiting on a fan-out of the global pool.
+    return pool().waitForDone(left()) && QThreadPool::globalInstance()->waitForDone(left())
+        && SerialQueue::allIdleBefore(deadline);
+}
+
+void resumeForTesting()
+{
+    ending.store(false, std::memory_order_relaxed);
 }
 
 } // namespace Background

@@ -1,13 +1,34 @@
 #pragma once
 
+#include "engine/common/FanOut.h"
+#include "engine/common/SerialQueue.h"
+#include "engine/common/SideStep.h"
+
 #include <QThreadPool>
 #include <QtConcurrent>
 
+#include <chrono>
 #include <utility>
 
-// The pool that runs the blocking steps a main-thread flow awaits: tool runs, measurements,
-// moves to the Trash. It is separate from Qt's global pool, which parallel walks use, so a
-// flow's awaited step never waits behind (or starves) a fan-out.
+// Which threads a step runs on.
+//
+// - A flow step, the blocking work a main-thread flow awaits (a tool run, a measurement, a walk,
+//   a move to the Trash), runs on `Background::run` (or `inParallel`, on the same pool). That
+//   pool is not Qt's global pool, so a flow's awaited step never waits behind a fan-out.
+// - Work of one user that must run one request at a time and in order (the GitHub account's
+//   keyring, the weekly-scan agent's files, a cache file, the AI sampler) runs on a
+//   `SerialQueue` that this user owns and names. A queue is never shared between subsystems:
+//   the 3-second AI sample must not wait behind a keyring prompt.
+// - A step may fan out wherever it runs: short items over Qt's global pool with `forEach` and
+//   `mapped`, work beside it with `SideStep`, and items that wait long on a tool or the disk on
+//   threads made for the call with `parallelFor` (or a `WalkPool`, as the disk walk does).
+//
+// The rule: no step blocks a pool thread on work queued to the same bounded pool. With one core
+// Qt's global pool has a single thread, and a thread that waits there for a queued task waits
+// for ever. So a step waits only for work another thread has already begun: the fan-outs above
+// hand the calling thread every item no one has started, and `SideStep` runs its work on the
+// calling thread when no pool thread has taken it yet. Never `QtConcurrent::blockingMap*`,
+// `QFuture::waitForFinished` or `QFuture::result` in an engine step.
 namespace Background {
 
 QThreadPool& pool();
@@ -23,5 +44,18 @@ template <typename Function> auto run(Function&& function)
 {
     return QtConcurrent::run(&pool(), std::forward<Function>(function));
 }
+
+// Whether the program is ending: the fan-outs take no further item, and long steps give up.
+// What a step returns after that is incomplete and only ever thrown away.
+bool stopping();
+
+// For a program whose event loop has ended and whose state is saved: asks running steps to
+// stop, then waits up to `patience` for the pools and serial queues to run empty. False when
+// something still runs then (a tool, a keyring prompt): the process should end without waiting
+// for it, as Qt's application object would when it goes.
+[[nodiscard]] bool windDown(std::chrono::milliseconds patience);
+
+// Tests that wind down take back the request to stop.
+void resumeForTesting();
 
 } // namespace Background

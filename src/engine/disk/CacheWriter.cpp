@@ -7,19 +7,19 @@
 
 CacheWriter::CacheWriter(QString path)
     : path_(std::move(path))
+    , queue_(QStringLiteral("cache file"))
 {
-    worker_.setMaxThreadCount(1);
 }
 
 CacheWriter::~CacheWriter()
 {
-    worker_.waitForDone();
+    queue_.waitForIdle();
 }
 
 void CacheWriter::enqueue(std::function<void()> job)
 {
     const quint64 ticket = ++latest_;
-    worker_.start([this, ticket, job = std::move(job)] {
+    queue_.run([this, ticket, job = std::move(job)] {
         // Only the newest request decides what the file holds.
         if (ticket == latest_.load())
             job();
@@ -44,5 +44,5 @@ void CacheWriter::remove()
 
 void CacheWriter::waitForIdle()
 {
-    worker_.waitForDone();
+    queue_.waitForIdle();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "engine/common/SerialQueue.h"
+
 #include <QByteArray>
 #include <QString>
-#include <QThreadPool>
 
 #include <atomic>
 #include <functional>
@@ -29,6 +30,6 @@ private:
     void enqueue(std::function<void()> job);
 
     QString path_;
-    QThreadPool worker_;
+    Background::SerialQueue queue_;
     std::atomic<quint64> latest_ {0};
 };

@@ -1,8 +1,9 @@
 #include "engine/disk/DiskWalker.h"
 
+#include "engine/common/Background.h"
 #include "engine/common/PathDisplay.h"
+#include "engine/common/WalkPool.h"
 #include "engine/disk/DiskWalkerParts.h"
-#include "engine/disk/WalkPool.h"
 #include "platform/FolderEntries.h"
 
 #include <QElapsedTimer>
@@ -264,6 +265,10 @@ DiskWalker::Walk DiskWalker::run(std::vector<Folder> roots, int treeDepth,
     std::vector<Worker> workers(pool.size());
     pool.runOnAll([&](int w) {
         while (const std::optional<Job> job = queue.take()) {
+            if (Background::stopping()) {
+                queue.finished();
+                continue;
+            }
             if (job->visit) {
                 read(*job->visit, workers[w], queue, treeDepth, exclude);
             } else {

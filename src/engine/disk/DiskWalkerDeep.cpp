@@ -1,7 +1,8 @@
 #include "engine/disk/DiskWalker.h"
 
+#include "engine/common/Background.h"
+#include "engine/common/WalkPool.h"
 #include "engine/disk/DiskWalkerParts.h"
-#include "engine/disk/WalkPool.h"
 
 #include <algorithm>
 
@@ -77,6 +78,12 @@ void DiskWalker::deep(DeepTask& task, Worker& worker, TaskQueue<Job>& queue,
 
     enter(task.folder, Platform::noFolder);
     while (!levels.empty()) {
+        // A program that is ending wants no figures: the walk gives up where it is.
+        if (Background::stopping()) {
+            for (const Level& level : levels)
+                Platform::closeFolder(level.fd);
+            return;
+        }
         Level& top = levels.back();
         if (top.next == top.children.size()) {
             leave();

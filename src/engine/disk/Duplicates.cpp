@@ -1,5 +1,6 @@
 #include "engine/disk/Duplicates.h"
 
+#include "engine/common/Background.h"
 #include "platform/FolderEntries.h"
 #include "platform/FolderReader.h"
 #include "platform/Home.h"
@@ -8,7 +9,6 @@
 #include <QCryptographicHash>
 #include <QHash>
 #include <QMutex>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <map>
@@ -59,7 +59,7 @@ std::vector<Class> splitByTails(std::vector<Class> classes)
         if (sameSize.first().bytes > kPiece)
             large += sameSize;
     }
-    const QList<std::optional<QByteArray>> tails = QtConcurrent::blockingMapped(large, tailOf);
+    const QList<std::optional<QByteArray>> tails = Background::mapped(large, tailOf);
     std::vector<Class> split;
     qsizetype next = 0;
     for (Class& sameSize : classes) {
@@ -354,13 +354,10 @@ QList<DuplicateGroup> findDuplicateGroups(qint64 minBytes)
         return a.first().bytes * a.size() > b.first().bytes * b.size();
     });
 
-    // One class to a thread. A comparison never waits on the pool, so the search finishes on a
-    // pool of one thread too, whichever thread waits here.
+    // One class to a thread at a time; a comparison waits on no other step.
     Buffers buffers;
     const QList<std::vector<IdenticalFiles>> found
-        = QtConcurrent::blockingMapped(QList<Class>(classes.begin(), classes.end()), [&](const Class& sameSize) {
-              return identicalAmong(sameSize, stamps, buffers);
-          });
+        = Background::mapped(classes, [&](const Class& sameSize) { return identicalAmong(sameSize, stamps, buffers); });
     QList<DuplicateGroup> groups;
     for (const std::vector<IdenticalFiles>& sets : found) {
         for (IdenticalFiles same : sets) {

@@ -4,6 +4,7 @@
 #include "stores/AIStore.h"
 #include "stores/AppsStore.h"
 #include "stores/DiskStore.h"
+#include "stores/FlowOwner.h"
 #include "ui/components/kit/Transition.h"
 #include "ui/shell/QuitSignal.h"
 
@@ -178,6 +179,7 @@ QCoro::Task<> run(AppState& state, ScreenshotRequest request)
     if (request.scan) {
         // Only the catalog scan and the disk measurement are waited for; the applications scan
         // and the AI disk scan fill their screens while the wait and the delay run.
+        const FlowOwner owner(&state);
         state.startScan();
         state.disk().measure();
         state.apps().scan();
@@ -185,6 +187,8 @@ QCoro::Task<> run(AppState& state, ScreenshotRequest request)
         for (int check = 0; check < kScanChecks && scansRunning(state) && stillShown(window, watching); ++check) {
             QCoro::Task<> waiting = pause(kScanCheckInterval, window, watching);
             co_await waiting;
+            if (owner.gone())
+                co_return;
         }
     }
     QCoro::Task<> delaying = pause(request.delaySeconds, window, watching);

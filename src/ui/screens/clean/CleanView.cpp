@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "stores/DiskStore.h"
+#include "stores/DuplicatesStore.h"
 #include "ui/Theme.h"
 #include "ui/components/BusyLabel.h"
 #include "ui/components/ConfirmAlert.h"
@@ -63,6 +64,7 @@ CleanView::CleanView(AppState& state, QWidget* parent)
 
     connect(&state, &AppState::changed, this, &CleanView::refresh);
     connect(&state.disk(), &DiskStore::changed, this, &CleanView::refresh);
+    connect(&state.duplicates(), &DuplicatesStore::changed, this, &CleanView::refresh);
     refresh();
 }
 
@@ -178,7 +180,8 @@ void CleanView::refresh()
     const DiskStore& disk = state_.disk();
     largeFiles_->setSubtitle(CleanDisplay::largeFilesSubtitle(disk.largeThreshold()));
     largeFiles_->setValue(CleanDisplay::largeFilesValue(disk.index().has_value(), disk.largeFilesBytes()));
-    duplicates_->setValue(CleanDisplay::duplicatesValue(state_.dupScanned(), state_.dupGroups()));
+    const DuplicatesStore& duplicates = state_.duplicates();
+    duplicates_->setValue(CleanDisplay::duplicatesValue(duplicates.dupScanned(), duplicates.dupGroups()));
     arrangeList();
 
     const qsizetype ticked = state_.selected().size();

@@ -1,9 +1,9 @@
 #include "ui/screens/duplicates/DuplicateFileRow.h"
 
-#include "app/AppState.h"
-#include "engine/common/Format.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/Format.h"
 #include "engine/common/PathDisplay.h"
+#include "stores/DuplicatesStore.h"
 #include "ui/Theme.h"
 #include "ui/components/Badge.h"
 #include "ui/components/CheckBox.h"
@@ -15,9 +15,9 @@
 
 #include <QHBoxLayout>
 
-DuplicateFileRow::DuplicateFileRow(AppState& state, const LargeFile& file, bool isKeeper, QWidget* parent)
+DuplicateFileRow::DuplicateFileRow(DuplicatesStore& duplicates, const LargeFile& file, bool isKeeper, QWidget* parent)
     : HoverButton(parent)
-    , state_(state)
+    , duplicates_(duplicates)
     , file_(file)
     , check_(new CheckBox)
 {
@@ -41,13 +41,13 @@ DuplicateFileRow::DuplicateFileRow(AppState& state, const LargeFile& file, bool 
     row->addWidget(new RevealButton(file.path));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
-    connect(this, &DuplicateFileRow::clicked, this, [this] { state_.toggleDup(file_.path); });
+    connect(this, &DuplicateFileRow::clicked, this, [this] { duplicates_.toggleDup(file_.path); });
     refresh();
 }
 
 void DuplicateFileRow::refresh()
 {
-    check_->setMark(state_.selectedDups().contains(file_.path) ? CheckBox::Mark::on : CheckBox::Mark::off);
+    check_->setMark(duplicates_.selectedDups().contains(file_.path) ? CheckBox::Mark::on : CheckBox::Mark::off);
 }
 
 // The row has no look of its own beyond its parts.

@@ -3,8 +3,8 @@
 #include "engine/disk/LargeFile.h"
 #include "ui/components/HoverButton.h"
 
-class AppState;
 class CheckBox;
+class DuplicatesStore;
 
 // One copy in a duplicate group: its tick, path, the "newest" badge for the copy kept by
 // default, date and size, and a magnifying glass that reveals it. Clicking the row ticks or
@@ -12,16 +12,16 @@ class CheckBox;
 class DuplicateFileRow : public HoverButton {
     Q_OBJECT
 public:
-    DuplicateFileRow(AppState& state, const LargeFile& file, bool isKeeper, QWidget* parent = nullptr);
+    DuplicateFileRow(DuplicatesStore& duplicates, const LargeFile& file, bool isKeeper, QWidget* parent = nullptr);
 
-    // Follows the state's ticks.
+    // Follows the store's ticks.
     void refresh();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    AppState& state_;
+    DuplicatesStore& duplicates_;
     LargeFile file_;
     CheckBox* check_;
 };

@@ -12,7 +12,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-DuplicateGroupCard::DuplicateGroupCard(AppState& state, const DuplicateGroup& group, QWidget* parent)
+DuplicateGroupCard::DuplicateGroupCard(DuplicatesStore& duplicates, const DuplicateGroup& group, QWidget* parent)
     : QWidget(parent)
 {
     const QString name = group.files.isEmpty() ? QString() : QFileInfo(group.files.first().path).fileName();
@@ -30,7 +30,7 @@ DuplicateGroupCard::DuplicateGroupCard(AppState& state, const DuplicateGroup& gr
     column->setSpacing(8);
     column->addLayout(header);
     for (qsizetype i = 0; i < group.files.size(); ++i) {
-        auto* row = new DuplicateFileRow(state, group.files[i], i == 0);
+        auto* row = new DuplicateFileRow(duplicates, group.files[i], i == 0);
         rows_.append(row);
         column->addWidget(row);
     }

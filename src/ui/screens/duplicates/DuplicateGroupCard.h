@@ -5,17 +5,17 @@
 #include <QList>
 #include <QWidget>
 
-class AppState;
 class DuplicateFileRow;
+class DuplicatesStore;
 
 // One group of identical files: its name, how many copies and how much they waste, and a row
 // per copy, the first (newest) marked as such.
 class DuplicateGroupCard : public QWidget {
     Q_OBJECT
 public:
-    DuplicateGroupCard(AppState& state, const DuplicateGroup& group, QWidget* parent = nullptr);
+    DuplicateGroupCard(DuplicatesStore& duplicates, const DuplicateGroup& group, QWidget* parent = nullptr);
 
-    // Follows the state's ticks.
+    // Follows the store's ticks.
     void refresh();
 
 private:

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-// What the Duplicates screen derives from the central state for display. Free of widgets, so
+// What the Duplicates screen derives from the duplicates store for display. Free of widgets, so
 // every rule can be checked on its own; the view only places the results.
 namespace DuplicatesDisplay {
 

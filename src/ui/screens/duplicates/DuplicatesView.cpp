@@ -1,6 +1,7 @@
 #include "ui/screens/duplicates/DuplicatesView.h"
 
 #include "app/AppState.h"
+#include "stores/DuplicatesStore.h"
 #include "ui/Theme.h"
 #include "ui/components/BusyLabel.h"
 #include "ui/components/EmptyState.h"
@@ -36,7 +37,7 @@ QString cardKey(const DuplicateGroup& group)
 
 DuplicatesView::DuplicatesView(AppState& state, QWidget* parent)
     : QWidget(parent)
-    , state_(state)
+    , duplicates_(state.duplicates())
 {
     empty_ = new Panel(12, Theme::panel);
     listPanel_ = makeList();
@@ -45,7 +46,7 @@ DuplicatesView::DuplicatesView(AppState& state, QWidget* parent)
     page_ = new Page(QStringLiteral("doc.on.doc"), QStringLiteral("Duplicates"), {}, makeHeaderControls(), body_);
     ScreenFrame::fill(this, page_);
 
-    connect(&state, &AppState::changed, this, &DuplicatesView::refresh);
+    connect(&duplicates_, &DuplicatesStore::changed, this, &DuplicatesView::refresh);
     refresh();
 }
 
@@ -54,7 +55,7 @@ QWidget* DuplicatesView::makeHeaderControls()
     busy_ = new BusyLabel(QStringLiteral("Comparing files\u2026"));
     scan_ = new RunButton(QStringLiteral("Find duplicates"), QStringLiteral("Scan again"),
                           QStringLiteral("arrow.clockwise"));
-    connect(scan_, &RunButton::clicked, this, [this] { state_.scanDuplicates(); });
+    connect(scan_, &RunButton::clicked, this, [this] { duplicates_.scanDuplicates(); });
     return headerControls({busy_, scan_});
 }
 
@@ -63,7 +64,7 @@ QWidget* DuplicatesView::makeList()
     list_ = new ScrollColumn;
     footer_ = new KitText({}, Font::system(13), Theme::textSecondary);
     trash_ = new KitButton(QStringLiteral("Move to Trash"), QStringLiteral("trash"), KitButton::Kind::primary);
-    connect(trash_, &KitButton::clicked, this, [this] { state_.trashSelectedDups(); });
+    connect(trash_, &KitButton::clicked, this, [this] { duplicates_.trashSelectedDups(); });
 
     auto* footer = new QWidget;
     auto* footerRow = new QHBoxLayout(footer);
@@ -77,9 +78,9 @@ QWidget* DuplicatesView::makeList()
 
 void DuplicatesView::refresh()
 {
-    const QList<DuplicateGroup>& groups = state_.dupGroups();
-    const bool scanning = state_.dupScanning();
-    const bool scanned = state_.dupScanned();
+    const QList<DuplicateGroup>& groups = duplicates_.dupGroups();
+    const bool scanning = duplicates_.dupScanning();
+    const bool scanned = duplicates_.dupScanned();
 
     page_->header()->setSubtitle(DuplicatesDisplay::subtitle(scanned, groups));
     busy_->setVisible(scanning);
@@ -103,7 +104,7 @@ void DuplicatesView::refresh()
         QList<QWidget*> cards;
         cards_.clear();
         for (const DuplicateGroup& group : groups) {
-            auto* card = new DuplicateGroupCard(state_, group);
+            auto* card = new DuplicateGroupCard(duplicates_, group);
             cards_.append(card);
             cards.append(card);
         }
@@ -113,7 +114,7 @@ void DuplicatesView::refresh()
     for (DuplicateGroupCard* card : std::as_const(cards_))
         card->refresh();
 
-    const qsizetype ticked = state_.selectedDups().size();
-    footer_->setText(DuplicatesDisplay::footerText(ticked, state_.selectedDupBytes()));
+    const qsizetype ticked = duplicates_.selectedDups().size();
+    footer_->setText(DuplicatesDisplay::footerText(ticked, duplicates_.selectedDupBytes()));
     trash_->setEnabled(ticked > 0);
 }

@@ -9,6 +9,7 @@
 class AppState;
 class BusyLabel;
 class DuplicateGroupCard;
+class DuplicatesStore;
 class KitButton;
 class KitText;
 class Page;
@@ -29,7 +30,7 @@ private:
     QWidget* makeList();
     void refresh();
 
-    AppState& state_;
+    DuplicatesStore& duplicates_;
     Page* page_ = nullptr;
     BusyLabel* busy_ = nullptr;
     RunButton* scan_ = nullptr;

@@ -1,7 +1,8 @@
 #include "ui/screens/projects/ProjectRow.h"
 
-#include "app/AppState.h"
 #include "engine/common/Format.h"
+#include "stores/DestinationsStore.h"
+#include "stores/ProjectsStore.h"
 #include "ui/Theme.h"
 #include "ui/components/ActionMenu.h"
 #include "ui/components/BusyLabel.h"
@@ -40,9 +41,11 @@ template <typename W> W* natural(W* widget)
 
 } // namespace
 
-ProjectRow::ProjectRow(AppState& state, const ProjectInfo& project, qint64 maxBytes, QWidget* parent)
+ProjectRow::ProjectRow(ProjectsStore& projects, DestinationsStore& destinations, const ProjectInfo& project,
+                       qint64 maxBytes, QWidget* parent)
     : QWidget(parent)
-    , state_(state)
+    , projects_(projects)
+    , destinations_(destinations)
     , project_(project)
     , name_(natural(new ElidedText({}, headline(), Theme::textPrimary, Qt::ElideRight)))
     , folder_(new ElidedText({}, caption(), Theme::textSecondary, Qt::ElideMiddle))
@@ -69,7 +72,7 @@ ProjectRow::ProjectRow(AppState& state, const ProjectInfo& project, qint64 maxBy
     actions->setSpacing(10);
     actions->addWidget(clean_);
     actions->addWidget(menu_);
-    connect(clean_, &LinkButton::clicked, this, [this] { state_.cleanProject(project_); });
+    connect(clean_, &LinkButton::clicked, this, [this] { projects_.cleanProject(project_); });
 
     auto* activity = new QHBoxLayout(activity_);
     activity->setContentsMargins(0, 0, 0, 0);
@@ -114,16 +117,16 @@ void ProjectRow::refresh(const ProjectInfo& project, qint64 maxBytes)
     }
     meter_->setValue(ProjectsDisplay::share(project, maxBytes));
 
-    const auto activity = state_.projectActivity().constFind(project.path);
-    if (activity != state_.projectActivity().constEnd()) {
+    const auto activity = projects_.projectActivity().constFind(project.path);
+    if (activity != projects_.projectActivity().constEnd()) {
         activityText_->setText(*activity);
         right_->setCurrentIndex(2);
-    } else if (state_.projectCleaning().contains(project.path)) {
+    } else if (projects_.projectCleaning().contains(project.path)) {
         right_->setCurrentIndex(1);
     } else {
         right_->setCurrentIndex(0);
     }
-    if (menuDestinations_ != state_.cloudDestinations() || menu_->menu()->isEmpty())
+    if (menuDestinations_ != destinations_.cloudDestinations() || menu_->menu()->isEmpty())
         rebuildMenu();
 }
 
@@ -148,7 +151,7 @@ void ProjectRow::showMeasurement(const ProjectInfo& project)
 
 void ProjectRow::rebuildMenu()
 {
-    menuDestinations_ = state_.cloudDestinations();
+    menuDestinations_ = destinations_.cloudDestinations();
     menu_->menu()->clear();
     const QList<ProjectsDisplay::MenuEntry> entries = ProjectsDisplay::menuEntries(menuDestinations_);
     // Push first, one archive per destination, the divider, then reveal.
@@ -157,11 +160,11 @@ void ProjectRow::rebuildMenu()
         if (entry.title.isEmpty()) {
             menu_->addDivider();
         } else if (i == 0) {
-            menu_->addItem(entry.title, entry.icon, [this] { state_.pushProjectToGitHub(project_); });
+            menu_->addItem(entry.title, entry.icon, [this] { projects_.pushProjectToGitHub(project_); });
         } else if (i <= menuDestinations_.size()) {
             const CloudDestination destination = menuDestinations_.at(i - 1);
             menu_->addItem(entry.title, entry.icon,
-                           [this, destination] { state_.archiveProject(project_, destination); });
+                           [this, destination] { projects_.archiveProject(project_, destination); });
         } else {
             menu_->addItem(entry.title, entry.icon, [this] { revealFile(project_.path, this); });
         }

@@ -6,10 +6,11 @@
 #include <QWidget>
 
 class ActionMenu;
-class AppState;
+class DestinationsStore;
 class ElidedText;
 class LinkButton;
 class Meter;
+class ProjectsStore;
 class QStackedWidget;
 class Spinner;
 
@@ -18,11 +19,12 @@ class Spinner;
 class ProjectRow : public QWidget {
     Q_OBJECT
 public:
-    ProjectRow(AppState& state, const ProjectInfo& project, qint64 maxBytes, QWidget* parent = nullptr);
+    ProjectRow(ProjectsStore& projects, DestinationsStore& destinations, const ProjectInfo& project, qint64 maxBytes,
+               QWidget* parent = nullptr);
 
     const ProjectInfo& project() const { return project_; }
-    // Shows the project as measured now and the state's actions on it. Texts are set again only
-    // when the measurement changed: every row is refreshed on each change of the state, and a
+    // Shows the project as measured now and the store's actions on it. Texts are set again only
+    // when the measurement changed: every row is refreshed on each change of the store, and a
     // scan changes it once per project it measures.
     void refresh(const ProjectInfo& project, qint64 maxBytes);
 
@@ -38,7 +40,8 @@ private:
     void showMeasurement(const ProjectInfo& project);
     void rebuildMenu();
 
-    AppState& state_;
+    ProjectsStore& projects_;
+    DestinationsStore& destinations_;
     ProjectInfo project_;
     ElidedText* name_;
     ElidedText* folder_;

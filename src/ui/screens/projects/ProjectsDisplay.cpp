@@ -1,7 +1,7 @@
 #include "ui/screens/projects/ProjectsDisplay.h"
 
-#include "engine/common/Format.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/Format.h"
 #include "engine/common/PathDisplay.h"
 #include "platform/PlatformTerms.h"
 
@@ -61,12 +61,12 @@ double share(const ProjectInfo& project, qint64 maxBytes)
     return static_cast<double>(project.totalBytes) / static_cast<double>(std::max<qint64>(maxBytes, 1));
 }
 
-QString archiveTitle(const AppState::ArchivePrompt& prompt)
+QString archiveTitle(const ProjectsStore::ArchivePrompt& prompt)
 {
     return QStringLiteral("Archived to ") + prompt.destinationName;
 }
 
-QString archiveMessage(const AppState::ArchivePrompt& prompt)
+QString archiveMessage(const ProjectsStore::ArchivePrompt& prompt)
 {
     return prompt.project.name + QStringLiteral(" was zipped to ") + Engine::displayPath(prompt.zipPath)
         + QStringLiteral(".\n\nMove the local project (") + Format::bytes(prompt.project.totalBytes)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppState.h"
+#include "stores/ProjectsStore.h"
 
 #include <QList>
 #include <QString>
@@ -26,8 +26,8 @@ double share(const ProjectInfo& project, qint64 maxBytes);
 
 // The failure alert and the question after an archive.
 inline const QString alertTitle = QStringLiteral("Couldn't complete");
-QString archiveTitle(const AppState::ArchivePrompt& prompt);
-QString archiveMessage(const AppState::ArchivePrompt& prompt);
+QString archiveTitle(const ProjectsStore::ArchivePrompt& prompt);
+QString archiveMessage(const ProjectsStore::ArchivePrompt& prompt);
 
 // The actions menu's entries in order; an empty title stands for the divider.
 struct MenuEntry {

@@ -30,6 +30,8 @@ const QString kEmptyMessage = QStringLiteral(
 ProjectsView::ProjectsView(AppState& state, QWidget* parent)
     : QWidget(parent)
     , state_(state)
+    , projects_(state.projectsStore())
+    , destinations_(state.destinations())
     , busy_(new BusyLabel(QStringLiteral("Scanning\u2026")))
     , scan_(new RunButton(QStringLiteral("Scan projects"), QStringLiteral("Scan again"),
                           QStringLiteral("arrow.clockwise")))
@@ -38,11 +40,12 @@ ProjectsView::ProjectsView(AppState& state, QWidget* parent)
 {
     listPanel_ = new Panel(12, Theme::panel, list_);
     body_ = ScreenFrame::body({empty_, listPanel_});
-    connect(scan_, &RunButton::clicked, this, [this] { state_.scanProjects(); });
+    connect(scan_, &RunButton::clicked, this, [this] { projects_.scanProjects(); });
     page_ = new Page(QStringLiteral("hammer"), QStringLiteral("Projects"), {}, headerControls({busy_, scan_}), body_);
     ScreenFrame::fill(this, page_);
 
-    connect(&state, &AppState::changed, this, &ProjectsView::refresh);
+    connect(&projects_, &ProjectsStore::changed, this, &ProjectsView::refresh);
+    connect(&destinations_, &DestinationsStore::changed, this, &ProjectsView::refresh);
     refresh();
 }
 
@@ -56,8 +59,8 @@ QList<ProjectRow*> ProjectsView::rows() const
 
 void ProjectsView::refresh()
 {
-    const QList<ProjectInfo>& projects = state_.projects();
-    const bool scanning = state_.projectsScanning();
+    const QList<ProjectInfo>& projects = projects_.projects();
+    const bool scanning = projects_.projectsScanning();
     page_->header()->setSubtitle(ProjectsDisplay::subtitle(projects));
     busy_->setVisible(scanning);
     scan_->setState(!projects.isEmpty(), scanning);
@@ -75,7 +78,7 @@ void ProjectsView::refresh()
     }
     updateRows();
 
-    if ((state_.actionAlert() || state_.archivePrompt()) && !presenting_) {
+    if ((projects_.actionAlert() || projects_.archivePrompt()) && !presenting_) {
         presenting_ = true;
         // Asked from the event loop, not from inside the change that raised it.
         QTimer::singleShot(0, this, &ProjectsView::presentAlerts);
@@ -84,18 +87,18 @@ void ProjectsView::refresh()
 
 void ProjectsView::updateRows()
 {
-    const QList<ProjectInfo>& projects = state_.projects();
+    const QList<ProjectInfo>& projects = projects_.projects();
     const qint64 maxBytes = ProjectsDisplay::maxBytes(projects);
     // A scan changes the state once per project it measures; only the rows whose project
     // changed are refreshed then, unless something every row shows changed too.
-    const bool allRows = maxBytes != shownMaxBytes_ || state_.projectActivity() != shownActivity_
-        || state_.projectCleaning() != shownCleaning_ || state_.cloudDestinations() != shownDestinations_;
+    const bool allRows = maxBytes != shownMaxBytes_ || projects_.projectActivity() != shownActivity_
+        || projects_.projectCleaning() != shownCleaning_ || destinations_.cloudDestinations() != shownDestinations_;
     shownMaxBytes_ = maxBytes;
-    shownActivity_ = state_.projectActivity();
-    shownCleaning_ = state_.projectCleaning();
-    shownDestinations_ = state_.cloudDestinations();
+    shownActivity_ = projects_.projectActivity();
+    shownCleaning_ = projects_.projectCleaning();
+    shownDestinations_ = destinations_.cloudDestinations();
     if (rowHeight_ == 0 && !projects.isEmpty())
-        rowHeight_ = ProjectRow(state_, projects.first(), maxBytes).sizeHint().height();
+        rowHeight_ = ProjectRow(projects_, destinations_, projects.first(), maxBytes).sizeHint().height();
 
     // Only the rows in sight are made, and kept by path while they stay: a scan of hundreds of
     // projects publishes hundreds of times, and each publish then costs what a screenful does.
@@ -104,10 +107,10 @@ void ProjectsView::updateRows()
     list_->setRows({
         .count = projects.size(),
         .height = [this](qsizetype) { return rowHeight_; },
-        .ruled = [this](qsizetype index) { return index + 1 < state_.projects().size(); },
-        .key = [this](qsizetype index) { return state_.projects().at(index).path; },
+        .ruled = [this](qsizetype index) { return index + 1 < projects_.projects().size(); },
+        .key = [this](qsizetype index) { return projects_.projects().at(index).path; },
         .make = [this](qsizetype index) -> QWidget* {
-            auto* row = new ProjectRow(state_, state_.projects().at(index), shownMaxBytes_);
+            auto* row = new ProjectRow(projects_, destinations_, projects_.projects().at(index), shownMaxBytes_);
             if (fadeNewRows_)
                 fadeIn(row);
             return row;
@@ -115,7 +118,7 @@ void ProjectsView::updateRows()
         .reuse =
             [this, allRows](QWidget* widget, qsizetype index) {
                 auto* row = static_cast<ProjectRow*>(widget);
-                const ProjectInfo& project = state_.projects().at(index);
+                const ProjectInfo& project = projects_.projects().at(index);
                 if (allRows || !(row->project() == project))
                     row->refresh(project, shownMaxBytes_);
                 return true;
@@ -143,25 +146,25 @@ void ProjectsView::fadeIn(QWidget* row)
 
 void ProjectsView::presentAlerts()
 {
-    if (const std::optional<QString> alert = state_.actionAlert()) {
+    if (const std::optional<QString> alert = projects_.actionAlert()) {
         const bool openSettings = ConfirmAlert::ask(
             this, {ProjectsDisplay::alertTitle, *alert, QStringLiteral("Open Settings"), QStringLiteral("OK"), false});
-        state_.clearActionAlert();
+        projects_.clearActionAlert();
         if (openSettings)
             state_.setTab(AppTab::settings);
     }
-    if (const std::optional<AppState::ArchivePrompt> prompt = state_.archivePrompt()) {
+    if (const std::optional<ProjectsStore::ArchivePrompt> prompt = projects_.archivePrompt()) {
         const bool moveToTrash
             = ConfirmAlert::ask(this,
                                 {ProjectsDisplay::archiveTitle(*prompt), ProjectsDisplay::archiveMessage(*prompt),
                                  QStringLiteral("Move to Trash"), QStringLiteral("Keep Local")});
-        state_.clearArchivePrompt();
+        projects_.clearArchivePrompt();
         if (moveToTrash)
-            state_.trashProject(prompt->project);
+            projects_.trashProject(prompt->project);
     }
     presenting_ = false;
     // One raised while the other was asked.
-    if (state_.actionAlert() || state_.archivePrompt()) {
+    if (projects_.actionAlert() || projects_.archivePrompt()) {
         presenting_ = true;
         QTimer::singleShot(0, this, &ProjectsView::presentAlerts);
     }

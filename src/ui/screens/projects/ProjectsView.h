@@ -8,6 +8,8 @@
 #include <QWidget>
 
 class AppState;
+class DestinationsStore;
+class ProjectsStore;
 struct ProjectInfo;
 class BusyLabel;
 class Page;
@@ -36,6 +38,8 @@ private:
     void presentAlerts();
 
     AppState& state_;
+    ProjectsStore& projects_;
+    DestinationsStore& destinations_;
     Page* page_;
     BusyLabel* busy_;
     RunButton* scan_;

@@ -2,6 +2,7 @@
 
 #include "engine/services/Project.h"
 #include "engine/services/ServiceAddresses.h"
+#include "stores/FlowOwner.h"
 #include "ui/Theme.h"
 #include "ui/components/KitButton.h"
 #include "ui/components/KitText.h"
@@ -14,7 +15,6 @@
 #include "ui/screens/settings/SettingsView.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -83,10 +83,10 @@ void AboutPanel::startCheck()
 
 QCoro::Task<> AboutPanel::runCheck()
 {
-    const QPointer<AboutPanel> self(this);
+    const FlowOwner owner(this);
     QCoro::Task<UpdateCheck> checking = UpdateCheck::run();
     const UpdateCheck result = co_await checking;
-    if (!self)
+    if (owner.gone())
         co_return;
     check_ = result;
     refresh();

@@ -1,12 +1,12 @@
 #include "ui/screens/settings/DestinationRow.h"
 
-#include "app/AppState.h"
 #include "settings/Settings.h"
+#include "stores/DestinationsStore.h"
 #include "ui/Theme.h"
 #include "ui/components/HoverButton.h"
-#include "ui/components/kit/KitPaint.h"
 #include "ui/components/LinkButton.h"
 #include "ui/components/SettingRow.h"
+#include "ui/components/kit/KitPaint.h"
 #include "ui/screens/settings/SettingsDisplay.h"
 #include "ui/screens/settings/SettingsRows.h"
 
@@ -44,15 +44,15 @@ bool addedByUser(const QString& path)
 
 } // namespace
 
-DestinationRow::DestinationRow(AppState& state, const CloudDestination& destination, QWidget* parent)
+DestinationRow::DestinationRow(DestinationsStore& destinations, const CloudDestination& destination, QWidget* parent)
     : QWidget(parent)
-    , state_(state)
+    , destinations_(destinations)
     , destination_(destination)
     , test_(new LinkButton(QStringLiteral("Test access")))
     , remove_(new RemoveButton)
 {
-    connect(test_, &LinkButton::clicked, this, [this] { state_.probeDestination(destination_); });
-    connect(remove_, &HoverButton::clicked, this, [this] { state_.removeCustomDestination(destination_.path); });
+    connect(test_, &LinkButton::clicked, this, [this] { destinations_.probeDestination(destination_); });
+    connect(remove_, &HoverButton::clicked, this, [this] { destinations_.removeCustomDestination(destination_.path); });
     auto* control = new QWidget;
     auto* controls = new QHBoxLayout(control);
     controls->setContentsMargins(0, 0, 0, 0);
@@ -68,9 +68,9 @@ DestinationRow::DestinationRow(AppState& state, const CloudDestination& destinat
 
 void DestinationRow::refresh()
 {
-    const auto found = state_.probeResults().constFind(destination_.path);
-    const std::optional<AppState::ProbeResult> result
-        = found == state_.probeResults().constEnd() ? std::nullopt : std::optional(*found);
+    const auto found = destinations_.probeResults().constFind(destination_.path);
+    const std::optional<DestinationsStore::ProbeResult> result
+        = found == destinations_.probeResults().constEnd() ? std::nullopt : std::optional(*found);
     const SettingsDisplay::DestinationStatus status = SettingsDisplay::destinationStatus(result, destination_.path);
     row_->setSymbol(status.icon, status.color);
     row_->setDetail(status.text);

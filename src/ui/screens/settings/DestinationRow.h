@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class AppState;
+class DestinationsStore;
 class HoverButton;
 class LinkButton;
 class SettingRow;
@@ -14,7 +14,7 @@ class SettingRow;
 class DestinationRow : public QWidget {
     Q_OBJECT
 public:
-    DestinationRow(AppState& state, const CloudDestination& destination, QWidget* parent = nullptr);
+    DestinationRow(DestinationsStore& destinations, const CloudDestination& destination, QWidget* parent = nullptr);
 
     void refresh();
     QString statusText() const;
@@ -23,7 +23,7 @@ public:
     bool hasRemoveButton() const;
 
 private:
-    AppState& state_;
+    DestinationsStore& destinations_;
     CloudDestination destination_;
     SettingRow* row_;
     LinkButton* test_;

@@ -1,7 +1,7 @@
 #include "ui/screens/settings/DestinationsPanel.h"
 
-#include "app/AppState.h"
 #include "platform/PlatformTerms.h"
+#include "stores/DestinationsStore.h"
 #include "ui/Theme.h"
 #include "ui/components/KitButton.h"
 #include "ui/components/KitText.h"
@@ -43,9 +43,9 @@ void DestinationsPanel::setFolderPickerForTesting(std::optional<std::function<st
     testPicker() = std::move(picker);
 }
 
-DestinationsPanel::DestinationsPanel(AppState& state, QWidget* parent)
+DestinationsPanel::DestinationsPanel(DestinationsStore& destinations, QWidget* parent)
     : QWidget(parent)
-    , state_(state)
+    , destinations_(destinations)
     , list_(new QVBoxLayout)
 {
     auto* add = new KitButton(QStringLiteral("Add folder"), QStringLiteral("plus"), KitButton::Kind::secondary);
@@ -76,14 +76,14 @@ DestinationsPanel::DestinationsPanel(AppState& state, QWidget* parent)
                        new LabeledPanel(QStringLiteral("Backup destinations"),
                                         QStringLiteral("externaldrive.badge.icloud"), false, content, add));
 
-    connect(&state, &AppState::changed, this, &DestinationsPanel::refresh);
+    connect(&destinations, &DestinationsStore::changed, this, &DestinationsPanel::refresh);
     refresh();
 }
 
 void DestinationsPanel::addFolder()
 {
     if (const std::optional<QString> folder = pickFolder(this))
-        state_.addCustomDestination(*folder);
+        destinations_.addCustomDestination(*folder);
 }
 
 QList<DestinationRow*> DestinationsPanel::rows() const
@@ -96,7 +96,7 @@ QList<DestinationRow*> DestinationsPanel::rows() const
 
 void DestinationsPanel::refresh()
 {
-    const QList<CloudDestination>& destinations = state_.cloudDestinations();
+    const QList<CloudDestination>& destinations = destinations_.cloudDestinations();
     QStringList paths;
     for (const CloudDestination& destination : destinations)
         paths.append(destination.path);
@@ -108,7 +108,7 @@ void DestinationsPanel::refresh()
         for (const CloudDestination& destination : destinations) {
             DestinationRow* row = rows_.take(destination.path);
             if (!row)
-                row = new DestinationRow(state_, destination);
+                row = new DestinationRow(destinations_, destination);
             rows.insert(destination.path, row);
         }
         for (DestinationRow* gone : std::as_const(rows_)) {

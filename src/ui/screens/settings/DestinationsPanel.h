@@ -7,8 +7,8 @@
 #include <functional>
 #include <optional>
 
-class AppState;
 class DestinationRow;
+class DestinationsStore;
 class QVBoxLayout;
 
 // The folders archives can go to, each with the result of its last probe, and the button that
@@ -16,7 +16,7 @@ class QVBoxLayout;
 class DestinationsPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit DestinationsPanel(AppState& state, QWidget* parent = nullptr);
+    explicit DestinationsPanel(DestinationsStore& destinations, QWidget* parent = nullptr);
 
     // Asks for a folder (folders only; a new one may be made there) and adds it; cancelling
     // does nothing.
@@ -29,7 +29,7 @@ public:
 private:
     void refresh();
 
-    AppState& state_;
+    DestinationsStore& destinations_;
     QVBoxLayout* list_;
     QWidget* empty_;
     QStringList listed_;

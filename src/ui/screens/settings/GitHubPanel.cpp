@@ -1,8 +1,8 @@
 #include "ui/screens/settings/GitHubPanel.h"
 
-#include "app/AppState.h"
 #include "engine/services/ServiceAddresses.h"
 #include "platform/PlatformTerms.h"
+#include "stores/AccountStore.h"
 #include "ui/Theme.h"
 #include "ui/components/Badge.h"
 #include "ui/components/BusyLabel.h"
@@ -33,9 +33,9 @@ QString fieldStyle()
 
 } // namespace
 
-GitHubPanel::GitHubPanel(AppState& state, QWidget* parent)
+GitHubPanel::GitHubPanel(AccountStore& account, QWidget* parent)
     : QWidget(parent)
-    , state_(state)
+    , store_(account)
     , accessory_(new QStackedWidget)
     , account_(new Badge({}, Theme::green, QStringLiteral("checkmark")))
     , disconnect_(new KitButton(QStringLiteral("Disconnect"), {}, KitButton::Kind::danger))
@@ -48,7 +48,7 @@ GitHubPanel::GitHubPanel(AppState& state, QWidget* parent)
     accessory_->addWidget(account_);
     accessory_->addWidget(new Badge(QStringLiteral("Not connected"), Theme::amber));
     accessory_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    connect(disconnect_, &KitButton::clicked, this, [this] { state_.disconnectGitHub(); });
+    connect(disconnect_, &KitButton::clicked, this, [this] { store_.disconnectGitHub(); });
     auto* push = new SettingRow(
         QStringLiteral("shippingbox"), Theme::accent, QStringLiteral("Push projects to private repos"),
         QStringLiteral("Projects \u2192 Push to GitHub backs a project up to this account before you delete it."),
@@ -102,14 +102,14 @@ GitHubPanel::GitHubPanel(AppState& state, QWidget* parent)
                        new LabeledPanel(QStringLiteral("GitHub"), QStringLiteral("arrow.up.forward.square"), false,
                                         content, accessory_));
 
-    connect(&state, &AppState::changed, this, &GitHubPanel::refresh);
+    connect(&account, &AccountStore::changed, this, &GitHubPanel::refresh);
     refresh();
 }
 
 void GitHubPanel::connectWithField()
 {
     if (SettingsDisplay::canConnect(token_->text()))
-        state_.connectGitHub(token_->text());
+        store_.connectGitHub(token_->text());
 }
 
 GitHubPanel::Accessory GitHubPanel::accessory() const
@@ -129,18 +129,18 @@ bool GitHubPanel::formShown() const
 
 void GitHubPanel::refresh()
 {
-    const std::optional<QString>& login = state_.githubLogin();
-    if (state_.githubChecking()) {
+    const std::optional<QString>& login = store_.githubLogin();
+    if (store_.githubChecking()) {
         accessory_->setCurrentIndex(int(Accessory::checking));
     } else if (login) {
-        account_->setText(SettingsDisplay::accountBadge(*login, state_.githubUsesToken()));
+        account_->setText(SettingsDisplay::accountBadge(*login, store_.githubUsesToken()));
         accessory_->setCurrentIndex(int(Accessory::connected));
     } else {
         accessory_->setCurrentIndex(int(Accessory::notConnected));
     }
-    disconnect_->setVisible(state_.githubUsesToken());
-    form_->setVisible(!state_.githubUsesToken());
+    disconnect_->setVisible(store_.githubUsesToken());
+    form_->setVisible(!store_.githubUsesToken());
     connect_->setEnabled(SettingsDisplay::canConnect(token_->text()));
-    error_->setText(state_.githubError().value_or(QString()));
-    error_->setVisible(state_.githubError().has_value());
+    error_->setText(store_.githubError().value_or(QString()));
+    error_->setVisible(store_.githubError().has_value());
 }

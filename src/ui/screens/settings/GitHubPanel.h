@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class AppState;
+class AccountStore;
 class Badge;
 class KitButton;
 class KitText;
@@ -10,12 +10,12 @@ class QLineEdit;
 class QStackedWidget;
 
 // The GitHub account backups are pushed with: who it is and how it is reached, a field to paste
-// a token into, and the button that forgets a stored token. The token goes only to the state's
+// a token into, and the button that forgets a stored token. The token goes only to the account's
 // connect action, which keeps it in the keyring once GitHub accepts it.
 class GitHubPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit GitHubPanel(AppState& state, QWidget* parent = nullptr);
+    explicit GitHubPanel(AccountStore& account, QWidget* parent = nullptr);
 
     // The accessory beside the label.
     enum class Accessory { checking, connected, notConnected };
@@ -30,7 +30,7 @@ private:
     void refresh();
     void connectWithField();
 
-    AppState& state_;
+    AccountStore& store_;
     QStackedWidget* accessory_;
     Badge* account_;
     KitButton* disconnect_;

@@ -1,7 +1,7 @@
 #include "ui/screens/settings/SettingsDisplay.h"
 
-#include "engine/common/Format.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/Format.h"
 #include "engine/common/PathDisplay.h"
 #include "stores/DiskStore.h"
 #include "ui/Theme.h"
@@ -85,7 +85,7 @@ QString newTokenPage(const QString& githubWeb)
     return githubWeb + QStringLiteral("/settings/tokens/new?scopes=repo&description=Brimwick");
 }
 
-DestinationStatus destinationStatus(const std::optional<AppState::ProbeResult>& result, const QString& path)
+DestinationStatus destinationStatus(const std::optional<DestinationsStore::ProbeResult>& result, const QString& path)
 {
     if (!result)
         return {QStringLiteral("folder"), Theme::accent, Engine::displayPath(path)};

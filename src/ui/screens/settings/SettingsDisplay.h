@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppState.h"
 #include "engine/services/UpdateCheck.h"
+#include "stores/DestinationsStore.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -41,7 +41,7 @@ struct DestinationStatus {
     QString text;
     bool operator==(const DestinationStatus&) const = default;
 };
-DestinationStatus destinationStatus(const std::optional<AppState::ProbeResult>& result, const QString& path);
+DestinationStatus destinationStatus(const std::optional<DestinationsStore::ProbeResult>& result, const QString& path);
 
 // The about panel's line under the version.
 QString updateDetail(const UpdateCheck& check);

@@ -51,8 +51,8 @@ SettingsView::SettingsView(AppState& state, QWidget* parent)
     , general_(new GeneralPanel(state))
     , scanning_(new ScanningPanel(state.disk()))
     , privacy_(new PrivacyPanel)
-    , github_(new GitHubPanel(state))
-    , destinations_(new DestinationsPanel(state))
+    , github_(new GitHubPanel(state.account()))
+    , destinations_(new DestinationsPanel(state.destinations()))
     , savedData_(new SavedDataPanel(state))
     , about_(new AboutPanel)
 {
@@ -84,5 +84,5 @@ SettingsView::SettingsView(AppState& state, QWidget* parent)
 void SettingsView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    state_.checkGitHubConnection();
+    state_.account().checkGitHubConnection();
 }

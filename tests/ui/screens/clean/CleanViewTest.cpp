@@ -1,7 +1,9 @@
 #include "ui/screens/clean/CleanView.h"
 #include "app/AppState.h"
 #include "engine/common/Format.h"
+#include "platform/Volume.h"
 #include "stores/DiskStore.h"
+#include "stores/ProjectsStore.h"
 #include "support/EventLoop.h"
 #include "ui/Theme.h"
 #include "ui/WidgetTest.h"
@@ -22,6 +24,24 @@
 #include <QTest>
 
 #include <algorithm>
+
+namespace {
+
+// Counts the paints of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 // A home with something in the Trash (safe), a project's node_modules (handle with care) and
 // a project without build output, so one safe task measures 0 bytes. Only fake tools exist.
@@ -270,4 +290,48 @@ TEST_F(CleanViewTest, TheListScrollsWithASlimIndicator)
     option.singleStep = bar->singleStep();
     for (QStyle::SubControl arrow : {QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine})
         EXPECT_LE(bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, bar).height(), 0);
+}
+
+// The Clean screen follows the state, the disk and the duplicates, never the projects: a project's
+// activity text, shown and cleared, repaints nothing of it, while a change of the state does.
+TEST_F(CleanViewTest, AProjectChangeDoesNotRefreshTheScreen)
+{
+    // The free space stays put, so the state's timer has nothing to publish meanwhile.
+    Platform::setVolumeSpaceForTesting(Platform::VolumeSpace {40'000'000'000, 100'000'000'000});
+    AppState state;
+    ProjectSteps steps = ProjectSteps::engine();
+    steps.push = [](const ProjectInfo&) { return PushResult {true, {}}; };
+    state.projectsStore().setProjectStepsForTesting(steps);
+    CleanView view(state);
+    show(view);
+    scan(view, state);
+
+    NavRow* duplicates = nullptr;
+    for (NavRow* row : view.findChildren<NavRow*>()) {
+        if (row->text() == QStringLiteral("Duplicates"))
+            duplicates = row;
+    }
+    ASSERT_TRUE(duplicates && duplicates->isVisible());
+    PaintCounter paints;
+    duplicates->installEventFilter(&paints);
+    const auto deliverPaints = [] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    deliverPaints();
+    paints.count = 0;
+
+    ProjectsStore& projects = state.projectsStore();
+    int projectChanges = 0;
+    QObject::connect(&projects, &ProjectsStore::changed, [&projectChanges] { ++projectChanges; });
+    projects.pushProjectToGitHub({path("code/app"), "app", 1, {}});
+    deliverPaints();
+    ASSERT_TRUE(runEventsUntil([&] { return projects.projectActivity().isEmpty(); }));
+    deliverPaints();
+    EXPECT_GE(projectChanges, 2) << "the activity text was shown and cleared";
+    EXPECT_EQ(paints.count, 0);
+
+    state.setTab(AppTab::clean);
+    deliverPaints();
+    EXPECT_GT(paints.count, 0) << "a change of the state refreshes the screen";
 }

@@ -43,7 +43,7 @@ TEST_F(ProjectsDisplayTest, TheBreakdownNamesTheThreeLargestFolders)
 
 TEST_F(ProjectsDisplayTest, TheArchiveQuestionNamesTheZipAndTheSize)
 {
-    const AppState::ArchivePrompt prompt {
+    const ProjectsStore::ArchivePrompt prompt {
         {path("code/demo"), "demo", 2'500'000, {}}, "Drive", path("Drive/Brimwick Backups/demo-2024-05-01.zip")};
     EXPECT_EQ(ProjectsDisplay::archiveTitle(prompt), "Archived to Drive");
     EXPECT_EQ(ProjectsDisplay::archiveMessage(prompt),

@@ -87,7 +87,7 @@ protected:
             return pushResult;
         };
         steps.archive = [this](const ProjectInfo&, const CloudDestination&) { return archiveResult; };
-        state->setProjectStepsForTesting(steps);
+        state->projectsStore().setProjectStepsForTesting(steps);
     }
 
     void show(QSize size = {1180, 700})
@@ -228,7 +228,7 @@ TEST_F(ProjectsViewTest, TheArchiveFollowUpKeepsOrTrashesTheArchivedProject)
         archiveGate.acquire();
         return archiveResult;
     };
-    state->setProjectStepsForTesting(held);
+    state->projectsStore().setProjectStepsForTesting(held);
     state->archiveProject(state->projects()[0], {"Drive", drive});
     useProjects({record(path("code/other"), 5'000), record(path("code/demo"), 2'000)});
     scan();
@@ -256,7 +256,7 @@ TEST_F(ProjectsViewTest, ARescanKeepsScanAgainAndTheRowsOfProjectsStillListed)
         measureGate.acquire();
         return record(p, p == path("a") ? 5'000 : 2'000);
     };
-    state->setProjectStepsForTesting(steps);
+    state->projectsStore().setProjectStepsForTesting(steps);
     state->scanProjects();
     QCoreApplication::processEvents();
     EXPECT_TRUE(button(*view, "Scan again"));

@@ -63,10 +63,10 @@ TEST_F(SettingsDisplayTest, GitHubAndDestinationTexts)
     const QString folder = path("Backups");
     EXPECT_EQ(SettingsDisplay::destinationStatus(std::nullopt, folder),
               (SettingsDisplay::DestinationStatus {"folder", Theme::accent, "~/Backups"}));
-    EXPECT_EQ(SettingsDisplay::destinationStatus(AppState::ProbeResult {}, folder),
+    EXPECT_EQ(SettingsDisplay::destinationStatus(DestinationsStore::ProbeResult {}, folder),
               (SettingsDisplay::DestinationStatus {"checkmark.circle", Theme::green,
                                                    QStringLiteral("Writable \u00b7 ~/Backups")}));
-    EXPECT_EQ(SettingsDisplay::destinationStatus(AppState::ProbeResult {false, "Permission denied"}, folder),
+    EXPECT_EQ(SettingsDisplay::destinationStatus(DestinationsStore::ProbeResult {false, "Permission denied"}, folder),
               (SettingsDisplay::DestinationStatus {"xmark.circle", Theme::red, "No access: Permission denied"}));
 }
 

@@ -1,9 +1,11 @@
-#include "app/AppState.h"
+#include "stores/DuplicatesStore.h"
 
 #include "engine/clean/Engine.h"
+#include "engine/clean/Support.h"
 #include "engine/common/ActivityLog.h"
 #include "engine/common/Background.h"
 #include "engine/common/TrashEach.h"
+#include "stores/FlowOwner.h"
 
 #include <QCoro/QCoroFuture>
 
@@ -16,7 +18,12 @@ QFuture<QList<DuplicateGroup>> searchLater()
 
 } // namespace
 
-void AppState::toggleDup(const QString& path)
+DuplicatesStore::DuplicatesStore(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void DuplicatesStore::toggleDup(const QString& path)
 {
     if (selectedDups_.contains(path))
         selectedDups_.remove(path);
@@ -25,7 +32,7 @@ void AppState::toggleDup(const QString& path)
     emit changed();
 }
 
-qint64 AppState::selectedDupBytes() const
+qint64 DuplicatesStore::selectedDupBytes() const
 {
     qint64 total = 0;
     for (const DuplicateGroup& group : dupGroups_) {
@@ -37,7 +44,7 @@ qint64 AppState::selectedDupBytes() const
     return total;
 }
 
-void AppState::scanDuplicates()
+void DuplicatesStore::scanDuplicates()
 {
     if (dupScanning_)
         return;
@@ -45,10 +52,13 @@ void AppState::scanDuplicates()
     runDuplicateSearch();
 }
 
-QCoro::Task<> AppState::runDuplicateSearch()
+QCoro::Task<> DuplicatesStore::runDuplicateSearch()
 {
+    const FlowOwner owner(this);
     QFuture<QList<DuplicateGroup>> searching = searchLater();
     const QList<DuplicateGroup> groups = co_await searching;
+    if (owner.gone())
+        co_return;
     QSet<QString> copies;
     for (const DuplicateGroup& group : groups) {
         for (qsizetype i = 1; i < group.files.size(); ++i)
@@ -61,7 +71,7 @@ QCoro::Task<> AppState::runDuplicateSearch()
     emit changed();
 }
 
-void AppState::trashSelectedDups()
+void DuplicatesStore::trashSelectedDups()
 {
     // The ticks as they are now decide which copies each move must leave behind.
     const QSet<QString> ticked = selectedDups_;
@@ -87,10 +97,13 @@ void AppState::trashSelectedDups()
     runDuplicateTrash(chosen);
 }
 
-QCoro::Task<> AppState::runDuplicateTrash(QList<FileActions::Item> items)
+QCoro::Task<> DuplicatesStore::runDuplicateTrash(QList<FileActions::Item> items)
 {
+    const FlowOwner owner(this);
     QCoro::Task<QSet<QString>> moving = trashEach(items);
     const QSet<QString> moved = co_await moving;
+    if (owner.gone())
+        co_return;
 
     QList<DuplicateGroup> remaining;
     QSet<QString> listed;
@@ -111,5 +124,6 @@ QCoro::Task<> AppState::runDuplicateTrash(QList<FileActions::Item> items)
     // count in the selection without a box to show or clear it.
     selectedDups_.intersect(listed);
     emit changed();
-    refreshFreeSpace();
+    // The bytes are in the Trash, not freed: the notice only makes the free space be read again.
+    Engine::reportFreed(0);
 }

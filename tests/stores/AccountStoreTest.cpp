@@ -1,11 +1,11 @@
-#include "app/AppState.h"
+#include "stores/AccountStore.h"
 #include "engine/common/ActivityLog.h"
 #include "engine/projects/GitHubAuth.h"
 #include "support/GitHubFixture.h"
 
-// The GitHub members and actions of the central state, over a local GitHub that accepts the
-// token "good" only and answers after `delayMs_`, and a fake `gh` client.
-class AppStateGitHub : public GitHubFixture {
+// The GitHub account store, over a local GitHub that accepts the token "good" only and answers
+// after `delayMs_`, and a fake `gh` client.
+class AccountStoreTest : public GitHubFixture {
 protected:
     void SetUp() override
     {
@@ -20,9 +20,9 @@ protected:
         logged_ = ActivityLog::shared().lines().size();
     }
 
-    bool settled(const AppState& state)
+    bool settled(const AccountStore& store)
     {
-        return runEventsUntil([&] { return !state.githubChecking(); });
+        return runEventsUntil([&] { return !store.githubChecking(); });
     }
 
     QStringList newLines() const { return ActivityLog::shared().lines().mid(logged_); }
@@ -35,68 +35,68 @@ protected:
 
 // A pasted token is trimmed before GitHub sees it and kept trimmed; nothing but whitespace
 // starts nothing at all.
-TEST_F(AppStateGitHub, APastedTokenIsTrimmedAndBlankOnesDoNothing)
+TEST_F(AccountStoreTest, APastedTokenIsTrimmedAndBlankOnesDoNothing)
 {
     for (const char* pasted : {"  good  ", "good\n", "\tgood\r\n"}) {
-        AppState state;
+        AccountStore store;
         secrets().remove("github-token");
-        state.connectGitHub(QString::fromUtf8(pasted));
-        EXPECT_TRUE(state.githubChecking());
-        ASSERT_TRUE(settled(state));
-        EXPECT_EQ(state.githubLogin(), "octocat") << pasted;
-        EXPECT_TRUE(state.githubUsesToken());
-        EXPECT_EQ(state.githubError(), std::nullopt);
+        store.connectGitHub(QString::fromUtf8(pasted));
+        EXPECT_TRUE(store.githubChecking());
+        ASSERT_TRUE(settled(store));
+        EXPECT_EQ(store.githubLogin(), "octocat") << pasted;
+        EXPECT_TRUE(store.githubUsesToken());
+        EXPECT_EQ(store.githubError(), std::nullopt);
         EXPECT_EQ(secrets().contents().value("github-token"), "good");
         EXPECT_EQ(server.requests().last().headers.value("authorization"), "Bearer good");
         EXPECT_EQ(newLines().last(), "\u2014 GitHub connected as octocat \u2014");
     }
     const qsizetype asked = server.requests().size();
-    AppState state;
+    AccountStore store;
     for (const char* blank : {"", "   ", "\n\t "}) {
-        state.connectGitHub(QString::fromUtf8(blank));
-        EXPECT_FALSE(state.githubChecking()) << blank;
-        EXPECT_EQ(state.githubError(), std::nullopt);
+        store.connectGitHub(QString::fromUtf8(blank));
+        EXPECT_FALSE(store.githubChecking()) << blank;
+        EXPECT_EQ(store.githubError(), std::nullopt);
     }
     EXPECT_EQ(server.requests().size(), asked);
 }
 
-TEST_F(AppStateGitHub, ARejectedTokenLeavesTheStoredOneInPlace)
+TEST_F(AccountStoreTest, ARejectedTokenLeavesTheStoredOneInPlace)
 {
     ASSERT_EQ(Engine::storeGitHubToken("good"), std::nullopt);
-    AppState state;
-    state.connectGitHub("wrong");
-    ASSERT_TRUE(settled(state));
-    EXPECT_EQ(state.githubError(), "That token didn't work \u2014 check it has the \"repo\" scope and try again.");
-    EXPECT_EQ(state.githubLogin(), std::nullopt);
+    AccountStore store;
+    store.connectGitHub("wrong");
+    ASSERT_TRUE(settled(store));
+    EXPECT_EQ(store.githubError(), "That token didn't work \u2014 check it has the \"repo\" scope and try again.");
+    EXPECT_EQ(store.githubLogin(), std::nullopt);
     EXPECT_EQ(secrets().contents().value("github-token"), "good");
     EXPECT_TRUE(newLines().isEmpty());
 }
 
 // The store that cannot keep the token is reported, not hidden behind a "connected" line.
-TEST_F(AppStateGitHub, ATokenTheKeyringCannotKeepIsAnErrorNotAConnection)
+TEST_F(AccountStoreTest, ATokenTheKeyringCannotKeepIsAnErrorNotAConnection)
 {
     secrets().failWith(QStringLiteral("Cannot create an item in a locked collection"));
-    AppState state;
-    state.connectGitHub("good");
-    ASSERT_TRUE(settled(state));
-    EXPECT_EQ(state.githubError(),
+    AccountStore store;
+    store.connectGitHub("good");
+    ASSERT_TRUE(settled(store));
+    EXPECT_EQ(store.githubError(),
               "Couldn't keep the token in your keyring \u2014 Cannot create an item in a locked collection");
-    EXPECT_EQ(state.githubLogin(), std::nullopt);
-    EXPECT_FALSE(state.githubUsesToken());
+    EXPECT_EQ(store.githubLogin(), std::nullopt);
+    EXPECT_FALSE(store.githubUsesToken());
     EXPECT_TRUE(newLines().isEmpty());
 }
 
-TEST_F(AppStateGitHub, ConnectWhileCheckingDoesNothing)
+TEST_F(AccountStoreTest, ConnectWhileCheckingDoesNothing)
 {
     delayMs_ = 300;
     ASSERT_EQ(Engine::storeGitHubToken("good"), std::nullopt);
-    AppState state;
-    state.checkGitHubConnection();
-    ASSERT_TRUE(state.githubChecking());
-    state.connectGitHub("another-token");
-    state.checkGitHubConnection();
-    ASSERT_TRUE(settled(state));
-    EXPECT_EQ(state.githubLogin(), "octocat");
+    AccountStore store;
+    store.checkGitHubConnection();
+    ASSERT_TRUE(store.githubChecking());
+    store.connectGitHub("another-token");
+    store.checkGitHubConnection();
+    ASSERT_TRUE(settled(store));
+    EXPECT_EQ(store.githubLogin(), "octocat");
     EXPECT_EQ(secrets().contents().value("github-token"), "good");
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_EQ(server.requests()[0].headers.value("authorization"), "Bearer good");
@@ -105,7 +105,7 @@ TEST_F(AppStateGitHub, ConnectWhileCheckingDoesNothing)
 
 // Where the account comes from: a token GitHub accepts, else the gh client. `githubUsesToken`
 // tells that an account was found and a token is stored, also one GitHub rejected.
-TEST_F(AppStateGitHub, TheCheckFindsTheTokenThenGh)
+TEST_F(AccountStoreTest, TheCheckFindsTheTokenThenGh)
 {
     struct Case {
         std::optional<QString> token;
@@ -126,34 +126,34 @@ TEST_F(AppStateGitHub, TheCheckFindsTheTokenThenGh)
             signInHubber();
         else
             signInGh(std::nullopt);
-        AppState state;
-        state.checkGitHubConnection();
-        ASSERT_TRUE(settled(state));
-        EXPECT_EQ(state.githubLogin(), c.login) << c.token.value_or("no token").toStdString() << " " << c.ghSignedIn;
-        EXPECT_EQ(state.githubUsesToken(), c.usesToken)
+        AccountStore store;
+        store.checkGitHubConnection();
+        ASSERT_TRUE(settled(store));
+        EXPECT_EQ(store.githubLogin(), c.login) << c.token.value_or("no token").toStdString() << " " << c.ghSignedIn;
+        EXPECT_EQ(store.githubUsesToken(), c.usesToken)
             << c.token.value_or("no token").toStdString() << " " << c.ghSignedIn;
     }
 }
 
 // A disconnect while a check runs: the check's answer belongs to the token just removed, so it is
 // dropped, and the check that follows the removal sets what is true now.
-TEST_F(AppStateGitHub, ADisconnectMakesARunningCheckStale)
+TEST_F(AccountStoreTest, ADisconnectMakesARunningCheckStale)
 {
     for (const bool ghSignedIn : {false, true}) {
         if (ghSignedIn)
             signInHubber();
         delayMs_ = 400;
         ASSERT_EQ(Engine::storeGitHubToken("good"), std::nullopt);
-        AppState state;
-        state.checkGitHubConnection();
+        AccountStore store;
+        store.checkGitHubConnection();
         ASSERT_TRUE(server.waitForRequests(server.requests().size() + 1));
-        state.disconnectGitHub();
+        store.disconnectGitHub();
         bool tokenShown = false;
-        QObject::connect(&state, &AppState::changed, [&] { tokenShown = tokenShown || state.githubUsesToken(); });
+        QObject::connect(&store, &AccountStore::changed, [&] { tokenShown = tokenShown || store.githubUsesToken(); });
         ASSERT_TRUE(runEventsUntil([&] { return newLines().contains("\u2014 GitHub token removed \u2014"); }));
-        ASSERT_TRUE(settled(state));
-        EXPECT_EQ(state.githubLogin(), ghSignedIn ? std::optional<QString>("hubber") : std::nullopt);
-        EXPECT_FALSE(state.githubUsesToken());
+        ASSERT_TRUE(settled(store));
+        EXPECT_EQ(store.githubLogin(), ghSignedIn ? std::optional<QString>("hubber") : std::nullopt);
+        EXPECT_FALSE(store.githubUsesToken());
         EXPECT_FALSE(tokenShown) << "the removed token's check was shown";
         EXPECT_FALSE(secrets().contents().contains("github-token"));
         logged_ = ActivityLog::shared().lines().size();
@@ -162,33 +162,34 @@ TEST_F(AppStateGitHub, ADisconnectMakesARunningCheckStale)
 
 // The same for a connect: a token stored just before the disconnect is removed after it, and the
 // connect reports nothing of it.
-TEST_F(AppStateGitHub, ADisconnectDuringAConnectEndsDisconnected)
+TEST_F(AccountStoreTest, ADisconnectDuringAConnectEndsDisconnected)
 {
     delayMs_ = 400;
-    AppState state;
-    state.connectGitHub("good");
+    AccountStore store;
+    store.connectGitHub("good");
     ASSERT_TRUE(server.waitForRequests(1));
-    state.disconnectGitHub();
+    store.disconnectGitHub();
     bool tokenShown = false;
-    QObject::connect(&state, &AppState::changed, [&] { tokenShown = tokenShown || state.githubLogin().has_value(); });
+    QObject::connect(&store, &AccountStore::changed,
+                     [&] { tokenShown = tokenShown || store.githubLogin().has_value(); });
     ASSERT_TRUE(runEventsUntil([&] { return newLines().contains("\u2014 GitHub token removed \u2014"); }));
-    ASSERT_TRUE(settled(state));
-    EXPECT_EQ(state.githubLogin(), std::nullopt);
-    EXPECT_FALSE(state.githubUsesToken());
+    ASSERT_TRUE(settled(store));
+    EXPECT_EQ(store.githubLogin(), std::nullopt);
+    EXPECT_FALSE(store.githubUsesToken());
     EXPECT_FALSE(secrets().contents().contains("github-token"));
     EXPECT_FALSE(tokenShown);
     EXPECT_EQ(newLines(), QStringList {"\u2014 GitHub token removed \u2014"});
 }
 
-TEST_F(AppStateGitHub, ARemovalTheKeyringRefusesIsReportedAsSuch)
+TEST_F(AccountStoreTest, ARemovalTheKeyringRefusesIsReportedAsSuch)
 {
     ASSERT_EQ(Engine::storeGitHubToken("good"), std::nullopt);
     secrets().failWith(QStringLiteral("The collection is locked"));
-    AppState state;
-    state.disconnectGitHub();
+    AccountStore store;
+    store.disconnectGitHub();
     ASSERT_TRUE(runEventsUntil([&] { return !newLines().isEmpty(); }));
     EXPECT_EQ(
         newLines(),
         QStringList {"[fail] couldn't remove the GitHub token from your keyring \u2014 The collection is locked"});
-    ASSERT_TRUE(settled(state));
+    ASSERT_TRUE(settled(store));
 }

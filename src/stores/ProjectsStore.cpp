@@ -1,12 +1,13 @@
-#include "app/AppState.h"
+#include "stores/ProjectsStore.h"
 
+#include "engine/clean/Support.h"
 #include "engine/common/ActivityLog.h"
 #include "engine/common/Background.h"
 #include "engine/common/PathNames.h"
 #include "engine/common/TrashEach.h"
+#include "stores/FlowOwner.h"
 
 #include <QCoro/QCoroFuture>
-#include <QPointer>
 
 #include <algorithm>
 
@@ -112,7 +113,12 @@ QString pushAlert(const QList<Outcome>& outcomes)
 
 } // namespace
 
-void AppState::scanProjects()
+ProjectsStore::ProjectsStore(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void ProjectsStore::scanProjects()
 {
     if (projectsScanning_)
         return;
@@ -120,20 +126,20 @@ void AppState::scanProjects()
     runProjectScan();
 }
 
-QCoro::Task<> AppState::runProjectScan()
+QCoro::Task<> ProjectsStore::runProjectScan()
 {
-    const QPointer<AppState> self(this);
+    const FlowOwner owner(this);
     const ProjectSteps steps = projectSteps_;
     QFuture<QStringList> discovering = discoverLater(steps);
     const QStringList roots = co_await discovering;
-    if (!self)
+    if (owner.gone())
         co_return;
     // Nothing found leaves the earlier list as it was.
     QList<ProjectInfo> found;
     for (const QString& root : roots) {
         QFuture<Measured> measuring = measureLater(steps, root);
         const Measured measured = co_await measuring;
-        if (!self)
+        if (owner.gone())
             co_return;
         found.append(measured.project);
         if (measured.stamp)
@@ -147,7 +153,7 @@ QCoro::Task<> AppState::runProjectScan()
     assign(projectsScanning_, false);
 }
 
-void AppState::cleanProject(const ProjectInfo& project)
+void ProjectsStore::cleanProject(const ProjectInfo& project)
 {
     if (projectCleaning_.contains(project.path))
         return;
@@ -157,16 +163,18 @@ void AppState::cleanProject(const ProjectInfo& project)
     runProjectClean(project);
 }
 
-QCoro::Task<> AppState::runProjectClean(ProjectInfo project)
+QCoro::Task<> ProjectsStore::runProjectClean(ProjectInfo project)
 {
-    const QPointer<AppState> self(this);
+    const FlowOwner owner(this);
     const ProjectSteps steps = projectSteps_;
     QFuture<QList<Outcome>> cleaning = cleanLater(steps, project);
     const QList<Outcome> outcomes = co_await cleaning;
     logIndented(linesOf(outcomes));
+    if (owner.gone())
+        co_return;
     QFuture<Measured> measuring = measureLater(steps, project.path);
     const Measured measured = co_await measuring;
-    if (!self)
+    if (owner.gone())
         co_return;
     // The row keeps its place, also when it is now smaller than the rows below it.
     const auto row = std::find_if(projects_.begin(), projects_.end(),
@@ -178,10 +186,11 @@ QCoro::Task<> AppState::runProjectClean(ProjectInfo project)
     }
     projectCleaning_.remove(project.path);
     emit changed();
-    refreshFreeSpace();
+    // Freed, but not counted as a clean-up: the notice only makes the free space be read again.
+    Engine::reportFreed(0);
 }
 
-void AppState::pushProjectToGitHub(const ProjectInfo& project)
+void ProjectsStore::pushProjectToGitHub(const ProjectInfo& project)
 {
     if (projectActivity_.contains(project.path))
         return;
@@ -191,15 +200,15 @@ void AppState::pushProjectToGitHub(const ProjectInfo& project)
     runProjectPush(project);
 }
 
-QCoro::Task<> AppState::runProjectPush(ProjectInfo project)
+QCoro::Task<> ProjectsStore::runProjectPush(ProjectInfo project)
 {
-    const QPointer<AppState> self(this);
+    const FlowOwner owner(this);
     QFuture<PushResult> pushing = pushLater(projectSteps_, project);
     const PushResult result = co_await pushing;
     logIndented(linesOf(result.outcomes));
     log(result.ok ? QStringLiteral("\u2014 ") + project.name + QStringLiteral(" is on GitHub \u2014")
                   : QStringLiteral("\u2014 Push failed, see log \u2014"));
-    if (!self)
+    if (owner.gone())
         co_return;
     projectActivity_.remove(project.path);
     if (!result.ok)
@@ -207,7 +216,7 @@ QCoro::Task<> AppState::runProjectPush(ProjectInfo project)
     emit changed();
 }
 
-void AppState::archiveProject(const ProjectInfo& project, const CloudDestination& destination)
+void ProjectsStore::archiveProject(const ProjectInfo& project, const CloudDestination& destination)
 {
     if (projectActivity_.contains(project.path))
         return;
@@ -218,13 +227,13 @@ void AppState::archiveProject(const ProjectInfo& project, const CloudDestination
     runProjectArchive(project, destination);
 }
 
-QCoro::Task<> AppState::runProjectArchive(ProjectInfo project, CloudDestination destination)
+QCoro::Task<> ProjectsStore::runProjectArchive(ProjectInfo project, CloudDestination destination)
 {
-    const QPointer<AppState> self(this);
+    const FlowOwner owner(this);
     QFuture<Archived> archiving = archiveLater(projectSteps_, project, destination);
     const Archived archived = co_await archiving;
     logIndented(linesOf(archived.result.outcomes));
-    if (!self)
+    if (owner.gone())
         co_return;
     projectActivity_.remove(project.path);
     if (archived.result.zipPath) {
@@ -240,36 +249,37 @@ QCoro::Task<> AppState::runProjectArchive(ProjectInfo project, CloudDestination 
     emit changed();
 }
 
-void AppState::trashProject(const ProjectInfo& project)
+void ProjectsStore::trashProject(const ProjectInfo& project)
 {
     log(QStringLiteral("\u2014 Moving ") + project.name + QStringLiteral(" to Trash \u2014"));
     runProjectTrash(project);
 }
 
-QCoro::Task<> AppState::runProjectTrash(ProjectInfo project)
+QCoro::Task<> ProjectsStore::runProjectTrash(ProjectInfo project)
 {
-    const QPointer<AppState> self(this);
+    const FlowOwner owner(this);
     const std::optional<Platform::FileStamp> recorded
         = projectStamps_.contains(project.path) ? std::optional(projectStamps_.value(project.path)) : std::nullopt;
     QCoro::Task<QSet<QString>> moving = trashEach({projectMove(project.path, recorded)});
     const QSet<QString> moved = co_await moving;
-    if (!self)
+    if (owner.gone())
         co_return;
     if (moved.contains(project.path)) {
         projects_.removeIf([&](const ProjectInfo& p) { return p.path == project.path; });
         projectStamps_.remove(project.path);
         emit changed();
     }
-    refreshFreeSpace();
+    // The bytes are in the Trash, not freed: the notice only makes the free space be read again.
+    Engine::reportFreed(0);
 }
 
-void AppState::clearActionAlert()
+void ProjectsStore::clearActionAlert()
 {
     if (actionAlert_)
         assign(actionAlert_, std::optional<QString>());
 }
 
-void AppState::clearArchivePrompt()
+void ProjectsStore::clearArchivePrompt()
 {
     if (archivePrompt_)
         assign(archivePrompt_, std::optional<ArchivePrompt>());

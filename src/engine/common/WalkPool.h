@@ -10,8 +10,9 @@
 #include <thread>
 #include <vector>
 
-// The threads of one disk walk: the calling thread and `threads - 1` helpers run each job
-// together. Made for one walk and dropped after it, so nothing else ever waits on it.
+// The threads of one call (a disk walk, `parallelFor`): the calling thread and `threads - 1`
+// helpers run each job together. Made for one call and dropped after it, so nothing else ever
+// waits on it.
 class WalkPool {
 public:
     explicit WalkPool(int threads);

@@ -1,27 +1,23 @@
-#include "app/AppState.h"
+#include "stores/AccountStore.h"
 
 #include "engine/common/ActivityLog.h"
+#include "engine/common/Background.h"
 #include "engine/projects/GitHubAuth.h"
 #include "platform/PlatformTerms.h"
+#include "stores/FlowOwner.h"
 
 #include <QCoro/QCoroFuture>
-#include <QPointer>
-#include <QThreadPool>
-#include <QtConcurrent>
 
 namespace {
 
-// One worker for every step that touches the stored token or asks GitHub who it belongs to. In
+// One queue for every step that touches the stored token or asks GitHub who it belongs to. In
 // this order a disconnect's removal comes after the store of a connect made before it, and a
-// check started after a disconnect reads the token only once it is gone.
-QThreadPool& accountWorker()
+// check started after a disconnect reads the token only once it is gone. Kept for the life of
+// the process.
+Background::SerialQueue& accountQueue()
 {
-    static QThreadPool* worker = [] {
-        auto* created = new QThreadPool;
-        created->setMaxThreadCount(1);
-        return created;
-    }();
-    return *worker;
+    static auto* queue = new Background::SerialQueue(QStringLiteral("GitHub account"));
+    return *queue;
 }
 
 struct CheckFound {
@@ -38,7 +34,7 @@ struct ConnectFound {
 // storing happen here, off the main thread: the keyring may hold them until it is unlocked.
 QFuture<CheckFound> checkLater()
 {
-    return QtConcurrent::run(&accountWorker(), [] {
+    return accountQueue().run([] {
         const std::optional<QString> token = Engine::githubToken();
         return CheckFound {token.has_value(), Engine::githubAccount(token)};
     });
@@ -46,7 +42,7 @@ QFuture<CheckFound> checkLater()
 
 QFuture<ConnectFound> connectLater(const QString& token)
 {
-    return QtConcurrent::run(&accountWorker(), [token] {
+    return accountQueue().run([token] {
         ConnectFound found {Engine::validateGitHubToken(token), std::nullopt};
         // Kept only once GitHub has accepted it: a rejected token leaves a stored one in place.
         if (found.account)
@@ -57,12 +53,17 @@ QFuture<ConnectFound> connectLater(const QString& token)
 
 QFuture<std::optional<QString>> removeLater()
 {
-    return QtConcurrent::run(&accountWorker(), [] { return Engine::removeGitHubToken(); });
+    return accountQueue().run([] { return Engine::removeGitHubToken(); });
 }
 
 } // namespace
 
-void AppState::checkGitHubConnection()
+AccountStore::AccountStore(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void AccountStore::checkGitHubConnection()
 {
     if (githubChecking_)
         return;
@@ -72,7 +73,7 @@ void AppState::checkGitHubConnection()
     runGitHubCheck(githubGeneration_);
 }
 
-void AppState::connectGitHub(const QString& token)
+void AccountStore::connectGitHub(const QString& token)
 {
     const QString trimmed = token.trimmed();
     if (trimmed.isEmpty() || githubChecking_)
@@ -83,7 +84,7 @@ void AppState::connectGitHub(const QString& token)
     runGitHubConnect(trimmed, githubGeneration_);
 }
 
-void AppState::disconnectGitHub()
+void AccountStore::disconnectGitHub()
 {
     githubGeneration_ += 1;
     assign(githubUsesToken_, false);
@@ -92,7 +93,7 @@ void AppState::disconnectGitHub()
 
 // A disconnect made while the work ran: what it found belongs to the token just removed, so it
 // is dropped, and the check the disconnect starts once the token is gone tells the truth.
-bool AppState::githubResultIsStale(int generation)
+bool AccountStore::githubResultIsStale(int generation)
 {
     if (generation == githubGeneration_)
         return false;
@@ -100,12 +101,12 @@ bool AppState::githubResultIsStale(int generation)
     return true;
 }
 
-QCoro::Task<> AppState::runGitHubCheck(int generation)
+QCoro::Task<> AccountStore::runGitHubCheck(int generation)
 {
-    const QPointer<AppState> self(this);
+    const FlowOwner owner(this);
     QFuture<CheckFound> checking = checkLater();
     const CheckFound found = co_await checking;
-    if (!self || githubResultIsStale(generation))
+    if (owner.gone() || githubResultIsStale(generation))
         co_return;
     githubLogin_ = found.account ? std::optional(found.account->login) : std::nullopt;
     githubUsesToken_ = found.account.has_value() && found.tokenStored;
@@ -113,12 +114,12 @@ QCoro::Task<> AppState::runGitHubCheck(int generation)
     emit changed();
 }
 
-QCoro::Task<> AppState::runGitHubConnect(QString token, int generation)
+QCoro::Task<> AccountStore::runGitHubConnect(QString token, int generation)
 {
-    const QPointer<AppState> self(this);
+    const FlowOwner owner(this);
     QFuture<ConnectFound> connecting = connectLater(token);
     const ConnectFound found = co_await connecting;
-    if (!self || githubResultIsStale(generation))
+    if (owner.gone() || githubResultIsStale(generation))
         co_return;
     if (!found.account) {
         githubError_ = QStringLiteral("That token didn't work \u2014 check it has the \"repo\" scope and try again.");
@@ -135,12 +136,12 @@ QCoro::Task<> AppState::runGitHubConnect(QString token, int generation)
     emit changed();
 }
 
-QCoro::Task<> AppState::runGitHubDisconnect()
+QCoro::Task<> AccountStore::runGitHubDisconnect()
 {
-    const QPointer<AppState> self(this);
+    const FlowOwner owner(this);
     QFuture<std::optional<QString>> removing = removeLater();
     const std::optional<QString> failure = co_await removing;
-    if (!self)
+    if (owner.gone())
         co_return;
     if (failure)
         ActivityLog::shared().add(QStringLiteral("[fail] couldn't remove the GitHub token from your ")

@@ -1,10 +1,10 @@
-#include "app/AppState.h"
+#include "stores/DestinationsStore.h"
 
 #include "engine/common/Background.h"
 #include "engine/projects/Archive.h"
+#include "stores/FlowOwner.h"
 
 #include <QCoro/QCoroFuture>
-#include <QPointer>
 
 namespace {
 
@@ -16,23 +16,29 @@ QFuture<std::optional<QString>> probeLater(const CloudDestination& destination)
 
 } // namespace
 
-void AppState::probeDestination(const CloudDestination& destination)
+DestinationsStore::DestinationsStore(QObject* parent)
+    : QObject(parent)
+    , cloudDestinations_(Engine::cloudDestinations())
+{
+}
+
+void DestinationsStore::probeDestination(const CloudDestination& destination)
 {
     runProbe(destination);
 }
 
-QCoro::Task<> AppState::runProbe(CloudDestination destination)
+QCoro::Task<> DestinationsStore::runProbe(CloudDestination destination)
 {
-    const QPointer<AppState> self(this);
+    const FlowOwner owner(this);
     QFuture<std::optional<QString>> probing = probeLater(destination);
     const std::optional<QString> failure = co_await probing;
-    if (!self)
+    if (owner.gone())
         co_return;
     probeResults_.insert(destination.path, failure ? ProbeResult {false, *failure} : ProbeResult {});
     emit changed();
 }
 
-void AppState::addCustomDestination(const QString& path)
+void DestinationsStore::addCustomDestination(const QString& path)
 {
     Engine::addCustomDestination(path);
     assign(cloudDestinations_, Engine::cloudDestinations());
@@ -44,7 +50,7 @@ void AppState::addCustomDestination(const QString& path)
     }
 }
 
-void AppState::removeCustomDestination(const QString& path)
+void DestinationsStore::removeCustomDestination(const QString& path)
 {
     Engine::removeCustomDestination(path);
     probeResults_.remove(path);

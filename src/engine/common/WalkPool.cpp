@@ -1,4 +1,4 @@
-#include "engine/disk/WalkPool.h"
+#include "engine/common/WalkPool.h"
 
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+#include "stores/ProjectsStore.h"
 #include "app/AppState.h"
 #include "engine/common/ActivityLog.h"
 #include "engine/common/Background.h"
@@ -5,27 +6,16 @@
 #include "platform/Trash.h"
 #include "support/EventLoop.h"
 #include "support/FakeHome.h"
+#include "support/Gate.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QSemaphore>
 
 #include <memory>
 
 namespace {
-
-// A step a test holds open until it lets it pass.
-class Gate {
-public:
-    void wait() { open_.acquire(); }
-    // Lets `steps` waiting or coming steps through.
-    void release(int steps = 1) { open_.release(steps); }
-
-private:
-    QSemaphore open_;
-};
 
 ProjectInfo record(const QString& path, qint64 bytes, QList<ProjectInfo::Artifact> artifacts = {})
 {
@@ -44,14 +34,15 @@ QStringList pathsOf(const QList<ProjectInfo>& projects)
 
 // The project actions over steps the test controls: what discovery finds, what each project
 // measures, and what a clean, push or archive gives back, each of which can be held open.
-class AppStateProjects : public FakeHome {
+class ProjectsStoreTest : public FakeHome {
 protected:
     void SetUp() override
     {
         FakeHome::SetUp();
         onlyFakeToolsAreInstalled();
         state = std::make_unique<AppState>();
-        state->setProjectStepsForTesting(steps());
+        store = &state->projectsStore();
+        store->setProjectStepsForTesting(steps());
         logged = ActivityLog::shared().lines().size();
     }
 
@@ -112,13 +103,15 @@ protected:
 
     void scanAndWait()
     {
-        state->scanProjects();
-        ASSERT_TRUE(runEventsUntil([&] { return !state->projectsScanning(); }));
+        store->scanProjects();
+        ASSERT_TRUE(runEventsUntil([&] { return !store->projectsScanning(); }));
     }
 
     QStringList newLines() const { return ActivityLog::shared().lines().mid(logged); }
 
+    // The state only to see that no project action counts in the all-time totals.
     std::unique_ptr<AppState> state;
+    ProjectsStore* store = nullptr;
     qsizetype logged = 0;
     QMutex lock;
     QStringList found;
@@ -131,24 +124,24 @@ protected:
     ArchiveResult archiveResult;
 };
 
-TEST_F(AppStateProjects, AScanThatFindsNothingLeavesTheListAsItWas)
+TEST_F(ProjectsStoreTest, AScanThatFindsNothingLeavesTheListAsItWas)
 {
     scanAndWait();
-    EXPECT_TRUE(state->projects().isEmpty());
+    EXPECT_TRUE(store->projects().isEmpty());
 
     setFound({"/p/a", "/p/b"}, {record("/p/a", 10), record("/p/b", 20)});
     scanAndWait();
-    const QList<ProjectInfo> earlier = state->projects();
+    const QList<ProjectInfo> earlier = store->projects();
     EXPECT_EQ(pathsOf(earlier), (QStringList {"/p/b", "/p/a"}));
 
     setFound({});
     scanAndWait();
-    EXPECT_EQ(pathsOf(state->projects()), pathsOf(earlier));
-    EXPECT_EQ(state->projects()[0].totalBytes, 20);
+    EXPECT_EQ(pathsOf(store->projects()), pathsOf(earlier));
+    EXPECT_EQ(store->projects()[0].totalBytes, 20);
     EXPECT_TRUE(newLines().isEmpty()) << "a scan writes nothing to the log";
 }
 
-TEST_F(AppStateProjects, ARescanReplacesTheListOneMeasuredRowAtATimeInSizeOrder)
+TEST_F(ProjectsStoreTest, ARescanReplacesTheListOneMeasuredRowAtATimeInSizeOrder)
 {
     setFound({"/p/a", "/p/b"}, {record("/p/a", 10), record("/p/b", 20)});
     scanAndWait();
@@ -156,49 +149,49 @@ TEST_F(AppStateProjects, ARescanReplacesTheListOneMeasuredRowAtATimeInSizeOrder)
     setFound({"/p/c", "/p/d", "/p/e", "/p/f"},
              {record("/p/c", 5), record("/p/d", 7), record("/p/e", 7), record("/p/f", 7)});
     holdMeasure = true;
-    state->scanProjects();
-    EXPECT_TRUE(state->projectsScanning());
-    state->scanProjects();
-    EXPECT_EQ(pathsOf(state->projects()), (QStringList {"/p/b", "/p/a"})) << "not emptied first";
+    store->scanProjects();
+    EXPECT_TRUE(store->projectsScanning());
+    store->scanProjects();
+    EXPECT_EQ(pathsOf(store->projects()), (QStringList {"/p/b", "/p/a"})) << "not emptied first";
 
     const QList<QStringList> expected {
         {"/p/c"}, {"/p/d", "/p/c"}, {"/p/d", "/p/e", "/p/c"}, {"/p/d", "/p/e", "/p/f", "/p/c"}};
     for (const QStringList& rows : expected) {
         measureGate.release();
-        ASSERT_TRUE(runEventsUntil([&] { return state->projects().size() == rows.size(); }));
+        ASSERT_TRUE(runEventsUntil([&] { return store->projects().size() == rows.size(); }));
         // Equal sizes keep the order discovery gave.
-        EXPECT_EQ(pathsOf(state->projects()), rows);
+        EXPECT_EQ(pathsOf(store->projects()), rows);
     }
-    ASSERT_TRUE(runEventsUntil([&] { return !state->projectsScanning(); }));
+    ASSERT_TRUE(runEventsUntil([&] { return !store->projectsScanning(); }));
     EXPECT_EQ(discoveries, 2) << "a scan asked for while one runs does nothing";
 }
 
-TEST_F(AppStateProjects, ACleanRunsOnceAndTheRowKeepsItsPlaceWithItsNewSize)
+TEST_F(ProjectsStoreTest, ACleanRunsOnceAndTheRowKeepsItsPlaceWithItsNewSize)
 {
     setFound({"/p/a", "/p/b"}, {record("/p/a", 50, {{"/p/a/build", 40}}), record("/p/b", 20)});
     scanAndWait();
     const qint64 freedBefore = state->cleanedAllTime();
 
     holdClean = true;
-    state->cleanProject(state->projects()[0]);
-    state->cleanProject(state->projects()[0]);
-    EXPECT_TRUE(state->projectCleaning().contains("/p/a"));
+    store->cleanProject(store->projects()[0]);
+    store->cleanProject(store->projects()[0]);
+    EXPECT_TRUE(store->projectCleaning().contains("/p/a"));
     cleanGate.release();
-    ASSERT_TRUE(runEventsUntil([&] { return state->projectCleaning().isEmpty(); }));
+    ASSERT_TRUE(runEventsUntil([&] { return store->projectCleaning().isEmpty(); }));
 
     EXPECT_EQ(cleans, 1);
     EXPECT_EQ(newLines(), (QStringList {QStringLiteral("\u2014 Cleaning project a \u2014"), "    [done] /p/a/build"}));
-    EXPECT_EQ(pathsOf(state->projects()), (QStringList {"/p/a", "/p/b"})) << "not sorted again";
-    EXPECT_EQ(state->projects()[0].totalBytes, 1);
+    EXPECT_EQ(pathsOf(store->projects()), (QStringList {"/p/a", "/p/b"})) << "not sorted again";
+    EXPECT_EQ(store->projects()[0].totalBytes, 1);
     EXPECT_EQ(state->cleanedAllTime(), freedBefore);
     EXPECT_EQ(state->cleanUps(), 0);
 }
 
-TEST_F(AppStateProjects, AFailedPushRaisesItsLastFailureLine)
+TEST_F(ProjectsStoreTest, AFailedPushRaisesItsLastFailureLine)
 {
     setFound({"/p/demo"}, {record("/p/demo", 5)});
     scanAndWait();
-    const ProjectInfo demo = state->projects()[0];
+    const ProjectInfo demo = store->projects()[0];
     using Kind = Outcome::Kind;
     const struct {
         bool ok;
@@ -226,14 +219,14 @@ TEST_F(AppStateProjects, AFailedPushRaisesItsLastFailureLine)
     };
     holdPush = true;
     for (const auto& c : cases) {
-        state->clearActionAlert();
+        store->clearActionAlert();
         pushResult = {c.ok, c.steps};
         logged = ActivityLog::shared().lines().size();
-        state->pushProjectToGitHub(demo);
-        EXPECT_EQ(state->projectActivity().value("/p/demo"), QStringLiteral("Pushing\u2026"));
+        store->pushProjectToGitHub(demo);
+        EXPECT_EQ(store->projectActivity().value("/p/demo"), QStringLiteral("Pushing\u2026"));
         pushGate.release();
-        ASSERT_TRUE(runEventsUntil([&] { return state->projectActivity().isEmpty(); }));
-        EXPECT_EQ(state->actionAlert(), c.alert);
+        ASSERT_TRUE(runEventsUntil([&] { return store->projectActivity().isEmpty(); }));
+        EXPECT_EQ(store->actionAlert(), c.alert);
         QStringList expected {QStringLiteral("\u2014 Pushing demo to GitHub \u2014")};
         for (const QString& line : c.lines)
             expected.append("    " + line);
@@ -242,71 +235,71 @@ TEST_F(AppStateProjects, AFailedPushRaisesItsLastFailureLine)
     }
 }
 
-TEST_F(AppStateProjects, AnArchiveAsksAboutTheLocalCopyOrRaisesItsFixedFailure)
+TEST_F(ProjectsStoreTest, AnArchiveAsksAboutTheLocalCopyOrRaisesItsFixedFailure)
 {
     setFound({"/p/demo"}, {record("/p/demo", 5)});
     scanAndWait();
-    const ProjectInfo demo = state->projects()[0];
+    const ProjectInfo demo = store->projects()[0];
     const CloudDestination drive {"Drive", "/mnt/drive"};
 
     archiveResult
         = {"/mnt/drive/Brimwick Backups/demo-2024-05-01.zip", {Outcome::command(Outcome::Kind::done, "archived demo")}};
     holdArchive = true;
-    state->archiveProject(demo, drive);
-    EXPECT_EQ(state->projectActivity().value("/p/demo"), QStringLiteral("Archiving\u2026"));
+    store->archiveProject(demo, drive);
+    EXPECT_EQ(store->projectActivity().value("/p/demo"), QStringLiteral("Archiving\u2026"));
     archiveGate.release();
-    ASSERT_TRUE(runEventsUntil([&] { return state->archivePrompt().has_value(); }));
-    EXPECT_EQ(state->archivePrompt()->zipPath, "/mnt/drive/Brimwick Backups/demo-2024-05-01.zip");
-    EXPECT_EQ(state->archivePrompt()->destinationName, "Drive");
-    EXPECT_EQ(state->archivePrompt()->project.path, "/p/demo");
-    EXPECT_EQ(state->actionAlert(), std::nullopt);
+    ASSERT_TRUE(runEventsUntil([&] { return store->archivePrompt().has_value(); }));
+    EXPECT_EQ(store->archivePrompt()->zipPath, "/mnt/drive/Brimwick Backups/demo-2024-05-01.zip");
+    EXPECT_EQ(store->archivePrompt()->destinationName, "Drive");
+    EXPECT_EQ(store->archivePrompt()->project.path, "/p/demo");
+    EXPECT_EQ(store->actionAlert(), std::nullopt);
     EXPECT_EQ(newLines(),
               (QStringList {QStringLiteral("\u2014 Archiving demo to Drive \u2014"), "    [done] archived demo"}));
 
     archiveResult = {std::nullopt, {Outcome::command(Outcome::Kind::failed, "archive demo: zip error: disk full")}};
-    state->archiveProject(demo, drive);
+    store->archiveProject(demo, drive);
     archiveGate.release();
-    ASSERT_TRUE(runEventsUntil([&] { return state->actionAlert().has_value(); }));
-    EXPECT_EQ(*state->actionAlert(),
+    ASSERT_TRUE(runEventsUntil([&] { return store->actionAlert().has_value(); }));
+    EXPECT_EQ(*store->actionAlert(),
               QStringLiteral("Archiving to Drive failed \u2014 Brimwick may not have permission to write there. Grant "
                              "access in Settings \u2192 Backup Destinations."));
-    EXPECT_TRUE(state->projectActivity().isEmpty());
+    EXPECT_TRUE(store->projectActivity().isEmpty());
 }
 
-TEST_F(AppStateProjects, APushAndAnArchiveOfOneProjectExcludeEachOther)
+TEST_F(ProjectsStoreTest, APushAndAnArchiveOfOneProjectExcludeEachOther)
 {
     setFound({"/p/a", "/p/b"}, {record("/p/a", 5), record("/p/b", 4)});
     scanAndWait();
-    const ProjectInfo a = state->projects()[0];
-    const ProjectInfo b = state->projects()[1];
+    const ProjectInfo a = store->projects()[0];
+    const ProjectInfo b = store->projects()[1];
     const CloudDestination drive {"Drive", "/mnt/drive"};
     pushResult = {true, {}};
     archiveResult = {"/z.zip", {}};
 
     holdPush = true;
-    state->pushProjectToGitHub(a);
-    state->archiveProject(a, drive);
-    state->pushProjectToGitHub(a);
-    state->archiveProject(b, drive); // another project runs beside it
-    ASSERT_TRUE(runEventsUntil([&] { return !state->projectActivity().contains("/p/b"); }));
-    EXPECT_EQ(state->projectActivity().value("/p/a"), QStringLiteral("Pushing\u2026"));
+    store->pushProjectToGitHub(a);
+    store->archiveProject(a, drive);
+    store->pushProjectToGitHub(a);
+    store->archiveProject(b, drive); // another project runs beside it
+    ASSERT_TRUE(runEventsUntil([&] { return !store->projectActivity().contains("/p/b"); }));
+    EXPECT_EQ(store->projectActivity().value("/p/a"), QStringLiteral("Pushing\u2026"));
     pushGate.release();
-    ASSERT_TRUE(runEventsUntil([&] { return state->projectActivity().isEmpty(); }));
+    ASSERT_TRUE(runEventsUntil([&] { return store->projectActivity().isEmpty(); }));
     EXPECT_EQ(pushes, 1);
     EXPECT_EQ(archives, 1);
 
     holdArchive = true;
-    state->archiveProject(a, drive);
-    state->pushProjectToGitHub(a);
+    store->archiveProject(a, drive);
+    store->pushProjectToGitHub(a);
     archiveGate.release();
-    ASSERT_TRUE(runEventsUntil([&] { return state->projectActivity().isEmpty(); }));
+    ASSERT_TRUE(runEventsUntil([&] { return store->projectActivity().isEmpty(); }));
     EXPECT_EQ(pushes, 1);
     EXPECT_EQ(archives, 2);
 }
 
 // Moves to the Trash with the real Trash: a refusal keeps the row, a folder that is no longer
 // the one measured (a link put in its place, an entry added) stays where it is.
-TEST_F(AppStateProjects, MovingAProjectToTheTrash)
+TEST_F(ProjectsStoreTest, MovingAProjectToTheTrash)
 {
     const QString outside = makeFile("outside/keep.txt", QByteArray("keep"));
     for (const char* name : {"moved", "refused", "relinked", "grown"}) {
@@ -327,15 +320,15 @@ TEST_F(AppStateProjects, MovingAProjectToTheTrash)
         bool moves;
     } cases[] = {{paths[0], true}, {paths[1], false}, {paths[2], false}, {paths[3], false}};
     for (const auto& c : cases) {
-        const qsizetype rows = state->projects().size();
+        const qsizetype rows = store->projects().size();
         logged = ActivityLog::shared().lines().size();
         const ProjectInfo project = record(c.path, 0);
-        state->trashProject(project);
+        store->trashProject(project);
         ASSERT_TRUE(runEventsUntil([&] { return newLines().size() == 2; })) << c.path.toStdString();
         EXPECT_EQ(newLines()[0], QStringLiteral("\u2014 Moving ") + project.name + QStringLiteral(" to Trash \u2014"));
         EXPECT_TRUE(newLines()[1].startsWith(c.moves ? "    [trash] " : "    [fail] ")) << newLines()[1].toStdString();
         runEventsUntil([] { return false; }, 50);
-        EXPECT_EQ(state->projects().size(), c.moves ? rows - 1 : rows);
+        EXPECT_EQ(store->projects().size(), c.moves ? rows - 1 : rows);
         EXPECT_EQ(QFileInfo::exists(c.path), !c.moves);
     }
     EXPECT_TRUE(QFileInfo::exists(outside));
@@ -347,7 +340,7 @@ TEST_F(AppStateProjects, MovingAProjectToTheTrash)
 // Every line a move of a project to the Trash writes, byte for byte, after a scan or after an
 // archive: the banner and the one indented line of the folder (moved, refused by the system,
 // replaced by a link, changed at its top, gone).
-TEST_F(AppStateProjects, TheTrashLogShowsTheBannerAndTheFoldersIndentedLine)
+TEST_F(ProjectsStoreTest, TheTrashLogShowsTheBannerAndTheFoldersIndentedLine)
 {
     for (const char* name : {"moved", "archived", "refused", "relinked", "grown", "gone"})
         makeFile(QStringLiteral("code/") + name + "/package.json", QByteArray("{}"));
@@ -357,8 +350,8 @@ TEST_F(AppStateProjects, TheTrashLogShowsTheBannerAndTheFoldersIndentedLine)
     scanAndWait();
 
     archiveResult = {"/mnt/drive/Brimwick Backups/archived.zip", {Outcome::command(Outcome::Kind::done, "archived")}};
-    state->archiveProject(record(at("archived"), 0), {"Drive", "/mnt/drive"});
-    ASSERT_TRUE(runEventsUntil([&] { return state->archivePrompt().has_value(); }));
+    store->archiveProject(record(at("archived"), 0), {"Drive", "/mnt/drive"});
+    ASSERT_TRUE(runEventsUntil([&] { return store->archivePrompt().has_value(); }));
     Platform::setUntrashableForTesting({at("refused")});
     ASSERT_TRUE(QDir(at("relinked")).removeRecursively());
     ASSERT_TRUE(QFile::link(path("outside"), at("relinked")));
@@ -378,39 +371,13 @@ TEST_F(AppStateProjects, TheTrashLogShowsTheBannerAndTheFoldersIndentedLine)
     };
     for (const auto& c : cases) {
         logged = ActivityLog::shared().lines().size();
-        state->trashProject(record(at(c.name), 0));
+        store->trashProject(record(at(c.name), 0));
         ASSERT_TRUE(runEventsUntil([&] { return newLines().size() == 2; })) << c.name;
         EXPECT_EQ(
             newLines(),
             (QStringList {QStringLiteral("\u2014 Moving ") + c.name + QStringLiteral(" to Trash \u2014"), c.line}));
     }
     EXPECT_TRUE(QFileInfo::exists(path("outside/keep.txt")));
-}
-
-TEST_F(AppStateProjects, AddingAFolderProbesItAndRemovingItForgetsTheResult)
-{
-    const QString folder = makeDir("Backups");
-    state->addCustomDestination(folder);
-    ASSERT_EQ(state->cloudDestinations(), (QList<CloudDestination> {{"Backups", folder}}));
-    ASSERT_TRUE(runEventsUntil([&] { return state->probeResults().contains(folder); }));
-    EXPECT_EQ(state->probeResults().value(folder), AppState::ProbeResult {});
-
-    state->removeCustomDestination(folder);
-    EXPECT_TRUE(state->cloudDestinations().isEmpty());
-    EXPECT_FALSE(state->probeResults().contains(folder));
-
-    Platform::setUnwritableForTesting({folder + "/Brimwick Backups/.brimwick-access-probe"});
-    // The probe waits behind every thread of the pool, held here until the first look: a quick
-    // probe could otherwise have ended by then.
-    Gate busy;
-    const int threads = Background::pool().maxThreadCount();
-    for (int thread = 0; thread < threads; ++thread)
-        Background::pool().start([&busy] { busy.wait(); });
-    state->addCustomDestination(folder);
-    EXPECT_FALSE(state->probeResults().contains(folder)) << "no result until its probe has finished";
-    busy.release(threads);
-    ASSERT_TRUE(runEventsUntil([&] { return state->probeResults().contains(folder); }));
-    EXPECT_EQ(state->probeResults().value(folder), (AppState::ProbeResult {false, qt_error_string(EACCES)}));
 }
 
 // Every line a deletion of a project's build output writes, byte for byte, with the engine's own
@@ -424,16 +391,16 @@ TEST_F(ProjectBuildOutput, TheCleanLogShowsTheBannerAndEachFoldersIndentedLine)
     makeFile("code/app/node_modules/pkg/index.js", 300'000);
     makeFile("code/app/build/out.bin", 200'000);
     makeFile("code/app/.dart_tool/cache.bin", 100'000);
-    AppState state;
-    state.scanProjects();
-    ASSERT_TRUE(runEventsUntil([&] { return !state.projectsScanning(); }));
-    ASSERT_EQ(state.projects().size(), 1);
+    ProjectsStore store;
+    store.scanProjects();
+    ASSERT_TRUE(runEventsUntil([&] { return !store.projectsScanning(); }));
+    ASSERT_EQ(store.projects().size(), 1);
     Platform::setUnremovableForTesting({path("code/app/build")});
     ASSERT_TRUE(QDir(path("code/app/.dart_tool")).removeRecursively());
     const qsizetype start = ActivityLog::shared().lines().size();
 
-    state.cleanProject(state.projects().first());
-    ASSERT_TRUE(runEventsUntil([&] { return state.projectCleaning().isEmpty(); }));
+    store.cleanProject(store.projects().first());
+    ASSERT_TRUE(runEventsUntil([&] { return store.projectCleaning().isEmpty(); }));
     EXPECT_EQ(ActivityLog::shared().lines().mid(start),
               (QStringList {QStringLiteral("\u2014 Cleaning project app \u2014"), "    [done] ~/code/app/node_modules",
                             QStringLiteral("    [fail] ~/code/app/build \u2014 Operation not permitted"),

@@ -1,4 +1,4 @@
-#include "app/AppState.h"
+#include "stores/DuplicatesStore.h"
 #include "engine/common/ActivityLog.h"
 #include "platform/Home.h"
 #include "platform/Trash.h"
@@ -27,24 +27,24 @@ protected:
 
     // Files of the same bytes, each with its modification second, then a search: the newest is
     // kept, the others are ticked.
-    void searchCopies(AppState& state, const QList<std::pair<QString, qint64>>& copies)
+    void searchCopies(DuplicatesStore& store, const QList<std::pair<QString, qint64>>& copies)
     {
         const QByteArray same(160'000, 'd');
         for (const auto& [relative, modified] : copies)
             setModified(makeFile(relative, same), modified);
-        state.scanDuplicates();
-        ASSERT_TRUE(runEventsUntil([&] { return state.dupScanned(); }));
-        ASSERT_EQ(state.dupGroups().size(), 1);
+        store.scanDuplicates();
+        ASSERT_TRUE(runEventsUntil([&] { return store.dupScanned(); }));
+        ASSERT_EQ(store.dupGroups().size(), 1);
     }
 
     // Three copies, the one in Downloads newest, the other two ticked by the search.
-    void searchThreeCopies(AppState& state)
+    void searchThreeCopies(DuplicatesStore& store)
     {
-        searchCopies(state,
+        searchCopies(store,
                      {{"Downloads/report.pdf", 1'700'000'900},
                       {"Desktop/report copy.pdf", 1'700'000'500},
                       {"Desktop/report copy 2.pdf", 1'700'000'100}});
-        ASSERT_EQ(state.selectedDups(),
+        ASSERT_EQ(store.selectedDups(),
                   (QSet<QString> {path("Desktop/report copy.pdf"), path("Desktop/report copy 2.pdf")}));
     }
 
@@ -53,15 +53,15 @@ protected:
 
 TEST_F(DuplicateActionsTest, TickedCopiesGoWhileTheKeptCopyStays)
 {
-    AppState state;
-    searchThreeCopies(state);
+    DuplicatesStore store;
+    searchThreeCopies(store);
     const qsizetype start = ActivityLog::shared().lines().size();
-    state.trashSelectedDups();
-    ASSERT_TRUE(runEventsUntil([&] { return state.dupGroups().isEmpty(); }));
+    store.trashSelectedDups();
+    ASSERT_TRUE(runEventsUntil([&] { return store.dupGroups().isEmpty(); }));
     EXPECT_EQ(logSince(start),
               (QStringList {QStringLiteral("\u2014 Moving 2 duplicates to Trash \u2014"),
                             "    [trash] ~/Desktop/report copy.pdf", "    [trash] ~/Desktop/report copy 2.pdf"}));
-    EXPECT_TRUE(state.selectedDups().isEmpty());
+    EXPECT_TRUE(store.selectedDups().isEmpty());
     EXPECT_TRUE(QFile::exists(path("Downloads/report.pdf")));
 }
 
@@ -69,21 +69,21 @@ TEST_F(DuplicateActionsTest, TickedCopiesGoWhileTheKeptCopyStays)
 // longer listed, so its tick goes too.
 TEST_F(DuplicateActionsTest, AFailedMoveInAGroupThatIsDroppedLeavesNoTick)
 {
-    AppState state;
-    searchThreeCopies(state);
-    state.toggleDup(path("Downloads/report.pdf"));
+    DuplicatesStore store;
+    searchThreeCopies(store);
+    store.toggleDup(path("Downloads/report.pdf"));
     Platform::setUntrashableForTesting({path("Desktop/report copy 2.pdf")});
-    state.trashSelectedDups();
-    ASSERT_TRUE(runEventsUntil([&] { return state.dupGroups().isEmpty(); }));
+    store.trashSelectedDups();
+    ASSERT_TRUE(runEventsUntil([&] { return store.dupGroups().isEmpty(); }));
     EXPECT_TRUE(QFile::exists(path("Desktop/report copy 2.pdf")));
-    EXPECT_TRUE(state.selectedDups().isEmpty());
-    EXPECT_EQ(state.selectedDupBytes(), 0);
+    EXPECT_TRUE(store.selectedDups().isEmpty());
+    EXPECT_EQ(store.selectedDupBytes(), 0);
 }
 
 TEST_F(DuplicateActionsTest, NothingMovesWhenTheKeptCopyWentAndACopyWasEdited)
 {
-    AppState state;
-    searchThreeCopies(state);
+    DuplicatesStore store;
+    searchThreeCopies(store);
     ASSERT_TRUE(QFile::remove(path("Downloads/report.pdf")));
     QFile edited(path("Desktop/report copy 2.pdf"));
     ASSERT_TRUE(edited.open(QIODevice::Append));
@@ -91,8 +91,8 @@ TEST_F(DuplicateActionsTest, NothingMovesWhenTheKeptCopyWentAndACopyWasEdited)
     edited.close();
 
     const qsizetype start = ActivityLog::shared().lines().size();
-    const QSet<QString> ticked = state.selectedDups();
-    state.trashSelectedDups();
+    const QSet<QString> ticked = store.selectedDups();
+    store.trashSelectedDups();
     ASSERT_TRUE(runEventsUntil([&] { return logSince(start).size() == 3; }));
     runEventsUntil([] { return false; }, 100);
     EXPECT_EQ(logSince(start),
@@ -101,9 +101,9 @@ TEST_F(DuplicateActionsTest, NothingMovesWhenTheKeptCopyWentAndACopyWasEdited)
                             "    [fail] ~/Desktop/report copy 2.pdf — changed since the scan"}));
     EXPECT_TRUE(QFile::exists(path("Desktop/report copy.pdf")));
     EXPECT_TRUE(QFile::exists(path("Desktop/report copy 2.pdf")));
-    EXPECT_EQ(state.selectedDups(), ticked) << "what stayed stays ticked";
-    ASSERT_EQ(state.dupGroups().size(), 1);
-    EXPECT_EQ(state.dupGroups()[0].files.size(), 3);
+    EXPECT_EQ(store.selectedDups(), ticked) << "what stayed stays ticked";
+    ASSERT_EQ(store.dupGroups().size(), 1);
+    EXPECT_EQ(store.dupGroups()[0].files.size(), 3);
 }
 
 // A hostile but ordinary home: a ticked copy with a line feed in its name goes to the Trash,
@@ -111,13 +111,13 @@ TEST_F(DuplicateActionsTest, NothingMovesWhenTheKeptCopyWentAndACopyWasEdited)
 // nothing of what it points at.
 TEST_F(DuplicateActionsTest, OnlyTheListedCopiesMoveNeverWhatALinkPointsAt)
 {
-    AppState state;
-    searchCopies(state,
+    DuplicatesStore store;
+    searchCopies(store,
                  {{"Downloads/report.pdf", 1'700'000'900},
                   {"Desktop/report\ncopy.pdf", 1'700'000'500},
                   {"Desktop/report copy 2.pdf", 1'700'000'100}});
     const QByteArray same(160'000, 'd');
-    ASSERT_EQ(state.selectedDups(),
+    ASSERT_EQ(store.selectedDups(),
               (QSet<QString> {path("Desktop/report\ncopy.pdf"), path("Desktop/report copy 2.pdf")}));
 
     const QTemporaryDir outside;
@@ -130,10 +130,10 @@ TEST_F(DuplicateActionsTest, OnlyTheListedCopiesMoveNeverWhatALinkPointsAt)
     ASSERT_TRUE(QFile::remove(path("Desktop/report copy 2.pdf")));
     ASSERT_TRUE(QFile::link(kept, path("Desktop/report copy 2.pdf")));
 
-    state.trashSelectedDups();
+    store.trashSelectedDups();
     // The swapped copy is refused, so the group stays with the kept copy and that one.
     ASSERT_TRUE(
-        runEventsUntil([&] { return state.dupGroups().size() == 1 && state.dupGroups().first().files.size() == 2; }));
+        runEventsUntil([&] { return store.dupGroups().size() == 1 && store.dupGroups().first().files.size() == 2; }));
     EXPECT_FALSE(QFile::exists(path("Desktop/report\ncopy.pdf")));
     EXPECT_TRUE(QFile::exists(Platform::trashFolder() + "/files/report\ncopy.pdf"));
     EXPECT_TRUE(QFileInfo(path("Desktop/report copy 2.pdf")).isSymLink());
@@ -146,14 +146,14 @@ TEST_F(DuplicateActionsTest, OnlyTheListedCopiesMoveNeverWhatALinkPointsAt)
 // with a line feed); the kept copy is untouched.
 TEST_F(DuplicateActionsTest, TheTrashLogShowsEachCopyOnItsOwnIndentedLine)
 {
-    AppState state;
-    searchCopies(state,
+    DuplicatesStore store;
+    searchCopies(store,
                  {{"Downloads/report.pdf", 1'700'000'900},
                   {"Desktop/moved.pdf", 1'700'000'800},
                   {"Desktop/locked.pdf", 1'700'000'700},
                   {"Desktop/edited.pdf", 1'700'000'600},
                   {"Desktop/two\nlines.pdf", 1'700'000'500}});
-    ASSERT_EQ(state.selectedDups().size(), 4);
+    ASSERT_EQ(store.selectedDups().size(), 4);
     Platform::setUntrashableForTesting({path("Desktop/locked.pdf")});
     QFile edited(path("Desktop/edited.pdf"));
     ASSERT_TRUE(edited.open(QIODevice::Append));
@@ -161,10 +161,10 @@ TEST_F(DuplicateActionsTest, TheTrashLogShowsEachCopyOnItsOwnIndentedLine)
     edited.close();
     const qsizetype start = ActivityLog::shared().lines().size();
 
-    state.trashSelectedDups();
+    store.trashSelectedDups();
     // The group keeps the kept copy and the two that stayed once the moves are done.
     ASSERT_TRUE(
-        runEventsUntil([&] { return state.dupGroups().size() == 1 && state.dupGroups().first().files.size() == 3; }));
+        runEventsUntil([&] { return store.dupGroups().size() == 1 && store.dupGroups().first().files.size() == 3; }));
     EXPECT_EQ(
         logSince(start),
         (QStringList {QStringLiteral("\u2014 Moving 4 duplicates to Trash \u2014"), "    [trash] ~/Desktop/moved.pdf",

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/common/FileActions.h"
+#include "engine/disk/Duplicates.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QSet>
+
+// The duplicate files of Downloads and Desktop: the groups of the last search as later moves to
+// the Trash shrink them, and the copies ticked for the Trash. Nothing is saved: every launch
+// starts empty. Lives on the main thread; `changed()` follows every assignment of a field.
+class DuplicatesStore : public QObject {
+    Q_OBJECT
+public:
+    explicit DuplicatesStore(QObject* parent = nullptr);
+
+    const QList<DuplicateGroup>& dupGroups() const { return dupGroups_; }
+    bool dupScanning() const { return dupScanning_; }
+    bool dupScanned() const { return dupScanned_; }
+    const QSet<QString>& selectedDups() const { return selectedDups_; }
+    void toggleDup(const QString& path);
+    qint64 selectedDupBytes() const;
+
+    // Starts a search unless one runs; every copy but each group's first comes back ticked.
+    void scanDuplicates();
+    // Moves the ticked copies to the Trash, each only while the group still keeps a copy.
+    void trashSelectedDups();
+
+signals:
+    void changed();
+
+private:
+    template <typename T> void assign(T& field, T value)
+    {
+        field = std::move(value);
+        emit changed();
+    }
+
+    QCoro::Task<> runDuplicateSearch();
+    QCoro::Task<> runDuplicateTrash(QList<FileActions::Item> items);
+
+    QList<DuplicateGroup> dupGroups_;
+    bool dupScanning_ = false;
+    bool dupScanned_ = false;
+    QSet<QString> selectedDups_;
+};

@@ -132,5 +132,8 @@ private:
     QHash<qint32, Reading> previous_; // the last reading, as the base of the next
     quint64 previousClock_ = 0; // when it was taken
     QHash<qint32, CommandLine> arguments_; // valid while the process with that id has that start
+    // The catalog tool of each executable of the last reading: matching a path against every
+    // tool's names, hints and bundles costs more than reading the process.
+    QHash<QString, std::optional<int>> tools_;
     std::optional<qint64> bootSeconds_; // read once
 };

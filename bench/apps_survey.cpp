@@ -279,8 +279,9 @@ void printSteps(const QByteArray& history)
     QList<AppScanner::Identity> identities;
     for (const InstalledApp& app : installed)
         identities.append(AppScanner::Identity(app.bundleID, app.names));
+    const AppScanner::LibraryPlace library(context.roots().home);
     QSet<QString> nested;
-    AppScanner::claim(identities, items, nested);
+    AppScanner::claim(identities, items, nested, library);
     lap("claim for the installed applications");
     const QList<SeenApp> seen = AppScanner::readHistory();
     QSet<QString> installedIDs;
@@ -292,7 +293,7 @@ void printSteps(const QByteArray& history)
             goneIdentities.append(AppScanner::Identity(app.bundleID, {app.name}));
     }
     lap("history read, gone applications found");
-    AppScanner::claim(goneIdentities, items, nested);
+    AppScanner::claim(goneIdentities, items, nested, library);
     lap("claim for the gone applications");
     const AppScanner::Orphans orphans = AppScanner::findOrphans(items, installed, context);
     lap("orphans");

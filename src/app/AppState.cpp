@@ -32,6 +32,7 @@ AppState::AppState(QObject* parent)
     , cleanUps_(Settings::shared().cleanUps())
     , freeSpace_(Engine::freeDiskSpace())
     , totalSpace_(Engine::totalDiskSpace())
+    , usedSpace_(Engine::usedDiskSpace())
     , weeklyScanEnabled_(QFileInfo::exists(ScheduledScan::agentPath()))
 {
     freeSpaceTimer_ = new QTimer(this);
@@ -173,8 +174,12 @@ void AppState::forgetSavedScan()
 void AppState::refreshFreeSpace()
 {
     const qint64 free = Engine::freeDiskSpace();
-    if (free != freeSpace_)
-        assign(freeSpace_, free);
+    const qint64 used = Engine::usedDiskSpace();
+    if (free == freeSpace_ && used == usedSpace_)
+        return;
+    freeSpace_ = free;
+    usedSpace_ = used;
+    emit changed();
 }
 
 void AppState::recordFreed(qint64 bytes, bool countsAsCleanUp)

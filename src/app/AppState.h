@@ -61,6 +61,9 @@ public:
     qint64 freedTotal() const { return freedTotal_; }
     qint64 freeSpace() const { return freeSpace_; }
     qint64 totalSpace() const { return totalSpace_; }
+    // What files take on the volume, as `df` counts it; with the free space it is less than the
+    // total by the blocks the system keeps back.
+    qint64 usedSpace() const { return usedSpace_; }
 
     bool weeklyScanEnabled() const { return weeklyScanEnabled_; }
 
@@ -167,6 +170,7 @@ private:
     qint64 freedTotal_ = 0;
     qint64 freeSpace_ = 0;
     qint64 totalSpace_ = 0;
+    qint64 usedSpace_ = 0;
     QTimer* freeSpaceTimer_ = nullptr;
     bool weeklyScanEnabled_ = false;
 };

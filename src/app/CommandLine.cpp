@@ -42,9 +42,12 @@ std::optional<ScreenshotRequest> screenshotRequest(const QStringList& arguments)
         return std::nullopt;
     const std::optional<QString> delayArgument
         = at + 3 < arguments.size() ? std::optional<QString>(arguments.at(at + 3)) : std::nullopt;
-    return ScreenshotRequest {*tab, arguments.at(at + 2), CommandLine::delay(delayArgument),
+    return ScreenshotRequest {*tab,
+                              arguments.at(at + 2),
+                              CommandLine::delay(delayArgument),
                               CommandLine::windowSize(CommandLine::valueAfter(kSizeFlag, arguments)),
-                              arguments.contains(kScanFlag)};
+                              arguments.contains(kScanFlag),
+                              arguments.contains(kAppsReportFlag)};
 }
 
 } // namespace

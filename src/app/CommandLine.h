@@ -15,6 +15,8 @@ struct ScreenshotRequest {
     double delaySeconds;
     QSize size;
     bool scan;
+    // "--apps-report" shares the run, and with it standard output.
+    bool appsReport = false;
 };
 
 // The process's arguments, read once at start and handed to whoever needs a part of them.

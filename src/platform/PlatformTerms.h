@@ -35,4 +35,17 @@ QString lastUseNotRecorded();
 // by a package manager or an installer").
 QString appStore();
 
+// The access that lets the program read all it measures (a privacy setting on some systems), and
+// what the settings say of it when it is and is not given.
+QString fullDiskAccess();
+QString fullDiskAccessGranted();
+QString fullDiskAccessMissing();
+// Where the program's icon and free-space figure sit while its window is closed, in running
+// text ("Free space in the tray").
+QString statusArea();
+// The disk shown when its volume has no label of its own.
+QString unlabelledDisk();
+// What the disk measurement counts as other content: whatever is left where it looks.
+QString otherContent();
+
 } // namespace Platform::PlatformTerms

@@ -35,8 +35,9 @@ private:
 
 // The whole contents of a regular file of at most `maxBytes`, opened without following a
 // symbolic link; nothing for anything else (a folder, a link, a pipe, a larger file) or when
-// reading fails.
-std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes);
+// reading fails. `error`, when given, receives the errno of an open that failed (ENOENT for a
+// file that is not there), else 0.
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, int* error = nullptr);
 
 // Tests name files that refuse to open, as an unreadable file would: permission bits do not
 // stop root, which runs the tests in CI. An empty list ends it.

@@ -25,12 +25,14 @@ struct ToolResult {
     QString output; // empty when the tool's output is not valid UTF-8
 };
 
-// What one run may add to the usual: a text written to the tool's standard input (which is then
-// closed), environment variables set for that run alone, and the folder it starts in. A secret
-// handed over this way stays out of the argument list, which every user of the machine can read.
+// What one run may change from the usual: a text written to the tool's standard input (which is
+// then closed), environment variables set or taken out for that run alone, and the folder it
+// starts in. A secret handed over this way stays out of the argument list, which every user of
+// the machine can read.
 struct RunOptions {
     std::optional<QByteArray> input; // without it the tool reads /dev/null
     QList<std::pair<QString, QString>> environment;
+    QStringList unsetEnvironment; // names the tool must not see, even from the program's own
     QString workingFolder; // empty: the program's own
 };
 
@@ -41,7 +43,7 @@ ToolOutput runToolBytes(const QStringList& arguments, const RunOptions& options 
 ToolResult runTool(const QStringList& arguments, const RunOptions& options = {});
 // The same, but only standard output is kept: for tools whose output is parsed record by
 // record, where a message written in between could split a record.
-ToolOutput runToolStandardOutput(const QStringList& arguments);
+ToolOutput runToolStandardOutput(const QStringList& arguments, const RunOptions& options = {});
 
 // Tests put a folder of fake tools before the search path; an empty path removes it.
 void setToolFolderForTesting(const QString& folder);

@@ -3,6 +3,7 @@
 #include "settings/Settings.h"
 #include "engine/common/Background.h"
 #include "engine/common/Format.h"
+#include "engine/common/PathDisplay.h"
 #include "engine/ai/AICatalog.h"
 #include "engine/clean/Support.h"
 #include "platform/Home.h"
@@ -55,6 +56,44 @@ QSet<QString> readDebug()
 QString isOrAre(qsizetype count)
 {
     return count == 1 ? QStringLiteral("is") : QStringLiteral("are");
+}
+
+// A paragraph of one line per folder, each folder in the form shown; nothing for no folder.
+QString paragraph(const QStringList& folders, const QString& before, const QString& after)
+{
+    if (folders.isEmpty())
+        return {};
+    QStringList lines;
+    for (const QString& folder : folders)
+        lines.append(before + Engine::displayPath(folder) + after);
+    return QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
+}
+
+void appendOnce(QStringList& list, const QString& value)
+{
+    if (!list.contains(value))
+        list.append(value);
+}
+
+// The stores of the chosen models whose blobs all stay because a manifest could not be read.
+QStringList keptStoresOf(const QList<AIItem>& items)
+{
+    QStringList stores;
+    for (const AIItem& item : items) {
+        if (item.ollamaDir && item.unreadableStore)
+            appendOnce(stores, *item.ollamaDir);
+    }
+    return stores;
+}
+
+QStringList linkedFoldersOf(const QList<AIItem>& items)
+{
+    QStringList folders;
+    for (const AIItem& item : items) {
+        for (const QString& folder : item.linkedFolders)
+            appendOnce(folders, folder);
+    }
+    return folders;
 }
 
 } // namespace
@@ -127,7 +166,7 @@ QList<AIItem> AIStore::staleModels(const QDateTime& now) const
     const QDateTime limit = now.addSecs(-staleSeconds);
     QList<AIItem> items;
     for (const AIItem& item : allItems()) {
-        if (item.kind == AIKind::models && item.date && *item.date < limit)
+        if (item.kind == AIKind::models && item.date && *item.date < limit && item.canBeTicked())
             items.append(item);
     }
     return items;
@@ -144,13 +183,17 @@ qint64 AIStore::bytes(AIKind kind) const
 CheckMark AIStore::mark(const AIToolUsage& usage) const
 {
     qsizetype ticked = 0;
+    qsizetype tickable = 0;
     for (const AIItem& item : usage.items) {
+        if (!item.canBeTicked())
+            continue;
+        ++tickable;
         if (selection_.contains(item.id))
             ++ticked;
     }
     if (ticked == 0)
         return CheckMark::off;
-    return ticked == usage.items.size() ? CheckMark::on : CheckMark::mixed;
+    return ticked == tickable ? CheckMark::on : CheckMark::mixed;
 }
 
 QString AIStore::trashWarning() const
@@ -171,6 +214,10 @@ QString AIStore::trashWarning() const
     QString text = QStringLiteral("This moves ") + Format::bytes(AICatalog::freedBytes(selected, allItems()))
         + QStringLiteral(" from ") + locale.createSeparatedList(toolNames) + QStringLiteral(" to the Trash. ")
         + QStringLiteral("You can put it back until the Trash is emptied.");
+    text += paragraph(keptStoresOf(selected), QStringLiteral("Model files another model may use stay: a manifest in "),
+                      QStringLiteral(" could not be read."));
+    text += paragraph(linkedFoldersOf(selected), QStringLiteral("Some of these files are in "),
+                      QStringLiteral(", reached through a link."));
     const auto appData = std::count_if(selected.cbegin(), selected.cend(),
                                        [](const AIItem& item) { return item.kind == AIKind::appData; });
     if (appData > 0) {
@@ -199,13 +246,14 @@ void AIStore::scanDisk()
 }
 
 namespace {
-// Access is asked for each scan, so access granted since the last one counts. The stamps are
-// taken with the scan, so a later move can tell that a path still names what was shown.
-QFuture<AIStore::Stamps> scanLater(AIDiskScan* into)
+// Access is asked for each scan, so access granted since the last one counts. The paths are
+// recorded with the scan, so a later move can tell that a path still names what was shown.
+QFuture<AIStore::Shown> scanLater(AIDiskScan* into)
 {
     return Background::run([into] {
-        *into = AICatalog::scan(AIStore::home(), Engine::hasFullDiskAccess());
-        return AIStore::stampsOf(into->tools);
+        const QString home = AIStore::home();
+        *into = AICatalog::scan(home, Engine::hasFullDiskAccess());
+        return AIStore::record(into->tools, home);
     });
 }
 } // namespace
@@ -214,11 +262,11 @@ QCoro::Task<> AIStore::runScan()
 {
     const FlowOwner owner(this);
     auto scan = std::make_shared<AIDiskScan>();
-    QFuture<Stamps> scanning = scanLater(scan.get());
-    Stamps stamps = co_await scanning;
+    QFuture<Shown> scanning = scanLater(scan.get());
+    Shown shown = co_await scanning;
     if (owner.gone())
         co_return;
-    apply(Scanned {std::move(*scan), std::move(stamps)});
+    apply(Scanned {std::move(*scan), std::move(shown)});
 }
 
 void AIStore::applyForTesting(const AIDiskScan& scan)
@@ -230,7 +278,7 @@ void AIStore::apply(const Scanned& scanned)
 {
     tools_ = scanned.scan.tools;
     needsAccess_ = scanned.scan.needsAccess;
-    shown_ = scanned.stamps;
+    shown_ = scanned.shown;
     diskBytes_ = 0;
     diskToolNames_.clear();
     for (const AIToolUsage& usage : tools_) {
@@ -243,8 +291,10 @@ void AIStore::apply(const Scanned& scanned)
     diskScannedAt_ = now;
     Settings::shared().setAIDiskScannedAt(now);
     QSet<QString> ids;
-    for (const AIItem& item : allItems())
-        ids.insert(item.id);
+    for (const AIItem& item : allItems()) {
+        if (item.canBeTicked())
+            ids.insert(item.id);
+    }
     selection_.intersect(ids);
     diskScanned_ = true;
     diskScanning_ = false;
@@ -260,6 +310,8 @@ void AIStore::apply(const Scanned& scanned)
 
 void AIStore::toggle(const AIItem& item)
 {
+    if (!item.canBeTicked())
+        return;
     if (selection_.contains(item.id))
         selection_.remove(item.id);
     else
@@ -280,6 +332,18 @@ void AIStore::toggle(const AIToolUsage& usage)
             selection_.insert(item.id);
     }
     emit changed();
+}
+
+void AIStore::clearSelection()
+{
+    selection_.clear();
+    emit changed();
+}
+
+bool AIStore::keepsModelFiles() const
+{
+    const QList<AIItem> items = allItems();
+    return std::any_of(items.cbegin(), items.cend(), [](const AIItem& item) { return item.unreadableStore; });
 }
 
 void AIStore::selectStaleModels(const QDateTime& now)

@@ -26,8 +26,14 @@ class QTimer;
 class AIStore : public QObject {
     Q_OBJECT
 public:
-    // How each path looked when the scan that listed it was applied.
-    using Stamps = QHash<QString, Platform::FileStamp>;
+    // How one path looked when the scan that listed it was read: its stamp, and the real folder
+    // it lay in, every link on the way resolved.
+    struct ShownPath {
+        Platform::FileStamp stamp;
+        QString realParent;
+    };
+    // Every path of the scan applied last, with its blobs; a path missing here is never moved.
+    using Shown = QHash<QString, ShownPath>;
     // What the Trash run did: the bytes of the paths that moved (measured just before each
     // move) and what happened at each path, in the plan's order.
     struct TrashOutcome {
@@ -78,7 +84,7 @@ public:
     // Every item of every tool, tool by tool.
     QList<AIItem> allItems() const;
     QList<AIItem> selectedItems() const;
-    // Models made before `now` less 90 days; a model without a date never is.
+    // Models made before `now` less 90 days that can be ticked; a model without a date never is.
     QList<AIItem> staleModels(const QDateTime& now = QDateTime::currentDateTimeUtc()) const;
     // The disk use of one kind; shared model blobs count once.
     qint64 bytes(AIKind kind) const;
@@ -91,22 +97,32 @@ public:
     // Ticks the tool's models and caches, or unticks all its items once those are all ticked.
     void toggle(const AIToolUsage& usage);
     void selectStaleModels(const QDateTime& now = QDateTime::currentDateTimeUtc());
+    // Unticks everything at once: one change however many were ticked.
+    void clearSelection();
+    // Whether some model files stay whatever is ticked, because a manifest of their store
+    // could not be read.
+    bool keepsModelFiles() const;
     void trashSelected();
 
-    // The usage's items that are not the tool's own data.
+    // The usage's items that are not the tool's own data and can be ticked.
     static QList<AIItem> bulkItems(const AIToolUsage& usage);
     // The paths moving the items frees, those outside the places moves may touch left out.
     static QStringList plan(const QList<AIItem>& items, const QString& home);
     // Moves each path in turn through the file executor, from the real AI home (or, for a path
-    // reached through a linked folder, from the real folder it lies in); one that is no longer
-    // what `shown` recorded, or that is not recorded there, stays and fails. A failure never
-    // stops the run.
-    [[nodiscard]] static TrashOutcome moveToTrash(const QStringList& plan, const Stamps& shown);
-    // The whole Trash run: every planned path in order, a path outside the places moves may
-    // touch counted as a failed move.
-    [[nodiscard]] static TrashOutcome trash(const QList<AIItem>& items, const QString& home, const Stamps& shown);
-    // How each item's paths and blobs look now.
-    static Stamps stampsOf(const QList<AIToolUsage>& tools);
+    // reached through a linked folder, from the real folder `shown` recorded it in); one that is
+    // no longer what `shown` recorded, or that is not recorded there, stays and fails. A failure
+    // never stops the run.
+    [[nodiscard]] static TrashOutcome moveToTrash(const QStringList& plan, const Shown& shown);
+    // The whole Trash run, in two moves: first the plain items and the chosen manifests; then,
+    // of the blobs those manifests release, the ones whose manifest did move and that no
+    // manifest on the disk references by then (none when one cannot be read). A path outside
+    // the places moves may touch counts as a failed move, a blob that stays as passed over.
+    [[nodiscard]] static TrashOutcome trash(const QList<AIItem>& items, const QString& home, const Shown& shown);
+    // How the paths look now.
+    static Shown record(const QStringList& paths);
+    // How each item's paths and blobs look now. Items whose paths lie, through a link, outside
+    // the real `home` learn those real folders.
+    static Shown record(QList<AIToolUsage>& tools, const QString& home);
 
     // One live sample, unless one is in flight.
     void refreshLive();
@@ -131,7 +147,7 @@ signals:
 private:
     struct Scanned {
         AIDiskScan scan;
-        Stamps stamps;
+        Shown shown;
     };
 
     QCoro::Task<> runScan();
@@ -139,7 +155,7 @@ private:
     QCoro::Task<> runSample();
     void apply(const Scanned& scanned);
     void apply(const AILiveSample& sample);
-    void finishTrash(int count, const TrashOutcome& outcome);
+    void finishTrash(const TrashOutcome& outcome);
 
     qint64 diskBytes_ = 0;
     QStringList diskToolNames_;
@@ -164,7 +180,7 @@ private:
 
     LiveSource source_;
     std::function<bool()> visible_;
-    Stamps shown_; // of the scan applied last
+    Shown shown_; // of the scan applied last
     bool rescanWanted_ = false; // a Trash run ended while a scan was running
     Background::SerialQueue liveQueue_ {QStringLiteral("AI live sample")};
 };

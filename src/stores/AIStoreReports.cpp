@@ -80,10 +80,8 @@ QString AIStore::diskReport() const
     lines.append(QStringLiteral("needs Full Disk Access: ") + quotedList(needsAccess_));
     const QList<AIItem> all = allItems();
     QList<AIItem> bulk;
-    for (const AIItem& item : all) {
-        if (item.kind != AIKind::appData)
-            bulk.append(item);
-    }
+    for (const AIToolUsage& usage : tools_)
+        bulk.append(bulkItems(usage));
     dryRun(lines, QStringLiteral("models older than 90 days"), staleModels(), all);
     dryRun(lines, QStringLiteral("every model and cache"), bulk, all);
     return lines.join(QLatin1Char('\n'));

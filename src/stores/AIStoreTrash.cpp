@@ -12,25 +12,35 @@
 
 namespace {
 
+const QString kOutside = QStringLiteral(" \u2014 outside the places AI items are moved from");
+const QString kKept = QStringLiteral(" (kept: a model may still use it)");
+
+using Refusal = std::function<std::optional<QString>(const QString&)>;
+
 // One planned path, checked against the stamp the scan recorded for it (a path never recorded
-// is never the one shown). A path that is gone fails in the system's words.
-FileActions::Item moveOf(const QString& path, const AIStore::Stamps& shown, const QString& realHome)
+// is never the one shown), walked to from the real folder the scan found it in. A path that is
+// gone fails in the system's words.
+FileActions::Item moveOf(const QString& path, const AIStore::Shown& shown, const QString& realHome)
 {
     FileActions::Item item;
     item.path = path;
     const auto recorded = shown.constFind(path);
-    item.check = FileActions::sameAsRecorded(recorded == shown.constEnd() ? std::nullopt : std::optional(*recorded));
-    return FileActions::reachedThroughRealParent(item, realHome);
+    if (recorded == shown.constEnd()) {
+        item.check = FileActions::sameAsRecorded(std::nullopt);
+        return FileActions::reachedThroughRealParent(item, realHome);
+    }
+    item.check = FileActions::sameAsRecorded(recorded->stamp);
+    return FileActions::reachedThrough(item, recorded->realParent, realHome);
 }
 
-// The planned paths in order: those `refusal` names fail with its text, the others move in one
-// run of the executor, from the real AI home `home`.
-AIStore::TrashOutcome moveAll(const QStringList& plan, const AIStore::Stamps& shown, const QString& home,
-                              const std::function<std::optional<QString>(const QString&)>& refusal)
+// The paths in order: those `refusal` names fail with its text, the others move in one run of
+// the executor, from the real AI home `home`. One outcome per path, in the paths' order.
+AIStore::TrashOutcome moveAll(const QStringList& paths, const AIStore::Shown& shown, const QString& home,
+                              const Refusal& refusal)
 {
     const QString realHome = Platform::realPath(home).value_or(home);
     QList<FileActions::Item> items;
-    for (const QString& path : plan) {
+    for (const QString& path : paths) {
         if (!refusal(path))
             items.append(moveOf(path, shown, realHome));
     }
@@ -38,7 +48,7 @@ AIStore::TrashOutcome moveAll(const QStringList& plan, const AIStore::Stamps& sh
     const FileActions::Report report = FileActions::run(items);
     AIStore::TrashOutcome outcome;
     qsizetype next = 0;
-    for (const QString& path : plan) {
+    for (const QString& path : paths) {
         if (const std::optional<QString> refused = refusal(path)) {
             outcome.outcomes.append(Outcome::failed(path, *refused));
             continue;
@@ -50,7 +60,38 @@ AIStore::TrashOutcome moveAll(const QStringList& plan, const AIStore::Stamps& sh
     return outcome;
 }
 
-QFuture<AIStore::TrashOutcome> trashLater(const QList<AIItem>& items, const AIStore::Stamps& shown)
+// Of the blobs the store's moved manifests released, those no manifest on the disk references
+// now; none when a manifest there cannot be read.
+QSet<QString> releasedNow(const AICatalog::PlannedStore& store, const QSet<QString>& movedManifests)
+{
+    QSet<QString> released;
+    for (const QString& manifest : store.manifests) {
+        if (movedManifests.contains(manifest))
+            released.unite(store.releasedBy.value(manifest));
+    }
+    if (released.isEmpty())
+        return released;
+    const AICatalog::OllamaStore now = AICatalog::ollamaModels(store.folder);
+    if (now.unreadableManifest)
+        return {};
+    for (const AICatalog::OllamaModel& model : now.models) {
+        for (auto blob = model.blobs.cbegin(); blob != model.blobs.cend(); ++blob)
+            released.remove(blob.key());
+    }
+    return released;
+}
+
+void logTrash(int count, const AIStore::TrashOutcome& outcome)
+{
+    ActivityLog& log = ActivityLog::shared();
+    log.add(QStringLiteral("[trash] AI usage: ") + QString::number(count)
+            + (count == 1 ? QStringLiteral(" item") : QStringLiteral(" items")) + QStringLiteral(", ")
+            + Format::bytes(outcome.freed) + QStringLiteral(" moved to Trash"));
+    for (const Outcome& moved : outcome.outcomes)
+        log.add(moved.line());
+}
+
+QFuture<AIStore::TrashOutcome> trashLater(const QList<AIItem>& items, const AIStore::Shown& shown)
 {
     return Background::run([items, shown] { return AIStore::trash(items, AIStore::home(), shown); });
 }
@@ -61,7 +102,7 @@ QList<AIItem> AIStore::bulkItems(const AIToolUsage& usage)
 {
     QList<AIItem> items;
     for (const AIItem& item : usage.items) {
-        if (item.kind != AIKind::appData)
+        if (item.kind != AIKind::appData && item.canBeTicked())
             items.append(item);
     }
     return items;
@@ -77,36 +118,100 @@ QStringList AIStore::plan(const QList<AIItem>& items, const QString& home)
     return safe;
 }
 
-AIStore::TrashOutcome AIStore::moveToTrash(const QStringList& plan, const Stamps& shown)
+AIStore::TrashOutcome AIStore::moveToTrash(const QStringList& plan, const Shown& shown)
 {
     return moveAll(plan, shown, home(), [](const QString&) { return std::nullopt; });
 }
 
-AIStore::TrashOutcome AIStore::trash(const QList<AIItem>& items, const QString& home, const Stamps& shown)
+AIStore::TrashOutcome AIStore::trash(const QList<AIItem>& items, const QString& home, const Shown& shown)
 {
-    return moveAll(AICatalog::trashPlan(items), shown, home, [&home](const QString& path) -> std::optional<QString> {
+    const Refusal refusal = [&home](const QString& path) -> std::optional<QString> {
         if (AICatalog::isSafeToTrash(path, home))
             return std::nullopt;
-        return QStringLiteral(" \u2014 outside the places AI items are moved from");
-    });
-}
-
-AIStore::Stamps AIStore::stampsOf(const QList<AIToolUsage>& tools)
-{
-    Stamps stamps;
-    const auto record = [&stamps](const QString& path) {
-        if (const auto stamp = Platform::fileStamp(path))
-            stamps.insert(path, *stamp);
+        return kOutside;
     };
-    for (const AIToolUsage& usage : tools) {
-        for (const AIItem& item : usage.items) {
-            for (const QString& path : item.paths)
-                record(path);
-            for (auto blob = item.blobs.cbegin(); blob != item.blobs.cend(); ++blob)
-                record(blob.key());
+    const AICatalog::PlannedMoves plan = AICatalog::plannedMoves(items);
+
+    // A blob may go only once the manifest that used it has: a manifest that stays (refused,
+    // changed since the scan, pulled again) keeps its whole model on the disk.
+    QStringList first = plan.plain;
+    for (const AICatalog::PlannedStore& store : plan.stores)
+        first += store.manifests;
+    const TrashOutcome firstMoves = moveAll(first, shown, home, refusal);
+    QSet<QString> movedManifests;
+    for (const Outcome& outcome : firstMoves.outcomes.mid(plan.plain.size())) {
+        if (outcome.kind == Outcome::Kind::trashed)
+            movedManifests.insert(outcome.path);
+    }
+    QList<QSet<QString>> released;
+    QStringList blobs;
+    for (const AICatalog::PlannedStore& store : plan.stores) {
+        released.append(releasedNow(store, movedManifests));
+        for (const QString& blob : store.blobs) {
+            if (released.last().contains(blob))
+                blobs.append(blob);
         }
     }
-    return stamps;
+    const TrashOutcome secondMoves = moveAll(blobs, shown, home, refusal);
+
+    // The outcomes in the plan's order.
+    TrashOutcome outcome;
+    outcome.freed = firstMoves.freed + secondMoves.freed;
+    auto manifestOutcome = firstMoves.outcomes.cbegin();
+    auto blobOutcome = secondMoves.outcomes.cbegin();
+    for (qsizetype i = 0; i < plan.plain.size(); ++i)
+        outcome.outcomes.append(*manifestOutcome++);
+    for (qsizetype s = 0; s < plan.stores.size(); ++s) {
+        const AICatalog::PlannedStore& store = plan.stores.at(s);
+        for (qsizetype i = 0; i < store.manifests.size(); ++i)
+            outcome.outcomes.append(*manifestOutcome++);
+        for (const QString& blob : store.blobs)
+            outcome.outcomes.append(released.at(s).contains(blob) ? *blobOutcome++ : Outcome::skipped(blob, kKept));
+    }
+    return outcome;
+}
+
+AIStore::Shown AIStore::record(const QStringList& paths)
+{
+    Shown shown;
+    QHash<QString, QString> realFolders; // each parent resolved once
+    for (const QString& path : paths) {
+        const auto stamp = Platform::fileStamp(path);
+        if (!stamp)
+            continue;
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        const QString parent = slash <= 0 ? QStringLiteral("/") : path.left(slash);
+        auto real = realFolders.constFind(parent);
+        if (real == realFolders.constEnd())
+            real = realFolders.insert(parent, Platform::realPath(parent).value_or(parent));
+        shown.insert(path, {*stamp, *real});
+    }
+    return shown;
+}
+
+AIStore::Shown AIStore::record(QList<AIToolUsage>& tools, const QString& home)
+{
+    QStringList paths;
+    for (const AIToolUsage& usage : tools) {
+        for (const AIItem& item : usage.items)
+            paths += item.paths + item.blobs.keys();
+    }
+    const Shown shown = record(paths);
+    const QString realHome = Platform::realPath(home).value_or(home);
+    const QString inside = realHome.endsWith(QLatin1Char('/')) ? realHome : realHome + QLatin1Char('/');
+    for (AIToolUsage& usage : tools) {
+        for (AIItem& item : usage.items) {
+            for (const QString& path : item.paths) {
+                const auto recorded = shown.constFind(path);
+                if (recorded == shown.constEnd())
+                    continue;
+                const QString& folder = recorded->realParent;
+                if (folder != realHome && !folder.startsWith(inside) && !item.linkedFolders.contains(folder))
+                    item.linkedFolders.append(folder);
+            }
+        }
+    }
+    return shown;
 }
 
 void AIStore::trashSelected()
@@ -124,19 +229,15 @@ QCoro::Task<> AIStore::runTrash(QList<AIItem> items)
     const FlowOwner owner(this);
     QFuture<TrashOutcome> moving = trashLater(items, shown_);
     const TrashOutcome outcome = co_await moving;
+    // The moves were made: the log keeps their lines also with no store left to show the rest.
+    logTrash(static_cast<int>(items.size()), outcome);
     if (owner.gone())
         co_return;
-    finishTrash(static_cast<int>(items.size()), outcome);
+    finishTrash(outcome);
 }
 
-void AIStore::finishTrash(int count, const TrashOutcome& outcome)
+void AIStore::finishTrash(const TrashOutcome& outcome)
 {
-    ActivityLog& log = ActivityLog::shared();
-    log.add(QStringLiteral("[trash] AI usage: ") + QString::number(count)
-            + (count == 1 ? QStringLiteral(" item") : QStringLiteral(" items")) + QStringLiteral(", ")
-            + Format::bytes(outcome.freed) + QStringLiteral(" moved to Trash"));
-    for (const Outcome& moved : outcome.outcomes)
-        log.add(moved.line());
     Engine::reportFreed(outcome.freed);
     const auto failed = std::count_if(outcome.outcomes.cbegin(), outcome.outcomes.cend(),
                                       [](const Outcome& moved) { return moved.kind == Outcome::Kind::failed; });

@@ -6,6 +6,7 @@
 #include "engine/common/PathDisplay.h"
 #include "engine/common/Format.h"
 #include "stores/AppsStore.h"
+#include "stores/UninstallPlan.h"
 
 namespace AppsReport {
 
@@ -55,12 +56,14 @@ QStringList lines(const QList<AppInfo>& apps, const QList<AppLeftover>& leftover
                       + visible(app.version) + QStringLiteral(" | bundle ") + Format::bytes(app.bundleBytes)
                       + QStringLiteral(" + library ") + Format::bytes(app.libraryBytes));
         if (const std::optional<QString> reason = AppsStore::refusal(app)) {
-            report.append(kIndent + QStringLiteral("refused: ") + visible(*reason));
+            report.append(kIndent + QStringLiteral("refused: ") + *reason); // its names already escaped
             for (const QString& path : app.libraryPaths)
                 report.append(kIndent + QStringLiteral("library: ") + shownPath(path));
             continue;
         }
-        addDryRun(report, {app.name, app.path, app.libraryPaths, app.bytes});
+        // What uninstalling this application alone would move: entries it shares with another
+        // copy of its identifier stay.
+        addDryRun(report, planUninstall({app}, apps).targets.first());
     }
 
     report.append(
@@ -71,7 +74,7 @@ QStringList lines(const QList<AppInfo>& apps, const QList<AppLeftover>& leftover
             : QStringLiteral("no matching app installed");
         report.append(visible(leftover.name) + QStringLiteral(" | ") + seen + QStringLiteral(" | ")
                       + Format::bytes(leftover.bytes));
-        addDryRun(report, {leftover.name, std::nullopt, leftover.paths, leftover.bytes});
+        addDryRun(report, {leftover.name, std::nullopt, leftover.paths, leftover.bytes, leftover.scanned, {}, {}});
     }
 
     report.append(QStringLiteral("== Left out of leftovers: %1").arg(skipped.size()));

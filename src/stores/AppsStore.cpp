@@ -25,12 +25,14 @@ QFuture<AppSurvey> surveyLater(bool fullDiskAccess)
 
 AppInfo measuredApp(const AppSurvey::App& entry)
 {
-    return AppScanner::measure(entry.app, entry.files);
+    return AppScanner::measure(entry.app, entry.files, entry.byIdentifier);
 }
 
 AppLeftover sizedLeftover(const LeftoverCandidate& candidate)
 {
-    return {candidate.name, candidate.bundleID, candidate.paths, Engine::size(candidate.paths), candidate.lastSeen};
+    ScannedPaths scanned = AppScanner::scanPaths(candidate.paths);
+    const qint64 bytes = AppScanner::recordedBytes(scanned, candidate.paths);
+    return {candidate.name, candidate.bundleID, candidate.paths, bytes, candidate.lastSeen, std::move(scanned)};
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "stores/AppsStore.h"
 
 #include "engine/apps/SurveyContext.h"
+#include "engine/apps/Text.h"
 #include "engine/clean/Support.h"
 #include "engine/common/ActivityLog.h"
 #include "engine/common/Background.h"
@@ -9,29 +10,21 @@
 #include "platform/PlatformTerms.h"
 #include "platform/RunningApplications.h"
 #include "stores/FlowOwner.h"
+#include "stores/UninstallPlan.h"
 
 #include <QCoro/QCoroFuture>
 
 namespace {
 
-constexpr qsizetype kNamesListed = 4;
+using AppScanner::Text::visible;
 
-// "1 app", "2 files": the number grouped for the user's locale.
-QString counted(qint64 number, const QString& noun)
-{
-    return Format::count(number) + QLatin1Char(' ') + noun + (number == 1 ? QString() : QStringLiteral("s"));
-}
+constexpr qsizetype kNamesListed = 4;
 
 const QString kUndoHint = QStringLiteral(" in total. You can put everything back until you empty the Trash.");
 
 QFuture<QList<RemovalOutcome>> removeLater(const QList<RemovalTarget>& targets)
 {
-    return Background::run([targets] {
-        QList<RemovalOutcome> outcomes;
-        for (const RemovalTarget& target : targets)
-            outcomes.append(AppScanner::remove(target, false));
-        return outcomes;
-    });
+    return Background::run([targets] { return AppScanner::removeBatch(targets, false); });
 }
 
 } // namespace
@@ -43,9 +36,9 @@ std::optional<QString> AppsStore::refusal(const AppInfo& app)
     if (id == QLatin1String(Platform::ownBundleIdentifier) || (own && app.path == *own))
         return QStringLiteral("Brimwick cannot uninstall itself.");
     if (id.startsWith(QLatin1String("com.apple.")))
-        return app.name + QStringLiteral(" is made by Apple and stays.");
+        return visible(app.name) + QStringLiteral(" is made by Apple and stays.");
     if (AppScanner::isRunning(app.bundleID))
-        return QStringLiteral("Quit ") + app.name + QStringLiteral(" first.");
+        return QStringLiteral("Quit ") + visible(app.name) + QStringLiteral(" first.");
     return std::nullopt;
 }
 
@@ -132,24 +125,20 @@ void AppsStore::requestUninstall()
         return;
     }
     QStringList names;
-    qint64 files = 0;
-    qint64 bytes = 0;
-    QList<RemovalTarget> targets;
-    for (const AppInfo& app : allowed) {
-        names.append(app.name);
-        files += app.libraryPaths.size();
-        bytes += app.bytes;
-        targets.append({app.name, app.path, app.libraryPaths, app.bytes});
-    }
+    for (const AppInfo& app : allowed)
+        names.append(visible(app.name));
+    const UninstallPlan plan = planUninstall(allowed, apps_);
     QString message = list(names) + QStringLiteral(" will be moved to the Trash");
-    if (files >= 1)
-        message
-            += QStringLiteral(" with ") + counted(files, QStringLiteral("file")) + QStringLiteral(" from ~/Library");
-    message += QStringLiteral(", ") + Format::bytes(bytes) + kUndoHint;
+    if (plan.files >= 1)
+        message += QStringLiteral(" with ") + Format::counted(plan.files, QStringLiteral("file"))
+            + QStringLiteral(" from ~/Library");
+    message += QStringLiteral(", ") + Format::bytes(plan.bytes) + kUndoHint;
+    for (const QString& paragraph : plan.staying)
+        message += QStringLiteral("\n\n") + paragraph;
     if (!refusals.isEmpty())
         message += QStringLiteral("\n\nLeft alone: ") + refusals.join(QLatin1Char(' '));
-    const QString title = QStringLiteral("Uninstall ") + counted(allowed.size(), QStringLiteral("app")) + '?';
-    assign(confirmation_, std::optional(AppRemovalRequest {QUuid::createUuid(), title, message, targets}));
+    const QString title = QStringLiteral("Uninstall ") + Format::counted(allowed.size(), QStringLiteral("app")) + '?';
+    assign(confirmation_, std::optional(AppRemovalRequest {QUuid::createUuid(), title, message, plan.targets}));
 }
 
 void AppsStore::requestTrashLeftovers()
@@ -166,14 +155,14 @@ void AppsStore::requestTrashLeftovers()
     qint64 bytes = 0;
     QList<RemovalTarget> targets;
     for (const AppLeftover& leftover : chosen) {
-        names.append(leftover.name);
+        names.append(visible(leftover.name));
         files += leftover.paths.size();
         bytes += leftover.bytes;
-        targets.append({leftover.name, std::nullopt, leftover.paths, leftover.bytes});
+        targets.append({leftover.name, std::nullopt, leftover.paths, leftover.bytes, leftover.scanned, {}, {}});
     }
-    const QString title = QStringLiteral("Move leftovers of ") + counted(chosen.size(), QStringLiteral("app"))
+    const QString title = QStringLiteral("Move leftovers of ") + Format::counted(chosen.size(), QStringLiteral("app"))
         + QStringLiteral(" to the Trash?");
-    const QString message = counted(files, QStringLiteral("file")) + QStringLiteral(" left in ~/Library by ")
+    const QString message = Format::counted(files, QStringLiteral("file")) + QStringLiteral(" left in ~/Library by ")
         + list(names) + QStringLiteral(", ") + Format::bytes(bytes) + kUndoHint;
     assign(confirmation_, std::optional(AppRemovalRequest {QUuid::createUuid(), title, message, targets}));
 }
@@ -189,7 +178,7 @@ void AppsStore::perform(const AppRemovalRequest& request)
             const auto app = std::find_if(apps_.cbegin(), apps_.cend(),
                                           [&target](const AppInfo& info) { return info.path == *target.bundlePath; });
             if (app != apps_.cend() && AppScanner::isRunning(app->bundleID)) {
-                problems.append(QStringLiteral("Quit ") + app->name + QStringLiteral(" first."));
+                problems.append(QStringLiteral("Quit ") + visible(app->name) + QStringLiteral(" first."));
                 continue;
             }
         }
@@ -219,7 +208,7 @@ QCoro::Task<> AppsStore::runRemoval(QList<RemovalTarget> targets, QStringList pr
         for (const Outcome& moved : outcome.outcomes)
             ActivityLog::shared().add(moved.line());
         freed += outcome.freed;
-        const QString summary = QStringLiteral(": ") + counted(outcome.movedCount, QStringLiteral("item"))
+        const QString summary = QStringLiteral(": ") + Format::counted(outcome.movedCount, QStringLiteral("item"))
             + QStringLiteral(" moved to Trash, ") + Format::bytes(outcome.freed);
         if (target.bundlePath && outcome.bundleMoved) {
             const QString path = *target.bundlePath;
@@ -229,14 +218,15 @@ QCoro::Task<> AppsStore::runRemoval(QList<RemovalTarget> targets, QStringList pr
             QSet<QString> selection = selectedApps_;
             selection.remove(path);
             assign(selectedApps_, std::move(selection));
-            ActivityLog::shared().add(QStringLiteral("[apps] Uninstalled ") + target.name + summary);
+            ActivityLog::shared().add(QStringLiteral("[apps] Uninstalled ") + visible(target.name) + summary);
         } else if (target.bundlePath) {
-            problems.append(target.name + QStringLiteral(" could not be moved to the Trash. Apps installed by ")
+            problems.append(visible(target.name)
+                            + QStringLiteral(" could not be moved to the Trash. Apps installed by ")
                             + Platform::PlatformTerms::appStore()
                             + QStringLiteral(" or an installer can belong to the system. Its files in ~/Library were "
                                              "left in place."));
         } else {
-            ActivityLog::shared().add(QStringLiteral("[apps] Leftovers of ") + target.name + summary);
+            ActivityLog::shared().add(QStringLiteral("[apps] Leftovers of ") + visible(target.name) + summary);
             if (outcome.failures.isEmpty()) {
                 QList<AppLeftover> remaining = leftovers_;
                 remaining.removeIf([&target](const AppLeftover& leftover) {

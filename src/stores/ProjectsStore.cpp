@@ -3,6 +3,7 @@
 #include "engine/clean/Support.h"
 #include "engine/common/ActivityLog.h"
 #include "engine/common/Background.h"
+#include "engine/common/PathDisplay.h"
 #include "engine/common/PathNames.h"
 #include "engine/common/TrashEach.h"
 #include "stores/FlowOwner.h"
@@ -16,6 +17,12 @@ namespace {
 void log(const QString& line)
 {
     ActivityLog::shared().add(line);
+}
+
+// A project's name in a banner, on one line whatever the folder is called.
+QString shownName(const ProjectInfo& project)
+{
+    return Engine::displayPath(project.name);
 }
 
 // The engine's lines, indented under the action's banner.
@@ -150,6 +157,7 @@ QCoro::Task<> ProjectsStore::runProjectScan()
         sortBySize(shown);
         assign(projects_, shown);
     }
+    projectsScanned_ = true;
     assign(projectsScanning_, false);
 }
 
@@ -159,7 +167,7 @@ void ProjectsStore::cleanProject(const ProjectInfo& project)
         return;
     projectCleaning_.insert(project.path);
     emit changed();
-    log(QStringLiteral("\u2014 Cleaning project ") + project.name + QStringLiteral(" \u2014"));
+    log(QStringLiteral("\u2014 Cleaning project ") + shownName(project) + QStringLiteral(" \u2014"));
     runProjectClean(project);
 }
 
@@ -196,7 +204,7 @@ void ProjectsStore::pushProjectToGitHub(const ProjectInfo& project)
         return;
     projectActivity_.insert(project.path, QStringLiteral("Pushing\u2026"));
     emit changed();
-    log(QStringLiteral("\u2014 Pushing ") + project.name + QStringLiteral(" to GitHub \u2014"));
+    log(QStringLiteral("\u2014 Pushing ") + shownName(project) + QStringLiteral(" to GitHub \u2014"));
     runProjectPush(project);
 }
 
@@ -206,7 +214,7 @@ QCoro::Task<> ProjectsStore::runProjectPush(ProjectInfo project)
     QFuture<PushResult> pushing = pushLater(projectSteps_, project);
     const PushResult result = co_await pushing;
     logIndented(linesOf(result.outcomes));
-    log(result.ok ? QStringLiteral("\u2014 ") + project.name + QStringLiteral(" is on GitHub \u2014")
+    log(result.ok ? QStringLiteral("\u2014 ") + shownName(project) + QStringLiteral(" is on GitHub \u2014")
                   : QStringLiteral("\u2014 Push failed, see log \u2014"));
     if (owner.gone())
         co_return;
@@ -222,7 +230,7 @@ void ProjectsStore::archiveProject(const ProjectInfo& project, const CloudDestin
         return;
     projectActivity_.insert(project.path, QStringLiteral("Archiving\u2026"));
     emit changed();
-    log(QStringLiteral("\u2014 Archiving ") + project.name + QStringLiteral(" to ") + destination.name
+    log(QStringLiteral("\u2014 Archiving ") + shownName(project) + QStringLiteral(" to ") + destination.name
         + QStringLiteral(" \u2014"));
     runProjectArchive(project, destination);
 }
@@ -251,7 +259,7 @@ QCoro::Task<> ProjectsStore::runProjectArchive(ProjectInfo project, CloudDestina
 
 void ProjectsStore::trashProject(const ProjectInfo& project)
 {
-    log(QStringLiteral("\u2014 Moving ") + project.name + QStringLiteral(" to Trash \u2014"));
+    log(QStringLiteral("\u2014 Moving ") + shownName(project) + QStringLiteral(" to Trash \u2014"));
     runProjectTrash(project);
 }
 

@@ -31,6 +31,8 @@ public:
 
     const QList<ProjectInfo>& projects() const { return projects_; }
     bool projectsScanning() const { return projectsScanning_; }
+    // Whether a project scan has finished in this run; an empty list then means none was found.
+    bool projectsScanned() const { return projectsScanned_; }
     const QSet<QString>& projectCleaning() const { return projectCleaning_; }
     const QHash<QString, QString>& projectActivity() const { return projectActivity_; }
     const std::optional<ArchivePrompt>& archivePrompt() const { return archivePrompt_; }
@@ -68,6 +70,7 @@ private:
 
     QList<ProjectInfo> projects_;
     bool projectsScanning_ = false;
+    bool projectsScanned_ = false;
     QSet<QString> projectCleaning_;
     QHash<QString, QString> projectActivity_;
     std::optional<ArchivePrompt> archivePrompt_;

@@ -63,6 +63,34 @@ TEST_F(ScreenshotModeTest, APathInAMissingFolderEndsWithStatusOneAfterTheProbeLi
     EXPECT_FALSE(QFile::exists(path("missing")));
 }
 
+// The probe line keeps out of standard output when a report that scripts read there shares the
+// run: the applications report or the AI tools' dump.
+TEST_F(ScreenshotModeTest, TheProbeLineGoesToStandardErrorBesideAReport)
+{
+    const struct {
+        const char* name;
+        QStringList arguments;
+        QByteArray aiDebug;
+        bool onStandardOutput;
+    } cases[] = {
+        {"alone", {"--shot", "clean", "c.png", "0"}, {}, true},
+        {"with another AI debug flag", {"--shot", "clean", "c.png", "0"}, "expand", true},
+        {"beside the applications report", {"--shot", "clean", "c.png", "0", "--apps-report"}, {}, false},
+        {"beside the AI dump", {"--shot", "clean", "c.png", "0"}, "select,dump", false},
+    };
+    const QString line = QStringLiteral("hit-test in top bar: TabButton\n");
+    for (const auto& c : cases) {
+        if (c.aiDebug.isEmpty())
+            qunsetenv("BRIMWICK_AI_DEBUG");
+        else
+            qputenv("BRIMWICK_AI_DEBUG", c.aiDebug);
+        const Run run = shot(c.arguments);
+        EXPECT_EQ(run.status, 0) << c.name << ": " << run.err.toStdString();
+        EXPECT_EQ(run.out.contains(line), c.onStandardOutput) << c.name << ": " << run.out.toStdString();
+        EXPECT_EQ(run.err.contains(line), !c.onStandardOutput) << c.name << ": " << run.err.toStdString();
+    }
+}
+
 // The scans run and are waited for; the size follows "--size".
 TEST_F(ScreenshotModeTest, ScansAndSizes)
 {

@@ -16,6 +16,12 @@ TEST(PlatformTerms, LinuxNamesItsOwnComponents)
         {Platform::PlatformTerms::backupDestinationsHint(), "Add a folder, such as one a cloud drive keeps in sync."},
         {Platform::PlatformTerms::appFoundByRegistry(), "app found on this computer"},
         {Platform::PlatformTerms::appStore(), "a package manager"},
+        {Platform::PlatformTerms::fullDiskAccess(), "File access"},
+        {Platform::PlatformTerms::fullDiskAccessGranted(), "Brimwick measures every folder your account can read."},
+        {Platform::PlatformTerms::fullDiskAccessMissing(), "Folders your account cannot read are left out."},
+        {Platform::PlatformTerms::statusArea(), "tray"},
+        {Platform::PlatformTerms::unlabelledDisk(), "Home disk"},
+        {Platform::PlatformTerms::otherContent(), "Everything else in your home folder"},
     };
     for (const auto& [word, expected] : cases)
         EXPECT_EQ(word.toStdString(), expected.toStdString());

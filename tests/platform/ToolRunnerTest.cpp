@@ -66,4 +66,13 @@ TEST_F(ToolRunner, ARunCanAddInputAndEnvironmentForItselfAlone)
     const Platform::ToolResult early = Platform::runTool({"early"}, {QByteArray(1 << 20, 'x'), {}, {}});
     EXPECT_EQ(early.status, 4);
     EXPECT_EQ(early.output, "done early\n");
+
+    // A variable of the program's own can be kept from one run, and from that run alone.
+    qputenv("BRIMWICK_INHERITED", "mine");
+    addTool("inherited", R"(printf '%s' "${BRIMWICK_INHERITED-unset}")");
+    Platform::RunOptions hidden;
+    hidden.unsetEnvironment = {"BRIMWICK_INHERITED"};
+    EXPECT_EQ(Platform::runTool({"inherited"}, hidden).output, "unset");
+    EXPECT_EQ(Platform::runTool({"inherited"}).output, "mine");
+    qunsetenv("BRIMWICK_INHERITED");
 }

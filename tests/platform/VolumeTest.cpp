@@ -14,8 +14,13 @@ TEST_F(VolumeTest, ReadsTheHomesVolumeAndNothingForAMissingHome)
     EXPECT_GT(total, 0);
     EXPECT_GE(available, 0);
     EXPECT_LE(available, total);
+    // What files take leaves out the blocks kept back for the system, as `df` counts it.
+    const qint64 used = Platform::volumeUsedBytes();
+    EXPECT_GE(used, 0);
+    EXPECT_LE(used, total - available);
 
     qputenv("HOME", path("gone").toLocal8Bit());
     EXPECT_EQ(Platform::volumeTotalBytes(), 0);
     EXPECT_EQ(Platform::volumeAvailableBytes(), 0);
+    EXPECT_EQ(Platform::volumeUsedBytes(), 0);
 }

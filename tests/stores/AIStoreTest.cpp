@@ -267,15 +267,18 @@ TEST_F(AIStoreTest, TrashRunLogsCountsFailuresAndRescans)
     const QObject listening;
     QObject::connect(&FreedNotifier::shared(), &FreedNotifier::brimwickFreed, &listening,
                      [&](qint64 bytes) { reported = bytes; });
+    // A blob whose model stays is not tried, so it is no failure: with both manifests refused,
+    // the three blobs stay as well.
     const struct {
         QStringList refused;
+        qsizetype failed;
         std::optional<QString> failure;
     } cases[] = {
-        {{}, std::nullopt},
-        {{"a", "m2"}, "2 of 5 could not be moved to the Trash. The Log lists each one."},
-        {{"a", "s", "b", "m1", "m2"}, "5 of 5 could not be moved to the Trash. The Log lists each one."},
+        {{}, 0, std::nullopt},
+        {{"a", "m2"}, 2, "2 of 5 could not be moved to the Trash. The Log lists each one."},
+        {{"a", "s", "b", "m1", "m2"}, 2, "2 of 5 could not be moved to the Trash. The Log lists each one."},
     };
-    for (const auto& [refused, failure] : cases) {
+    for (const auto& [refused, failed, failure] : cases) {
         const QMap<QString, QString> byName {{"a", blobA_}, {"s", blobS_}, {"b", blobB_}, {"m1", m1_}, {"m2", m2_}};
         QStringList paths;
         for (const QString& name : refused)
@@ -299,7 +302,7 @@ TEST_F(AIStoreTest, TrashRunLogsCountsFailuresAndRescans)
         ASSERT_EQ(lines.size(), 6) << lines.join('\n').toStdString();
         EXPECT_TRUE(lines.at(0).startsWith("[trash] AI usage: 2 items, ")) << lines.at(0).toStdString();
         EXPECT_TRUE(lines.at(0).endsWith(" moved to Trash")) << lines.at(0).toStdString();
-        EXPECT_EQ(lines.filter(QRegularExpression("^\\[fail\\] ")).size(), refused.size());
+        EXPECT_EQ(lines.filter(QRegularExpression("^\\[fail\\] ")).size(), failed);
         EXPECT_EQ(ai.trashFailure(), failure);
         EXPECT_TRUE(ai.selection().isEmpty());
         EXPECT_TRUE(ai.diskScanned());
@@ -321,7 +324,8 @@ TEST_F(AIStoreTest, TrashRunLogsCountsFailuresAndRescans)
 }
 
 // Every line a Trash run writes, byte for byte: the summary with what moved, then each planned
-// path unindented in the plan's order (moved, refused by the system, rewritten since the scan).
+// path unindented in the plan's order (moved, refused by the system, rewritten since the scan,
+// kept because the model that uses it stays).
 TEST_F(AIStoreTest, TheTrashLogShowsTheSummaryThenEachPlannedPath)
 {
     AIStore ai;
@@ -330,7 +334,7 @@ TEST_F(AIStoreTest, TheTrashLogShowsTheSummaryThenEachPlannedPath)
     Platform::setUntrashableForTesting({m2_});
     ASSERT_TRUE(QFile::remove(blobA_));
     blob(store_, digest('a'), kBlob);
-    const qint64 movedBytes = Engine::size({m1_, blobB_, blobS_});
+    const qint64 movedBytes = Engine::size({m1_});
     const qsizetype start = ActivityLog::shared().lines().size();
     ai.trashSelected();
     ASSERT_TRUE(runEventsUntil([&] { return !ai.trashing() && !ai.diskScanning(); }));
@@ -340,8 +344,31 @@ TEST_F(AIStoreTest, TheTrashLogShowsTheSummaryThenEachPlannedPath)
                             "[trash] " + Engine::displayPath(m1_),
                             "[fail] " + Engine::displayPath(m2_) + " \u2014 Operation not permitted",
                             "[fail] " + Engine::displayPath(blobA_) + " \u2014 changed since the scan",
-                            "[trash] " + Engine::displayPath(blobB_), "[trash] " + Engine::displayPath(blobS_)}));
+                            "[skip] " + Engine::displayPath(blobB_) + " (kept: a model may still use it)",
+                            "[skip] " + Engine::displayPath(blobS_) + " (kept: a model may still use it)"}));
     EXPECT_EQ(ai.trashFailure(), "2 of 5 could not be moved to the Trash. The Log lists each one.");
+}
+
+// The moves of a run are made whether or not the store is still there when it ends: the log
+// keeps every line of it, as it does for the other stores.
+TEST_F(AIStoreTest, AStoreDeletedDuringATrashRunStillLogsItsMoves)
+{
+    auto* ai = new AIStore;
+    scanAndWait(*ai);
+    ai->toggle(*usage(*ai, "ollama"));
+    ActivityLog::shared().clearForTesting();
+    ai->trashSelected();
+    delete ai;
+
+    const QStringList expected {"[trash] " + Engine::displayPath(m1_), "[trash] " + Engine::displayPath(m2_),
+                                "[trash] " + Engine::displayPath(blobA_), "[trash] " + Engine::displayPath(blobB_),
+                                "[trash] " + Engine::displayPath(blobS_)};
+    ASSERT_TRUE(runEventsUntil([&] { return ActivityLog::shared().lines().size() == expected.size() + 1; }))
+        << ActivityLog::shared().lines().join('\n').toStdString();
+    const QStringList lines = ActivityLog::shared().lines();
+    EXPECT_TRUE(lines.at(0).startsWith("[trash] AI usage: 2 items, ")) << lines.at(0).toStdString();
+    EXPECT_EQ(lines.mid(1), expected);
+    EXPECT_FALSE(QFile::exists(m1_));
 }
 
 // A home with a linked folder, names with a line feed and with bytes that are not UTF-8, and a
@@ -387,9 +414,7 @@ TEST_F(AIStoreTest, MoveSkipsChangedAndGonePathsAndGoesOn)
     const QString gone = path(".ollama/gone");
     const QString changed = makeFile(".ollama/changed", 5000);
     const QString kept = makeFile(".ollama/kept", 5000);
-    AIStore::Stamps shown;
-    for (const QString& file : {changed, kept})
-        shown.insert(file, *Platform::fileStamp(file));
+    const AIStore::Shown shown = AIStore::record({changed, kept});
     QFile::remove(changed);
     makeFile(".ollama/changed", 5000);
     const QString unrecorded = makeFile(".ollama/unrecorded", 5000);
@@ -415,7 +440,7 @@ TEST_F(AIStoreTest, UnsafePathsAreFailedMoves)
     item.id = "x";
     item.paths = {outside, path("Library"), path("Library/Caches/x")};
     makeDir("Library/Caches/x");
-    AIStore::Stamps shown {{path("Library/Caches/x"), *Platform::fileStamp(path("Library/Caches/x"))}};
+    const AIStore::Shown shown = AIStore::record({path("Library/Caches/x")});
     EXPECT_EQ(AIStore::plan({item}, home()), QStringList {path("Library/Caches/x")});
     const AIStore::TrashOutcome outcome = AIStore::trash({item}, home(), shown);
     EXPECT_EQ(linesOf(outcome.outcomes),
@@ -448,4 +473,141 @@ TEST_F(AIStoreTest, ATrashRunEndingDuringAScanGetsAScanAfterIt)
     ASSERT_TRUE(runEventsUntil([&] { return scans == 2 && !ai.diskScanning(); }));
     EXPECT_FALSE(item(ai, "m1:latest"));
     EXPECT_TRUE(item(ai, "m2:latest"));
+}
+
+// A manifest that does not move, refused by the system or pulled again since the scan, keeps
+// every blob its model uses, shared or not: the model left on the disk is whole. The other
+// model goes with the blob only it used.
+TEST_F(AIStoreTest, AManifestThatStaysKeepsEveryBlobOfItsModel)
+{
+    const struct {
+        const char* name;
+        std::function<void(const QString& manifest)> keep;
+        QString line;
+    } cases[] = {
+        {"refused", [](const QString& manifest) { Platform::setUntrashableForTesting({manifest}); },
+         " \u2014 Operation not permitted"},
+        {"pulled again",
+         [](const QString& manifest) {
+             QFile file(manifest);
+             ASSERT_TRUE(file.open(QIODevice::Append));
+             file.write(" ");
+         },
+         " \u2014 changed since the scan"},
+    };
+    // Ollama's own files keep the tool listed when only one model is left.
+    makeFile(".ollama/history", 600'000);
+    for (const auto& [name, keep, line] : cases) {
+        Platform::setUntrashableForTesting({});
+        QDir(store_).removeRecursively();
+        makeStore();
+        AIStore ai;
+        scanAndWait(ai);
+        const qint64 wholeModel = item(ai, "m1:latest")->bytes;
+        ai.toggle(*usage(ai, "ollama"));
+        keep(m1_);
+        ActivityLog::shared().clearForTesting();
+        ai.trashSelected();
+        ASSERT_TRUE(runEventsUntil([&] { return !ai.trashing() && !ai.diskScanning(); })) << name;
+
+        EXPECT_TRUE(ActivityLog::shared().lines().contains("[fail] " + Engine::displayPath(m1_) + line))
+            << name << "\n"
+            << ActivityLog::shared().lines().join('\n').toStdString();
+        for (const QString& kept : {m1_, blobA_, blobS_})
+            EXPECT_TRUE(QFile::exists(kept)) << name << " " << kept.toStdString();
+        for (const QString& moved : {m2_, blobB_})
+            EXPECT_FALSE(QFile::exists(moved)) << name << " " << moved.toStdString();
+        ASSERT_TRUE(item(ai, "m1:latest")) << name;
+        EXPECT_EQ(item(ai, "m1:latest")->bytes, wholeModel + (QString(name) == "pulled again" ? 1 : 0)) << name;
+        EXPECT_FALSE(item(ai, "Unfinished and orphaned downloads")) << name;
+    }
+}
+
+// A store with a manifest that cannot be read: the estimate is what the run moves (the chosen
+// manifest alone), the confirmation says why the model's files stay, and the blobs no readable
+// manifest names are listed as orphaned downloads that cannot be ticked.
+TEST_F(AIStoreTest, AStoreWithAnUnreadableManifestPromisesOnlyWhatMoves)
+{
+    manifest(store_, "broken/latest", {"sha256-not-a-digest"});
+    const QString leftOver = blob(store_, digest('d'), 300'000);
+    AIStore ai;
+    scanAndWait(ai);
+    EXPECT_TRUE(ai.keepsModelFiles());
+    const std::optional<AIItem> orphans = item(ai, "Unfinished and orphaned downloads");
+    ASSERT_TRUE(orphans);
+    EXPECT_EQ(orphans->bytes, 300'000);
+    EXPECT_FALSE(orphans->canBeTicked());
+    const AIToolUsage& ollama = *usage(ai, "ollama");
+    EXPECT_EQ(names(AIStore::bulkItems(ollama)), (QStringList {"m1:latest", "m2:latest", "broken:latest"}));
+
+    ai.toggle(*orphans);
+    EXPECT_TRUE(ai.selection().isEmpty());
+    ai.toggle(ollama);
+    EXPECT_EQ(ai.mark(ollama), CheckMark::on);
+    ai.toggle(ollama);
+    ai.toggle(*item(ai, "m1:latest"));
+    const qint64 estimate = AICatalog::freedBytes(ai.selectedItems(), ai.allItems());
+    EXPECT_EQ(estimate, QFileInfo(m1_).size());
+    EXPECT_TRUE(ai.trashWarning().startsWith("This moves " + Format::bytes(estimate) + " from Ollama"));
+    EXPECT_TRUE(ai.trashWarning().contains(
+        "\n\nModel files another model may use stay: a manifest in ~/.ollama/models could not be read."))
+        << ai.trashWarning().toStdString();
+
+    ActivityLog::shared().clearForTesting();
+    ai.trashSelected();
+    ASSERT_TRUE(runEventsUntil([&] { return !ai.trashing() && !ai.diskScanning(); }));
+    EXPECT_EQ(ActivityLog::shared().lines().mid(1), QStringList {"[trash] " + Engine::displayPath(m1_)});
+    EXPECT_EQ(ai.trashFailure(), std::nullopt);
+    // What m1 alone used is counted again, and kept.
+    const std::optional<AIItem> after = item(ai, "Unfinished and orphaned downloads");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->paths, (QStringList {blobA_, leftOver}));
+    EXPECT_EQ(after->bytes, kBlob + 300'000);
+    EXPECT_FALSE(after->canBeTicked());
+    EXPECT_TRUE(QFile::exists(blobA_));
+}
+
+// A model store that is a link to a folder outside the home: its rows and the confirmation
+// name the real folder, the move goes from the folder the scan found, a file beside the store
+// survives, and a folder replaced since the scan is refused.
+TEST_F(AIStoreTest, AStoreReachedThroughALinkNamesItsRealFolder)
+{
+    const QString outside = QDir::cleanPath(home() + "/../elsewhere");
+    QDir(store_).removeRecursively();
+    QDir().mkpath(outside + "/models");
+    const QString keep = OllamaFiles::write(outside + "/keep.txt", "must survive");
+    ASSERT_TRUE(QFile::link(outside + "/models", store_));
+    makeStore();
+    const QString realM1 = outside + "/models/manifests/registry.ollama.ai/library/m1";
+    const QString realM2 = outside + "/models/manifests/registry.ollama.ai/library/m2";
+
+    AIStore ai;
+    scanAndWait(ai);
+    ASSERT_TRUE(item(ai, "m1:latest"));
+    EXPECT_EQ(item(ai, "m1:latest")->paths, QStringList {m1_}) << "the path as the user knows it";
+    EXPECT_EQ(item(ai, "m1:latest")->linkedFolders, QStringList {realM1});
+    ai.toggle(*item(ai, "m1:latest"));
+    ai.toggle(*item(ai, "m2:latest"));
+    EXPECT_TRUE(ai.trashWarning().contains("\n\nSome of these files are in " + Engine::displayPath(realM1)
+                                           + ", reached through a link.\nSome of these files are in "
+                                           + Engine::displayPath(realM2) + ", reached through a link."))
+        << ai.trashWarning().toStdString();
+
+    // m2's folder is swapped for another holding a manifest of the same name.
+    ASSERT_TRUE(QDir().rename(realM2, outside + "/m2-shown"));
+    manifest(outside + "/models", "m2/latest", {digest('c'), digest('b')});
+    ai.trashSelected();
+    ASSERT_TRUE(runEventsUntil([&] { return !ai.trashing() && !ai.diskScanning(); }));
+
+    EXPECT_FALSE(QFile::exists(realM1 + "/latest"));
+    EXPECT_TRUE(QFile::exists(Platform::trashFolder() + "/files/latest"));
+    EXPECT_TRUE(ActivityLog::shared().lines().contains("[fail] " + Engine::displayPath(m2_)
+                                                       + " \u2014 changed since the scan"));
+    EXPECT_TRUE(QFile::exists(realM2 + "/latest"));
+    EXPECT_TRUE(QFile::exists(outside + "/m2-shown/latest"));
+    // m1's own blob went; those the new m2 uses stay with it.
+    EXPECT_FALSE(QFile::exists(outside + "/models/blobs/" + QFileInfo(blobA_).fileName()));
+    EXPECT_TRUE(QFile::exists(outside + "/models/blobs/" + QFileInfo(blobS_).fileName()));
+    EXPECT_TRUE(QFile::exists(outside + "/models/blobs/" + QFileInfo(blobB_).fileName()));
+    EXPECT_TRUE(QFile::exists(keep));
 }

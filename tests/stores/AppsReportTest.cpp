@@ -20,7 +20,7 @@ TEST_F(AppsReportTest, TheReportListsRefusalsDryRunsLeftoversAndWhatWasLeftOut)
     makeFile("Library/Application Support/com.orphan.x/data", 100);
     // Every bundle is there: a dry run checks what it would move as the move itself does.
     makeDir("root/Applications/Bad\nName.app");
-    const QList<AppInfo> apps = {
+    QList<AppInfo> apps = {
         {systemApp("Notes.app"),
          "Notes",
          "com.apple.Notes",
@@ -42,10 +42,15 @@ TEST_F(AppsReportTest, TheReportListsRefusalsDryRunsLeftoversAndWhatWasLeftOut)
         {systemApp("Bad\nName.app"), "Bad\nName", "com.evil.\x1b[2J", "1\u2028", 0, 0, 0, {}, std::nullopt},
         {"/opt/Tool.app", "Tool", "", "", 0, 0, 0, {}, std::nullopt},
     };
-    const QList<AppLeftover> leftovers = {
+    QList<AppLeftover> leftovers = {
         {"Gone Tool", "com.gone.tool", {library("Caches/com.gone.tool")}, 9'000, now.addDays(-3)},
         {"com.orphan.x", "com.orphan.x", {library("Application Support/com.orphan.x")}, 2'000, std::nullopt},
     };
+    // What the scan read of each path: a removal acts only on what still is as it read it.
+    for (AppInfo& app : apps)
+        app.scanned = AppScanner::scanPaths(QStringList {app.path} + app.libraryPaths);
+    for (AppLeftover& leftover : leftovers)
+        leftover.scanned = AppScanner::scanPaths(leftover.paths);
     const QStringList skipped = {"com.maker.y: app found on this computer", "back\\slash: \u009b31m"};
     EXPECT_EQ(AppsReport::lines(apps, leftovers, false, skipped, now).join('\n'),
               QStringList({

@@ -3,6 +3,7 @@
 #include "engine/apps/History.h"
 #include "engine/apps/SeenApp.h"
 #include "engine/apps/SurveyFixture.h"
+#include "engine/clean/Support.h"
 #include "stores/AppsStore.h"
 #include "support/EventLoop.h"
 
@@ -45,6 +46,17 @@ protected:
         }
         return nullptr;
     }
+
+    // Counts what the central state would hear of freed bytes.
+    struct FreedReports {
+        QList<qint64> amounts;
+        QObject receiver;
+        FreedReports()
+        {
+            QObject::connect(&FreedNotifier::shared(), &FreedNotifier::brimwickFreed, &receiver,
+                             [this](qint64 bytes) { amounts.append(bytes); });
+        }
+    };
 
     static QStringList pathsOf(const QList<AppInfo>& apps)
     {

@@ -28,17 +28,6 @@ protected:
         store.setSelectedApps(all);
     }
 
-    // Counts what the central state would hear of freed bytes.
-    struct FreedReports {
-        QList<qint64> amounts;
-        QObject receiver;
-        FreedReports()
-        {
-            QObject::connect(&FreedNotifier::shared(), &FreedNotifier::brimwickFreed, &receiver,
-                             [this](qint64 bytes) { amounts.append(bytes); });
-        }
-    };
-
     static QStringList logSince(qsizetype start) { return ActivityLog::shared().lines().mid(start); }
 };
 
@@ -100,7 +89,7 @@ TEST_F(AppsStoreRemovalTest, TheRequestsNameTheirAppsFilesAndSizes)
     ASSERT_EQ(store.confirmation()->targets.size(), 5);
     const AppInfo& first = store.apps().first();
     EXPECT_EQ(store.confirmation()->targets.first(),
-              (RemovalTarget {first.name, first.path, first.libraryPaths, first.bytes}));
+              (RemovalTarget {first.name, first.path, first.libraryPaths, first.bytes, first.scanned, {}, {}}));
 
     const QUuid firstRequest = store.confirmation()->id;
     store.setSelectedApps({lonely});
@@ -264,11 +253,62 @@ TEST_F(AppsStoreRemovalTest, NothingFreedIsNeverReported)
 {
     AppsStore store;
     FreedReports freed;
-    store.perform({QUuid::createUuid(), "t", "m", {{"Gone", std::nullopt, {library("Caches/missing")}, 0}}});
+    store.perform({QUuid::createUuid(), "t", "m", {{"Gone", std::nullopt, {library("Caches/missing")}, 0, {}, {}, {}}}});
     ASSERT_TRUE(runEventsUntil([&store] { return !store.removing(); }));
     EXPECT_TRUE(freed.amounts.isEmpty());
     EXPECT_EQ(ActivityLog::shared().lines(), QStringList({"[apps] Leftovers of Gone: 0 items moved to Trash, 0 KB"}));
     EXPECT_FALSE(store.notice());
+}
+
+// Names come from bundles and the history as anyone wrote them: a line feed must not split a
+// log line, a right-to-left override must not turn an alert's text around.
+TEST_F(AppsStoreRemovalTest, NamesAreEscapedInTheLogAndTheAlerts)
+{
+    const QString feed = addApp("Line\nFeed", "com.acme.feed", 40'000);
+    const QString flip = addApp("Flip\u202egnp.exe", "com.acme.flip", 20'000);
+    const QString apple = addApp("Notes\u202e", "com.apple.notes", 10'000);
+    const QString busy = addApp("Busy\nBee", "com.acme.busy", 5'000);
+    running(busy);
+    remember({{"com.gone.tool", "Gone\nTool\u202e"}});
+    makeFile("Library/Caches/com.gone.tool/data", 3000);
+    Platform::setUntrashableForTesting({flip});
+    AppsStore store;
+    scanToEnd(store);
+
+    store.setSelectedApps({apple, busy});
+    store.requestUninstall();
+    ASSERT_TRUE(store.notice());
+    EXPECT_EQ(store.notice()->message, "Notes\\u202e is made by Apple and stays.\nQuit Busy\\nBee first.");
+
+    store.setSelectedApps({feed, flip, busy});
+    store.requestUninstall();
+    ASSERT_TRUE(store.confirmation());
+    EXPECT_TRUE(store.confirmation()->message.startsWith("Line\\nFeed and Flip\\u202egnp.exe will be moved"))
+        << store.confirmation()->message.toStdString();
+    EXPECT_TRUE(store.confirmation()->message.endsWith("\n\nLeft alone: Quit Busy\\nBee first."));
+    // The targets keep the names as they are: leftovers are matched by them.
+    EXPECT_EQ(store.confirmation()->targets.first().name, "Line\nFeed");
+    store.perform(*store.confirmation());
+    ASSERT_TRUE(runEventsUntil([&store] { return !store.removing() && !store.scanning(); }, 60000));
+    ASSERT_TRUE(store.notice());
+    EXPECT_TRUE(store.notice()->message.startsWith("Flip\\u202egnp.exe could not be moved to the Trash."))
+        << store.notice()->message.toStdString();
+
+    store.toggleAllLeftovers();
+    store.requestTrashLeftovers();
+    ASSERT_TRUE(store.confirmation());
+    EXPECT_TRUE(store.confirmation()->message.startsWith("1 file left in ~/Library by Gone\\nTool\\u202e, "));
+    store.perform(*store.confirmation());
+    ASSERT_TRUE(runEventsUntil([&store] { return !store.removing(); }));
+    EXPECT_TRUE(store.leftovers().isEmpty());
+
+    QStringList summaries;
+    for (const QString& line : ActivityLog::shared().lines()) {
+        EXPECT_FALSE(line.contains('\n')) << line.toStdString();
+        if (line.startsWith("[apps] "))
+            summaries.append(line.section(':', 0, 0));
+    }
+    EXPECT_EQ(summaries, QStringList({"[apps] Uninstalled Line\\nFeed", "[apps] Leftovers of Gone\\nTool\\u202e"}));
 }
 
 // Every line a removal writes, byte for byte: each target's path lines unindented in the order
@@ -284,11 +324,19 @@ TEST_F(AppsStoreRemovalTest, TheLogShowsEachPathThenEachTargetsSummary)
     const QString stuckCache = makeFile("Library/Caches/com.acme.stuck/data", 4096);
     const QString odd = makeFile("Library/Caches/com.gone.tool/line\nfeed", 9000);
     Platform::setUntrashableForTesting({stuck, library("Caches/com.acme.editor")});
-    const qint64 lockedBytes = Engine::size({library("Caches/com.acme.editor")});
+    const ScannedPaths scanned = AppScanner::scanPaths(
+        {editor, prefs, library("Caches/com.acme.editor"), stuck, library("Caches/com.acme.stuck"), odd});
+    const qint64 lockedBytes = scanned.value(library("Caches/com.acme.editor")).bytes;
     const QList<RemovalTarget> targets {
-        {"Editor", editor, {prefs, library("Caches/com.acme.editor"), library("Caches/gone-since")}, 900'000},
-        {"Stuck", stuck, {library("Caches/com.acme.stuck")}, 500'000},
-        {"Gone Tool", std::nullopt, {library("Caches/com.gone.tool/line\nfeed")}, 300'000},
+        {"Editor",
+         editor,
+         {prefs, library("Caches/com.acme.editor"), library("Caches/gone-since")},
+         900'000,
+         scanned,
+         {},
+         {}},
+        {"Stuck", stuck, {library("Caches/com.acme.stuck")}, 500'000, scanned, {}, {}},
+        {"Gone Tool", std::nullopt, {odd}, 300'000, scanned, {}, {}},
     };
     AppsStore store;
     const qsizetype start = ActivityLog::shared().lines().size();

@@ -127,7 +127,7 @@ TEST_F(AppsStoreScanTest, AScanIsIgnoredWhileOneRunsOrARemovalRuns)
     QList<QFuture<void>> holding;
     for (int worker = 0; worker < workers; ++worker)
         holding.append(Background::run([&gate] { gate.acquire(); }));
-    store.perform({QUuid::createUuid(), "t", "m", {{"Nothing", std::nullopt, {}, 0}}});
+    store.perform({QUuid::createUuid(), "t", "m", {{"Nothing", std::nullopt, {}, 0, {}, {}, {}}}});
     ASSERT_TRUE(store.removing());
     const int afterPerform = changes;
     store.scan();

@@ -5,6 +5,8 @@
 #include "support/FakeHome.h"
 #include "support/Gate.h"
 
+#include <QScopeGuard>
+
 using DestinationsStoreTest = FakeHome;
 
 TEST_F(DestinationsStoreTest, AddingAFolderProbesItAndRemovingItForgetsTheResult)
@@ -25,6 +27,12 @@ TEST_F(DestinationsStoreTest, AddingAFolderProbesItAndRemovingItForgetsTheResult
     // probe could otherwise have ended by then.
     Gate busy;
     const int threads = Background::pool().maxThreadCount();
+    // On a busy machine a thread may come to the gate after the test has let it open, or after a
+    // failed check has ended the test: the gate stays, open, until every thread has passed it.
+    const auto drained = qScopeGuard([&] {
+        busy.release(threads);
+        Background::pool().waitForDone();
+    });
     for (int thread = 0; thread < threads; ++thread)
         Background::pool().start([&busy] { busy.wait(); });
     store.addCustomDestination(folder);

@@ -235,6 +235,19 @@ TEST_F(ProjectsStoreTest, AFailedPushRaisesItsLastFailureLine)
     }
 }
 
+// A line feed in a project's name stays inside its banner line.
+TEST_F(ProjectsStoreTest, ThePushBannersKeepTheNameOnOneLine)
+{
+    setFound({"/p/de\nmo"}, {record("/p/de\nmo", 5)});
+    scanAndWait();
+    pushResult = {true, {Outcome::command(Outcome::Kind::done, "pushed to octocat/de-mo")}};
+    store->pushProjectToGitHub(store->projects()[0]);
+    ASSERT_TRUE(runEventsUntil([&] { return store->projectActivity().isEmpty(); }));
+    EXPECT_EQ(newLines(),
+              QStringList({QStringLiteral("\u2014 Pushing de\\nmo to GitHub \u2014"), "    [done] pushed to octocat/de-mo",
+                           QStringLiteral("\u2014 de\\nmo is on GitHub \u2014")}));
+}
+
 TEST_F(ProjectsStoreTest, AnArchiveAsksAboutTheLocalCopyOrRaisesItsFixedFailure)
 {
     setFound({"/p/demo"}, {record("/p/demo", 5)});

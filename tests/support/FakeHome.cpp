@@ -45,7 +45,9 @@ const char* const kEnvNames[] = {"HOME",
                                  "BRIMWICK_TEST_GITHUB_API",
                                  "BRIMWICK_TEST_GITHUB_WEB",
                                  "BRIMWICK_AI_HOME",
-                                 "BRIMWICK_AI_DEBUG"};
+                                 "BRIMWICK_AI_DEBUG",
+                                 "GIT_ASKPASS",
+                                 "SSH_ASKPASS"};
 // Addresses a test run may be pointed at; none is set unless a test sets it.
 const char* const kTestAddressNames[]
     = {"BRIMWICK_TEST_USAGE_BASE", "BRIMWICK_TEST_GITHUB_API", "BRIMWICK_TEST_GITHUB_WEB"};
@@ -68,6 +70,9 @@ void FakeHome::SetUp()
     qunsetenv("BRIMWICK_TEST_APPS_ROOT");
     qunsetenv("BRIMWICK_AI_HOME");
     qunsetenv("BRIMWICK_AI_DEBUG");
+    // No password prompt program of the developer's desktop starts from a test's git run.
+    qunsetenv("GIT_ASKPASS");
+    qunsetenv("SSH_ASKPASS");
     AIStore::resetForTesting();
     ActivityLog::shared().clearForTesting();
     // The system's data folders (installed applications' desktop entries) stay out of reach.

@@ -31,7 +31,8 @@ protected:
 
     // A `gh` client signed in with `account` (login and id as it prints them), or signed out.
     // It records its calls in gh.log; `repo create` ends with `createStatus` after printing
-    // `createOutput`.
+    // `createOutput`, and first pushes with git as the real one does when `ghPushesTo` named a
+    // place. `api repos/...` answers what `ghRepoAnswer` set, nothing before.
     void signInGh(std::optional<std::pair<QString, QString>> account, int loginStatus = 0, int idStatus = 0,
                   int createStatus = 0, const QString& createOutput = QString())
     {
@@ -47,7 +48,12 @@ case "$1 $2" in
       .login) cat '%1/gh-login'; exit %3 ;;
       .id) cat '%1/gh-id'; exit %4 ;;
     esac ;;
-  "repo create") cat '%1/gh-create'; exit %5 ;;
+  "api repos/"*) cat '%1/gh-repo' 2>/dev/null; exit "$(cat '%1/gh-repo-status' 2>/dev/null || echo 1)" ;;
+  "repo create") if [ -e '%1/gh-push-to' ]; then
+      while [ $# -gt 0 ] && [ "$1" != --source ]; do shift; done
+      git -C "$2" push "$(cat '%1/gh-push-to')" HEAD || exit 1
+    fi
+    cat '%1/gh-create'; exit %5 ;;
 esac
 exit 1)sh")
                     .arg(dir)
@@ -56,6 +62,16 @@ exit 1)sh")
                     .arg(idStatus)
                     .arg(createStatus));
     }
+
+    // What the signed-in `gh` prints for `gh api repos/OWNER/NAME`, and its exit status (gh
+    // prints GitHub's error answer too, and exits 1).
+    void ghRepoAnswer(const QString& json, int status = 0)
+    {
+        writeText(toolsDir() + "/gh-repo", json);
+        writeText(toolsDir() + "/gh-repo-status", QString::number(status));
+    }
+    // `gh repo create --push` pushes to `address` with git.
+    void ghPushesTo(const QString& address) { writeText(toolsDir() + "/gh-push-to", address); }
 
     // The calls the fake `gh` received, each as "[argument][argument]...".
     QStringList ghCalls() { return readText(toolsDir() + "/gh.log").split('\n', Qt::SkipEmptyParts); }

@@ -300,7 +300,7 @@ QWidget* screenParts()
         = new LabeledPanel("Go to", "chevron.right", false, navRows, new LinkButton("Show all", "chevron.right", true));
 
     auto* settings = columnOf({
-        new SettingRow("gearshape", Theme::accent, "Open at login", "Start Brimwick in the menu bar when you log in.",
+        new SettingRow("gearshape", Theme::accent, "Open at login", "Start Brimwick in the tray when you log in.",
                        new KitToggle(true)),
         new Rule,
         new SettingRow("waveform.path.ecg", Theme::teal, "Sample interval",

@@ -4,6 +4,7 @@
 #include "engine/ai/AISource.h"
 #include "engine/ai/AITool.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -78,9 +79,11 @@ struct OllamaModel {
 // What an Ollama store holds.
 struct OllamaStore {
     QList<OllamaModel> models; // manifests in sorted order, depth first
-    // Some manifest could not be read or parsed, or names a blob in a way not understood (a
-    // digest that is not "algorithm:hex", which could point outside the store). The blobs it
-    // means still belong to a model, so none of the store's blobs may be called orphans.
+    // Some manifest could not be read or parsed, lies where the listing cannot reach (a folder
+    // that cannot be read, deeper than a path can name), or names a blob in a way not
+    // understood (a digest that is not "algorithm:hex", which could point outside the store).
+    // The blobs it means still belong to a model, so none of the store's blobs may be moved
+    // as orphans.
     bool unreadableManifest = false;
 };
 
@@ -97,15 +100,34 @@ struct ModelPair {
 // `removing` that no other pair references, each once.
 QMap<QString, qint64> releasedBlobs(const QSet<QString>& removing, const QList<ModelPair>& models);
 
+// What moving items to the Trash moves, in its parts: the paths of the plain items, then store
+// by store the chosen manifests and the blobs that no other model uses.
+struct PlannedStore {
+    QString folder; // the store: the folder holding "manifests" and "blobs"
+    QStringList manifests; // sorted
+    QStringList blobs; // released by the manifests, sorted
+    // For each chosen manifest read from the disk, the released blobs it references.
+    QHash<QString, QSet<QString>> releasedBy;
+};
+struct PlannedMoves {
+    QStringList plain;
+    QList<PlannedStore> stores; // in order of their folders
+    // Every path, in the order trashPlan gives them.
+    QStringList paths() const;
+};
+PlannedMoves plannedMoves(const QList<AIItem>& items);
+
 // The paths that moving the items to the Trash moves, in order: every path of the plain items
 // as given, then store by store (in order of the store's folder) its chosen manifests and the
 // blobs no other model uses, both sorted. Which blobs go is decided by the manifests on disk
 // now. A store with a manifest that cannot be read releases no blob, and its orphaned
-// downloads are left out as well, as are orphans that a manifest references by now.
+// downloads are left out as well, as are orphans that a manifest references by now and items
+// that cannot be ticked.
 QStringList trashPlan(const QList<AIItem>& items);
 
 // The bytes moving `selected` would free, from the scan's figures alone: a blob counts only
-// when no model of `among` outside the selection still uses it.
+// when no model of `among` outside the selection still uses it, and never for a model of a
+// store the scan marked unreadable (only its manifest moves).
 qint64 freedBytes(const QList<AIItem>& selected, const QList<AIItem>& among);
 
 // Whether the path, both standardised, lies strictly inside `home` and is not one of the

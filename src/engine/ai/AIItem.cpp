@@ -5,6 +5,11 @@ QString AIItem::location() const
     return paths.isEmpty() ? QString() : paths.first();
 }
 
+bool AIItem::canBeTicked() const
+{
+    return !unreadableStore || ollamaDir.has_value();
+}
+
 qint64 AIToolUsage::bytes() const
 {
     qint64 total = 0;

@@ -24,9 +24,19 @@ struct AIItem {
     QStringList paths; // moving all of them to the Trash removes the item
     std::optional<QString> ollamaDir; // one Ollama model: the store that holds its manifest and blobs
     QMap<QString, qint64> blobs; // one Ollama model: blob path to size
+    // Set on every item of an Ollama store one of whose manifests could not be read: any blob
+    // may be that manifest's, so the store's models release no blob and its orphaned downloads
+    // stay where they are.
+    bool unreadableStore = false;
+    // The real folders, outside the real AI home, that its paths lie in when they are reached
+    // through a link, in the order of its paths, each once. Filled when the scan is recorded.
+    QStringList linkedFolders;
 
     // The first path, or "" when there is none.
     QString location() const;
+    // Whether the user may tick it for the Trash: every item but the orphaned downloads of a
+    // store marked unreadable.
+    bool canBeTicked() const;
 
     bool operator==(const AIItem&) const = default;
 };

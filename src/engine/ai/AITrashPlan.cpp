@@ -100,30 +100,58 @@ QMap<QString, qint64> releasedBlobs(const QSet<QString>& removing, const QList<M
     return released;
 }
 
-QStringList trashPlan(const QList<AIItem>& items)
+QStringList PlannedMoves::paths() const
 {
-    QStringList plan;
+    QStringList all = plain;
+    for (const PlannedStore& store : stores)
+        all += store.manifests + store.blobs;
+    return all;
+}
+
+PlannedMoves plannedMoves(const QList<AIItem>& items)
+{
+    PlannedMoves plan;
     QMap<QString, QSet<QString>> manifestsByStore; // ordered by the store's folder
     for (const AIItem& item : items) {
+        if (!item.canBeTicked())
+            continue;
         if (item.ollamaDir) {
             QSet<QString>& manifests = manifestsByStore[*item.ollamaDir];
             for (const QString& path : item.paths)
                 manifests.insert(path);
         } else if (const auto folder = orphansFolder(item)) {
-            plan.append(stillOrphaned(item, *folder));
+            plan.plain.append(stillOrphaned(item, *folder));
         } else {
-            plan.append(item.paths);
+            plan.plain.append(item.paths);
         }
     }
     for (auto group = manifestsByStore.cbegin(); group != manifestsByStore.cend(); ++group) {
-        plan.append(sorted(group.value().values()));
-        const OllamaStore store = ollamaModels(group.key());
+        PlannedStore store;
+        store.folder = group.key();
+        store.manifests = sorted(group.value().values());
+        const OllamaStore models = ollamaModels(group.key());
         // A manifest that cannot be read may use any blob: releasing one could break its model.
-        if (store.unreadableManifest)
-            continue;
-        plan.append(sorted(releasedBlobs(group.value(), pairsOf(store)).keys()));
+        if (!models.unreadableManifest) {
+            const QMap<QString, qint64> released = releasedBlobs(group.value(), pairsOf(models));
+            store.blobs = sorted(released.keys());
+            for (const OllamaModel& model : models.models) {
+                if (!group.value().contains(model.manifest))
+                    continue;
+                QSet<QString>& own = store.releasedBy[model.manifest];
+                for (auto blob = model.blobs.cbegin(); blob != model.blobs.cend(); ++blob) {
+                    if (released.contains(blob.key()))
+                        own.insert(blob.key());
+                }
+            }
+        }
+        plan.stores.append(store);
     }
     return plan;
+}
+
+QStringList trashPlan(const QList<AIItem>& items)
+{
+    return plannedMoves(items).paths();
 }
 
 qint64 freedBytes(const QList<AIItem>& selected, const QList<AIItem>& among)
@@ -139,7 +167,8 @@ qint64 freedBytes(const QList<AIItem>& selected, const QList<AIItem>& among)
         for (const qint64 size : item.blobs)
             blobBytes += size;
         total += item.bytes - blobBytes;
-        if (!item.paths.isEmpty())
+        // A store with a manifest that could not be read releases no blob when it is planned.
+        if (!item.paths.isEmpty() && !item.unreadableStore)
             removing.insert(item.paths.first());
     }
     if (removing.isEmpty())

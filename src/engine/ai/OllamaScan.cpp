@@ -31,6 +31,7 @@ SourceItems scanOllama(const QString& modelsFolder, const AITool& tool)
         item.paths = {model.manifest};
         item.ollamaDir = modelsFolder;
         item.blobs = model.blobs;
+        item.unreadableStore = store.unreadableManifest;
         result.items.append(item);
     }
     qint64 referencedBytes = 0;
@@ -39,9 +40,8 @@ SourceItems scanOllama(const QString& modelsFolder, const AITool& tool)
     result.sharedBytes = blobsPerModel - referencedBytes;
 
     // Blob files no model names are left over from downloads that never finished. When some
-    // manifest could not be read, its model's blobs would look the same, so none are offered.
-    if (store.unreadableManifest)
-        return result;
+    // manifest could not be read, its model's blobs look the same: they are still counted
+    // here, so the store's size is whole, but the item is marked and cannot be ticked.
     QStringList orphans;
     qint64 orphanBytes = 0;
     for (const QString& blob : entries(modelsFolder + QStringLiteral("/blobs"), 1)) {
@@ -59,6 +59,7 @@ SourceItems scanOllama(const QString& modelsFolder, const AITool& tool)
         item.bytes = orphanBytes;
         item.files = static_cast<int>(orphans.size());
         item.paths = orphans;
+        item.unreadableStore = store.unreadableManifest;
         result.items.append(item);
     }
     return result;

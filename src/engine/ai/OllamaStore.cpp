@@ -1,13 +1,14 @@
 #include "engine/ai/AICatalog.h"
 #include "engine/ai/AIFileFacts.h"
 
-#include "platform/FileFacts.h"
 #include "platform/FolderEntries.h"
 #include "platform/ReadOnlyFile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <cerrno>
 
 // Reading an Ollama store: a tree of small JSON manifests under "manifests", each naming the
 // blobs of one model by digest, and the blob files under "blobs".
@@ -66,10 +67,11 @@ struct Manifest {
     bool doubtful = false;
 };
 
-// Nothing when the file cannot be read or is not a JSON object.
-std::optional<Manifest> readManifest(const QString& modelsFolder, const QString& path)
+// Nothing when the file cannot be read or is not a JSON object; `openError` then receives the
+// errno of an open that failed, else 0.
+std::optional<Manifest> readManifest(const QString& modelsFolder, const QString& path, int* openError)
 {
-    const auto contents = Platform::readRegularFile(path, manifestLimit);
+    const auto contents = Platform::readRegularFile(path, manifestLimit, openError);
     if (!contents)
         return std::nullopt;
     QJsonParseError error;
@@ -117,14 +119,18 @@ std::optional<Manifest> readManifest(const QString& modelsFolder, const QString&
 
 // Walks the manifests depth first in name order. Hidden entries are passed over with all they
 // hold; a symbolic link is never entered, so nothing outside the store becomes a model.
+// Manifests that cannot be seen (in a folder that cannot be read, deeper than a path can name,
+// or under a name that is not text) may still use blobs, so they mark the store. An entry
+// removed while the walk was on its way to it held no manifest by then.
 void readFolder(const QString& modelsFolder, const QString& folder, const QStringList& parts, OllamaStore& store)
 {
     qsizetype undecodable = 0;
-    const auto listing = Platform::folderEntries(folder, &undecodable);
-    // Manifests that cannot be seen (in a folder that cannot be read, or under a name that is
-    // not text) may still use blobs. A missing folder holds none.
+    int error = 0;
+    const auto listing = Platform::folderEntries(folder, &undecodable, &error);
     if (!listing) {
-        if (Platform::isFolder(folder))
+        // A store without a manifests folder, or with a file in its place, has no models.
+        const bool noManifests = error == ENOENT || (parts.isEmpty() && error == ENOTDIR);
+        if (!noManifests)
             store.unreadableManifest = true;
         return;
     }
@@ -138,10 +144,11 @@ void readFolder(const QString& modelsFolder, const QString& folder, const QStrin
         if (entry.isFolder) {
             readFolder(modelsFolder, path, here, store);
         } else if (here.size() >= 2) {
-            const auto manifest = readManifest(modelsFolder, path);
+            int readError = 0;
+            const auto manifest = readManifest(modelsFolder, path, &readError);
             if (manifest)
                 store.models.append({modelName(here), path, manifest->blobs});
-            if (!manifest || manifest->doubtful)
+            if ((!manifest && readError != ENOENT) || (manifest && manifest->doubtful))
                 store.unreadableManifest = true;
         }
     }

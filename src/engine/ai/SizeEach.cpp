@@ -1,61 +1,35 @@
 #include "engine/ai/SizeEach.h"
 
-#include "engine/clean/Engine.h"
-#include "platform/FileFacts.h"
+#include "platform/DiskUsage.h"
+#include "platform/OpenFolder.h"
 
 #include <QFile>
-#include <QHash>
-
-#include <limits>
 
 namespace Engine {
 
 namespace {
 
-// The KiB count at the start of one `du` record, in bytes; nothing unless it is plain digits
-// whose byte count fits.
-std::optional<qint64> bytesOf(QByteArrayView count)
+// What the entry at `path` takes, counted from its opened parent: the folders on the way may
+// be links (a linked models folder), the entry itself is never followed.
+qint64 sizeOf(const QString& path)
 {
-    if (count.isEmpty())
-        return std::nullopt;
-    qint64 kib = 0;
-    for (const char c : count) {
-        if (c < '0' || c > '9' || kib > (std::numeric_limits<qint64>::max() / 1024 - (c - '0')) / 10)
-            return std::nullopt;
-        kib = kib * 10 + (c - '0');
-    }
-    return kib * 1024;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0 || slash == path.size() - 1)
+        return 0;
+    const Platform::OpenFolder parent = Platform::OpenFolder::open(slash == 0 ? QStringLiteral("/") : path.left(slash));
+    if (!parent.isOpen())
+        return 0;
+    return Platform::diskUsageAt(parent.descriptor(), QFile::encodeName(path.mid(slash + 1))).bytes;
 }
 
 } // namespace
 
 QList<qint64> sizeEach(const QStringList& paths)
 {
-    QList<qint64> sizes(paths.size(), 0);
-    QHash<QByteArray, qsizetype> indexOf;
-    QStringList existing;
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        if (!Platform::exists(paths.at(i)) || indexOf.contains(QFile::encodeName(paths.at(i))))
-            continue;
-        indexOf.insert(QFile::encodeName(paths.at(i)), i);
-        existing.append(paths.at(i));
-    }
-    if (existing.isEmpty())
-        return sizes;
-    // Records end in NUL, which no path holds, and name their path: a path that vanished
-    // before `du` reached it leaves no record and moves no other size onto the wrong path.
-    const QStringList arguments = QStringList {QStringLiteral("du"), QStringLiteral("-0"), QStringLiteral("-l"),
-                                               QStringLiteral("-sk"), QStringLiteral("--")}
-        + existing;
-    for (const QByteArray& record : Platform::runToolStandardOutput(arguments).bytes.split('\0')) {
-        const qsizetype tab = record.indexOf('\t');
-        if (tab < 0)
-            continue;
-        const auto at = indexOf.constFind(record.mid(tab + 1));
-        const auto bytes = bytesOf(QByteArrayView(record).first(tab));
-        if (at != indexOf.cend() && bytes)
-            sizes[*at] = *bytes;
-    }
+    QList<qint64> sizes;
+    sizes.reserve(paths.size());
+    for (const QString& path : paths)
+        sizes.append(sizeOf(path));
     return sizes;
 }
 

@@ -15,12 +15,15 @@ bool AppInfo::isProtected() const
 
 namespace AppScanner {
 
-AppInfo measure(const InstalledApp& app, const QStringList& files)
+AppInfo measure(const InstalledApp& app, const QStringList& files, const QStringList& byIdentifier)
 {
-    const qint64 bundleBytes = Engine::size({app.path});
-    const qint64 libraryBytes = Engine::size(files);
-    return {app.path,    app.name,     app.bundleID, app.version, bundleBytes + libraryBytes,
-            bundleBytes, libraryBytes, files,        app.updated};
+    ScannedPaths scanned = scanPaths(files);
+    const qint64 libraryBytes = recordedBytes(scanned, files);
+    const ScannedPaths bundle = scanPaths({app.path});
+    const qint64 bundleBytes = recordedBytes(bundle, {app.path});
+    scanned.insert(bundle);
+    return {app.path,     app.name, app.bundleID, app.version,  bundleBytes + libraryBytes, bundleBytes,
+            libraryBytes, files,    app.updated,  byIdentifier, std::move(scanned)};
 }
 
 } // namespace AppScanner

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/apps/InstalledApp.h"
+#include "engine/apps/ScannedPath.h"
 
 #include <QDateTime>
 #include <QString>
@@ -19,6 +20,10 @@ struct AppInfo {
     qint64 libraryBytes = 0;
     QStringList libraryPaths; // the ~/Library entries that belong to the application
     std::optional<QDateTime> updated;
+    // Those of libraryPaths that its bundle identifier won: an installed copy with the same
+    // identifier shares them.
+    QStringList identifierPaths;
+    ScannedPaths scanned; // the bundle and each of libraryPaths
 
     // Made by the system's maker, this program itself, or the bundle the program runs from:
     // never offered for removal.
@@ -29,7 +34,9 @@ struct AppInfo {
 
 namespace AppScanner {
 
-// Sizes the bundle and, in one more measurement, its ~/Library entries. Blocks while `du` runs.
-AppInfo measure(const InstalledApp& app, const QStringList& files);
+// Sizes the bundle and, in one more measurement, its ~/Library entries, each recorded with its
+// stamp. `byIdentifier` are those of `files` that the bundle identifier won. Blocks while `du`
+// runs.
+AppInfo measure(const InstalledApp& app, const QStringList& files, const QStringList& byIdentifier = {});
 
 } // namespace AppScanner

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/apps/ScannedPath.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -13,6 +15,7 @@ struct AppLeftover {
     QStringList paths;
     qint64 bytes = 0;
     std::optional<QDateTime> lastSeen; // absent when no matching application was ever recorded
+    ScannedPaths scanned; // each of `paths`
 
     // What selections hold: the identifier in lower case, or the name when there is none.
     QString id() const { return bundleID.isEmpty() ? name : bundleID.toLower(); }

@@ -134,21 +134,22 @@ AppSurvey survey(bool fullDiskAccess, SurveyContext& context)
     Background::SideStep<QList<SeenApp>> goneFound(
         [&history, &installed, &context] { return goneApps(history, installed, context); });
 
+    const LibraryPlace library(context.roots().home);
     QSet<QString> assignedNested;
-    const QList<QStringList> files = claim(identities, items, assignedNested);
+    const QList<Claimed> files = claim(identities, items, assignedNested, library);
     AppSurvey result;
     for (qsizetype at = 0; at < installed.size(); ++at)
-        result.apps.append({installed.at(at), sorted(files.at(at))});
+        result.apps.append({installed.at(at), sorted(files.at(at).paths), sorted(files.at(at).byIdentifier)});
 
     const QList<SeenApp> gone = goneFound.take();
     QList<Identity> goneIdentities;
     for (const SeenApp& app : gone)
         goneIdentities.append(Identity(app.bundleID, {app.name}));
-    const QList<QStringList> left = claim(goneIdentities, items, assignedNested);
+    const QList<Claimed> left = claim(goneIdentities, items, assignedNested, library);
     for (qsizetype at = 0; at < gone.size(); ++at) {
-        if (!left.at(at).isEmpty())
+        if (!left.at(at).paths.isEmpty())
             result.leftovers.append(
-                {gone.at(at).name, gone.at(at).bundleID, sorted(left.at(at)), gone.at(at).lastSeen});
+                {gone.at(at).name, gone.at(at).bundleID, sorted(left.at(at).paths), gone.at(at).lastSeen});
     }
 
     // A folder holding what an application received is never offered whole.

@@ -12,6 +12,9 @@ struct AppSurvey {
     struct App {
         InstalledApp app;
         QStringList files; // its ~/Library entries, ascending by code point
+        // Those of `files` that its bundle identifier won (exactly or as a helper), ascending:
+        // another installed copy with the same identifier would claim them as well.
+        QStringList byIdentifier;
         bool operator==(const App&) const = default;
     };
     QList<App> apps; // in listing order

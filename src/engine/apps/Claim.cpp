@@ -61,13 +61,17 @@ public:
     }
     // The winning identity; -1 when nothing scored.
     qsizetype winner() const { return winner_; }
+    qsizetype score() const { return score_; }
 
 private:
     qsizetype score_ = 0;
     qsizetype winner_ = -1;
 };
 
-qsizetype firstPassWinner(const Item& item, const Indexes& indexes)
+// Scores of 1000 and more are won by the identifier: exactly (2000 + length) or as a helper.
+constexpr qsizetype kIdentifierScore = 1000;
+
+Best firstPassWinner(const Item& item, const Indexes& indexes)
 {
     Best best;
     if (const auto found = indexes.byKey.constFind(item.key); found != indexes.byKey.constEnd()) {
@@ -82,9 +86,9 @@ qsizetype firstPassWinner(const Item& item, const Indexes& indexes)
          dot >= 0 && dot <= indexes.longestHelperID; dot = item.stem.indexOf(QLatin1Char('.'), dot + 1)) {
         const auto found = indexes.byHelperID.constFind(QString::fromRawData(item.stem.constData(), dot));
         if (found != indexes.byHelperID.constEnd())
-            best.offer(*found, 1000 + indexes.lengths.at(*found));
+            best.offer(*found, kIdentifierScore + indexes.lengths.at(*found));
     }
-    return best.winner();
+    return best;
 }
 
 // The entries of a folder, hidden ones left out: each name with the form NestedNames compares.
@@ -116,29 +120,20 @@ QSet<QString> foldersHolding(const QSet<QString>& paths)
     return folders;
 }
 
-QList<QStringList> claim(const QList<Identity>& identities, QList<Item>& items, QSet<QString>& assignedNested)
+namespace {
+
+// The vendor pass: the children of the vendor folders among `items` that each identity owns,
+// every folder listed once and only when it really lies in ~/Library.
+struct Nested {
+    QList<QStringList> paths; // per identity, in the order of assignment
+    // By the index in `items` of a vendor folder: the identities that received its children.
+    QHash<qsizetype, QSet<qsizetype>> ownersInside;
+};
+
+Nested vendorPass(const QList<Identity>& identities, const QList<Item>& items, QSet<QString>& assignedNested,
+                  const LibraryPlace& library)
 {
-    QList<QStringList> claimed(identities.size());
-
-    const Indexes indexes(identities);
-    const QSet<QString> holding = foldersHolding(assignedNested);
-    // What stays is moved down in the list it is in: a new list for it would be megabytes of
-    // fresh memory, and touching fresh pages cost more than the claim itself.
-    qsizetype kept = 0;
-    for (qsizetype at = 0; at < items.size(); ++at) {
-        Item& item = items[at];
-        const qsizetype winner = firstPassWinner(item, indexes);
-        // Asked only of a winner: most entries win nothing, and their paths need no hashing.
-        if (winner >= 0 && !holding.contains(item.path)) {
-            claimed[winner].append(item.path);
-        } else {
-            if (kept != at)
-                items[kept] = std::move(item);
-            ++kept;
-        }
-    }
-    items.erase(items.begin() + kept, items.end());
-
+    Nested nested {QList<QStringList>(identities.size()), {}};
     QSet<QString> vendors;
     for (const Identity& identity : identities)
         vendors.unite(identity.vendors);
@@ -148,12 +143,21 @@ QList<QStringList> claim(const QList<Identity>& identities, QList<Item>& items, 
         if (vendors.contains(item.key) && vendorFolders().contains(item.folder))
             vendorFolderItems[item.key].append(at);
     }
-    // Every vendor folder is listed once, several at once: listing is most of the time here.
+    // Every vendor folder is listed once, several at once: listing is most of the time here. A
+    // folder linked out of ~/Library gives nothing: a removal would refuse all it holds. Only a
+    // link needs resolving: the folder it was listed from was judged with the listing.
     QList<qsizetype> listed;
     for (const QList<qsizetype>& folders : std::as_const(vendorFolderItems))
         listed += folders;
-    const QList<QList<std::pair<QString, QString>>> listings = Background::mapped(
-        listed, [&items](qsizetype folder) { return childrenOf(items.at(folder).path); });
+    const QList<QList<std::pair<QString, QString>>> listings
+        = Background::mapped(listed, [&items, &library](qsizetype folder) {
+              const QString& path = items.at(folder).path;
+              const Platform::PathKind kind = Platform::pathKind(path);
+              if (kind == Platform::PathKind::folder
+                  || (kind == Platform::PathKind::link && library.holdsRemovable(path)))
+                  return childrenOf(path);
+              return QList<std::pair<QString, QString>>();
+          });
     QHash<qsizetype, qsizetype> listingOf;
     for (qsizetype at = 0; at < listed.size(); ++at)
         listingOf.insert(listed.at(at), at);
@@ -175,11 +179,62 @@ QList<QStringList> claim(const QList<Identity>& identities, QList<Item>& items, 
                 const QString path = item.path + QLatin1Char('/') + child;
                 if (!assignedNested.contains(path)) {
                     assignedNested.insert(path);
-                    claimed[at].append(path);
+                    nested.paths[at].append(path);
+                    nested.ownersInside[folder].insert(at);
                 }
             }
         }
     }
+    return nested;
+}
+
+} // namespace
+
+QList<Claimed> claim(const QList<Identity>& identities, QList<Item>& items, QSet<QString>& assignedNested,
+                     const LibraryPlace& library)
+{
+    QList<Claimed> claimed(identities.size());
+    const QSet<QString> holdingBefore = foldersHolding(assignedNested);
+    // The vendor pass runs before any entry leaves the list: a folder that a name would win
+    // whole may hold what another application owns.
+    Nested nested = vendorPass(identities, items, assignedNested, library);
+
+    const Indexes indexes(identities);
+    // What stays is moved down in the list it is in: a new list for it would be megabytes of
+    // fresh memory, and touching fresh pages cost more than the claim itself.
+    qsizetype kept = 0;
+    for (qsizetype at = 0; at < items.size(); ++at) {
+        Item& item = items[at];
+        const Best best = firstPassWinner(item, indexes);
+        const qsizetype winner = best.winner();
+        // Asked only of a winner: most entries win nothing, and their paths need no hashing.
+        bool taken = winner >= 0 && !holdingBefore.contains(item.path);
+        if (taken) {
+            const auto inside = nested.ownersInside.constFind(at);
+            if (inside != nested.ownersInside.constEnd()) {
+                // A folder holding what another application received is not anyone's whole;
+                // one holding only the winner's own goes whole, its children with it.
+                taken = *inside == QSet<qsizetype> {winner};
+                if (taken) {
+                    const QString prefix = item.path + QLatin1Char('/');
+                    nested.paths[winner].removeIf(
+                        [&](const QString& path) { return path.startsWith(prefix) && assignedNested.remove(path); });
+                }
+            }
+        }
+        if (taken) {
+            claimed[winner].paths.append(item.path);
+            if (best.score() >= kIdentifierScore)
+                claimed[winner].byIdentifier.append(item.path);
+        } else {
+            if (kept != at)
+                items[kept] = std::move(item);
+            ++kept;
+        }
+    }
+    items.erase(items.begin() + kept, items.end());
+    for (qsizetype at = 0; at < identities.size(); ++at)
+        claimed[at].paths += nested.paths.at(at);
     return claimed;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/apps/Library.h"
 
+#include "engine/apps/Removable.h"
 #include "engine/apps/Text.h"
 #include "engine/common/Background.h"
 #include "platform/FolderEntries.h"
@@ -103,17 +104,29 @@ QList<Item> listLibrary(bool fullDiskAccess, const QString& home, const std::fun
         folders += protectedFolders();
     // The folders are listed several at once, on threads of their own: the survey reads the
     // applications' bundles beside this on the shared ones. Their entries are joined in table order.
+    const LibraryPlace library(home);
     QList<Folder> listed(folders.size());
     Folder* const into = listed.data();
     Background::parallelFor(folders.size(), QThread::idealThreadCount(), [&](qsizetype at) {
         const QString& folder = folders.at(at);
         Folder& found = into[at];
+        // A searched folder linked out of ~/Library lists nothing: a removal would refuse all it
+        // holds, and its sizes would count files from elsewhere.
+        if (!library.holdsRemovable(base + folder))
+            return;
         const auto entries = Platform::folderEntries(base + folder);
         if (!entries)
             return;
         const QString prefix = base + folder + QLatin1Char('/');
+        // A folder searched on its own ("ByHost" in "Preferences") holds the entries of many
+        // applications: it is never one application's entry.
+        QStringList searchedInside;
+        for (const QString& other : folders) {
+            if (other.startsWith(folder + QLatin1Char('/')))
+                searchedInside.append(other.mid(folder.size() + 1));
+        }
         for (const Platform::FolderEntry& entry : *entries) {
-            if (entry.name.startsWith(QLatin1Char('.')))
+            if (entry.name.startsWith(QLatin1Char('.')) || searchedInside.contains(entry.name))
                 continue;
             QString stem = stemOf(entry.name);
             if (folder == groupContainers)

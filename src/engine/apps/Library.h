@@ -37,7 +37,9 @@ const QStringList& vendorFolders();
 const QStringList& strippedEndings();
 
 // The entries of the searched folders, folder by folder in table order and by name within a
-// folder; hidden names are passed over, a folder that cannot be listed gives nothing.
+// folder; hidden names and the searched folders themselves ("Preferences/ByHost" is no entry of
+// "Preferences") are passed over; a folder that cannot be listed, or whose real place is not
+// inside the real ~/Library (LibraryPlace), gives nothing.
 QList<Item> listLibrary(bool fullDiskAccess, const QString& home);
 
 // The same, with `picked` receiving copies of the entries `pick` holds for, in the same order.

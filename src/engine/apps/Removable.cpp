@@ -36,14 +36,14 @@ std::optional<QString> realFolder(const QString& folder)
     return *real == QLatin1String("/") && !missing.isEmpty() ? missing : *real + missing;
 }
 
-// The rule of ~/Library on a path and a library folder given in the same form: inside a
-// sub-folder of it.
-bool insideLibrarySubfolder(const QString& path, const QString& library)
+// How many components the path has below the library folder (both given in the same form);
+// -1 when it is not below it.
+qsizetype depthBelow(const QString& path, const QString& library)
 {
     const QString prefix = library.endsWith(QLatin1Char('/')) ? library : library + QLatin1Char('/');
     if (!path.startsWith(prefix))
-        return false;
-    return path.mid(prefix.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts).size() >= 2;
+        return -1;
+    return path.mid(prefix.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts).size();
 }
 
 } // namespace
@@ -57,33 +57,65 @@ QString standardizedPath(const QString& path)
 
 bool isRemovable(const QString& path, const Roots& roots)
 {
-    return removablePlace(path, roots).has_value();
+    return RemovalPlaces(roots).placeOf(path).has_value();
 }
 
-std::optional<RemovalPlace> removablePlace(const QString& path, const Roots& roots)
+LibraryPlace::LibraryPlace(const QString& home)
+    : library_(home + QStringLiteral("/Library"))
+    , realLibrary_(realFolder(library_))
+{
+}
+
+bool LibraryPlace::holdsRemovable(const QString& folder) const
+{
+    if (!realLibrary_)
+        return false;
+    const std::optional<QString> real = realFolder(standardizedPath(folder));
+    return real && depthBelow(*real, *realLibrary_) >= 1;
+}
+
+std::optional<RemovalPlace> LibraryPlace::placeOf(const QString& path) const
+{
+    // An entry inside a sub-folder, never such a folder itself.
+    if (!realLibrary_ || depthBelow(path, library_) < 2)
+        return std::nullopt;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const std::optional<QString> realParent = realFolder(path.left(slash));
+    if (!realParent || depthBelow(*realParent, *realLibrary_) < 1)
+        return std::nullopt;
+    return RemovalPlace {*realLibrary_, *realParent + path.mid(slash)};
+}
+
+RemovalPlaces::RemovalPlaces(const Roots& roots)
+    : roots_(roots)
+    , library_(roots.home)
+{
+    for (const QString& folder : {roots.applications, roots.userApplications})
+        realApplications_.append(realFolder(folder).value_or(folder));
+}
+
+std::optional<RemovalPlace> RemovalPlaces::placeOf(const QString& path) const
 {
     const QString standard = standardizedPath(path);
-    const QString library = roots.home + QStringLiteral("/Library");
-    const qsizetype slash = standard.lastIndexOf(QLatin1Char('/'));
-    if (standard.startsWith(library + QLatin1Char('/'))) {
-        if (!insideLibrarySubfolder(standard, library))
-            return std::nullopt;
-        const auto realParent = realFolder(standard.left(slash));
-        const auto realLibrary = realFolder(library);
-        if (!realParent || !realLibrary || !insideLibrarySubfolder(*realParent + standard.mid(slash), *realLibrary))
-            return std::nullopt;
-        return RemovalPlace {*realLibrary, *realParent + standard.mid(slash)};
-    }
+    if (standard.startsWith(roots_.home + QStringLiteral("/Library/")))
+        return library_.placeOf(standard);
     if (!standard.endsWith(QLatin1String(".app")))
         return std::nullopt;
-    if (!standard.startsWith(roots.applications + QLatin1Char('/'))
-        && !standard.startsWith(roots.userApplications + QLatin1Char('/')))
-        return std::nullopt;
-    // Judged as text: a bundle listed through a linked sub-folder is the bundle the user chose,
-    // moved from the folder that really holds it.
+    const qsizetype slash = standard.lastIndexOf(QLatin1Char('/'));
     const QString parent = standard.left(slash);
     const QString realParent = realFolder(parent).value_or(parent);
-    return RemovalPlace {realParent, realParent + standard.mid(slash)};
+    const QString folders[] = {roots_.applications, roots_.userApplications};
+    for (qsizetype at = 0; at < 2; ++at) {
+        if (!standard.startsWith(folders[at] + QLatin1Char('/')))
+            continue;
+        // Judged as text: a bundle listed through a linked sub-folder is the bundle the user
+        // chose. It is reached from the opened Applications folder when it really lies there,
+        // else from the folder that really holds it; its stamp tells whether it is still the one.
+        const QString& real = realApplications_.at(at);
+        const QString root = realParent == real || depthBelow(realParent, real) >= 1 ? real : realParent;
+        return RemovalPlace {root, realParent + standard.mid(slash)};
+    }
+    return std::nullopt;
 }
 
 } // namespace AppScanner

@@ -3,6 +3,7 @@
 #include "engine/apps/Roots.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -24,14 +25,46 @@ QString standardizedPath(const QString& path);
 // Comparisons are case-sensitive.
 bool isRemovable(const QString& path, const Roots& roots = Roots::current());
 
-// Where a move of a removable path starts and how it goes down, as the file executor walks:
-// from the real ~/Library down the path's real parent folder (resolved now, as the rule above
-// judges it), or, for a bundle, from the real folder that holds it. Nothing when the path may
-// not be removed.
+// Where a move of a removable path starts and how it goes down, as the file executor walks.
 struct RemovalPlace {
     QString root;
     QString reach;
 };
-std::optional<RemovalPlace> removablePlace(const QString& path, const Roots& roots = Roots::current());
+
+// The real ~/Library, resolved once, against which folders below it are judged as isRemovable()
+// judges a path's parent: a survey asks it once per searched folder and once per vendor folder,
+// so that it never offers what a removal would refuse.
+class LibraryPlace {
+public:
+    explicit LibraryPlace(const QString& home);
+
+    // Whether the entries of `folder` (a path below ~/Library) are inside a sub-folder of the
+    // real ~/Library: the folder's links resolved now, a missing rest taken as text.
+    bool holdsRemovable(const QString& folder) const;
+    // For an entry of ~/Library that may be removed (standardized, inside a sub-folder): the
+    // walk from the real ~/Library down the real parent, resolved now. Nothing otherwise.
+    std::optional<RemovalPlace> placeOf(const QString& path) const;
+
+private:
+    QString library_; // home + "/Library", as text
+    std::optional<QString> realLibrary_;
+};
+
+// The folders a removal run starts from, resolved once for the run: the real ~/Library and the
+// real Applications folders. placeOf() gives the walk of one path: an entry of ~/Library from
+// the real ~/Library; a bundle from the real Applications folder its real parent lies in (or,
+// listed through a sub-folder linked elsewhere, from that real parent). Nothing when the path
+// may not be removed.
+class RemovalPlaces {
+public:
+    explicit RemovalPlaces(const Roots& roots = Roots::current());
+
+    std::optional<RemovalPlace> placeOf(const QString& path) const;
+
+private:
+    Roots roots_;
+    LibraryPlace library_;
+    QStringList realApplications_; // of roots_.applications and roots_.userApplications
+};
 
 } // namespace AppScanner

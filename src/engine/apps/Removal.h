@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/apps/Roots.h"
+#include "engine/apps/ScannedPath.h"
 #include "engine/clean/Engine.h"
 #include "engine/common/PathDisplay.h"
 #include "engine/common/Outcome.h"
@@ -17,6 +18,12 @@ struct RemovalTarget {
     std::optional<QString> bundlePath; // absent for leftovers
     QStringList files; // besides the bundle
     qint64 bytes = 0; // bundle and files together, as the scan measured them
+    ScannedPaths scanned; // what the scan read of the bundle and of each file
+    // Files that other installed copies of the application's identifier share (`sharedWith`:
+    // their bundles). Counted in `bytes`; moved after every target of the batch, and only when
+    // its own bundle and every bundle of `sharedWith` moved.
+    QStringList sharedFiles;
+    QStringList sharedWith;
 
     bool operator==(const RemovalTarget&) const = default;
 };
@@ -37,10 +44,19 @@ struct RemovalOutcome {
 namespace AppScanner {
 
 // Moves the bundle first, then each of the files that still exists, to the Trash through the
-// file executor, from the real folders the paths lie in; paths that isRemovable() refuses stay,
-// skipped, in a dry run too. When the bundle stays, nothing else is touched: the files stay
-// with the application that stays. A dry run goes through the same checks without moving
-// anything.
+// file executor; paths that isRemovable() refuses stay, skipped, in a dry run too. Each path is
+// walked from the real ~/Library or the real Applications folder, resolved once, and moved only
+// while its entry still has the stamp the scan took ("changed since the scan" otherwise; a path
+// without one never moves). A bundle gone since the scan fails; a file gone since the scan is
+// passed over and counts as freed. When the bundle stays, nothing else is touched: the files
+// stay with the application that stays. What stays is taken off `bytes` at the size the scan
+// recorded. A dry run goes through the same checks without moving anything.
 [[nodiscard]] RemovalOutcome remove(const RemovalTarget& target, bool dryRun, const Roots& roots = Roots::current());
+
+// The same for several targets, one outcome each in their order, the places resolved once for
+// all: every bundle first, then the files of each target whose bundle moved, then the shared
+// files of each target whose own bundle and every bundle of its `sharedWith` moved.
+[[nodiscard]] QList<RemovalOutcome> removeBatch(const QList<RemovalTarget>& targets, bool dryRun,
+                                                const Roots& roots = Roots::current());
 
 } // namespace AppScanner

@@ -26,6 +26,10 @@ ToolResult run(const QStringList& arguments, const RunOptions& options = {});
 // Disk usage in bytes of the paths that exist, from one `du -sk`; 0 without running anything
 // when none exists. A path that is a symbolic link counts as absent, as it does for cleaning.
 qint64 size(const QStringList& paths);
+// The records of the same `du` one path at a time, in the order of `paths`: they add up to
+// what size() gives for the list. A path size() leaves out measures 0, and so does one that an
+// earlier path of the list already counted (du counts a folder or a hard-linked file once).
+QList<qint64> sizeOfEach(const QStringList& paths);
 // The folders named like one of `dirNames` (find patterns) below `root`, not looking inside a
 // match, in the order `find` gives; never through a link, never on another mount. Only exact
 // paths strictly inside `root` are returned; the user's Gradle home (~/.gradle) never is.
@@ -40,9 +44,14 @@ QStringList sweepTargets(const QString& root, const QStringList& subpaths, const
 QStringList allButNewestDirs(const QString& parent);
 // The bytes a catalog task would free now.
 qint64 scanSize(const CleanupTask& task);
-// Capacity of the volume holding the home folder; 0 when it cannot be read.
+// Capacity of the volume holding the home folder; 0 when it cannot be read. Free is what the
+// user may still write, used what files take as `df` counts it (the system's reserve is neither).
 qint64 freeDiskSpace();
 qint64 totalDiskSpace();
+qint64 usedDiskSpace();
+// The used part of what files may take, used ÷ (used + free), as `df` gives its use%; 0 when
+// both are 0.
+double usedShare(qint64 used, qint64 free);
 
 // Cleans one catalog task: what happened at each of its paths or commands, in order. Its
 // folders go through the file executor (FileActions), each reached without following a link

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 #include <limits>
@@ -89,6 +90,36 @@ qint64 size(const QStringList& paths)
             total = bytes > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
     }
     return total;
+}
+
+QList<qint64> sizeOfEach(const QStringList& paths)
+{
+    QList<qint64> sizes(paths.size(), 0);
+    QHash<QByteArray, qsizetype> indexOf;
+    QStringList existing;
+    for (qsizetype at = 0; at < paths.size(); ++at) {
+        const QByteArray name = QFile::encodeName(paths.at(at));
+        if (presentUnlinked(paths.at(at)) && !indexOf.contains(name)) {
+            indexOf.insert(name, at);
+            existing.append(paths.at(at));
+        }
+    }
+    if (existing.isEmpty())
+        return sizes;
+    // Each record names its path after a tab and ends in NUL, which no path holds: a path that
+    // vanished before `du` reached it leaves no record and moves no size onto another path.
+    const ToolOutput output = Platform::runToolStandardOutput(
+        QStringList {QStringLiteral("du"), QStringLiteral("-0"), QStringLiteral("-sk"), QStringLiteral("--")}
+        + existing);
+    for (const QByteArray& record : output.bytes.split('\0')) {
+        const qsizetype tab = record.indexOf('\t');
+        const auto at = tab < 0 ? indexOf.cend() : indexOf.constFind(record.mid(tab + 1));
+        const auto blocks = at == indexOf.cend() ? std::nullopt : blocksOf(record.left(tab));
+        qint64 bytes = 0;
+        if (blocks && !__builtin_mul_overflow(*blocks, qint64(1024), &bytes))
+            sizes[*at] = bytes;
+    }
+    return sizes;
 }
 
 // What a clean would free from these folders: their size less the folders' own blocks, which
@@ -218,6 +249,17 @@ qint64 freeDiskSpace()
 qint64 totalDiskSpace()
 {
     return Platform::volumeTotalBytes();
+}
+
+qint64 usedDiskSpace()
+{
+    return Platform::volumeUsedBytes();
+}
+
+double usedShare(qint64 used, qint64 free)
+{
+    const double whole = double(std::max<qint64>(used, 0)) + double(std::max<qint64>(free, 0));
+    return whole > 0 ? double(std::max<qint64>(used, 0)) / whole : 0.0;
 }
 
 } // namespace Engine

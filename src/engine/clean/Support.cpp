@@ -1,6 +1,7 @@
 #include "engine/clean/Support.h"
 
 #include "platform/FullDiskAccess.h"
+#include "platform/PlatformTerms.h"
 #include "platform/Volume.h"
 
 FreedNotifier& FreedNotifier::shared()
@@ -24,7 +25,7 @@ bool hasFullDiskAccess()
 QString volumeName()
 {
     const QString label = Platform::volumeLabel();
-    return label.isEmpty() ? QStringLiteral("Startup disk") : label;
+    return label.isEmpty() ? Platform::PlatformTerms::unlabelledDisk() : label;
 }
 
 } // namespace Engine

@@ -216,8 +216,13 @@ Item reachedThroughRealParent(Item item, const QString& within)
 {
     const qsizetype slash = item.path.lastIndexOf(QLatin1Char('/'));
     const QString parent = slash <= 0 ? QStringLiteral("/") : item.path.left(slash);
-    const QString name = item.path.mid(slash + 1);
     const QString realParent = Platform::realPath(parent).value_or(parent);
+    return reachedThrough(std::move(item), realParent, within);
+}
+
+Item reachedThrough(Item item, const QString& realParent, const QString& within)
+{
+    const QString name = item.path.mid(item.path.lastIndexOf(QLatin1Char('/')) + 1);
     const QString inside = within.endsWith(QLatin1Char('/')) ? within : within + QLatin1Char('/');
     item.root = !within.isEmpty() && (realParent == within || realParent.startsWith(inside)) ? within : realParent;
     item.reach = (realParent.endsWith(QLatin1Char('/')) ? realParent : realParent + QLatin1Char('/')) + name;

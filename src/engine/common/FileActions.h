@@ -81,6 +81,9 @@ struct Item {
 // starts at `within` when that real parent lies inside it, else at the real parent itself. A
 // parent that cannot be resolved is taken as written, and the walk meets what is there.
 Item reachedThroughRealParent(Item item, const QString& within = {});
+// The same from a real parent resolved earlier, when the item was shown: the walk then starts
+// where the entry was, wherever a link on the way points by now.
+Item reachedThrough(Item item, const QString& realParent, const QString& within = {});
 
 // The default check: the entry is the one recorded when the screen's data was read. Device,
 // inode and type must match; a regular file must also keep its length and its modification

@@ -11,6 +11,11 @@ QString count(qint64 value)
     return QLocale().toString(value);
 }
 
+QString counted(qint64 value, const QString& noun)
+{
+    return count(value) + QLatin1Char(' ') + noun + (value == 1 ? QString() : QStringLiteral("s"));
+}
+
 QString percent(double fraction)
 {
     if (!std::isfinite(fraction))

@@ -8,6 +8,8 @@ namespace Format {
 
 // Grouped for the user's locale: 1234567 gives "1,234,567" in English.
 QString count(qint64 value);
+// A count and its noun, the noun singular for exactly one: "1 file", "3,154 files".
+QString counted(qint64 value, const QString& noun);
 // The fraction as a whole percentage, halves away from zero: 0.125 gives "13%".
 QString percent(double fraction);
 // "just now", "N min ago", "N h ago" or "N d ago".

@@ -1,8 +1,17 @@
 #include "engine/common/Numbers.h"
 
 #include <cmath>
+#include <limits>
 
 namespace Numbers {
+
+qint64 saturatingSum(qint64 a, qint64 b)
+{
+    qint64 sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum))
+        return sum;
+    return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+}
 
 std::optional<qint64> truncated(double value)
 {

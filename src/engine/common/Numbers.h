@@ -4,9 +4,12 @@
 
 #include <optional>
 
-// Counts arrive as doubles from the settings store and from JSON; these turn them back into
-// 64-bit counts without undefined conversions.
+// 64-bit counts without undefined arithmetic: counts arrive as doubles from the settings store
+// and from JSON and are turned back into whole counts; sums of many counts stop at the limits.
 namespace Numbers {
+
+// a + b, held at the largest or smallest 64-bit value instead of wrapping round.
+qint64 saturatingSum(qint64 a, qint64 b);
 
 // The value with its fraction dropped; nothing when it is not finite or does not fit 64 bits.
 std::optional<qint64> truncated(double value);

@@ -22,8 +22,31 @@ constexpr qint64 fileNodeMinimum = 1'000'000;
 constexpr qsizetype childLimit = 250;
 constexpr int breadthFirstLevels = 4;
 
+bool allDigits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A version after a shared library's name is no type of its own: libfoo.so.13 and
+// libfoo.so.1.2.3 are "so"; any other name ending in digits after its last dot has none.
+void versionedExtensionOf(std::string_view name, std::string& key)
+{
+    for (;;) {
+        const std::size_t dot = name.rfind('.');
+        if (dot == std::string_view::npos || dot == 0)
+            return;
+        const std::string_view part = name.substr(dot + 1);
+        if (!allDigits(part)) {
+            if (part.size() == 2 && (part[0] | 0x20) == 's' && (part[1] | 0x20) == 'o')
+                key = "so";
+            return;
+        }
+        name = name.substr(0, dot);
+    }
+}
+
 // The lower-case extension of a file name into `key`: "" when there is no dot, the only dot
-// starts the name, nothing follows it, or more than 12 bytes follow it.
+// starts the name, nothing follows it, more than 12 bytes follow it, or only digits do.
 void extensionOf(std::string_view name, std::string& key)
 {
     key.clear();
@@ -31,6 +54,10 @@ void extensionOf(std::string_view name, std::string& key)
     if (dot == std::string_view::npos || dot == 0)
         return;
     const std::string_view extension = name.substr(dot + 1);
+    if (allDigits(extension)) {
+        versionedExtensionOf(name.substr(0, dot), key);
+        return;
+    }
     if (extension.empty() || extension.size() > 12)
         return;
     bool ascii = true;

@@ -1,5 +1,6 @@
 #include "engine/monitor/SystemSampler.h"
 
+#include "engine/common/Numbers.h"
 #include "platform/ProcessReader.h"
 
 namespace {
@@ -97,9 +98,10 @@ QList<SystemProbe::ProcessGroup> SystemSampler::groupRows(const ProcessTable::To
     QList<SystemProbe::ProcessGroup> rows;
     rows.reserve(totals.size());
     for (auto total = totals.cbegin(); total != totals.cend(); ++total) {
+        // Thousands of members, or a damaged reading, must not wrap round to a negative size.
         qint64 memory = 0;
         for (const ProcessTable::Member& member : total->members)
-            memory += footprints_.footprint(member);
+            memory = Numbers::saturatingSum(memory, footprints_.footprint(member));
         rows.append({total.key(), total->name, total->appPath, total->count, total->cpu, memory});
     }
     return rows;

@@ -10,11 +10,13 @@ namespace {
 const QString kGitHubAPI = QStringLiteral("https://api.github.com");
 const QString kGitHubWeb = QStringLiteral("https://github.com");
 const QString kGitHubNoReplyDomain = QStringLiteral("users.noreply.github.com");
-// Not named yet.
-const QString kUsageBase;
-const QString kRepositoryOwner;
-const QString kRepositoryName;
-const QString kWebsite;
+// Named when the build is configured (BRIMWICK_REPOSITORY as OWNER/NAME, BRIMWICK_WEBSITE and
+// BRIMWICK_USAGE_SERVICE; CMake checks their form), empty otherwise.
+const QString kRepository = QStringLiteral(BRIMWICK_REPOSITORY);
+const QString kRepositoryOwner = kRepository.section(QLatin1Char('/'), 0, 0);
+const QString kRepositoryName = kRepository.section(QLatin1Char('/'), 1, 1);
+const QString kWebsite = QStringLiteral(BRIMWICK_WEBSITE);
+const QString kUsageBase = QStringLiteral(BRIMWICK_USAGE_SERVICE);
 
 struct Overrides {
     std::optional<QString> githubAPI;
@@ -22,6 +24,7 @@ struct Overrides {
     std::optional<QString> usageBase;
     std::optional<QString> repositoryOwner;
     std::optional<QString> repositoryName;
+    std::optional<QString> website;
 };
 
 QMutex overridesLock;
@@ -47,7 +50,7 @@ QString chosen(std::optional<QString> Overrides::*override, const char* variable
     return named;
 }
 
-QString repositoryPart(std::optional<QString> Overrides::*override, const QString& named)
+QString overriddenOr(std::optional<QString> Overrides::*override, const QString& named)
 {
     QMutexLocker locker(&overridesLock);
     return (overrides.*override).value_or(named);
@@ -92,12 +95,12 @@ QString usageBase()
 
 QString repositoryOwner()
 {
-    return repositoryPart(&Overrides::repositoryOwner, kRepositoryOwner);
+    return overriddenOr(&Overrides::repositoryOwner, kRepositoryOwner);
 }
 
 QString repositoryName()
 {
-    return repositoryPart(&Overrides::repositoryName, kRepositoryName);
+    return overriddenOr(&Overrides::repositoryName, kRepositoryName);
 }
 
 QString repositoryPage()
@@ -127,7 +130,7 @@ QString usageCodePage()
 
 QString websitePage()
 {
-    return kWebsite;
+    return overriddenOr(&Overrides::website, kWebsite);
 }
 
 bool isAllowed(const QUrl& url)
@@ -162,6 +165,12 @@ void setRepositoryForTesting(std::optional<QString> owner, std::optional<QString
     QMutexLocker locker(&overridesLock);
     overrides.repositoryOwner = std::move(owner);
     overrides.repositoryName = std::move(name);
+}
+
+void setWebsiteForTesting(std::optional<QString> address)
+{
+    QMutexLocker locker(&overridesLock);
+    overrides.website = std::move(address);
 }
 
 void resetForTesting()

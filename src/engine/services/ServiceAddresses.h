@@ -5,8 +5,9 @@
 
 #include <optional>
 
-// Every outside address the program talks to or opens, in one place. An address left empty has
-// not been named: nothing is sent to it and no page made from it is opened.
+// Every outside address the program talks to or opens, in one place. The project's own ones
+// are named when the build is configured; an address left empty has not been named: nothing is
+// sent to it, no page made from it is opened, and Settings does not offer it.
 namespace ServiceAddresses {
 
 // The GitHub REST API, without a trailing slash, and its host name.
@@ -43,6 +44,7 @@ void setGitHubAPIForTesting(std::optional<QString> address);
 void setGitHubWebForTesting(std::optional<QString> address);
 void setUsageBaseForTesting(std::optional<QString> address);
 void setRepositoryForTesting(std::optional<QString> owner, std::optional<QString> name);
+void setWebsiteForTesting(std::optional<QString> address);
 void resetForTesting();
 
 } // namespace ServiceAddresses

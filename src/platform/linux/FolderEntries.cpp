@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,17 +37,23 @@ PathKind pathKind(const QString& path)
     return S_ISDIR(status.st_mode) ? PathKind::folder : PathKind::other;
 }
 
-std::optional<QList<FolderEntry>> folderEntries(const QString& folder, qsizetype* undecodable)
+std::optional<QList<FolderEntry>> folderEntries(const QString& folder, qsizetype* undecodable, int* error)
 {
     if (undecodable)
         *undecodable = 0;
+    const auto failed = [error](int reason) -> std::optional<QList<FolderEntry>> {
+        if (error)
+            *error = reason;
+        return std::nullopt;
+    };
     const QByteArray encoded = QFile::encodeName(folder);
     if (refusedForTesting(encoded.constData()))
-        return std::nullopt;
+        return failed(EACCES);
     const int fd = open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return std::nullopt;
+        return failed(errno);
     const auto names = Posix::readNames(fd);
+    const int readError = errno;
     QList<FolderEntry> entries;
     if (names) {
         for (const Posix::Name& name : *names) {
@@ -59,7 +66,9 @@ std::optional<QList<FolderEntry>> folderEntries(const QString& folder, qsizetype
     }
     close(fd);
     if (!names)
-        return std::nullopt;
+        return failed(readError != 0 ? readError : EIO);
+    if (error)
+        *error = 0;
     std::sort(entries.begin(), entries.end(),
               [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
     return entries;

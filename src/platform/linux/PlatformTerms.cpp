@@ -54,4 +54,37 @@ QString appStore()
     return QStringLiteral("a package manager");
 }
 
+// No privacy setting stands between the program and the files here: it reads with the user's own
+// rights, and what those cannot open is left out.
+QString fullDiskAccess()
+{
+    return QStringLiteral("File access");
+}
+
+QString fullDiskAccessGranted()
+{
+    return QStringLiteral("Brimwick measures every folder your account can read.");
+}
+
+QString fullDiskAccessMissing()
+{
+    return QStringLiteral("Folders your account cannot read are left out.");
+}
+
+QString statusArea()
+{
+    return QStringLiteral("tray");
+}
+
+// The volume measured is the one that holds the home folder.
+QString unlabelledDisk()
+{
+    return QStringLiteral("Home disk");
+}
+
+QString otherContent()
+{
+    return QStringLiteral("Everything else in your home folder");
+}
+
 } // namespace Platform::PlatformTerms

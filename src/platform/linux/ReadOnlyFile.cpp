@@ -78,14 +78,22 @@ std::optional<qsizetype> ReadOnlyFile::read(QByteArray& buffer, qsizetype wanted
     return got;
 }
 
-std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes)
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, int* error)
 {
-    if (refusedForTesting(path))
+    if (error)
+        *error = 0;
+    if (refusedForTesting(path)) {
+        if (error)
+            *error = EACCES;
         return std::nullopt;
+    }
     // Not blocking on open: a named pipe put where a file was expected must not hang the reader.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        if (error)
+            *error = errno;
         return std::nullopt;
+    }
     struct stat info;
     std::optional<QByteArray> contents;
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= maxBytes) {

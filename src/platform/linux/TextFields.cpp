@@ -1,5 +1,6 @@
 #include "platform/linux/TextFields.h"
 
+#include <cmath>
 #include <limits>
 
 namespace Platform::TextFields {
@@ -54,7 +55,9 @@ std::optional<double> decimal(QByteArrayView word)
 {
     bool ok = false;
     const double value = word.toDouble(&ok);
-    return ok ? std::optional(value) : std::nullopt;
+    if (!ok || !std::isfinite(value) || value < 0)
+        return std::nullopt;
+    return value;
 }
 
 } // namespace Platform::TextFields

@@ -15,7 +15,8 @@ QList<QByteArrayView> words(QByteArrayView line);
 
 // A whole unsigned decimal number; nothing for anything else (a sign, a fraction, text).
 std::optional<quint64> unsignedNumber(QByteArrayView word);
-// A decimal number such as "0.25".
+// A decimal number such as "0.25", finite and not below zero as every average the system
+// reports is; nothing for anything else ("nan", "inf", "-1", text).
 std::optional<double> decimal(QByteArrayView word);
 
 } // namespace Platform::TextFields

@@ -39,6 +39,8 @@ ToolOutput start(const QStringList& arguments, bool joinErrors, const RunOptions
     }
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : options.unsetEnvironment)
+        environment.remove(name);
     for (const auto& [name, value] : options.environment)
         environment.insert(name, value);
     environment.insert(QStringLiteral("PATH"), searchPath());
@@ -84,9 +86,9 @@ ToolOutput runToolBytes(const QStringList& arguments, const RunOptions& options)
     return start(arguments, true, options);
 }
 
-ToolOutput runToolStandardOutput(const QStringList& arguments)
+ToolOutput runToolStandardOutput(const QStringList& arguments, const RunOptions& options)
 {
-    return start(arguments, false);
+    return start(arguments, false, options);
 }
 
 ToolResult runTool(const QStringList& arguments, const RunOptions& options)

@@ -69,6 +69,16 @@ qint64 volumeTotalBytes()
     return volume ? bytes(volume->f_blocks, volume->f_frsize) : 0;
 }
 
+qint64 volumeUsedBytes()
+{
+    if (const std::optional<VolumeSpace> space = spaceOverride())
+        return space->total - space->available - space->reserved;
+    const std::optional<struct statvfs> volume = homeVolume();
+    if (!volume || volume->f_bfree > volume->f_blocks)
+        return 0;
+    return bytes(volume->f_blocks - volume->f_bfree, volume->f_frsize);
+}
+
 QString volumeLabel()
 {
     const QStorageInfo info(homeFolder());

@@ -2,16 +2,14 @@
 
 #include "platform/BundleInfo.h"
 #include "ui/Theme.h"
+#include "ui/components/IcnsImage.h"
 #include "ui/components/kit/KitPaint.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QHash>
 #include <QImageReader>
 #include <QPainter>
-#include <algorithm>
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,31 +54,6 @@ QString iconFileOf(const QString& bundlePath)
     return bundlePath + QStringLiteral("/Contents/Resources/") + name;
 }
 
-// Of the images in the file, the one whose width is nearest `pixels`, the larger on a tie.
-QImage nearest(const QByteArray& bytes, int pixels)
-{
-    if (bytes.isEmpty())
-        return {};
-    QImageReader::setAllocationLimit(kAllocationLimitMB);
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "icns");
-    QImage best;
-    for (int index = 0; index < std::max(reader.imageCount(), 1); ++index) {
-        if (index > 0 && !reader.jumpToImage(index))
-            break;
-        const QImage image = reader.read();
-        if (image.isNull())
-            continue;
-        const int distance = std::abs(image.width() - pixels);
-        const int bestDistance = std::abs(best.width() - pixels);
-        if (best.isNull() || distance < bestDistance || (distance == bestDistance && image.width() > best.width()))
-            best = image;
-    }
-    return best;
-}
-
 } // namespace
 
 AppIcon::AppIcon(const QString& bundlePath, QWidget* parent)
@@ -100,7 +73,8 @@ QImage AppIcon::image(const QString& bundlePath, int pixels)
     if (known != cache.constEnd())
         return *known;
     const QString file = iconFileOf(bundlePath);
-    const QImage found = file.isEmpty() ? QImage() : nearest(iconBytes(file), pixels);
+    QImageReader::setAllocationLimit(kAllocationLimitMB);
+    const QImage found = file.isEmpty() ? QImage() : IcnsImage::nearest(iconBytes(file), pixels);
     cache.insert(key, found);
     return found;
 }

@@ -1,5 +1,6 @@
 #include "ui/components/DiskPalette.h"
 
+#include "platform/PlatformTerms.h"
 #include "ui/Theme.h"
 
 namespace DiskKinds {
@@ -45,7 +46,7 @@ QString description(DiskKind kind)
     case DiskKind::mail:
         return QStringLiteral("Mail messages and attachments");
     case DiskKind::other:
-        return QStringLiteral("Everything else in your home folder and /Library");
+        return Platform::PlatformTerms::otherContent();
     }
     return {};
 }

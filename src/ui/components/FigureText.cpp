@@ -39,6 +39,29 @@ qreal FigureText::figureWidth(const QFont& font, const QString& text)
     return width + metrics.horizontalAdvance(run);
 }
 
+QString FigureText::fitted(const QFont& font, const QString& text, qreal width)
+{
+    if (figureWidth(font, text) <= width + 0.01)
+        return text;
+    const QString ellipsis(QChar(0x2026));
+    // The longest beginning that fits with the ellipsis after it.
+    qsizetype low = 0;
+    qsizetype high = text.size();
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (figureWidth(font, text.left(middle) + ellipsis) <= width + 0.01)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    QString kept = text.left(low);
+    if (!kept.isEmpty() && kept.back().isHighSurrogate())
+        kept.chop(1);
+    while (!kept.isEmpty() && kept.back().isSpace())
+        kept.chop(1);
+    return kept + ellipsis;
+}
+
 QSize FigureText::sizeHint() const
 {
     return QSize(int(std::ceil(figureWidth(font(), text()))), int(std::ceil(QFontMetricsF(font()).height())));
@@ -59,7 +82,7 @@ void FigureText::paintEvent(QPaintEvent*)
         x += metrics.horizontalAdvance(run);
         run.clear();
     };
-    for (const QChar c : text()) {
+    for (const QChar c : fitted(font(), text(), width())) {
         if (!c.isDigit()) {
             run.append(c);
             continue;

@@ -1,5 +1,7 @@
 #include "ui/components/KitText.h"
 
+#include "ui/components/kit/KitPaint.h"
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -22,6 +24,7 @@ void KitText::setText(const QString& text)
     if (text == text_)
         return;
     text_ = text;
+    forgetMeasures();
     updateGeometry();
     update();
 }
@@ -36,6 +39,7 @@ void KitText::setWrapping(int maxLines)
 {
     wrapping_ = true;
     maxLines_ = maxLines;
+    forgetMeasures();
     updateSizePolicy();
     updateGeometry();
 }
@@ -52,11 +56,23 @@ void KitText::setMinimumScale(qreal scale)
     update();
 }
 
+void KitText::setKeptEnding(qsizetype characters)
+{
+    keptEnding_ = characters;
+    update();
+}
+
 void KitText::updateSizePolicy()
 {
     QSizePolicy policy(QSizePolicy::Preferred, wrapping_ ? QSizePolicy::Preferred : QSizePolicy::Fixed);
     policy.setHeightForWidth(wrapping_);
     setSizePolicy(policy);
+}
+
+void KitText::forgetMeasures()
+{
+    naturalWidth_.reset();
+    wrappedHeights_.clear();
 }
 
 namespace {
@@ -71,6 +87,8 @@ constexpr qreal kUnbounded = 1e7;
 // narrower than the layout's.
 qreal KitText::naturalWidth() const
 {
+    if (naturalWidth_)
+        return *naturalWidth_;
     qreal widest = 0;
     for (const QString& paragraph : text_.split(QLatin1Char('\n'))) {
         QTextLayout layout(paragraph, font());
@@ -85,6 +103,7 @@ qreal KitText::naturalWidth() const
         }
         layout.endLayout();
     }
+    naturalWidth_ = widest;
     return widest;
 }
 
@@ -147,8 +166,15 @@ int KitText::heightForWidth(int width) const
     // Layouts ask with the width they have, even when the text is given no more than its own
     // width (an aligned item, a maximum): the lines reserved are those painted at that width.
     const int shown = std::max(1, std::min({width, maximumWidth(), int(std::ceil(naturalWidth()))}));
+    if (const auto known = wrappedHeights_.constFind(shown); known != wrappedHeights_.constEnd())
+        return *known;
     const qsizetype count = qMax<qsizetype>(1, wrappedLines(shown).size());
-    return int(std::ceil(lineHeight * count));
+    const int height = int(std::ceil(lineHeight * count));
+    // A window dragged wider asks at every width on the way: only the last few are kept.
+    if (wrappedHeights_.size() >= 8)
+        wrappedHeights_.clear();
+    wrappedHeights_.insert(shown, height);
+    return height;
 }
 
 void KitText::paintEvent(QPaintEvent*)
@@ -175,14 +201,16 @@ void KitText::paintEvent(QPaintEvent*)
         const qreal scale = qMax(minimumScale_, width() / natural);
         shown.setPointSizeF(shown.pointSizeF() * scale);
     }
-    const QString text = QFontMetricsF(shown).elidedText(text_, Qt::ElideRight, width());
+    const QString text = Kit::elided(shown, text_, width(), keptEnding_);
     painter.setFont(shown);
     painter.drawText(QRectF(rect()), horizontal | Qt::AlignVCenter | Qt::TextSingleLine, text);
 }
 
 void KitText::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        forgetMeasures();
         updateGeometry();
+    }
     QWidget::changeEvent(event);
 }

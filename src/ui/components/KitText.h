@@ -2,8 +2,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 // A painted text in one font and colour. One line by default: too long a line first shrinks
 // down to the minimum scale, then is cut with an ellipsis. With wrapping it breaks into lines
@@ -22,6 +25,8 @@ public:
     void setCentered(bool centered);
     // The smallest fraction of its size a one-line text may shrink to before it is cut.
     void setMinimumScale(qreal scale);
+    // The last `characters` of a one-line text stay whole when it is cut (see Kit::elided).
+    void setKeptEnding(qsizetype characters);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -36,6 +41,7 @@ private:
     QStringList wrappedLines(qreal width) const;
     qreal naturalWidth() const;
     void updateSizePolicy();
+    void forgetMeasures();
 
     QString text_;
     QColor color_;
@@ -43,4 +49,9 @@ private:
     int maxLines_ = 0;
     bool centered_ = false;
     qreal minimumScale_ = 1.0;
+    qsizetype keptEnding_ = 0;
+    // Measures of the current text, font and wrapping: a layout asks for them many times over
+    // for one change, and shaping the text again each time was most of what a live screen cost.
+    mutable std::optional<qreal> naturalWidth_;
+    mutable QHash<int, int> wrappedHeights_; // by the width laid out at
 };

@@ -34,6 +34,9 @@ QSize KitToggle::sizeHint() const
 
 void KitToggle::checkStateSet()
 {
+    if (isChecked() == restingOn_)
+        return;
+    restingOn_ = isChecked();
     if (transition_)
         transition_->start();
 }

@@ -22,5 +22,8 @@ protected:
 
 private:
     QSizeF track_;
+    // The side the knob rests on; Qt reports every setChecked, also one that changes nothing, and
+    // only a real change may slide the knob.
+    bool restingOn_ = false;
     Transition* transition_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -16,6 +17,7 @@ constexpr qreal kPadding = 3;
 constexpr qreal kSpacing = 2;
 constexpr qreal kOptionHeight = 28;
 constexpr qreal kOptionPaddingX = 12;
+constexpr qreal kNarrowOptionPaddingX = 6;
 constexpr qreal kOptionRadius = 6;
 constexpr qreal kContentSpacing = 6;
 constexpr qreal kIconSize = 12;
@@ -40,7 +42,7 @@ Segmented::Segmented(const QList<Option>& options, const QVariant& selection, QW
     , countFont_(Font::system(11, QFont::Bold))
 {
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 
 void Segmented::setSelection(const QVariant& value)
@@ -70,33 +72,61 @@ qsizetype Segmented::indexOf(const QVariant& value) const
     return -1;
 }
 
-qreal Segmented::optionWidth(const Option& option) const
+qreal Segmented::optionWidth(const Option& option, qreal padding) const
 {
     qreal width = Kit::textWidth(labelFont_, option.label);
     if (!option.icon.isEmpty())
         width += Kit::symbolWidth(kIconSize) + kContentSpacing;
     if (option.count)
         width += kContentSpacing + Kit::textWidth(countFont_, QString::number(*option.count)) + 2 * kCountPaddingX;
-    return width + 2 * kOptionPaddingX;
+    return width + 2 * padding;
 }
 
-QList<QRectF> Segmented::optionRects() const
+QList<QRectF> Segmented::optionRects(qreal padding) const
 {
     QList<QRectF> rects;
     qreal x = kPadding;
     for (const Option& option : options_) {
-        const qreal width = optionWidth(option);
+        const qreal width = optionWidth(option, padding);
         rects.append(QRectF(x, kPadding, width, kOptionHeight));
         x += width + kSpacing;
     }
     return rects;
 }
 
-QSize Segmented::sizeHint() const
+QList<QRectF> Segmented::optionRects() const
 {
-    const QList<QRectF> rects = optionRects();
+    return optionRects(optionPadding());
+}
+
+// The full padding while there is room for it; less, evenly on every option, when the control
+// is given less than it asks for.
+qreal Segmented::optionPadding() const
+{
+    const qreal missing = sizeHint().width() - width();
+    if (missing <= 0 || options_.isEmpty())
+        return kOptionPaddingX;
+    return std::max(kNarrowOptionPaddingX, kOptionPaddingX - missing / (2.0 * qreal(options_.size())));
+}
+
+namespace {
+
+QSize sizeAround(const QList<QRectF>& rects)
+{
     const qreal width = rects.isEmpty() ? 2 * kPadding : rects.back().right() + kPadding;
     return QSize(int(std::ceil(width)), int(kOptionHeight + 2 * kPadding));
+}
+
+} // namespace
+
+QSize Segmented::sizeHint() const
+{
+    return sizeAround(optionRects(kOptionPaddingX));
+}
+
+QSize Segmented::minimumSizeHint() const
+{
+    return sizeAround(optionRects(kNarrowOptionPaddingX));
 }
 
 qsizetype Segmented::optionAt(QPointF position) const
@@ -131,7 +161,8 @@ void Segmented::paintEvent(QPaintEvent*)
 
     const qsizetype selected = indexOf(selection_);
     const qreal t = transition_->progress();
-    const QList<QRectF> rects = optionRects();
+    const qreal padding = optionPadding();
+    const QList<QRectF> rects = optionRects(padding);
     for (qsizetype i = 0; i < options_.size(); ++i) {
         const Option& option = options_[i];
         const QRectF& box = rects[i];
@@ -141,7 +172,7 @@ void Segmented::paintEvent(QPaintEvent*)
             painter.fillPath(Kit::roundedRect(box, kOptionRadius), Theme::at(Theme::selected, level));
         const QColor color = mix(Theme::textSecondary, Theme::textPrimary, level);
 
-        qreal x = box.left() + kOptionPaddingX;
+        qreal x = box.left() + padding;
         const qreal middle = box.center().y();
         if (!option.icon.isEmpty()) {
             Kit::drawSymbol(painter, option.icon, QPointF(x + kIconSize / 2, middle), kIconSize, QFont::Medium, color);

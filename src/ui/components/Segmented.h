@@ -13,7 +13,7 @@ class Transition;
 // A row of mutually exclusive options on a raised track. Clicking an option makes its value
 // the selection, easing the highlight over 0.15 s; `selectionChanged` follows every change of
 // the selection, by click or by setSelection. A selection that matches no option highlights
-// none.
+// none. Given less room than it asks for, its options draw closer around their labels.
 class Segmented : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +32,7 @@ public:
     void setOptions(const QList<Option>& options);
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     void selectionChanged(const QVariant& value);
@@ -45,7 +46,9 @@ private:
     qsizetype indexOf(const QVariant& value) const;
     qsizetype optionAt(QPointF position) const;
     QList<QRectF> optionRects() const;
-    qreal optionWidth(const Option& option) const;
+    QList<QRectF> optionRects(qreal padding) const;
+    qreal optionWidth(const Option& option, qreal padding) const;
+    qreal optionPadding() const;
 
     QList<Option> options_;
     QVariant selection_;

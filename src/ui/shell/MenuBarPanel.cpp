@@ -1,15 +1,16 @@
 #include "ui/shell/MenuBarPanel.h"
 
 #include "app/AppState.h"
+#include "engine/clean/Engine.h"
 #include "engine/common/Format.h"
 #include "ui/Theme.h"
-#include "ui/shell/QuitSignal.h"
 #include "ui/components/KitText.h"
 #include "ui/components/KitToggle.h"
 #include "ui/components/Meter.h"
 #include "ui/components/Rule.h"
 #include "ui/components/SymbolView.h"
 #include "ui/shell/PanelButton.h"
+#include "ui/shell/QuitSignal.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -112,13 +113,6 @@ MenuBarPanel::MenuBarPanel(AppState& state, std::function<void()> openWindow, QW
     refresh();
 }
 
-double MenuBarPanel::usedFraction(qint64 freeSpace, qint64 totalSpace)
-{
-    if (totalSpace < 1)
-        return 0;
-    return 1.0 - double(freeSpace) / double(totalSpace);
-}
-
 QColor MenuBarPanel::usageColor(double usedFraction)
 {
     return usedFraction > kCrowdedShare ? Theme::red : Theme::accent;
@@ -128,12 +122,12 @@ void MenuBarPanel::refresh()
 {
     const qint64 free = state_.freeSpace();
     const qint64 total = state_.totalSpace();
-    const double used = usedFraction(free, total);
+    const double used = Engine::usedShare(state_.usedSpace(), free);
     freeText_->setText(Format::bytes(free) + QStringLiteral(" free"));
     usageBarColor_ = usageColor(used);
     usageBar_->setColor(usageBarColor_);
     usageBar_->setValue(used);
-    usageText_->setText(Format::bytes(total - free) + QStringLiteral(" used of ") + Format::bytes(total));
+    usageText_->setText(Format::bytes(state_.usedSpace()) + QStringLiteral(" used of ") + Format::bytes(total));
     scanButton_->setEnabled(!state_.isBusy());
     const QSignalBlocker quiet(weeklySwitch_);
     weeklySwitch_->setChecked(state_.weeklyScanEnabled());

@@ -23,8 +23,6 @@ public:
     // `openWindow` brings the main window to the front, showing it again when it was hidden.
     MenuBarPanel(AppState& state, std::function<void()> openWindow, QWidget* parent = nullptr);
 
-    // The used share of the volume: 0 when the total is below 1 byte.
-    static double usedFraction(qint64 freeSpace, qint64 totalSpace);
     // Red once more than nine tenths are used; accent up to and including 0.9.
     static QColor usageColor(double usedFraction);
 

@@ -149,6 +149,13 @@ void finish(int status)
     emit QuitSignal::shared().quitRequested(status);
 }
 
+// Scripts read the applications report and the AI tools' dump from standard output; when either
+// shares the run, the probe line keeps out of their way.
+FILE* probeStream(const ScreenshotRequest& request)
+{
+    return request.appsReport || AIStore::debug().contains(QStringLiteral("dump")) ? stderr : stdout;
+}
+
 void fail(const QString& reason)
 {
     std::fprintf(stderr, "brimwick: %s\n", qPrintable(reason));
@@ -207,8 +214,9 @@ QCoro::Task<> run(AppState& state, ScreenshotRequest request)
         co_return;
     }
     const std::optional<QString> notWritten = writePng(picture, request.pngPath);
-    std::printf("hit-test in top bar: %s\n", probedClassName(*target).constData());
-    std::fflush(stdout);
+    FILE* probe = probeStream(request);
+    std::fprintf(probe, "hit-test in top bar: %s\n", probedClassName(*target).constData());
+    std::fflush(probe);
     if (notWritten) {
         fail(QStringLiteral("the screenshot was not written to %1: %2").arg(request.pngPath, *notWritten));
         co_return;

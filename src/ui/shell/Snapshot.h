@@ -11,7 +11,8 @@ namespace Snapshot {
 
 // Shows the request's tab, sizes the window, optionally scans and waits for the scans, waits
 // the delay, writes a PNG of the window, prints the widget class under a point of the top bar
-// and ends the process. It runs at most once in a process; later calls return at once.
+// (on standard error when the applications report or the AI dump shares the run, on standard
+// output otherwise) and ends the process. It runs at most once in a process; later calls return at once.
 QCoro::Task<> run(AppState& state, ScreenshotRequest request);
 
 } // namespace Snapshot

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr qreal kPadding = 11;
+constexpr qreal kCompactPadding = 7;
 constexpr qreal kSymbolSize = 13;
 constexpr qreal kSpacing = 7;
 constexpr int kHeight = 32;
@@ -23,6 +24,7 @@ TabButton::TabButton(AppState& state, AppTab tab, QWidget* parent)
     , state_(state)
     , tab_(tab)
     , titleFont_(Font::system(13.5, QFont::DemiBold))
+    , padding_(kPadding)
 {
     setText(AppTabs::title(tab));
     // The title keeps its natural width: the button never shrinks below it.
@@ -50,10 +52,20 @@ QColor TabButton::contentColor() const
     return hovering() ? Theme::textPrimary : Theme::textSecondary;
 }
 
+void TabButton::setCompact(bool compact)
+{
+    const qreal padding = compact ? kCompactPadding : kPadding;
+    if (padding == padding_)
+        return;
+    padding_ = padding;
+    setFixedSize(sizeHint());
+    update();
+}
+
 QSize TabButton::sizeHint() const
 {
     const qreal width
-        = kPadding + Kit::symbolWidth(kSymbolSize) + kSpacing + Kit::textWidth(titleFont_, text()) + kPadding;
+        = padding_ + Kit::symbolWidth(kSymbolSize) + kSpacing + Kit::textWidth(titleFont_, text()) + padding_;
     return QSize(int(std::ceil(width)), kHeight);
 }
 
@@ -65,8 +77,8 @@ void TabButton::paintEvent(QPaintEvent*)
         painter.fillPath(Kit::roundedRect(QRectF(rect()), kRadius), Theme::at(Theme::accent, 0.16));
     const QColor color = contentColor();
     const qreal middle = height() / 2.0;
-    Kit::drawSymbol(painter, AppTabs::icon(tab_), QPointF(kPadding + kSymbolSize / 2, middle), kSymbolSize,
+    Kit::drawSymbol(painter, AppTabs::icon(tab_), QPointF(padding_ + kSymbolSize / 2, middle), kSymbolSize,
                     QFont::Medium, color);
-    const qreal x = kPadding + Kit::symbolWidth(kSymbolSize) + kSpacing;
+    const qreal x = padding_ + Kit::symbolWidth(kSymbolSize) + kSpacing;
     Kit::drawLine(painter, QRectF(x, 0, width() - x, height()), titleFont_, color, text());
 }

@@ -22,6 +22,8 @@ public:
     AppTab tab() const { return tab_; }
     // The colour of symbol and title in the current state.
     QColor contentColor() const;
+    // Less room on either side of symbol and title, for a bar short of room; the title stays whole.
+    void setCompact(bool compact);
 
     QSize sizeHint() const override;
 
@@ -32,4 +34,5 @@ private:
     AppState& state_;
     AppTab tab_;
     QFont titleFont_;
+    qreal padding_;
 };

@@ -66,8 +66,10 @@ TopBar::TopBar(AppState& state, QWidget* parent)
     for (std::size_t g = 0; g < groups.size(); ++g) {
         if (g > 0)
             row->addWidget(new GroupDivider);
-        for (AppTab tab : groups[g])
-            row->addWidget(new TabButton(state_, tab));
+        for (AppTab tab : groups[g]) {
+            tabs_.append(new TabButton(state_, tab));
+            row->addWidget(tabs_.last());
+        }
     }
     auto* flexible = new QWidget;
     flexible->setMinimumWidth(kMinimumFlexibleSpace);
@@ -113,15 +115,23 @@ void TopBar::refreshCleanedTotal()
     fitCleanedTotal();
 }
 
-// The tab titles are never cut, so in a narrow window the total gives way: first the word
-// "cleaned", then the figure as a whole, rather than being squeezed into an unreadable sliver
-// or pushing the Log and Settings buttons out of the window.
+// The tab titles are never cut, so in a narrow window the tabs first draw closer around their
+// titles to make room for the total; then the total gives way: first the word "cleaned", then
+// the figure as a whole, rather than being squeezed into an unreadable sliver or pushing the Log
+// and Settings buttons out of the window.
 void TopBar::fitCleanedTotal()
 {
     const bool any = state_.cleanedAllTime() >= 1;
-    const int room = width() - widthWithoutTotal();
     const int group = cleanedGroup_->sizeHint().width() + kSpacing;
     const int word = cleanedWord_->sizeHint().width() + kSpacing;
+    const auto compact = [this](bool on) {
+        for (TabButton* tab : std::as_const(tabs_))
+            tab->setCompact(on);
+    };
+    compact(false);
+    if (any && width() - widthWithoutTotal() < group + word)
+        compact(true);
+    const int room = width() - widthWithoutTotal();
     cleanedGroup_->setHidden(!(any && room >= group));
     cleanedWord_->setHidden(!(any && room >= group + word));
 }

@@ -6,6 +6,7 @@ class AppState;
 class QHBoxLayout;
 class KitText;
 class Rule;
+class TabButton;
 
 // The bar across the top of the main window: room for the window controls, the logo, the
 // screen tabs in their groups, the all-time cleaned total and the Log and Settings buttons.
@@ -34,6 +35,7 @@ private:
 
     AppState& state_;
     QHBoxLayout* row_;
+    QList<TabButton*> tabs_;
     QWidget* cleanedGroup_;
     QWidget* cleanedWord_;
     KitText* cleanedBytes_;

@@ -2,7 +2,9 @@
 #include "engine/ai/AIPaths.h"
 #include "engine/ai/AIScanHome.h"
 #include "engine/ai/AIScanParts.h"
+#include "engine/ai/SizeEach.h"
 
+#include "engine/clean/Engine.h"
 #include "platform/FolderReader.h"
 
 #include <QFile>
@@ -10,16 +12,19 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-class AIScan : public AIScanHome {};
+class AIScan : public AIScanHome {
+protected:
+    static constexpr qint64 kMiB = 1024 * 1024;
+};
 
+// Entries of `each` sources are measured on the disk itself, without `du`.
 TEST_F(AIScan, NamesHuggingFaceEntriesByWhatTheyHold)
 {
-    fakeDu({}, 2000);
     const QString hub = makeDir(".cache/huggingface/hub");
-    makeFile(".cache/huggingface/hub/models--org--big--model/snapshots/x", 10);
-    makeFile(".cache/huggingface/hub/datasets--org--name/x", 10);
-    makeFile(".cache/huggingface/hub/spaces--org--app/x", 10);
-    makeFile(".cache/huggingface/hub/refs/main", 10);
+    makeAllocatedFile(".cache/huggingface/hub/models--org--big--model/snapshots/x", 3 * kMiB);
+    makeAllocatedFile(".cache/huggingface/hub/datasets--org--name/x", 2 * kMiB);
+    makeAllocatedFile(".cache/huggingface/hub/spaces--org--app/x", kMiB);
+    makeAllocatedFile(".cache/huggingface/hub/refs/main", 2 * kMiB);
     makeDir(".cache/huggingface/hub/.locks");
 
     const AIDiskScan result = scan();
@@ -30,7 +35,7 @@ TEST_F(AIScan, NamesHuggingFaceEntriesByWhatTheyHold)
     EXPECT_EQ(model.id, "huggingface:" + hub + "/models--org--big--model");
     EXPECT_EQ(model.toolID, "huggingface");
     EXPECT_EQ(model.kind, AIKind::models);
-    EXPECT_EQ(model.bytes, 2000 * 1024);
+    EXPECT_EQ(model.bytes, Engine::size({hub + "/models--org--big--model"}));
     EXPECT_EQ(model.files, 1);
     EXPECT_EQ(model.paths, QStringList {hub + "/models--org--big--model"});
     EXPECT_EQ(model.location(), hub + "/models--org--big--model");
@@ -41,14 +46,14 @@ TEST_F(AIScan, NamesHuggingFaceEntriesByWhatTheyHold)
 
 TEST_F(AIScan, LMStudioListsModelsTwoLevelsDown)
 {
-    fakeDu({}, 2000);
-    makeFile(".lmstudio/models/loose.gguf", 10); // directly in the folder: not a model
-    makeFile(".lmstudio/models/pub/model/weights.gguf", 10);
-    makeFile(".lmstudio/models/pub/single.gguf", 10); // a file at the second level is one
-    makeFile(".lmstudio/models/.hidden/model/x", 10);
+    makeAllocatedFile(".lmstudio/models/loose.gguf", kMiB); // directly in the folder: not a model
+    makeAllocatedFile(".lmstudio/models/pub/model/weights.gguf", kMiB);
+    makeAllocatedFile(".lmstudio/models/pub/single.gguf", kMiB); // a file at the second level is one
+    makeAllocatedFile(".lmstudio/models/.hidden/model/x", kMiB);
     // A publisher folder kept elsewhere through a link is followed.
     const QString elsewhere = QDir::cleanPath(home() + "/../elsewhere");
     QDir().mkpath(elsewhere + "/m");
+    makeAllocatedFile("../elsewhere/m/weights", kMiB);
     ASSERT_TRUE(QFile::link(elsewhere, path(".lmstudio/models/linked")));
 
     const AIDiskScan result = scan();
@@ -60,13 +65,10 @@ TEST_F(AIScan, LMStudioListsModelsTwoLevelsDown)
 
 TEST_F(AIScan, SizeFloorsAreExact)
 {
-    // du counts KiB: 976 KiB is 999,424 bytes, 977 KiB is 1,000,448.
-    fakeDu({{path(".cache/whisper/small"), 976},
-            {path(".cache/whisper/big"), 977},
-            {path(".docker/models"), 0},
-            {path(".claude/cache"), 1000}});
-    makeFile(".cache/whisper/small/m", 10);
-    makeFile(".cache/whisper/big/m", 10);
+    // Entries count allocated blocks: 244 pages are 999,424 bytes, 245 are 1,003,520.
+    fakeDu({{path(".docker/models"), 0}, {path(".claude/cache"), 1000}});
+    makeAllocatedFile(".cache/whisper/small", 244 * 4096);
+    makeAllocatedFile(".cache/whisper/big", 245 * 4096);
     makeFile(".docker/models/m", 10);
     makeFile(".claude/cache/x", 10); // ~/.claude holds nothing else, so its rest is empty
 
@@ -75,7 +77,7 @@ TEST_F(AIScan, SizeFloorsAreExact)
     const AIToolUsage* speech = usageOf(result, "speech-mlx");
     ASSERT_TRUE(speech);
     EXPECT_EQ(itemNames(speech), QStringList {"big"});
-    EXPECT_EQ(speech->bytes(), 977 * 1024);
+    EXPECT_EQ(speech->bytes(), 245 * 4096);
     EXPECT_EQ(itemNames(usageOf(result, "claude-code")), QStringList {"Cache"});
 }
 
@@ -83,12 +85,12 @@ TEST_F(AIScan, SuffixesPickOnlyGgufEntries)
 {
     fakeDu({}, 2000);
     const QString data = "Library/Application Support/nomic.ai/GPT4All/";
-    makeFile(data + "a.gguf", 10);
+    const QString a = makeAllocatedFile(data + "a.gguf", 3 * kMiB);
     makeFile(data + "b.bin", 10);
-    makeFile(data + "c.gguf/part", 10);
+    makeAllocatedFile(data + "c.gguf/part", 2 * kMiB);
     makeFile(data + "notes.gguf.txt", 10);
-    makeFile("Library/Caches/llama.cpp/m.gguf", 10);
-    makeFile("Library/Caches/llama.cpp/m.gguf.part", 10);
+    makeAllocatedFile("Library/Caches/llama.cpp/m.gguf", kMiB);
+    makeAllocatedFile("Library/Caches/llama.cpp/m.gguf.part", kMiB);
 
     const AIDiskScan result = scan();
     const AIToolUsage* gpt4all = usageOf(result, "gpt4all");
@@ -96,7 +98,7 @@ TEST_F(AIScan, SuffixesPickOnlyGgufEntries)
     EXPECT_EQ(itemNames(gpt4all), QStringList({"Chats and LocalDocs index", "a.gguf", "c.gguf"}));
     // The chats beside the models do not count the models a second time.
     EXPECT_EQ(gpt4all->items[0].paths, QStringList({path(data + "b.bin"), path(data + "notes.gguf.txt")}));
-    EXPECT_EQ(gpt4all->bytes(), 4 * 2000 * 1024);
+    EXPECT_EQ(gpt4all->bytes(), 2 * 2000 * 1024 + 3 * kMiB + Engine::sizeEach({path(data + "c.gguf")}).first());
     EXPECT_EQ(itemNames(usageOf(result, "llamacpp")), QStringList {"m.gguf"});
 }
 
@@ -153,9 +155,8 @@ TEST_F(AIScan, RestCountsOnlyWhatNoSourceClaims)
 
 TEST_F(AIScan, NamesInstalledToolsWhoseDataNeedsFullDiskAccess)
 {
-    fakeDu({}, 2000);
     makeDir("Applications/ComfyUI.app"); // the user's own Applications folder
-    makeFile("Documents/ComfyUI/models/checkpoints/m", 10);
+    makeAllocatedFile("Documents/ComfyUI/models/checkpoints/m", kMiB);
 
     AIDiskScan withoutAccess = scan(false);
     EXPECT_EQ(withoutAccess.needsAccess, QStringList {"ComfyUI"});

@@ -7,6 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 const QString digestA = "sha256:" + QString(64, 'a');
 const QString digestB = "sha256:" + QString(64, 'b');
@@ -48,10 +53,35 @@ protected:
         return AICatalog::scanOllama(store(), *AICatalog::tool(QStringLiteral("ollama")));
     }
 
-    static bool hasOrphans(const AICatalog::SourceItems& items)
+    // Removes a tree too deep to name by paths, one level at a time from the folder above.
+    static void removeDeepTree(const QString& top)
     {
-        return std::any_of(items.items.begin(), items.items.end(),
-                           [](const AIItem& item) { return item.id.contains(":orphans:"); });
+        const int fd = ::open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(fd, 0);
+        removeBelow(fd);
+        ::close(fd);
+        ASSERT_EQ(::rmdir(QFile::encodeName(top).constData()), 0);
+    }
+
+    static void removeBelow(int fd)
+    {
+        DIR* folder = ::fdopendir(::dup(fd));
+        QList<QByteArray> names;
+        while (const dirent* entry = ::readdir(folder)) {
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                names.append(entry->d_name);
+        }
+        ::closedir(folder);
+        for (const QByteArray& name : names) {
+            const int child = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+            if (child >= 0) {
+                removeBelow(child);
+                ::close(child);
+                ::unlinkat(fd, name.constData(), AT_REMOVEDIR);
+            } else {
+                ::unlinkat(fd, name.constData(), 0);
+            }
+        }
     }
 
     static QStringList names(const AICatalog::OllamaStore& read)
@@ -200,7 +230,7 @@ TEST_F(OllamaModels, AcceptsOnlyAlgorithmAndHexAsADigest)
     EXPECT_TRUE(read.unreadableManifest);
 
     const AICatalog::SourceItems items = scanStore();
-    ASSERT_EQ(items.items.size(), 1); // the model; no orphans item while a digest is doubtful
+    ASSERT_EQ(items.items.size(), 1); // the model alone: the report is no blob of the store
     EXPECT_EQ(items.items[0].bytes, QFileInfo(read.models[0].manifest).size() + 100);
     EXPECT_TRUE(QFile::exists(report));
 
@@ -215,16 +245,26 @@ TEST_F(OllamaModels, AcceptsOnlyAlgorithmAndHexAsADigest)
     }
 }
 
-TEST_F(OllamaModels, AManifestThatCannotBeReadLeavesNoOrphans)
+// A manifest that cannot be read may use any blob: the blobs no readable manifest names are
+// still counted as the store's orphaned downloads, but that item cannot be ticked, and every
+// item of the store carries the mark.
+TEST_F(OllamaModels, AManifestThatCannotBeReadMarksTheStore)
 {
     blob(digestA, 100);
-    blob(digestB, 200); // used by the broken manifest, or truly left over: we cannot tell
+    const QString kept = blob(digestB, 200); // used by the broken manifest, or truly left over
     manifest(registry + "good/1", "", {digestA});
     const QString broken = makeFile(".ollama/models/manifests/" + registry + "broken/1", QByteArray("{\"layers\": [{"));
 
-    AICatalog::SourceItems items = scanStore();
-    ASSERT_EQ(items.items.size(), 1);
+    const AICatalog::SourceItems items = scanStore();
+    ASSERT_EQ(items.items.size(), 2);
     EXPECT_EQ(items.items[0].name, "good:1");
+    EXPECT_TRUE(items.items[0].unreadableStore);
+    EXPECT_TRUE(items.items[0].canBeTicked());
+    const AIItem& orphans = items.items[1];
+    EXPECT_EQ(orphans.paths, QStringList {kept});
+    EXPECT_EQ(orphans.bytes, 200);
+    EXPECT_TRUE(orphans.unreadableStore);
+    EXPECT_FALSE(orphans.canBeTicked());
 
     // Every other way of not understanding a manifest does the same. A JSON object still
     // lists its model, with the blobs it could name.
@@ -239,10 +279,11 @@ TEST_F(OllamaModels, AManifestThatCannotBeReadLeavesNoOrphans)
         EXPECT_TRUE(read.unreadableManifest) << contents.constData();
         EXPECT_EQ(names(read), isModel ? QStringList({"broken:1", "good:1"}) : QStringList {"good:1"})
             << contents.constData();
-        EXPECT_FALSE(hasOrphans(scanStore())) << contents.constData();
+        EXPECT_FALSE(scanStore().items.last().canBeTicked()) << contents.constData();
     }
     QFile::remove(broken);
-    EXPECT_TRUE(hasOrphans(scanStore())); // understood again: digestB is an orphan
+    EXPECT_TRUE(scanStore().items.last().canBeTicked()); // understood again: digestB is an orphan
+    EXPECT_FALSE(scanStore().items.last().unreadableStore);
 
     const QString good = store() + "/manifests/" + registry + "good/1";
     Platform::setUnreadableForTesting({good});
@@ -252,7 +293,46 @@ TEST_F(OllamaModels, AManifestThatCannotBeReadLeavesNoOrphans)
 
     Platform::setRefusedFoldersForTesting({store() + "/manifests/" + registry + "good"});
     EXPECT_TRUE(models().unreadableManifest);
-    EXPECT_TRUE(scanStore().items.isEmpty());
+    ASSERT_EQ(scanStore().items.size(), 1);
+    EXPECT_FALSE(scanStore().items.first().canBeTicked());
+}
+
+// A manifest deeper than a path can name cannot be listed: the store is marked, so its blob
+// is never offered as an orphan. A folder that is simply not there marks nothing.
+TEST_F(OllamaModels, AManifestTooDeepToListMarksTheStore)
+{
+    const QString weights = blob(digestA, 100);
+    manifest(registry + "near/1", "", {digestB});
+    // Each level is made from the one above, as no path can name the deepest ones.
+    const QByteArray level(200, 'd');
+    int fd = ::open(QFile::encodeName(store() + "/manifests/" + registry).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    for (int depth = 0; depth < 25; ++depth) {
+        ASSERT_EQ(::mkdirat(fd, level.constData(), 0755), 0);
+        const int next = ::openat(fd, level.constData(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        ASSERT_GE(next, 0);
+        fd = next;
+    }
+    const QByteArray json = QStringLiteral(R"({"layers":[{"digest":"%1"}]})").arg(digestA).toUtf8();
+    const int file = ::openat(fd, "latest", O_CREAT | O_WRONLY, 0644);
+    ::close(fd);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(::write(file, json.constData(), json.size()), json.size());
+    ::close(file);
+
+    const AICatalog::OllamaStore read = models();
+    EXPECT_EQ(names(read), QStringList {"near:1"});
+    EXPECT_TRUE(read.unreadableManifest);
+    const AICatalog::SourceItems items = scanStore();
+    ASSERT_EQ(items.items.size(), 2);
+    EXPECT_EQ(items.items[1].paths, QStringList {weights});
+    EXPECT_FALSE(items.items[1].canBeTicked());
+    // The temporary folder cannot be removed by its paths either.
+    ASSERT_EQ(::rename(QFile::encodeName(store() + "/manifests/" + registry + level).constData(),
+                       QFile::encodeName(path("deep")).constData()),
+              0);
+    removeDeepTree(path("deep"));
 }
 
 TEST_F(OllamaModels, NeverEntersALinkedFolder)

@@ -7,47 +7,44 @@
 
 #include <unistd.h>
 
-class SizeEach : public FakeHome {};
+class SizeEach : public FakeHome {
+protected:
+    void hardLink(const QString& from, const QString& to) const
+    {
+        QDir().mkpath(path(to).section('/', 0, -2));
+        ASSERT_EQ(::link(QFile::encodeName(path(from)).constData(), QFile::encodeName(path(to)).constData()), 0);
+    }
+};
 
+// Each path measures what a `du -sk` of it alone gives, whatever it is measured with: a file
+// with two names inside one entry counts once, a file linked from two entries counts in both.
 TEST_F(SizeEach, MeasuresEveryPathAsItsOwnDuWould)
 {
     makeFile("a/data", 300'000);
     makeFile("b/data", 100'000);
-    // The same file in two folders counts in both, as two separate runs count it.
+    makeFile("pair/weights", 3'000'000);
+    hardLink("pair/weights", "pair/again/weights");
     makeFile("shared/one", 200'000);
-    QDir().mkpath(path("linked"));
-    ASSERT_EQ(
-        ::link(QFile::encodeName(path("shared/one")).constData(), QFile::encodeName(path("linked/one")).constData()),
-        0);
-    // A name with a line feed and a tab is read exactly, not as a second record.
+    hardLink("shared/one", "linked/one");
+    // A name with a line feed and a tab is measured as itself.
     const QString odd = makeDir("odd\n12\tname");
     makeFile("odd\n12\tname/data", 50'000);
-    makeFile("plain/data", 50'000);
+    ASSERT_EQ(::symlink(QFile::encodeName(path("a")).constData(), QFile::encodeName(path("to-a")).constData()), 0);
 
-    const QStringList paths {path("a"), path("missing"), path("b"), path("shared"), path("linked")};
-    QList<qint64> expected;
-    for (const QString& p : paths)
-        expected.append(Engine::size({p}));
-    EXPECT_EQ(Engine::sizeEach(paths), expected);
-    EXPECT_GE(expected[0], 300'000);
-    EXPECT_EQ(expected[1], 0);
-    EXPECT_EQ(expected[3], expected[4]);
-    EXPECT_EQ(Engine::sizeEach({odd, path("a")}), QList<qint64>({Engine::size({path("plain")}), expected[0]}));
+    const QStringList paths {path("a"),    path("missing"), path("b"),
+                             path("pair"), path("shared"),  path("linked"),
+                             odd,          path("to-a"),    path("pair/weights")};
+    QList<qint64> alone;
+    for (const QString& each : paths)
+        alone.append(Engine::size({each}));
+    EXPECT_EQ(Engine::sizeEach(paths), alone);
+    EXPECT_EQ(Engine::sizeEach(QList<QString>(paths.crbegin(), paths.crend())),
+              QList<qint64>(alone.crbegin(), alone.crend()));
+
+    EXPECT_GE(alone[0], 300'000);
+    EXPECT_EQ(alone[1], 0);
+    EXPECT_LT(alone[3], alone[8] + 100'000) << "the pair inside one entry counts once";
+    EXPECT_EQ(alone[4], alone[5]) << "a file in two entries counts in each";
+    EXPECT_LT(Engine::sizeEach({path("to-a")}).first(), alone[0]) << "a link is not followed";
     EXPECT_TRUE(Engine::sizeEach({}).isEmpty());
-}
-
-TEST_F(SizeEach, TakesOnlyWellFormedRecordsOfThePathsAskedFor)
-{
-    const QString a = makeDir("a");
-    const QString b = makeDir("b");
-    const QString c = makeDir("c");
-    addTool("du",
-            QStringLiteral(R"(printf '7\t%1\0'
-printf '5\t/elsewhere\0'
-printf '99999999999999999999\t%2\0'
-printf 'x3\t%3\0'
-printf '3\t%3\0'
-printf 'du: cannot read directory\n')")
-                .arg(a, b, c));
-    EXPECT_EQ(Engine::sizeEach({a, b, c}), QList<qint64>({7 * 1024, 0, 3 * 1024}));
 }

@@ -5,6 +5,7 @@
 #include "engine/apps/History.h"
 #include "engine/apps/Removal.h"
 #include "engine/clean/Engine.h"
+#include "platform/FileStamp.h"
 #include "platform/FullDiskAccess.h"
 
 #include <QFileInfo>
@@ -270,8 +271,8 @@ TEST_F(AppSurveyTest, AGoneApplicationNeverTakesAFolderHoldingAnInstalledOnesFil
 }
 
 // A home as people have them: a name with a line feed, a name that is not UTF-8, a maker's
-// folder that is a link to Documents. The survey gives exact paths only, and removing what it
-// gave leaves everything outside ~/Library in place.
+// folder that is a link to Documents. The survey gives exact paths only, nothing reached through
+// the link, and removing what it gave leaves everything outside ~/Library in place.
 TEST_F(AppSurveyTest, AHostileButOrdinaryHomeGivesExactPathsAndLosesNothingOutside)
 {
     makeBundle(systemApp("Writer.app"),
@@ -286,11 +287,17 @@ TEST_F(AppSurveyTest, AHostileButOrdinaryHomeGivesExactPathsAndLosesNothingOutsi
 
     const AppSurvey result = survey();
     const QStringList files = filesOf(result, systemApp("Writer.app"));
-    EXPECT_EQ(lines(files),
-              lines({library("Application Support/Acme/Writer"), library("Caches/com.acme.writer"),
-                     library("Caches/com.acme.writer.line\nfeed")}));
+    EXPECT_EQ(lines(files), lines({library("Caches/com.acme.writer"), library("Caches/com.acme.writer.line\nfeed")}));
 
-    const RemovalOutcome outcome = AppScanner::remove({"Writer", systemApp("Writer.app"), files, 1000}, false, roots);
+    const RemovalOutcome outcome
+        = AppScanner::remove({"Writer",
+                              systemApp("Writer.app"),
+                              files,
+                              1000,
+                              AppScanner::scanPaths(QStringList {systemApp("Writer.app")} + files),
+                              {},
+                              {}},
+                             false, roots);
     EXPECT_EQ(outcome.movedCount, 3) << lines(linesOf(outcome.outcomes));
     EXPECT_EQ(QFileInfo(path("Documents/Acme/Writer/novel.txt")).size(), 300);
     EXPECT_EQ(QFileInfo(path("Documents/outside.txt")).size(), 3);
@@ -322,6 +329,11 @@ TEST_F(AppSurveyTest, MeasuringAddsTheBundleAndItsLibraryFiles)
     EXPECT_EQ(info.bytes, info.bundleBytes + info.libraryBytes);
     EXPECT_EQ(info.libraryPaths, files);
     EXPECT_EQ(info.updated, app.updated);
+    // Each path's own record, taken with the total: what a removal counts a path that stayed by.
+    EXPECT_EQ(info.scanned.value(cache).bytes, info.libraryBytes);
+    EXPECT_EQ(info.scanned.value(cache).stamp, Platform::fileStamp(cache));
+    EXPECT_EQ(info.scanned.value(bundle).bytes, info.bundleBytes);
+    EXPECT_EQ(info.scanned.value(library("Caches/missing")), ScannedPath());
 
     EXPECT_FALSE(AppScanner::isRunning(""));
     EXPECT_TRUE(AppScanner::isRunning("com.vantrell.brimwick"));

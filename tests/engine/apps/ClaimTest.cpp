@@ -19,20 +19,35 @@ Item item(const QString& folder, const QString& stem)
 struct Claimed {
     QList<QStringList> paths;
     QStringList left; // paths of the items still in the list
+    QList<QStringList> byIdentifier;
 };
 
-Claimed run(const QList<Identity>& identities, QList<Item> items, QSet<QString>& nested)
+QList<QStringList> pathsOf(const QList<AppScanner::Claimed>& claimed)
 {
-    Claimed claimed {claim(identities, items, nested), {}};
+    QList<QStringList> paths;
+    for (const AppScanner::Claimed& one : claimed)
+        paths.append(one.paths);
+    return paths;
+}
+
+// `home`: where ~/Library is; the entries made by item() lie outside it, so no vendor folder
+// among them is listed.
+Claimed run(const QList<Identity>& identities, QList<Item> items, QSet<QString>& nested,
+            const QString& home = QStringLiteral("/L"))
+{
+    const QList<AppScanner::Claimed> result = claim(identities, items, nested, AppScanner::LibraryPlace(home));
+    Claimed claimed {pathsOf(result), {}, {}};
+    for (const AppScanner::Claimed& one : result)
+        claimed.byIdentifier.append(one.byIdentifier);
     for (const Item& entry : items)
         claimed.left.append(entry.path);
     return claimed;
 }
 
-Claimed run(const QList<Identity>& identities, const QList<Item>& items)
+Claimed run(const QList<Identity>& identities, const QList<Item>& items, const QString& home = QStringLiteral("/L"))
 {
     QSet<QString> nested;
-    return run(identities, items, nested);
+    return run(identities, items, nested, home);
 }
 
 // The first pass as written: every entry against every identity, the strictly higher score wins.
@@ -85,36 +100,40 @@ TEST(ClaimScores, ExactBeatsHelperBeatsNameAndLongerIdentifiersWin)
     const struct {
         Item entry;
         int owner; // -1: stays
+        bool byIdentifier; // won exactly or as a helper, not by name
     } table[] = {
-        {item("Preferences", "com.foo.app"), 0}, // 2011
-        {item("Saved Application State", "com.foo.app"), 0}, // 2011
-        {item("LaunchAgents", "com.foo.app.agent"), 0}, // 1011 over the name's 500
-        {item("Preferences/ByHost", "com.foo.app.ABC-123"), 0},
-        {item("LaunchAgents", "com.foo.app.pro.agent"), 1}, // 1015 over 1011
-        {item("Preferences", "com.foo.app.pro"), 1}, // 2015 over 1011
-        {item("Application Support", "Foo"), 0}, // 500, the earlier name
-        {item("Application Support", "foo pro"), 1},
-        {item("Containers", "Foo"), -1}, // never by name in the sandbox folders
-        {item("Group Containers", "helper"), -1},
-        {item("Containers", "com.foo.app"), 0}, // by identifier there too
-        {item("Caches", "foo.bar"), 3}, // exact with two labels
-        {item("Caches", "foo.bar.agent"), -1}, // no helper of a two-label identifier
-        {item("Caches", "x"), -1},
-        {item("Preferences", "Com.Foo.Bar"), 4}, // exact ignores case, the first copy wins
-        {item("LaunchAgents", "com.Foo.Bar.agent"), 4}, // helper as written
-        {item("LaunchAgents", "com.foo.bar.agent"), 5}, // helper of the copy spelled that way
-        {item("LaunchAgents", "COM.FOO.BAR.agent"), -1},
-        {item("Caches", "bar"), 4}, // name tie: the earlier
-        {item("Caches", "com.foo.appx"), -1}, // not a helper without the dot
+        {item("Preferences", "com.foo.app"), 0, true}, // 2011
+        {item("Saved Application State", "com.foo.app"), 0, true}, // 2011
+        {item("LaunchAgents", "com.foo.app.agent"), 0, true}, // 1011 over the name's 500
+        {item("Preferences/ByHost", "com.foo.app.ABC-123"), 0, true},
+        {item("LaunchAgents", "com.foo.app.pro.agent"), 1, true}, // 1015 over 1011
+        {item("Preferences", "com.foo.app.pro"), 1, true}, // 2015 over 1011
+        {item("Application Support", "Foo"), 0, false}, // 500, the earlier name
+        {item("Application Support", "foo pro"), 1, false},
+        {item("Containers", "Foo"), -1, false}, // never by name in the sandbox folders
+        {item("Group Containers", "helper"), -1, false},
+        {item("Containers", "com.foo.app"), 0, true}, // by identifier there too
+        {item("Caches", "foo.bar"), 3, true}, // exact with two labels
+        {item("Caches", "foo.bar.agent"), -1, false}, // no helper of a two-label identifier
+        {item("Caches", "x"), -1, false},
+        {item("Preferences", "Com.Foo.Bar"), 4, true}, // exact ignores case, the first copy wins
+        {item("LaunchAgents", "com.Foo.Bar.agent"), 4, true}, // helper as written
+        {item("LaunchAgents", "com.foo.bar.agent"), 5, true}, // helper of the copy spelled that way
+        {item("LaunchAgents", "COM.FOO.BAR.agent"), -1, false},
+        {item("Caches", "bar"), 4, false}, // name tie: the earlier
+        {item("Caches", "com.foo.appx"), -1, false}, // not a helper without the dot
     };
     QList<Item> items;
     for (const auto& row : table)
         items.append(row.entry);
     const Claimed claimed = run(identities, items);
     for (const auto& row : table) {
-        for (qsizetype at = 0; at < identities.size(); ++at)
+        for (qsizetype at = 0; at < identities.size(); ++at) {
             EXPECT_EQ(claimed.paths.at(at).contains(row.entry.path), at == row.owner)
                 << row.entry.path.toStdString() << " " << at;
+            EXPECT_EQ(claimed.byIdentifier.at(at).contains(row.entry.path), at == row.owner && row.byIdentifier)
+                << row.entry.path.toStdString() << " " << at;
+        }
         EXPECT_EQ(claimed.left.contains(row.entry.path), row.owner < 0) << row.entry.path.toStdString();
     }
     // Each list keeps the order of assignment; what stays keeps its order.
@@ -201,7 +220,7 @@ TEST_F(ClaimTest, VendorFoldersGiveTheChildrenThatCarryTheName)
 
     const QList<Item> items = vendorItems();
     QSet<QString> nested;
-    Claimed claimed = run({Identity("com.acme.writer", {"Acme Writer"})}, items, nested);
+    Claimed claimed = run({Identity("com.acme.writer", {"Acme Writer"})}, items, nested, home());
     const QString acme = library("Application Support/Acme/");
     EXPECT_EQ(claimed.paths.at(0),
               QStringList({acme + "Acme Writer 7", acme + "AcmeWriter", acme + "Writer", acme + "writer"}));
@@ -209,14 +228,14 @@ TEST_F(ClaimTest, VendorFoldersGiveTheChildrenThatCarryTheName)
     EXPECT_EQ(nested, QSet<QString>(claimed.paths.at(0).begin(), claimed.paths.at(0).end()));
 
     nested.clear();
-    claimed = run({Identity("com.acme.writer", {"Acme Writer", "Writer"})}, items, nested);
+    claimed = run({Identity("com.acme.writer", {"Acme Writer", "Writer"})}, items, nested, home());
     EXPECT_EQ(claimed.paths.at(0),
               QStringList({acme + "Acme Writer 7", acme + "AcmeWriter", acme + "Writer", acme + "Writer 2.1",
                            acme + "writer", library("Logs/acme/Writer \u0663.\u0661")}));
 
     // Without the identifier's vendor word, only a name's first word leads into the folder.
     nested.clear();
-    claimed = run({Identity("writer", {"Writer"})}, items, nested);
+    claimed = run({Identity("writer", {"Writer"})}, items, nested, home());
     EXPECT_TRUE(claimed.paths.at(0).isEmpty());
 }
 
@@ -230,15 +249,15 @@ TEST_F(ClaimTest, ANestedEntryGoesToOneApplicationOfTheSurvey)
     QSet<QString> nested;
     QList<Item> installedItems = items;
     const QList<QStringList> installed
-        = claim({Identity("com.acme.writer", {"Writer"}), Identity("com.acme.writer2", {"Acme Writer"})},
-                installedItems, nested);
+        = pathsOf(claim({Identity("com.acme.writer", {"Writer"}), Identity("com.acme.writer2", {"Acme Writer"})},
+                        installedItems, nested, AppScanner::LibraryPlace(home())));
     EXPECT_EQ(installed, QList<QStringList>({{acme + "Writer"}, {}})); // the earlier identity
     EXPECT_EQ(nested, QSet<QString>({acme + "Writer"}));
 
     // The later claim of the same survey: the gone Writer gets nothing, the gone Paint its folder.
     const QList<QStringList> gone
-        = claim({Identity("com.acme.writer.old", {"Acme Writer"}), Identity("com.acme.paint", {"Acme Paint"})},
-                installedItems, nested);
+        = pathsOf(claim({Identity("com.acme.writer.old", {"Acme Writer"}), Identity("com.acme.paint", {"Acme Paint"})},
+                        installedItems, nested, AppScanner::LibraryPlace(home())));
     EXPECT_EQ(gone, QList<QStringList>({{}, {acme + "Paint"}}));
     EXPECT_EQ(nested, QSet<QString>({acme + "Writer", acme + "Paint"}));
 }
@@ -249,13 +268,64 @@ TEST_F(ClaimTest, AFolderHoldingAnAssignedEntryIsNotTakenWhole)
         {library("Application Support/Acme"), "Application Support", "Acme", "acme"},
         {library("Application Support/Acme Tools"), "Application Support", "Acme Tools", "acme tools"}};
     QSet<QString> nested {library("Application Support/Acme/Writer")};
-    const Claimed claimed = run({Identity("com.acme.old", {"Acme"}), Identity("", {"Acme Tools"})}, items, nested);
+    const Claimed claimed
+        = run({Identity("com.acme.old", {"Acme"}), Identity("", {"Acme Tools"})}, items, nested, home());
     EXPECT_EQ(claimed.paths, QList<QStringList>({{}, {library("Application Support/Acme Tools")}}));
     EXPECT_EQ(claimed.left, QStringList({library("Application Support/Acme")}));
 
     // Nothing handed in: a name takes the folder whole, as among installed applications.
-    EXPECT_EQ(run({Identity("com.acme.old", {"Acme"})}, items).paths.at(0),
+    EXPECT_EQ(run({Identity("com.acme.old", {"Acme"})}, items, home()).paths.at(0),
               QStringList({library("Application Support/Acme")}));
 
     EXPECT_EQ(AppScanner::foldersHolding({"/a/b/c", "/a/b/d", "/a/x"}), QSet<QString>({"/a/b", "/a"}));
+}
+
+// A vendor folder that a name would win whole: the children other applications own decide
+// whether it goes whole, and a folder linked out of ~/Library is never looked into.
+TEST_F(ClaimTest, AFolderANameWouldWinGoesWholeOnlyWhenNobodyElseOwnsSomethingInside)
+{
+    makeDir("Library/Application Support/Acme/Writer");
+    makeDir("Library/Application Support/Acme/Cache");
+    makeDir("Documents/Acme/Paint");
+    makeDir("Library/Caches");
+    ASSERT_TRUE(QFile::link(path("Documents/Acme"), library("Caches/Acme")));
+    const QList<Item> items {{library("Application Support/Acme"), "Application Support", "Acme", "acme"},
+                             {library("Caches/Acme"), "Caches", "Acme", "acme"}};
+    const QString acme = library("Application Support/Acme");
+    const Identity acmeApp("com.acme.app", {"Acme"});
+    const Identity writer("com.acme.writer", {"Acme Writer"});
+    const Identity paint("com.acme.paint", {"Acme Paint"});
+    const struct {
+        const char* what;
+        QList<Identity> identities;
+        QList<QStringList> paths;
+        QStringList left;
+    } table[] = {
+        {"another application's child keeps the folder out of the name's reach",
+         {acmeApp, writer},
+         {{library("Caches/Acme")}, {acme + "/Writer"}},
+         {acme}},
+        {"the same, whichever is listed first",
+         {writer, acmeApp},
+         {{acme + "/Writer"}, {library("Caches/Acme")}},
+         {acme}},
+        {"only the winner's own child inside: the folder goes whole, the child with it",
+         {Identity("com.acme.app", {"Acme", "Acme Writer"})},
+         {{acme, library("Caches/Acme")}},
+         {}},
+        {"a vendor folder linked out of ~/Library gives none of what it holds",
+         {paint},
+         {{}},
+         {acme, library("Caches/Acme")}},
+    };
+    for (const auto& row : table) {
+        QSet<QString> nested;
+        const Claimed claimed = run(row.identities, items, nested, home());
+        EXPECT_EQ(claimed.paths, row.paths) << row.what;
+        EXPECT_EQ(claimed.left, row.left) << row.what;
+        for (const QStringList& paths : row.paths) {
+            for (const QString& path : paths)
+                EXPECT_EQ(nested.contains(path), path.endsWith("/Writer")) << row.what << " " << path.toStdString();
+        }
+    }
 }

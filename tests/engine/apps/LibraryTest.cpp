@@ -13,7 +13,8 @@ TEST_F(LibraryTest, ListsTheSearchedFoldersInTableOrderWithStemsAndKeys)
     makeFile("Library/Preferences/com.Foo.Bar.plist");
     makeFile("Library/Preferences/com.foo.bar.PLIST");
     makeFile("Library/Preferences/.GlobalPreferences.plist");
-    makeFile("Library/Preferences/ByHost/com.foo.bar.ABC-123.plist");
+    makeFile("Library/Preferences/ByHost/com.foo.bar.ABC-123.plist"); // searched itself: no entry of Preferences
+    makeDir("Library/Caches/ByHost"); // only the searched one is left out
     makeDir("Library/Saved Application State/com.foo.bar.savedState");
     makeFile("Library/Cookies/com.foo.bar.binarycookies");
     makeFile("Library/Cookies/archive.plist.binarycookies"); // one ending only
@@ -32,8 +33,8 @@ TEST_F(LibraryTest, ListsTheSearchedFoldersInTableOrderWithStemsAndKeys)
     const QList<Item> expected {
         {base + "Application Support/Foo", "Application Support", "Foo", "foo"},
         {base + "Application Support/line\nfeed", "Application Support", "line\nfeed", "line\nfeed"},
+        {base + "Caches/ByHost", "Caches", "ByHost", "byhost"},
         {base + "Caches/kept", "Caches", "kept", "kept"},
-        {base + "Preferences/ByHost", "Preferences", "ByHost", "byhost"},
         {base + "Preferences/com.Foo.Bar.plist", "Preferences", "com.Foo.Bar", "com.foo.bar"},
         {base + "Preferences/com.foo.bar.PLIST", "Preferences", "com.foo.bar", "com.foo.bar"},
         {base + "Preferences/ByHost/com.foo.bar.ABC-123.plist", "Preferences/ByHost", "com.foo.bar.ABC-123",

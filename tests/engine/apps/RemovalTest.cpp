@@ -1,6 +1,8 @@
 #include "engine/apps/Removal.h"
 #include "engine/clean/Engine.h"
+#include "platform/Mounts.h"
 #include "platform/Trash.h"
+#include "support/ChildProcess.h"
 #include "support/FakeHome.h"
 
 #include <QDir>
@@ -28,11 +30,15 @@ protected:
         makeFile("Library/Preferences/com.acme.writer.plist", 100);
         makeFile("Library/Caches/com.acme.writer/cache.db", 8192);
         makeFile("Library/Application Support/Writer/data", 100);
+        const QStringList files {path("Library/Preferences/com.acme.writer.plist"),
+                                 path("Library/Caches/com.acme.writer"), path("Library/Application Support/Writer")};
         return {"Writer",
                 path("root/Applications/Writer.app"),
-                {path("Library/Preferences/com.acme.writer.plist"), path("Library/Caches/com.acme.writer"),
-                 path("Library/Application Support/Writer")},
-                500000};
+                files,
+                500000,
+                AppScanner::scanPaths(QStringList {path("root/Applications/Writer.app")} + files),
+                {},
+                {}};
     }
     QString trashed(const QString& name) const { return path(".local/share/Trash/files/" + name); }
     bool exists(const QString& relative) const
@@ -134,12 +140,15 @@ TEST_F(RemovalTest, ABundleThatStaysKeepsItsFiles)
     EXPECT_TRUE(exists("Library/Preferences/com.acme.writer.plist"));
 }
 
-TEST_F(RemovalTest, WhatStaysIsMeasuredOffTheFreedBytes)
+TEST_F(RemovalTest, WhatStaysCountsOffTheFreedBytesAsTheScanMeasuredIt)
 {
     RemovalTarget target = writer();
     const QString stuck = path("Library/Caches/com.acme.writer");
-    const qint64 stuckBytes = Engine::size({stuck});
+    const qint64 stuckBytes = target.scanned.value(stuck).bytes;
+    ASSERT_EQ(stuckBytes, Engine::size({stuck}));
     ASSERT_GT(stuckBytes, 0);
+    // What stands there now is not what the scan measured: the freed figure must not follow it.
+    makeFile("Library/Caches/com.acme.writer/grown.db", 300'000);
     Platform::setUntrashableForTesting({stuck});
     RemovalOutcome outcome = remove(target, false, roots);
     EXPECT_EQ(
@@ -153,7 +162,7 @@ TEST_F(RemovalTest, WhatStaysIsMeasuredOffTheFreedBytes)
     EXPECT_TRUE(outcome.bundleMoved);
 
     // More left than the scan measured: nothing counts as freed, never a negative amount.
-    outcome = remove({"Writer", std::nullopt, {stuck}, stuckBytes - 1}, false, roots);
+    outcome = remove({"Writer", std::nullopt, {stuck}, stuckBytes - 1, target.scanned, {}, {}}, false, roots);
     EXPECT_EQ(outcome.movedCount, 0);
     EXPECT_EQ(outcome.freed, 0);
 }
@@ -182,13 +191,13 @@ TEST_F(RemovalTest, AHostileButOrdinaryHomeLosesNothingOutside)
     makeFile("Documents/x", 5);
     makeFile("Library/Caches/x", 7);
     ASSERT_TRUE(QFile::link(path("Documents/sub"), path("Library/Caches/Shortcut")));
-    const RemovalTarget target {"Acme Writer",
-                                std::nullopt,
-                                {path("Library/Application Support/Acme/Writer"), path("Library/Caches/line\nfeed"),
-                                 path("Library/Caches/com.acme.writer"),
-                                 path("Library/Preferences/com.acme.writer.plist"),
-                                 path("Library/Caches/Shortcut/../x"), path("Documents/outside.txt")},
-                                100000};
+    const QStringList files {path("Library/Application Support/Acme/Writer"),
+                             path("Library/Caches/line\nfeed"),
+                             path("Library/Caches/com.acme.writer"),
+                             path("Library/Preferences/com.acme.writer.plist"),
+                             path("Library/Caches/Shortcut/../x"),
+                             path("Documents/outside.txt")};
+    const RemovalTarget target {"Acme Writer", std::nullopt, files, 100000, AppScanner::scanPaths(files), {}, {}};
 
     const RemovalOutcome dry = remove(target, true, roots);
     EXPECT_EQ(linesOf(dry.outcomes).first(),
@@ -231,12 +240,9 @@ TEST_F(RemovalTest, NothingCrossesIntoAnotherMount)
                  nullptr)
             != 0)
         GTEST_SKIP() << "bind mounts are not permitted here";
+    const QStringList files {path("Library/Application Support/Acme/Writer"), path("Library/Caches/com.acme.writer")};
     const RemovalOutcome outcome
-        = remove({"Acme Writer",
-                  std::nullopt,
-                  {path("Library/Application Support/Acme/Writer"), path("Library/Caches/com.acme.writer")},
-                  1000},
-                 false, roots);
+        = remove({"Acme Writer", std::nullopt, files, 1000, AppScanner::scanPaths(files), {}, {}}, false, roots);
     umount2(mountPoint.constData(), MNT_DETACH);
     EXPECT_EQ(linesOf(outcome.outcomes),
               QStringList({"[fail] ~/Library/Application Support/Acme/Writer — The Trash is on another file system; "
@@ -244,4 +250,48 @@ TEST_F(RemovalTest, NothingCrossesIntoAnotherMount)
                            "[trash] ~/Library/Caches/com.acme.writer"}));
     EXPECT_EQ(outcome.movedCount, 1);
     EXPECT_EQ(QFileInfo(path("Documents/Acme-data/Writer/novel.txt")).size(), 300);
+}
+
+// A leftover folder with a file system mounted somewhere inside it: moving it would carry the
+// mount and what lies on its far side. Refused, from the mount table read just before the move,
+// whatever names the mount point has.
+TEST_F(RemovalTest, AFolderHoldingAMountStaysWithEverythingInIt)
+{
+    makeFile("Documents/data/novel.txt", 300);
+    makeFile("Library/Caches/com.gone.tool/cache.db", 100);
+    makeDir("Library/Caches/com.gone.tool/sub dir/mnt");
+    makeFile("Library/Caches/com.gone.other/x", 10);
+    const QStringList files {path("Library/Caches/com.gone.tool"), path("Library/Caches/com.gone.other")};
+    const RemovalTarget target {"Gone", std::nullopt, files, 50'000, AppScanner::scanPaths(files), {}, {}};
+    const QStringList expected {
+        QStringLiteral("[fail] ~/Library/Caches/com.gone.tool \u2014 holds a mounted file system; nothing was moved"),
+        "[trash] ~/Library/Caches/com.gone.other"};
+
+    // The table as the system writes it, a space in the mount point's name escaped.
+    const QByteArray real = QFile::encodeName(QFileInfo(home()).canonicalFilePath());
+    Platform::setMountInfoForTesting("22 1 8:1 / / rw - ext4 /dev/sda1 rw\n36 22 8:1 /data " + real
+                                     + "/Library/Caches/com.gone.tool/sub\\040dir/mnt rw - ext4 /dev/sda1 rw\n");
+    const RemovalOutcome listed = remove(target, false, roots);
+    EXPECT_EQ(linesOf(listed.outcomes), expected);
+    EXPECT_EQ(listed.freed, 50'000 - target.scanned.value(files.first()).bytes);
+    EXPECT_TRUE(QFileInfo::exists(path("Library/Caches/com.gone.tool/cache.db")));
+    Platform::setMountInfoForTesting(std::nullopt);
+
+    // A real bind mount, where one can be made: the system's own table says so.
+    makeFile("Library/Caches/com.gone.other/x", 10);
+    const RemovalTarget again {"Gone", std::nullopt, files, 50'000, AppScanner::scanPaths(files), {}, {}};
+    const QByteArray data = QFile::encodeName(path("Documents/data"));
+    const QByteArray point = QFile::encodeName(path("Library/Caches/com.gone.tool/sub dir/mnt"));
+    const ChildOutcome child = runInChild([&]() -> std::optional<QByteArray> {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount(data.constData(), point.constData(), nullptr, MS_BIND, nullptr) != 0)
+            return std::nullopt;
+        return linesOf(remove(again, false, roots).outcomes).join('\n').toUtf8();
+    });
+    if (child.skipped)
+        GTEST_SKIP() << "bind mounts are not permitted here";
+    ASSERT_TRUE(child.exited);
+    EXPECT_EQ(QString::fromUtf8(child.report).split('\n'), expected);
+    EXPECT_EQ(QFileInfo(path("Documents/data/novel.txt")).size(), 300);
+    EXPECT_TRUE(QFileInfo::exists(path("Library/Caches/com.gone.tool/cache.db")));
 }

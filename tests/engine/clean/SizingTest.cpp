@@ -3,10 +3,12 @@
 #include "engine/projects/ProjectDiscovery.h"
 #include "support/FakeHome.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
 #include <limits>
+#include <numeric>
 
 class Sizing : public FakeHome {
 protected:
@@ -211,4 +213,28 @@ TEST_F(Sweeps, ScanSizeMeasuresWhatEachKindWouldClean)
               Engine::size({path("proj/node_modules")}));
     EXPECT_EQ(Engine::scanSize(task(TaskKind::FindAndRemove {home(), {"node_modules"}})),
               Engine::size({path("proj/node_modules")}));
+}
+
+// Each path's record of one `du`: together they are the total, and a record goes to its own path
+// only, whatever the path's name holds.
+TEST_F(Sizing, EachPathGetsItsOwnRecordAndTheyAddUpToTheTotal)
+{
+    makeFile("lib/a\n99999\tx/one", 40'000);
+    makeFile("lib/b/two", 90'000);
+    makeFile("lib/b/inner/three", 20'000);
+    makeFile("outside/big", 200'000);
+    ASSERT_TRUE(QFile::link(path("outside"), path("lib/link")));
+    const QStringList paths {path("lib/a\n99999\tx"), path("lib/missing"), path("lib/link"),
+                             path("lib/b"),           path("lib/b/inner"), path("lib/b")};
+    const QList<qint64> each = Engine::sizeOfEach(paths);
+    ASSERT_EQ(each.size(), paths.size());
+    EXPECT_EQ(each.at(0), Engine::size({paths.at(0)}));
+    EXPECT_GE(each.at(0), 40'000);
+    EXPECT_EQ(each.at(1), 0); // missing
+    EXPECT_EQ(each.at(2), 0); // a link counts as absent, as it does for size()
+    EXPECT_EQ(each.at(3), Engine::size({paths.at(3)}));
+    EXPECT_EQ(each.at(4), 0); // already counted inside lib/b
+    EXPECT_EQ(each.at(5), 0); // named twice
+    EXPECT_EQ(std::accumulate(each.begin(), each.end(), qint64(0)), Engine::size(paths));
+    EXPECT_EQ(Engine::sizeOfEach({}), QList<qint64>());
 }

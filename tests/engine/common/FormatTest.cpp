@@ -12,6 +12,15 @@ TEST(Format, Count)
     EXPECT_EQ(Format::count(999), "999");
 }
 
+// The noun is singular for exactly one, whatever the count's sign or size.
+TEST(Format, Counted)
+{
+    const std::pair<qint64, const char*> cases[] = {
+        {0, "0 files"}, {1, "1 file"}, {2, "2 files"}, {-1, "-1 files"}, {1234, "1,234 files"}, {1001, "1,001 files"}};
+    for (const auto& [count, text] : cases)
+        EXPECT_EQ(Format::counted(count, QStringLiteral("file")), text) << count;
+}
+
 TEST(Format, Percent)
 {
     const std::pair<double, const char*> cases[] = {

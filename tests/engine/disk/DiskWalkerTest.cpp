@@ -128,6 +128,24 @@ TEST_F(DiskWalkerTest, ExtensionsAreLowerCasedAndOnlyAfterARealDot)
     EXPECT_EQ(index.groups[toRaw(FileGroup::other)], (DiskIndex::Stat {6 * block, 6}));
 }
 
+// Digits after the last dot are a version or a sequence number, not a type: a shared library
+// with its version counts as "so", every other such name as having no extension.
+TEST_F(DiskWalkerTest, AVersionAfterTheLastDotIsNoExtension)
+{
+    const char* so[] = {"libfoo.so.13", "libbar.so.1.2.3", "libbaz.SO.2", "plain.so", "a.1.so.2"};
+    const char* none[] = {"backup.001", "x.tar.1", "report.2024", "v1.2", ".so.1", "clip.mp4.10"};
+    for (const char* name : so)
+        allocate(QString::fromUtf8(name), block);
+    for (const char* name : none)
+        allocate(QString::fromUtf8(name), block);
+    const DiskIndex index = walker().measure();
+    const QMap<QString, DiskIndex::Stat> expected {
+        {"so", {qint64(std::size(so)) * block, qint64(std::size(so))}},
+        {"", {qint64(std::size(none)) * block, qint64(std::size(none))}},
+    };
+    EXPECT_EQ(index.extensions, expected);
+}
+
 TEST_F(DiskWalkerTest, TheIndexKeepsThe400ExtensionsWithTheMostBytesButGroupsCountThemAll)
 {
     for (int i = 0; i < 400; ++i)

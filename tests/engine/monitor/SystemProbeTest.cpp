@@ -79,6 +79,11 @@ TEST_F(SystemProbeTest, KernelCountersAndTheirNeutralValues)
     EXPECT_FALSE(SystemProbe::bootTime()) << "a boot time of 0 is no boot time";
     EXPECT_FALSE(SystemProbe::cpuTicks());
     EXPECT_EQ(SystemProbe::loadAverage(), (std::array<double, 3> {0, 0, 0})) << "never a partial list";
+    for (const char* unreadable : {"nan inf 1.0 1/2 3\n", "0.5 -1 0.5 1/2 3\n", "0.5 0.5 -inf 1/2 3\n",
+                                   "0.5 0.5 x 1/2 3\n", "1e999 0 0 1/2 3\n"}) {
+        system->write("proc/loadavg", unreadable);
+        EXPECT_EQ(SystemProbe::loadAverage(), (std::array<double, 3> {0, 0, 0})) << unreadable;
+    }
 }
 
 TEST_F(SystemProbeTest, PressureFromTheTenSecondStallAverages)

@@ -26,6 +26,10 @@ TEST_F(ServiceAddressesTest, OnlyHttpsOrPlainHttpToThisMachine)
 
 TEST_F(ServiceAddressesTest, NamedAddressesAndUnnamedPages)
 {
+    // As a build configured without them.
+    ServiceAddresses::setRepositoryForTesting(QString(), QString());
+    ServiceAddresses::setWebsiteForTesting(QString());
+    ServiceAddresses::setUsageBaseForTesting(QString());
     EXPECT_EQ(ServiceAddresses::githubAPI(), "https://api.github.com");
     EXPECT_EQ(ServiceAddresses::githubAPIHost(), "api.github.com");
     EXPECT_EQ(ServiceAddresses::githubWeb(), "https://github.com");

@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "support/EventLoop.h"
 #include "ui/WidgetTest.h"
 
 #include <functional>
@@ -106,6 +107,30 @@ TEST_F(Controls, KitToggleFlipsOnClick)
     EXPECT_EQ(toggled.count(), 2);
 }
 
+// Setting the value a switch already shows leaves it where it is; a real change slides the knob
+// from the side it was on to the new one.
+TEST_F(Controls, KitToggleSlidesOnlyForARealChange)
+{
+    KitToggle toggle(false);
+    toggle.show();
+    const QImage off = toggle.grab().toImage();
+    toggle.setChecked(true);
+    const QImage on = toggle.grab().toImage();
+    toggle.setChecked(false);
+    ASSERT_NE(on, off);
+
+    Kit::setAnimationsEnabled(true);
+    for (int again = 0; again < 3; ++again) {
+        toggle.setChecked(false);
+        EXPECT_EQ(toggle.grab().toImage(), off) << again;
+    }
+    toggle.setChecked(true);
+    EXPECT_EQ(toggle.grab().toImage(), off) << "the slide starts from where the knob was";
+    EXPECT_TRUE(runEventsUntil([&] { return toggle.grab().toImage() == on; }));
+    toggle.setChecked(true);
+    EXPECT_EQ(toggle.grab().toImage(), on);
+}
+
 TEST_F(Controls, LinkButtonColour)
 {
     struct Case {
@@ -175,4 +200,33 @@ TEST_F(Controls, WrappedTextTakesTheLinesItNeedsUpToItsLimit)
     EXPECT_EQ(oneLine.heightForWidth(120), line);
     EXPECT_GE(unlimited.heightForWidth(120), 3 * line - 1);
     EXPECT_EQ(unlimited.heightForWidth(2000), line);
+}
+
+// A text measured once is measured again after each change that moves its lines.
+TEST_F(Controls, WrappedTextIsMeasuredAgainAfterAChange)
+{
+    const QString detail = QStringLiteral("A long detail that needs several lines at this width to be read");
+    struct Case {
+        const char* name;
+        std::function<void(KitText&)> change;
+        bool taller;
+    };
+    for (const Case& test : {
+             Case {"shorter text", [](KitText& text) { text.setText(QStringLiteral("Short")); }, false},
+             Case {"longer text", [&](KitText& text) { text.setText(detail + u' ' + detail); }, true},
+             Case {"larger font", [](KitText& text) { text.setFont(Font::system(26)); }, true},
+             Case {"one line at most", [](KitText& text) { text.setWrapping(1); }, false},
+         }) {
+        SCOPED_TRACE(test.name);
+        KitText text(detail, Font::system(13), Theme::textSecondary);
+        text.setWrapping();
+        const int before = text.heightForWidth(120);
+        const int naturalBefore = text.sizeHint().width();
+        test.change(text);
+        if (test.taller)
+            EXPECT_GT(text.heightForWidth(120), before);
+        else
+            EXPECT_LT(text.heightForWidth(120), before);
+        EXPECT_EQ(text.sizeHint().width() > naturalBefore, test.taller);
+    }
 }

@@ -1,13 +1,18 @@
+#include "support/EventLoop.h"
 #include "ui/Theme.h"
 #include "ui/components/EmptyState.h"
 #include "ui/components/KitText.h"
 #include "ui/components/LabeledPanel.h"
 #include "ui/components/Page.h"
+#include "ui/components/ScrollIndicator.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -130,5 +135,41 @@ TEST(PageStructure, ACentredWrappedTitleIsPaintedWhole)
         const qreal fullWidth = QFontMetricsF(shown->font()).horizontalAdvance(title);
         EXPECT_GE(ink.width(), 0.9 * fullWidth) << title.toStdString();
         EXPECT_LT(ink.height(), QFontMetricsF(shown->font()).height() * 1.5) << title.toStdString();
+    }
+}
+
+// A page with hidden indicators shows the slim one over its right edge while it is scrolled, then
+// hides it again; it takes no room from the page, and a page with nothing to scroll never shows it.
+TEST(PageStructure, AScrolledPageShowsItsIndicatorForAMoment)
+{
+    for (const int contentHeight : {2000, 100}) {
+        QScrollArea page;
+        page.setFrameShape(QFrame::NoFrame);
+        page.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        page.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        page.setWidgetResizable(true);
+        auto* content = new QWidget;
+        content->setMinimumHeight(contentHeight);
+        page.setWidget(content);
+        auto* indicator = new ScrollIndicator(page);
+        page.resize(400, 300);
+        page.show();
+        QApplication::processEvents();
+        const int pageWidth = page.viewport()->width();
+        EXPECT_FALSE(indicator->isVisible());
+
+        QWheelEvent wheel(QPointF(200, 150), page.mapToGlobal(QPointF(200, 150)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(page.viewport(), &wheel);
+        if (contentHeight < 300) {
+            EXPECT_FALSE(indicator->isVisible()) << "nothing to scroll";
+            continue;
+        }
+        ASSERT_GT(page.verticalScrollBar()->value(), 0);
+        EXPECT_TRUE(indicator->isVisible());
+        EXPECT_EQ(indicator->geometry().right(), page.viewport()->geometry().right());
+        EXPECT_EQ(indicator->height(), page.viewport()->height());
+        EXPECT_EQ(page.viewport()->width(), pageWidth) << "the indicator takes no room";
+        EXPECT_TRUE(runEventsUntil([&] { return !indicator->isVisible(); }));
     }
 }

@@ -14,6 +14,7 @@
 #include "ui/screens/projects/ProjectsView.h"
 #include "ui/screens/settings/SettingsView.h"
 #include "ui/shell/ContentView.h"
+#include "ui/shell/MenuBarPanel.h"
 #include "ui/shell/Snapshot.h"
 #include "ui/shell/TabButton.h"
 #include "ui/shell/TopBar.h"
@@ -86,6 +87,40 @@ TEST_F(ContentViewTest, ScreensAreCreatedAfreshEachTimeTheirTabIsShown)
     EXPECT_TRUE(firstApps.isNull());
     state.setTab(AppTab::apps);
     EXPECT_FALSE(view.screen()->property("touched").isValid());
+}
+
+// No screen and no tray panel names a component of the system the program was first designed
+// for, nor a place that does not exist here.
+TEST_F(ContentViewTest, NoScreenNamesAnotherSystemsParts)
+{
+    const QStringList foreign {"Mac",       "Finder",       "menu bar",     "System Settings", "Keychain",
+                               "Full Disk", "Startup disk", "and /Library", "Reveal in",       "Mail, Photos"};
+    const auto words = [](const QWidget& root) {
+        QStringList texts = ScreenProbe::shownTexts(root);
+        for (const QAbstractButton* button : root.findChildren<QAbstractButton*>()) {
+            if (button->isVisible())
+                texts << button->text() << button->toolTip();
+        }
+        return texts;
+    };
+    const auto check = [&](const QStringList& texts, const std::string& where) {
+        for (const QString& text : texts) {
+            for (const QString& word : foreign)
+                EXPECT_FALSE(text.contains(word)) << where << ": " << text.toStdString();
+        }
+    };
+    AppState state;
+    ContentView view(state);
+    view.resize(1180, 780);
+    view.show();
+    for (AppTab tab : AppTabs::allCases) {
+        state.setTab(tab);
+        settle();
+        check(words(view), toRaw(tab).toStdString());
+    }
+    MenuBarPanel panel(state, [] {});
+    panel.show();
+    check(words(panel), "tray panel");
 }
 
 TEST_F(ContentViewTest, TheWindowStopsAtItsMinimumSize)

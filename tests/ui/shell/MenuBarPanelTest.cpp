@@ -4,6 +4,7 @@
 #include "settings/Settings.h"
 #include "engine/common/Format.h"
 #include "platform/Defaults.h"
+#include "platform/Volume.h"
 #include "support/EventLoop.h"
 #include "ui/Theme.h"
 #include "ui/components/KitText.h"
@@ -30,35 +31,21 @@ protected:
     }
 };
 
-// Up to nine tenths used the bar is accent; beyond, red. No total means an empty bar.
-TEST_F(MenuBarPanelTest, UsedShareAndItsColour)
+// Up to nine tenths used the bar is accent; beyond, red.
+TEST_F(MenuBarPanelTest, UsedShareColour)
 {
-    struct Case {
-        const char* name;
-        qint64 free;
-        qint64 total;
-        double used;
-        QColor color;
-    };
-    const Case cases[] = {
-        {"no total", 5, 0, 0, Theme::accent},
-        {"negative total", 5, -1, 0, Theme::accent},
-        {"one tenth free", 10, 100, 0.9, Theme::accent},
-        {"just under a tenth free", 9'999, 100'000, 0.90001, Theme::red},
-        {"full", 0, 100, 1, Theme::red},
-        {"more free than total", 150, 100, -0.5, Theme::accent},
-    };
-    for (const Case& c : cases) {
-        const double used = MenuBarPanel::usedFraction(c.free, c.total);
-        EXPECT_NEAR(used, c.used, 1e-12) << c.name;
-        EXPECT_EQ(MenuBarPanel::usageColor(used), c.color) << c.name;
-    }
+    EXPECT_EQ(MenuBarPanel::usageColor(0), Theme::accent);
     EXPECT_EQ(MenuBarPanel::usageColor(0.9), Theme::accent);
     EXPECT_EQ(MenuBarPanel::usageColor(0.9001), Theme::red);
+    EXPECT_EQ(MenuBarPanel::usageColor(1), Theme::red);
 }
 
+// The system's reserve is neither used nor free: used and its share are counted as `df` does.
 TEST_F(MenuBarPanelTest, ShowsTheVolumeOfTheState)
 {
+    Platform::setVolumeSpaceForTesting(Platform::VolumeSpace {.available = 30'000'000'000,
+                                                              .total = 100'000'000'000,
+                                                              .reserved = 50'000'000'000});
     AppState state;
     MenuBarPanel panel(state, openWindow());
     panel.show();
@@ -68,12 +55,10 @@ TEST_F(MenuBarPanelTest, ShowsTheVolumeOfTheState)
             all.append(text->text());
         return all;
     }();
-    const qint64 free = state.freeSpace();
-    const qint64 total = state.totalSpace();
-    EXPECT_TRUE(texts.contains(Format::bytes(free) + " free"));
-    EXPECT_TRUE(texts.contains(Format::bytes(total - free) + " used of " + Format::bytes(total)));
+    EXPECT_TRUE(texts.contains("30 GB free"));
+    EXPECT_TRUE(texts.contains("20 GB used of 100 GB"));
     EXPECT_TRUE(texts.contains("Mondays 10:00, with notification"));
-    EXPECT_DOUBLE_EQ(panel.usageBar()->value(), MenuBarPanel::usedFraction(free, total));
+    EXPECT_DOUBLE_EQ(panel.usageBar()->value(), 0.4);
     EXPECT_EQ(panel.usageBarColor(), MenuBarPanel::usageColor(panel.usageBar()->value()));
     EXPECT_EQ(panel.width(), MenuBarPanel::panelWidth);
 }
@@ -140,6 +125,25 @@ TEST_F(MenuBarPanelTest, TheWeeklySwitchFollowsTheState)
         EXPECT_EQ(panel.weeklySwitch()->isChecked(), installed);
         EXPECT_TRUE(runEventsUntil([&] { return state.weeklyScanEnabled() != installed; }));
         EXPECT_EQ(panel.weeklySwitch()->isChecked(), !installed);
+    }
+}
+
+// Opening the panel and the free-space reading publish the state; the weekly switch stays on
+// the side it shows instead of flashing to the other one.
+TEST_F(MenuBarPanelTest, TheWeeklySwitchHoldsStillAcrossPublishesThatChangeNothing)
+{
+    AppState state;
+    MenuBarPanel panel(state, openWindow());
+    panel.show();
+    ASSERT_FALSE(panel.weeklySwitch()->isChecked());
+    const QImage off = panel.weeklySwitch()->grab().toImage();
+    panel.close();
+    Kit::setAnimationsEnabled(true);
+    panel.show();
+    EXPECT_EQ(panel.weeklySwitch()->grab().toImage(), off) << "as the panel opens again";
+    for (int publish = 0; publish < 10; ++publish) {
+        emit state.changed();
+        ASSERT_EQ(panel.weeklySwitch()->grab().toImage(), off) << "publish " << publish;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "ui/shell/TabButton.h"
 #include "ui/shell/TopBar.h"
 
+#include <QFontMetricsF>
 #include <QSet>
 #include <QTest>
 
@@ -154,8 +155,9 @@ TEST_F(TopBarTest, TheCleanedTotalShowsFromOneByte)
     EXPECT_FALSE(bar.showsCleanedTotal());
 }
 
-// In a narrow window the total gives way, the word first, instead of being squeezed or pushing
-// the Log and Settings buttons out; a wide one shows all of it.
+// In a narrow window the tabs draw closer around their whole titles, so the figure still shows
+// at the window's narrowest; beyond that the total gives way, the word first, instead of being
+// squeezed or pushing the Log and Settings buttons out; a wide one shows all of it.
 TEST_F(TopBarTest, TheCleanedTotalGivesWayInANarrowWindow)
 {
     AppState state;
@@ -176,6 +178,10 @@ TEST_F(TopBarTest, TheCleanedTotalGivesWayInANarrowWindow)
         if (bar.showsCleanedWord()) {
             EXPECT_TRUE(bar.showsCleanedTotal()) << width;
         }
+        EXPECT_TRUE(bar.showsCleanedTotal()) << width;
+        const QFontMetricsF title(Font::system(13.5, QFont::DemiBold));
+        for (const TabButton* tab : bar.findChildren<TabButton*>())
+            EXPECT_GT(tab->width(), title.horizontalAdvance(tab->text()) + 13) << width << " title and symbol whole";
     }
     EXPECT_TRUE(bar.showsCleanedTotal());
     EXPECT_TRUE(bar.showsCleanedWord());

@@ -6,6 +6,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace Kit {
 
 namespace {
@@ -68,12 +70,26 @@ qreal lineHeight(const QFont& font)
     return QFontMetricsF(font).height();
 }
 
-void drawLine(QPainter& painter, const QRectF& rect, const QFont& font, const QColor& color, const QString& text)
+QString elided(const QFont& font, const QString& text, qreal width, qsizetype keptEnding)
 {
     const QFontMetricsF metrics(font);
-    const QString shown = metrics.horizontalAdvance(text) <= rect.width() + 0.01
-        ? text
-        : metrics.elidedText(text, Qt::ElideRight, rect.width());
+    // A text that fits is never touched: rounding in the width must not cost it a letter.
+    if (metrics.horizontalAdvance(text) <= width + 0.01)
+        return text;
+    const QString ending = text.right(std::clamp<qsizetype>(keptEnding, 0, text.size()));
+    const qreal endingWidth = metrics.horizontalAdvance(ending);
+    if (ending.isEmpty() || endingWidth + metrics.horizontalAdvance(QChar(0x2026)) > width)
+        return metrics.elidedText(text, Qt::ElideRight, width);
+    QString head = metrics.elidedText(text.chopped(ending.size()), Qt::ElideRight, width - endingWidth);
+    // "of 23.54…", not "of 23.54 …".
+    while (head.size() > 1 && head.endsWith(QChar(0x2026)) && head.at(head.size() - 2).isSpace())
+        head.remove(head.size() - 2, 1);
+    return head + ending;
+}
+
+void drawLine(QPainter& painter, const QRectF& rect, const QFont& font, const QColor& color, const QString& text)
+{
+    const QString shown = elided(font, text, rect.width());
     painter.save();
     painter.setFont(font);
     painter.setPen(color);

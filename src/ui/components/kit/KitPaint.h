@@ -29,6 +29,10 @@ QPainterPath capsule(const QRectF& rect);
 // A one-line text's natural width and the height of its line.
 qreal textWidth(const QFont& font, const QString& text);
 qreal lineHeight(const QFont& font);
+// One line of `text` as shown in `width`: whole when it fits, else cut with an ellipsis. The last
+// `keptEnding` characters (the word that carries the meaning, say) stay whole and the cut goes
+// into what comes before them, unless even they do not fit.
+QString elided(const QFont& font, const QString& text, qreal width, qsizetype keptEnding = 0);
 // Draws one line of text left-aligned in `rect`, vertically centred, cut with an ellipsis when
 // it does not fit.
 void drawLine(QPainter& painter, const QRectF& rect, const QFont& font, const QColor& color, const QString& text);

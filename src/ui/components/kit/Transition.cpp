@@ -88,6 +88,7 @@ Transition::Transition(int durationMs, QWidget* target)
         if (!worthDrawing_ || worthDrawing_())
             target_->update();
     });
+    connect(animation_, &QVariantAnimation::finished, this, &Transition::finished);
 }
 
 void Transition::setStepFilter(std::function<bool()> worthDrawing)

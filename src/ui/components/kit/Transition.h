@@ -45,6 +45,10 @@ public:
     // second. Empty: every step.
     void setStepFilter(std::function<bool()> worthDrawing);
 
+signals:
+    // The progress has reached 1 by itself.
+    void finished();
+
 private:
     QWidget* target_;
     QVariantAnimation* animation_;

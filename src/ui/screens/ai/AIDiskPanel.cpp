@@ -62,10 +62,7 @@ AIDiskPanel::AIDiskPanel(AIStore& ai, QWidget* parent)
     appDataBadge_ = new Badge(QStringLiteral("Includes app data"), Theme::amber);
     moving_ = new BusyLabel(QStringLiteral("Moving to Trash\u2026"));
     clear_ = new LinkButton(QStringLiteral("Clear"));
-    connect(clear_, &LinkButton::clicked, this, [this] {
-        for (const AIItem& item : ai_.selectedItems())
-            ai_.toggle(item);
-    });
+    connect(clear_, &LinkButton::clicked, &ai_, &AIStore::clearSelection);
     trash_ = new KitButton(QStringLiteral("Move to Trash"), QStringLiteral("trash"), KitButton::Kind::primary);
     connect(trash_, &KitButton::clicked, this, &AIDiskPanel::confirmTrash);
     selectionBar_ = new QWidget;
@@ -192,7 +189,7 @@ void AIDiskPanel::refresh()
         showRows();
     }
 
-    note_->setText(AIDisplay::diskNote(ai_.needsAccess()));
+    note_->setText(AIDisplay::diskNote(ai_.needsAccess(), ai_.keepsModelFiles()));
 
     const QList<AIItem> selected = ai_.selectedItems();
     selectionBar_->setVisible(!ai_.selection().isEmpty());

@@ -4,6 +4,7 @@
 #include "engine/clean/Engine.h"
 #include "engine/common/PathDisplay.h"
 #include "platform/PlatformTerms.h"
+#include "ui/components/DateText.h"
 
 #include <QLocale>
 
@@ -171,12 +172,16 @@ QString facts(const AIItem& item, const QDateTime& now)
     else
         parts.append(Format::count(item.files) + QStringLiteral("+ files"));
     if (item.date)
-        parts.append(QStringLiteral("downloaded ") + age(*item.date, now));
+        parts.append(QStringLiteral("downloaded ") + DateText::age(*item.date, now));
+    if (!item.canBeTicked())
+        parts.append(QStringLiteral("kept: a manifest could not be read"));
     return parts.join(kDot) + kDot;
 }
 
 QString location(const AIItem& item)
 {
+    if (!item.linkedFolders.isEmpty())
+        return Engine::displayPath(item.linkedFolders.first()) + QStringLiteral(" (through a link)");
     const QString first = item.location();
     if (first.isEmpty())
         return first;
@@ -184,20 +189,6 @@ QString location(const AIItem& item)
     if (item.paths.size() >= 2)
         text += QStringLiteral(" and ") + QString::number(item.paths.size() - 1) + QStringLiteral(" more");
     return text;
-}
-
-QString age(const QDateTime& date, const QDateTime& now)
-{
-    const qint64 days = date.secsTo(now) / 86400;
-    if (days < 1)
-        return QStringLiteral("today");
-    if (days == 1)
-        return QStringLiteral("yesterday");
-    if (days < 60)
-        return QString::number(days) + QStringLiteral(" days ago");
-    if (days < 730)
-        return QString::number(days / 30) + QStringLiteral(" months ago");
-    return QString::number(days / 365) + QStringLiteral(" years ago");
 }
 
 QString kindSymbol(AIKind kind)
@@ -225,11 +216,13 @@ QString staleTitle(qsizetype stale)
     return QStringLiteral("Select ") + QString::number(stale) + QStringLiteral(" older than 90 days");
 }
 
-QString diskNote(const QStringList& needsAccess)
+QString diskNote(const QStringList& needsAccess, bool modelFilesKept)
 {
     QString text = QStringLiteral("Caches are safe to clear. Models re-download when a tool needs them; app data "
                                   "holds your chat history and logs. A model's date is when it was downloaded; ")
         + Platform::PlatformTerms::lastUseNotRecorded() + QLatin1Char('.');
+    if (modelFilesKept)
+        text += QStringLiteral(" Some Ollama model files are kept because a manifest could not be read.");
     if (!needsAccess.isEmpty())
         text += QStringLiteral(" Not counted without Full Disk Access: sandboxed data of ")
             + QLocale().createSeparatedList(needsAccess) + QLatin1Char('.');

@@ -55,18 +55,20 @@ QString memoryText(qint64 bytes);
 
 // A tool row's summaries, longest first: count and kinds, kinds alone, count alone.
 QStringList summaries(const AIToolUsage& usage);
-// "3 files · downloaded yesterday · ", ready for the location to follow.
+// "3 files · downloaded yesterday · ", ready for the location to follow; for an item that cannot
+// be ticked, why it stays.
 QString facts(const AIItem& item, const QDateTime& now = QDateTime::currentDateTimeUtc());
-// The first path in the display form, and " and 2 more" for three paths.
+// The first path in the display form, and " and 2 more" for three paths; for an item reached
+// through a link, the real folder it lies in and " (through a link)".
 QString location(const AIItem& item);
-QString age(const QDateTime& date, const QDateTime& now = QDateTime::currentDateTimeUtc());
 QString kindSymbol(AIKind kind);
 
 QString confirmationTitle(qsizetype selected);
 // The stale-model button's title for L stale models.
 QString staleTitle(qsizetype stale);
-// The note under the tool list, naming the tools left out for want of access.
-QString diskNote(const QStringList& needsAccess);
+// The note under the tool list: what stays because a manifest could not be read, and the tools
+// left out for want of access.
+QString diskNote(const QStringList& needsAccess, bool modelFilesKept);
 QString selectionText(qsizetype selected, qint64 freed);
 
 } // namespace AIDisplay

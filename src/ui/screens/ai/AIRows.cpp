@@ -1,7 +1,7 @@
 #include "ui/screens/ai/AIRows.h"
 
-#include "engine/common/Format.h"
 #include "engine/ai/AICatalog.h"
+#include "engine/common/Format.h"
 #include "platform/PlatformTerms.h"
 #include "platform/gui/Reveal.h"
 #include "stores/AIStore.h"
@@ -12,8 +12,8 @@
 #include "ui/components/FigureText.h"
 #include "ui/components/HoverButton.h"
 #include "ui/components/IconTile.h"
-#include "ui/components/kit/KitPaint.h"
 #include "ui/components/KitText.h"
+#include "ui/components/kit/KitPaint.h"
 #include "ui/components/kit/Transition.h"
 #include "ui/screens/ai/AIDisplay.h"
 #include "ui/screens/ai/AIPieces.h"
@@ -108,6 +108,14 @@ class TickButton : public HoverButton {
 protected:
     void paintEvent(QPaintEvent*) override {}
 };
+
+// A tick box drawn faint: ticking it does nothing from here.
+void dim(CheckBox* box)
+{
+    auto* effect = new QGraphicsOpacityEffect(box);
+    effect->setOpacity(0.4);
+    box->setGraphicsEffect(effect);
+}
 
 QHBoxLayout* rowLayout(QWidget* row, int left, int right, int vertical, int spacing)
 {
@@ -234,11 +242,8 @@ QWidget* toolRow(AIStore& ai, const AIToolUsage& usage, bool open, std::function
     tickLayout->addWidget(box);
     tick->setToolTip(bulk ? QStringLiteral("Ticks this tool's models and caches. App data is ticked on its own row.")
                           : QStringLiteral("This tool only has app data. Tick it on its own row."));
-    if (!bulk && mark == CheckMark::off) {
-        auto* dim = new QGraphicsOpacityEffect(box);
-        dim->setOpacity(0.4);
-        box->setGraphicsEffect(dim);
-    }
+    if (!bulk && mark == CheckMark::off)
+        dim(box);
     QObject::connect(tick, &QAbstractButton::clicked, row, [&ai, usage, bulk, mark, setOpen] {
         if (mark != CheckMark::off || bulk)
             ai.toggle(usage);
@@ -271,6 +276,8 @@ QWidget* itemRow(AIStore& ai, const AIItem& item)
     QHBoxLayout* layout = rowLayout(row, 48, 40, 7, 12);
     auto* box = new CheckBox(ai.selection().contains(item.id) ? CheckMark::on : CheckMark::off);
     box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (!item.canBeTicked())
+        dim(box);
     layout->addWidget(box);
     auto* tile = new IconTile(AIDisplay::kindSymbol(item.kind), kindColor(item.kind), 26);
     tile->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -294,12 +301,15 @@ QWidget* itemRow(AIStore& ai, const AIItem& item)
     layout->addWidget(badge);
     layout->addWidget(figure(Format::bytes(item.bytes), Font::system(13.5, QFont::DemiBold), Theme::textPrimary));
 
-    QObject::connect(row, &QAbstractButton::clicked, row, [&ai, item] { ai.toggle(item); });
+    if (item.canBeTicked())
+        QObject::connect(row, &QAbstractButton::clicked, row, [&ai, item] { ai.toggle(item); });
+    else
+        row->setCursor(Qt::ArrowCursor);
     row->setContextMenuPolicy(Qt::CustomContextMenu);
     const QString location = item.location();
     QObject::connect(row, &QWidget::customContextMenuRequested, row, [row, location](const QPoint& at) {
         QMenu menu(row);
-        menu.addAction(QStringLiteral("Reveal in ") + Platform::PlatformTerms::fileManager(), row,
+        menu.addAction(QStringLiteral("Show in ") + Platform::PlatformTerms::fileManager(), row,
                        [row, location] { Platform::revealInFileManager(location, row, [](bool) {}); });
         menu.exec(row->mapToGlobal(at));
     });

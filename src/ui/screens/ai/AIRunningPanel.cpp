@@ -25,8 +25,10 @@ AIRunningPanel::AIRunningPanel(AIStore& ai, QWidget* parent)
     });
     auto* inner = new QWidget;
     auto* layout = AIPanels::column(inner);
-    layout->addWidget(
-        AIPanels::header({new SectionLabel(QStringLiteral("Running now"), QStringLiteral("cpu")), filterControl_}, 9));
+    // The heading says what the list is; the filter beside it gives way first.
+    auto* heading = new SectionLabel(QStringLiteral("Running now"), QStringLiteral("cpu"));
+    heading->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    layout->addWidget(AIPanels::header({heading, filterControl_}, 9));
     layout->addWidget(new Rule);
     layout->addWidget(message_, 1);
     layout->addWidget(list_, 1);

@@ -150,11 +150,26 @@ void AIView::refresh()
     running_->refresh();
     servers_->refresh();
 
-    if (ai_.trashFailure() && isShown_) {
-        const QString message = *ai_.trashFailure();
-        ai_.clearTrashFailure();
-        ConfirmAlert::tell(this, QStringLiteral("Not everything was moved"), message);
-    }
+    if (ai_.trashFailure() && isShown_)
+        tellFailureLater();
+}
+
+void AIView::tellFailureLater()
+{
+    if (failureQueued_)
+        return;
+    failureQueued_ = true;
+    QMetaObject::invokeMethod(this, &AIView::tellFailure, Qt::QueuedConnection);
+}
+
+void AIView::tellFailure()
+{
+    failureQueued_ = false;
+    if (!ai_.trashFailure() || !isShown_)
+        return;
+    const QString message = *ai_.trashFailure();
+    ai_.clearTrashFailure();
+    ConfirmAlert::tell(this, QStringLiteral("Not everything was moved"), message);
 }
 
 void AIView::showEvent(QShowEvent* event)
@@ -181,7 +196,7 @@ void AIView::shown()
         ai_.scanDisk();
     // A failure that came while the screen was away is told once it is in sight.
     if (ai_.trashFailure())
-        QMetaObject::invokeMethod(this, &AIView::refresh, Qt::QueuedConnection);
+        tellFailureLater();
 }
 
 void AIView::hidden()

@@ -35,6 +35,11 @@ protected:
 private:
     QWidget* makeTiles();
     void refresh();
+    // The failure alert opens from the event loop, once the change that brought the failure
+    // is through: the rescan that follows a Trash run has started by then, and the list no
+    // longer offers what moved while the alert is up.
+    void tellFailureLater();
+    void tellFailure();
     void shown();
     void hidden();
 
@@ -42,6 +47,7 @@ private:
     MonitorStore& monitor_;
     bool isShown_ = false;
     bool appeared_ = false;
+    bool failureQueued_ = false;
 
     Page* page_ = nullptr;
     BusyLabel* scanningLabel_ = nullptr;

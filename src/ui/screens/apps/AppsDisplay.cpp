@@ -5,6 +5,7 @@
 #include "engine/common/PathDisplay.h"
 #include "platform/Executable.h"
 #include "platform/RunningApplications.h"
+#include "ui/components/DateText.h"
 
 #include <QCollator>
 
@@ -17,11 +18,6 @@ namespace {
 const QString kDot = QStringLiteral(" \u00b7 ");
 constexpr int kLeftoverRowHeight = 37;
 constexpr qsizetype kLeftoverRowsShown = 3;
-
-QString counted(qint64 number, const QString& noun)
-{
-    return Format::count(number) + QLatin1Char(' ') + noun + (number == 1 ? QString() : QStringLiteral("s"));
-}
 
 // Spaces and tabs only: a line break typed or pasted into the field stays part of the query.
 QString trimmedOfSpaces(const QString& text)
@@ -53,7 +49,7 @@ QString subtitle(qsizetype apps, qint64 totalBytes, const std::optional<QDateTim
 {
     if (apps == 0)
         return QStringLiteral("What every app really takes, counting its files in ~/Library");
-    QStringList parts {counted(apps, QStringLiteral("app")),
+    QStringList parts {Format::counted(apps, QStringLiteral("app")),
                        Format::bytes(totalBytes) + QStringLiteral(" including their files in ~/Library")};
     if (lastScanned && !scanning)
         parts.append(QStringLiteral("scanned ") + Format::ago(*lastScanned, now));
@@ -81,13 +77,13 @@ QString emptyTitle(bool scanned, bool scanning)
 
 QString leftoversSummary(qsizetype count, qint64 bytes)
 {
-    return counted(count, QStringLiteral("app")) + kDot + Format::bytes(bytes);
+    return Format::counted(count, QStringLiteral("app")) + kDot + Format::bytes(bytes);
 }
 
 QString leftoverDetail(const AppLeftover& leftover, const QDateTime& now)
 {
-    QStringList parts {counted(leftover.paths.size(), QStringLiteral("file")) + QStringLiteral(" left")};
-    parts.append(leftover.lastSeen ? QStringLiteral("last seen installed ") + Format::ago(*leftover.lastSeen, now)
+    QStringList parts {Format::counted(leftover.paths.size(), QStringLiteral("file")) + QStringLiteral(" left")};
+    parts.append(leftover.lastSeen ? QStringLiteral("last seen installed ") + DateText::age(*leftover.lastSeen, now)
                                    : QStringLiteral("no matching app installed"));
     if (!leftover.paths.isEmpty()) {
         QString first = Engine::displayPath(leftover.paths.first());

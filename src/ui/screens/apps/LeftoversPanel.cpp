@@ -85,8 +85,8 @@ LeftoversPanel::LeftoversPanel(AppsStore& store, QWidget* parent)
 QList<LeftoverRow*> LeftoversPanel::rows() const
 {
     QList<LeftoverRow*> result;
-    for (const QString& id : listed_)
-        result.append(rows_.value(id));
+    for (const AppLeftover& leftover : shown_)
+        result.append(rows_.value(leftover.id()));
     return result;
 }
 
@@ -100,10 +100,9 @@ void LeftoversPanel::refresh()
     all_->updateGeometry();
     trash_->setEnabled(!store_.selectedLeftovers().isEmpty() && !store_.removing() && !store_.scanning());
 
-    QStringList ids;
-    for (const AppLeftover& leftover : leftovers)
-        ids.append(leftover.id());
-    if (ids != listed_) {
+    // Rows follow every change of the list, not only of its ids: a rescan may find the same
+    // leftovers with other paths and sizes.
+    if (leftovers != shown_) {
         QHash<QString, LeftoverRow*> rows;
         QList<QWidget*> order;
         for (const AppLeftover& leftover : leftovers) {
@@ -115,7 +114,7 @@ void LeftoversPanel::refresh()
         }
         list_->setRows(order);
         rows_ = rows;
-        listed_ = ids;
+        shown_ = leftovers;
     }
     for (LeftoverRow* row : std::as_const(rows_))
         row->refresh();

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "engine/apps/AppLeftover.h"
+
 #include <QHash>
-#include <QStringList>
 #include <QWidget>
 
 class AppsStore;
@@ -30,6 +31,6 @@ private:
     QAbstractButton* all_;
     KitButton* trash_;
     ScrollColumn* list_;
-    QStringList listed_; // the ids the rows show, in order
+    QList<AppLeftover> shown_; // what the rows show, in order
     QHash<QString, LeftoverRow*> rows_;
 };

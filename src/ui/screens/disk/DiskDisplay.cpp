@@ -64,30 +64,29 @@ Mode modeFromArgument(const std::optional<QString>& value)
     return fromRaw<Mode>(*value).value_or(Mode::overview);
 }
 
-QString subtitle(const std::optional<DiskIndex>& index, qint64 totalSpace, qint64 freeSpace, const QDateTime& now)
+QString subtitle(const std::optional<DiskIndex>& index, qint64 totalSpace, qint64 usedSpace, const QDateTime& now)
 {
     if (!index)
         return QStringLiteral("See what is taking the space on this ") + Platform::PlatformTerms::computer();
     qint64 files = 0;
     for (const DiskIndex::Stat& kind : index->kinds)
         files += kind.files;
-    return Format::bytes(totalSpace - freeSpace) + QStringLiteral(" used of ") + Format::bytes(totalSpace)
-        + QStringLiteral(" \u00B7 ") + Format::count(files) + QStringLiteral(" files \u00B7 measured ")
-        + Format::ago(index->date, now) + QStringLiteral(" in ") + QString::asprintf("%.1f", index->duration)
-        + QStringLiteral(" s");
+    return Format::bytes(usedSpace) + QStringLiteral(" used of ") + Format::bytes(totalSpace)
+        + QStringLiteral(" \u00B7 ") + Format::counted(files, QStringLiteral("file"))
+        + QStringLiteral(" \u00B7 measured ") + Format::ago(index->date, now) + QStringLiteral(" in ")
+        + QString::asprintf("%.1f", index->duration) + QStringLiteral(" s");
 }
 
-QList<DiskShare> shares(const DiskIndex& index, qint64 totalSpace, qint64 freeSpace)
+QList<DiskShare> shares(const DiskIndex& index, qint64 usedSpace, qint64 freeSpace)
 {
     QList<DiskShare> result;
     for (DiskKind kind : DiskKinds::allCases) {
         const DiskIndex::Stat& stat = index.kinds[std::size_t(toRaw(kind))];
         result.append({DiskKinds::title(kind), DiskKinds::title(kind), DiskKinds::color(kind), stat.bytes,
-                       DiskKinds::description(kind) + QStringLiteral(" \u00B7 ") + Format::count(stat.files)
-                           + QStringLiteral(" files")});
+                       DiskKinds::description(kind) + QStringLiteral(" \u00B7 ")
+                           + Format::counted(stat.files, QStringLiteral("file"))});
     }
-    const qint64 difference = totalSpace - freeSpace;
-    const qint64 used = difference < 1 ? 0 : difference;
+    const qint64 used = usedSpace < 1 ? 0 : usedSpace;
     const qint64 unmeasured = used - measuredBytes(index);
     result.append({QStringLiteral("system"), QStringLiteral("System & not scanned"), Theme::at(Qt::white, 0.28),
                    unmeasured < 1 ? 0 : unmeasured,
@@ -150,7 +149,7 @@ QString fileTypeDetail(const DiskIndex& index, FileGroup group)
     QStringList parts;
     for (const DiskIndex::ExtensionStat& extension : index.topExtensions(group, 4))
         parts.append(QStringLiteral(".") + extension.name + QStringLiteral(" ") + Format::bytes(extension.stat.bytes));
-    QString line = Format::count(index.groups[toRaw(group)].files) + QStringLiteral(" files");
+    QString line = Format::counted(index.groups[toRaw(group)].files, QStringLiteral("file"));
     if (!parts.isEmpty())
         line += QStringLiteral(" \u00B7 ") + parts.join(QStringLiteral(" \u00B7 "));
     return line;

@@ -26,11 +26,12 @@ enum class Mode { overview, map, folders, types };
 
 // The mode a "--disk-mode" value names; the overview when it is absent or names none.
 Mode modeFromArgument(const std::optional<QString>& value);
-QString subtitle(const std::optional<DiskIndex>& index, qint64 totalSpace, qint64 freeSpace,
+QString subtitle(const std::optional<DiskIndex>& index, qint64 totalSpace, qint64 usedSpace,
                  const QDateTime& now = QDateTime::currentDateTimeUtc());
 // The eight kinds, then the space used but not measured, then the free space: always ten,
-// adding up to the total space whenever the measured bytes do not pass the used space.
-QList<DiskShare> shares(const DiskIndex& index, qint64 totalSpace, qint64 freeSpace);
+// adding up to the used and the free space whenever the measured bytes do not pass the used
+// space (the blocks the system keeps back are neither).
+QList<DiskShare> shares(const DiskIndex& index, qint64 usedSpace, qint64 freeSpace);
 
 // The ring chart's input: one slice per share, its value in the chart's unit.
 struct Slice {

@@ -1,5 +1,6 @@
 #include "ui/screens/disk/DiskOverview.h"
 
+#include "engine/clean/Engine.h"
 #include "engine/common/Format.h"
 #include "ui/Theme.h"
 #include "ui/components/Flow.h"
@@ -92,10 +93,11 @@ QWidget* DiskOverview::makeCategoriesPanel()
     return ListCard::make(ListCard::captionHeader(QStringLiteral("Categories")), categories_);
 }
 
-void DiskOverview::setShares(const QList<DiskShare>& shares, qint64 totalSpace, qint64 freeSpace)
+void DiskOverview::setShares(const QList<DiskShare>& shares, qint64 usedSpace, qint64 freeSpace)
 {
-    // Every ratio is of the larger of 1 and the total, so an unreadable volume divides by 1.
-    const double whole = double(std::max<qint64>(1, totalSpace));
+    // Every ratio is of what files may take, used and free together, as `df` counts; at least 1,
+    // so an unreadable volume divides by 1.
+    const double whole = double(std::max<qint64>(1, std::max<qint64>(0, usedSpace) + std::max<qint64>(0, freeSpace)));
 
     QList<StackedBar::Segment> segments;
     QList<DiskDisplay::Slice> slices;
@@ -108,8 +110,8 @@ void DiskOverview::setShares(const QList<DiskShare>& shares, qint64 totalSpace, 
     setLegend(shares);
 
     donut_->setSlices(slices, whole);
-    used_->setText(Format::bytes(totalSpace - freeSpace));
-    usedShare_->setText(QStringLiteral("used \u00B7 ") + Format::percent(1.0 - double(freeSpace) / whole));
+    used_->setText(Format::bytes(usedSpace));
+    usedShare_->setText(QStringLiteral("used \u00B7 ") + Format::percent(Engine::usedShare(usedSpace, freeSpace)));
 
     QHash<QString, ShareRow*> rows;
     QList<QWidget*> order;

@@ -19,7 +19,7 @@ class DiskOverview : public QWidget {
 public:
     explicit DiskOverview(QWidget* parent = nullptr);
 
-    void setShares(const QList<DiskShare>& shares, qint64 totalSpace, qint64 freeSpace);
+    void setShares(const QList<DiskShare>& shares, qint64 usedSpace, qint64 freeSpace);
 
 private:
     QWidget* makeBarPanel();

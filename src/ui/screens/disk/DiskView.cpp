@@ -117,8 +117,9 @@ void DiskView::refresh()
     const bool measuring = disk.measuring();
     const qint64 total = state_.totalSpace();
     const qint64 free = state_.freeSpace();
+    const qint64 used = state_.usedSpace();
 
-    page_->header()->setSubtitle(DiskDisplay::subtitle(index, total, free));
+    page_->header()->setSubtitle(DiskDisplay::subtitle(index, total, used));
     modes_->setVisible(index.has_value());
     busy_->setVisible(measuring);
     measure_->setState(index.has_value(), measuring);
@@ -138,7 +139,7 @@ void DiskView::refresh()
     body_->setCurrentWidget(measured_);
     switch (mode_) {
     case Mode::overview:
-        overview_->setShares(DiskDisplay::shares(*index, total, free), total, free);
+        overview_->setShares(DiskDisplay::shares(*index, used, free), used, free);
         modeViews_->setCurrentWidget(overview_);
         break;
     case Mode::map:

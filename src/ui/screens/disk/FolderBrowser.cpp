@@ -163,8 +163,8 @@ void FolderBrowser::rebuildCrumbs()
     size_->setVisible(!trail_.isEmpty());
     if (!trail_.isEmpty()) {
         const FolderNode& shown = trail_.last();
-        size_->setText(Format::bytes(shown.bytes) + QStringLiteral(" \u00B7 ") + Format::count(shown.files)
-                       + QStringLiteral(" files"));
+        size_->setText(Format::bytes(shown.bytes) + QStringLiteral(" \u00B7 ")
+                       + Format::counted(shown.files, QStringLiteral("file")));
     }
 }
 

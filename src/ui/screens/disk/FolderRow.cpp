@@ -28,7 +28,7 @@ FolderRow::FolderRow(const FolderNode& node, qint64 largest, std::function<void(
     setHoverOnly(reveal);
 
     if (folder) {
-        auto* files = new ElidedText(Format::count(node.files) + QStringLiteral(" files"), Font::system(12.5),
+        auto* files = new ElidedText(Format::counted(node.files, QStringLiteral("file")), Font::system(12.5),
                                      Theme::textSecondary, Qt::ElideRight);
         files->setAlignment(Qt::AlignRight);
         files->setFixedWidth(110);

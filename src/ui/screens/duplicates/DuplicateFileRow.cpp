@@ -7,6 +7,7 @@
 #include "ui/Theme.h"
 #include "ui/components/Badge.h"
 #include "ui/components/CheckBox.h"
+#include "ui/components/ColumnWidth.h"
 #include "ui/components/DateText.h"
 #include "ui/components/ElidedText.h"
 #include "ui/components/FlexibleSpace.h"
@@ -30,14 +31,22 @@ DuplicateFileRow::DuplicateFileRow(DuplicatesStore& duplicates, const LargeFile&
     row->setSpacing(10);
     row->addWidget(passive(check_));
     row->addWidget(passive(new ElidedText(Engine::displayPath(file.path), DuplicateFonts::caption(),
-                                          Theme::textSecondary, Qt::ElideRight)));
+                                          Theme::textSecondary, Qt::ElideMiddle)));
     if (isKeeper)
         row->addWidget(passive(new Badge(QStringLiteral("newest"), Theme::green)));
     row->addSpacerItem(flexibleSpace(0, row->spacing()));
-    row->addWidget(passive(new ElidedText(DateText::dayMonthYear(file.modified.toLocalTime().date()),
-                                          DuplicateFonts::caption(), Theme::textSecondary, Qt::ElideRight)));
-    row->addWidget(passive(new ElidedText(Format::bytes(file.bytes), DuplicateFonts::caption(QFont::DemiBold),
-                                          Theme::textPrimary, Qt::ElideRight)));
+    // The date and the size keep the same room in every row of every group, so the columns line
+    // up and a long path gives way instead of them.
+    auto* modified = new ElidedText(DateText::dayMonthYear(file.modified.toLocalTime().date()),
+                                    DuplicateFonts::caption(), Theme::textSecondary, Qt::ElideRight);
+    modified->setAlignment(Qt::AlignRight);
+    modified->setFixedWidth(ColumnWidth::dates(modified->font()));
+    row->addWidget(passive(modified));
+    auto* bytes = new ElidedText(Format::bytes(file.bytes), DuplicateFonts::caption(QFont::DemiBold),
+                                 Theme::textPrimary, Qt::ElideRight);
+    bytes->setAlignment(Qt::AlignRight);
+    bytes->setFixedWidth(ColumnWidth::byteCounts(bytes->font()));
+    row->addWidget(passive(bytes));
     row->addWidget(new RevealButton(file.path));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 

@@ -21,9 +21,12 @@ DuplicateGroupCard::DuplicateGroupCard(DuplicatesStore& duplicates, const Duplic
     header->addWidget(new SymbolView(QStringLiteral("doc.on.doc.fill"), 13, QFont::Normal, Theme::accent));
     header->addWidget(new ElidedText(name, DuplicateFonts::headline(), Theme::textPrimary, Qt::ElideRight));
     header->addSpacerItem(flexibleSpace(0, header->spacing()));
-    header->addWidget(new ElidedText(QString::number(group.files.size()) + QStringLiteral(" copies \u00B7 ")
-                                         + Format::bytes(group.wastedBytes()) + QStringLiteral(" wasted"),
-                                     DuplicateFonts::caption(QFont::DemiBold), Theme::amber, Qt::ElideRight));
+    // What the copies waste is the point of the card: the name gives way, never this.
+    auto* wasted = new ElidedText(QString::number(group.files.size()) + QStringLiteral(" copies \u00B7 ")
+                                      + Format::bytes(group.wastedBytes()) + QStringLiteral(" wasted"),
+                                  DuplicateFonts::caption(QFont::DemiBold), Theme::amber, Qt::ElideRight);
+    wasted->setFixedWidth(wasted->sizeHint().width());
+    header->addWidget(wasted);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(18, 13, 18, 13);

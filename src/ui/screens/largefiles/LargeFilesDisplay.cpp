@@ -29,9 +29,9 @@ QString subtitle(const std::optional<DiskIndex>& index, qsizetype listed, qint64
 {
     if (!index)
         return QStringLiteral("Your biggest files, wherever they are in your home folder");
-    return QString::number(listed) + QStringLiteral(" files over ") + Format::bytes(threshold)
-        + QStringLiteral(" \u00B7 ") + Format::bytes(listedBytes) + QStringLiteral(" \u00B7 measured ")
-        + Format::ago(index->date, now);
+    return QString::number(listed) + (listed == 1 ? QStringLiteral(" file over ") : QStringLiteral(" files over "))
+        + Format::bytes(threshold) + QStringLiteral(" \u00B7 ") + Format::bytes(listedBytes)
+        + QStringLiteral(" \u00B7 measured ") + Format::ago(index->date, now);
 }
 
 int stepIndex(qint64 threshold)
@@ -67,7 +67,8 @@ QString footerText(qsizetype ticked, qint64 tickedBytes)
 
 QString confirmationTitle(qsizetype ticked)
 {
-    return QStringLiteral("Move ") + QString::number(ticked) + QStringLiteral(" files to the Trash?");
+    return QStringLiteral("Move ") + QString::number(ticked)
+        + (ticked == 1 ? QStringLiteral(" file to the Trash?") : QStringLiteral(" files to the Trash?"));
 }
 
 QString confirmationMessage(qint64 tickedBytes)

@@ -11,6 +11,7 @@
 #include "ui/components/EmptyState.h"
 #include "ui/components/HeaderControls.h"
 #include "ui/components/KitButton.h"
+#include "ui/components/KitSlider.h"
 #include "ui/components/KitText.h"
 #include "ui/components/ListCard.h"
 #include "ui/components/Page.h"
@@ -71,7 +72,7 @@ LargeFilesView::LargeFilesView(DiskStore& disk, QWidget* parent)
 
 QWidget* LargeFilesView::makeHeaderControls()
 {
-    slider_ = new QSlider(Qt::Horizontal);
+    slider_ = new KitSlider;
     slider_->setRange(0, int(DiskStore::thresholdSteps.size()) - 1);
     slider_->setSingleStep(1);
     slider_->setPageStep(1);

@@ -1,5 +1,6 @@
 #include "ui/screens/monitor/MonitorDisplay.h"
 
+#include "engine/clean/Engine.h"
 #include "engine/common/Format.h"
 #include "platform/PlatformTerms.h"
 #include "ui/Theme.h"
@@ -158,20 +159,13 @@ QString memoryCaption(SystemProbe::Pressure pressure, qint64 swapUsed)
     return QStringLiteral("Pressure ") + toRaw(pressure) + QStringLiteral(" · ") + swap(swapUsed);
 }
 
-double diskUsed(qint64 free, qint64 total)
-{
-    if (total <= 0)
-        return 0;
-    return 1.0 - static_cast<double>(free) / static_cast<double>(total);
-}
-
-QColor diskColor(qint64 free, qint64 total)
+QColor diskColor(qint64 free, qint64 total, qint64 used)
 {
     if (total < 1)
         return Theme::green;
     if (freeFraction(free, total) < lowDisk)
         return Theme::red;
-    if (diskUsed(free, total) > 0.80)
+    if (Engine::usedShare(used, free) > 0.80)
         return Theme::amber;
     return Theme::green;
 }
@@ -182,9 +176,9 @@ bool diskShowsFull(qint64 free, qint64 total)
     return total > 0 && freeFraction(free, total) < lowDisk;
 }
 
-QString diskCaption(qint64 free, qint64 total)
+QString diskCaption(qint64 used, qint64 free)
 {
-    return Format::bytes(total - free) + QStringLiteral(" used · ") + Format::percent(diskUsed(free, total));
+    return Format::bytes(used) + QStringLiteral(" used · ") + Format::percent(Engine::usedShare(used, free));
 }
 
 QString batteryLabel()

@@ -51,11 +51,10 @@ std::optional<QString> memoryBadge(SystemProbe::Pressure pressure);
 QString swap(qint64 swapUsed);
 QString memoryCaption(SystemProbe::Pressure pressure, qint64 swapUsed);
 
-// Disk.
-double diskUsed(qint64 free, qint64 total);
-QColor diskColor(qint64 free, qint64 total);
+// Disk: `free` is what the user may still write, `used` what files take (Engine::usedShare).
+QColor diskColor(qint64 free, qint64 total, qint64 used);
 bool diskShowsFull(qint64 free, qint64 total);
-QString diskCaption(qint64 free, qint64 total);
+QString diskCaption(qint64 used, qint64 free);
 
 // Battery; no battery means mains power.
 QString batteryLabel();

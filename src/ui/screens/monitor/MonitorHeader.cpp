@@ -4,9 +4,9 @@
 #include "ui/components/Badge.h"
 #include "ui/components/FlexibleSpace.h"
 #include "ui/components/KitButton.h"
-#include "ui/components/kit/KitPaint.h"
 #include "ui/components/KitText.h"
 #include "ui/components/Panel.h"
+#include "ui/components/kit/KitPaint.h"
 #include "ui/screens/monitor/MonitorDisplay.h"
 
 #include <QHBoxLayout>

@@ -1,5 +1,6 @@
 #include "ui/screens/monitor/MonitorTiles.h"
 
+#include "engine/clean/Engine.h"
 #include "engine/common/Format.h"
 #include "stores/MonitorStore.h"
 #include "ui/Theme.h"
@@ -95,18 +96,18 @@ DiskTile::DiskTile(QWidget* parent)
     addContent(value_);
     addContent(tileMeter(meter_));
     addContent(caption_);
-    setSpace(0, 0);
+    setSpace(0, 0, 0);
 }
 
-void DiskTile::setSpace(qint64 free, qint64 total)
+void DiskTile::setSpace(qint64 free, qint64 total, qint64 used)
 {
-    const QColor color = MonitorDisplay::diskColor(free, total);
+    const QColor color = MonitorDisplay::diskColor(free, total, used);
     setColor(color);
     meter_->setColor(color);
-    meter_->setValue(MonitorDisplay::diskUsed(free, total));
+    meter_->setValue(Engine::usedShare(used, free));
     badge_->setVisible(MonitorDisplay::diskShowsFull(free, total));
     value_->set(Format::bytes(free), QStringLiteral("free"));
-    caption_->setText(MonitorDisplay::diskCaption(free, total));
+    caption_->setText(MonitorDisplay::diskCaption(used, free));
 }
 
 NetworkTile::NetworkTile(MonitorStore& monitor, QWidget* parent)

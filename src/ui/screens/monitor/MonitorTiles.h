@@ -62,7 +62,7 @@ class DiskTile : public Tile {
 public:
     explicit DiskTile(QWidget* parent = nullptr);
 
-    void setSpace(qint64 free, qint64 total);
+    void setSpace(qint64 free, qint64 total, qint64 used);
 
 private:
     Badge* badge_;

@@ -113,7 +113,7 @@ void MonitorView::refresh()
     health_->setHealth(monitor_.health());
     pause_->setVisible(!monitor_.paused());
     resume_->setVisible(monitor_.paused());
-    disk_->setSpace(state_.freeSpace(), state_.totalSpace());
+    disk_->setSpace(state_.freeSpace(), state_.totalSpace(), state_.usedSpace());
     banner_->setVisible(MonitorDisplay::showsLowDiskBanner(diskFree()));
 }
 

@@ -6,10 +6,10 @@
 #include "stores/AppsStore.h"
 #include "stores/DiskStore.h"
 #include "ui/Theme.h"
+#include "ui/components/DiskPalette.h"
 #include "ui/components/KitText.h"
 #include "ui/components/LabeledPanel.h"
 #include "ui/components/LinkButton.h"
-#include "ui/components/DiskPalette.h"
 #include "ui/screens/overview/RankRow.h"
 
 #include <QFileInfo>
@@ -128,10 +128,12 @@ QString Insights::placesEmpty(bool measuring)
             + QStringLiteral(" to see where the space went.");
 }
 
-QString Insights::appsEmpty(bool scanning)
+QString Insights::appsEmpty(bool scanned, bool scanning)
 {
-    return scanning
-        ? QStringLiteral("Sizing apps\u2026")
+    if (scanning)
+        return QStringLiteral("Sizing apps\u2026");
+    return scanned
+        ? QStringLiteral("No apps found")
         : QStringLiteral("Scan this ") + Platform::PlatformTerms::computer() + QStringLiteral(" to size your apps.");
 }
 
@@ -179,6 +181,6 @@ void Insights::setRows(int rows)
 void Insights::refresh()
 {
     places_->setEntries(places(disk_.index()), rows_, placesEmpty(disk_.measuring()));
-    appsList_->setEntries(largestApps(apps_.apps()), rows_, appsEmpty(apps_.scanning()));
+    appsList_->setEntries(largestApps(apps_.apps()), rows_, appsEmpty(apps_.scanned(), apps_.scanning()));
     files_->setEntries(largestFiles(disk_.index()), rows_, filesEmpty(disk_.index().has_value()));
 }

@@ -51,7 +51,7 @@ public:
     // The row's exact height for this many rows per list.
     static int heightFor(int rows);
     static QString placesEmpty(bool measuring);
-    static QString appsEmpty(bool scanning);
+    static QString appsEmpty(bool scanned, bool scanning);
     static QString filesEmpty(bool hasIndex);
 
 private:

@@ -107,6 +107,7 @@ public:
         meter_->setColor(reading.color);
         meter_->setValue(reading.meter.value_or(0));
         caption_->setText(reading.caption);
+        caption_->setKeptEnding(reading.captionKept);
     }
 
 private:
@@ -137,12 +138,15 @@ MonitorSummary::Reading MonitorSummary::memoryReading(qint64 used, qint64 total,
         color = Theme::amber;
     else if (pressure == SystemProbe::Pressure::critical)
         color = Theme::red;
+    // The pressure is what the line is for; the total gives way first.
+    const QString pressureText = QStringLiteral(" \u00B7 ") + pressureWord(pressure);
     return {QStringLiteral("Memory"),
             QStringLiteral("memorychip"),
             Format::memory(used),
             double(used) / double(std::max<qint64>(total, 1)),
             color,
-            QStringLiteral("of ") + Format::memory(total) + QStringLiteral(" \u00B7 ") + pressureWord(pressure)};
+            QStringLiteral("of ") + Format::memory(total) + pressureText,
+            pressureText.size()};
 }
 
 MonitorSummary::Reading MonitorSummary::networkReading(double down, double up)

@@ -30,6 +30,8 @@ public:
         std::optional<double> meter; // none: no bar
         QColor color;
         QString caption;
+        // How many characters at the end of the caption stay whole when it is cut.
+        qsizetype captionKept = 0;
         bool operator==(const Reading&) const = default;
     };
     struct Message {

@@ -75,7 +75,9 @@ TileTexts applications(const QList<AppInfo>& apps, bool scanned, bool scanning)
                 QStringLiteral("Largest: ") + largest.name + QStringLiteral(" (") + Format::bytes(largest.bytes)
                     + QLatin1Char(')')};
     }
-    return {value, scanning ? QStringLiteral("Sizing apps\u2026") : QStringLiteral("Not scanned yet")};
+    if (scanning)
+        return {value, QStringLiteral("Sizing apps\u2026")};
+    return {value, scanned ? QStringLiteral("No apps found") : QStringLiteral("Not scanned yet")};
 }
 
 TileTexts largeFiles(const std::optional<DiskIndex>& index, const QList<LargeFile>& largeFiles, qint64 largeFilesBytes,

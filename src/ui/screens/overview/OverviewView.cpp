@@ -13,6 +13,7 @@
 #include "ui/components/KitButton.h"
 #include "ui/components/Page.h"
 #include "ui/components/ScreenFrame.h"
+#include "ui/components/ScrollIndicator.h"
 #include "ui/components/StatTile.h"
 #include "ui/screens/overview/AISummary.h"
 #include "ui/screens/overview/CleanSummary.h"
@@ -68,6 +69,9 @@ OverviewView::OverviewView(AppState& state, std::optional<QString> machineName, 
     connect(&state_, &AppState::changed, this, &OverviewView::refresh);
     connect(&disk_, &DiskStore::changed, this, &OverviewView::refresh);
     connect(&apps_, &AppsStore::changed, this, &OverviewView::refresh);
+    // The last scan's age moves on with the clock; the monitor's readings come often enough to
+    // keep it current.
+    connect(&monitor_, &MonitorStore::changed, this, [this] { page_->header()->setSubtitle(subtitle()); });
     refresh();
 }
 
@@ -123,6 +127,7 @@ QWidget* OverviewView::makeContent()
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    new ScrollIndicator(*scroll_);
     scroll_->setWidgetResizable(true);
     scroll_->setWidget(column_);
     scroll_->viewport()->setAutoFillBackground(false);

@@ -9,70 +9,14 @@
 #include "ui/components/KitText.h"
 #include "ui/components/LegendItem.h"
 #include "ui/components/Panel.h"
-#include "ui/components/kit/Transition.h"
 #include "ui/screens/overview/OverviewDisplay.h"
+#include "ui/screens/overview/RollingBytes.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-// The free space in large type. A new figure rolls in: the old digits move up and fade while
-// the new ones rise from below, as a count going up does.
-class RollingBytes : public QWidget {
-public:
-    RollingBytes()
-        : font_(Font::system(30, QFont::Black, true))
-        , transition_(new Transition(400, this))
-    {
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-
-    QString text() const { return text_; }
-
-    void setText(const QString& text)
-    {
-        if (text == text_)
-            return;
-        previous_ = text_;
-        text_ = text;
-        updateGeometry();
-        transition_->start();
-    }
-
-    QSize sizeHint() const override
-    {
-        const QFontMetricsF metrics(font_);
-        return QSize(int(std::ceil(std::max(metrics.horizontalAdvance(text_), metrics.horizontalAdvance(previous_)))),
-                     int(std::ceil(metrics.height())));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.setFont(font_);
-        painter.setClipRect(rect());
-        const qreal progress = transition_->progress();
-        const qreal shift = height() * (1.0 - progress);
-        if (progress < 1.0 && !previous_.isEmpty()) {
-            painter.setPen(Theme::at(Theme::textPrimary, 1.0 - progress));
-            painter.drawText(QRectF(rect()).translated(0, shift - height()), Qt::AlignLeft | Qt::AlignVCenter,
-                             previous_);
-        }
-        painter.setPen(Theme::at(Theme::textPrimary, progress));
-        painter.drawText(QRectF(rect()).translated(0, shift), Qt::AlignLeft | Qt::AlignVCenter, text_);
-    }
-
-private:
-    QFont font_;
-    QString text_;
-    QString previous_;
-    Transition* transition_;
-};
 
 double SpaceCard::freeFraction(qint64 freeSpace, qint64 totalSpace)
 {
@@ -81,18 +25,17 @@ double SpaceCard::freeFraction(qint64 freeSpace, qint64 totalSpace)
     return double(freeSpace) / double(totalSpace);
 }
 
-qint64 SpaceCard::used(qint64 freeSpace, qint64 totalSpace, qint64 junk)
+qint64 SpaceCard::used(qint64 usedSpace, qint64 junk)
 {
-    return totalSpace - freeSpace - junk;
+    return usedSpace - junk;
 }
 
-QList<StackedBar::Segment> SpaceCard::segments(qint64 freeSpace, qint64 totalSpace,
+QList<StackedBar::Segment> SpaceCard::segments(qint64 freeSpace, qint64 usedSpace,
                                                const std::array<qint64, 3>& tierBytes)
 {
     const qint64 junk = tierBytes[0] + tierBytes[1] + tierBytes[2];
     QList<StackedBar::Segment> result;
-    result.append(
-        {QStringLiteral("used"), Theme::accent, double(std::max<qint64>(0, used(freeSpace, totalSpace, junk)))});
+    result.append({QStringLiteral("used"), Theme::accent, double(std::max<qint64>(0, used(usedSpace, junk)))});
     for (std::size_t i = 0; i < OverviewDisplay::tiers.size(); ++i) {
         const OverviewDisplay::TierLook look = OverviewDisplay::tierLook(OverviewDisplay::tiers[i]);
         result.append({look.barLabel, look.color, double(std::max<qint64>(0, tierBytes[i]))});
@@ -122,10 +65,20 @@ SpaceCard::SpaceCard(AppState& state, QWidget* parent)
         state_.setTab(AppTab::clean);
     });
 
+    // "free of …" stands on the figure's baseline: both are bottom-aligned, and the smaller text
+    // is lifted by what its line sits lower than the figure's.
+    const auto lift = [](const QWidget& text) {
+        const QFontMetricsF metrics(text.font());
+        return (text.sizeHint().height() + metrics.height()) / 2 - metrics.ascent();
+    };
+    auto* totalLine = new QVBoxLayout;
+    totalLine->setContentsMargins(0, 0, 0, qRound(lift(*free_) - lift(*total_)));
+    totalLine->addWidget(total_);
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
     header->addWidget(free_, 0, Qt::AlignBottom);
-    header->addWidget(total_, 0, Qt::AlignBottom);
+    header->addLayout(totalLine);
+    header->setAlignment(totalLine, Qt::AlignBottom);
     header->addWidget(full_, 0, Qt::AlignVCenter);
     header->addStretch(1);
     header->addWidget(clearable_, 0, Qt::AlignVCenter);
@@ -185,8 +138,8 @@ void SpaceCard::refresh()
     clearAmount_->setText(Format::bytes(junk));
     cleanSafe_->setEnabled(tierBytes[0] != 0 && !state_.isBusy());
 
-    bar_->setSegments(segments(freeSpace, totalSpace, tierBytes));
-    usedLegend_->setValue(Format::bytes(used(freeSpace, totalSpace, junk)));
+    bar_->setSegments(segments(freeSpace, state_.usedSpace(), tierBytes));
+    usedLegend_->setValue(Format::bytes(used(state_.usedSpace(), junk)));
     for (std::size_t i = 0; i < OverviewDisplay::tiers.size(); ++i)
         tierLegends_[i]->setValue(OverviewDisplay::scanned(hasScanned, tierBytes[i]));
     freeLegend_->setValue(Format::bytes(freeSpace));

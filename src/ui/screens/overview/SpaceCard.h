@@ -25,9 +25,9 @@ public:
     // The free share of the disk; 1 when there is no total to divide by.
     static double freeFraction(qint64 freeSpace, qint64 totalSpace);
     // What is in use and is not junk; may be below 0 when the sizes are older than the space.
-    static qint64 used(qint64 freeSpace, qint64 totalSpace, qint64 junk);
+    static qint64 used(qint64 usedSpace, qint64 junk);
     // Used, one per tier in tier order, then free. Values below 0 count as 0.
-    static QList<StackedBar::Segment> segments(qint64 freeSpace, qint64 totalSpace,
+    static QList<StackedBar::Segment> segments(qint64 freeSpace, qint64 usedSpace,
                                                const std::array<qint64, 3>& tierBytes);
 
 private:

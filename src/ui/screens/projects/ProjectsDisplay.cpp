@@ -17,6 +17,13 @@ qint64 maxBytes(const QList<ProjectInfo>& projects)
     return largest;
 }
 
+QString emptyTitle(bool scanned, bool scanning)
+{
+    if (scanning)
+        return QStringLiteral("Looking for projects\u2026");
+    return scanned ? QStringLiteral("No projects found") : QStringLiteral("No projects scanned yet");
+}
+
 qint64 artifactBytes(const ProjectInfo& project)
 {
     qint64 total = 0;
@@ -81,7 +88,7 @@ QList<MenuEntry> menuEntries(const QList<CloudDestination>& destinations)
         entries.append({QStringLiteral("Archive to ") + destination.name, QStringLiteral("icloud.and.arrow.up")});
     entries.append(MenuEntry {});
     entries.append(
-        {QStringLiteral("Reveal in ") + Platform::PlatformTerms::fileManager(), QStringLiteral("magnifyingglass")});
+        {QStringLiteral("Show in ") + Platform::PlatformTerms::fileManager(), QStringLiteral("magnifyingglass")});
     return entries;
 }
 

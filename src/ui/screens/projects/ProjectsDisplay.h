@@ -14,6 +14,8 @@ qint64 maxBytes(const QList<ProjectInfo>& projects);
 qint64 totalArtifacts(const QList<ProjectInfo>& projects);
 // The page's subtitle: the invitation with no projects, else the build output across them.
 QString subtitle(const QList<ProjectInfo>& projects);
+// The title shown while there is no project to list.
+QString emptyTitle(bool scanned, bool scanning);
 
 // One project's build output.
 qint64 artifactBytes(const ProjectInfo& project);

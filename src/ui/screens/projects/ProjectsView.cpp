@@ -66,8 +66,7 @@ void ProjectsView::refresh()
     scan_->setState(!projects.isEmpty(), scanning);
 
     if (projects.isEmpty()) {
-        const QString title
-            = scanning ? QStringLiteral("Looking for projects\u2026") : QStringLiteral("No projects scanned yet");
+        const QString title = ProjectsDisplay::emptyTitle(projects_.projectsScanned(), scanning);
         if (title != emptyTitle_) {
             emptyTitle_ = title;
             empty_->setContent(new EmptyState(QStringLiteral("hammer"), title, kEmptyMessage));

@@ -20,8 +20,11 @@
 
 namespace {
 
+// A link to one of the project's pages; none when this build names no address for it.
 LinkButton* pageLink(const QString& title, QString (*page)())
 {
+    if (page().isEmpty())
+        return nullptr;
     auto* link = new LinkButton(title, QStringLiteral("arrow.up.forward"), true);
     QObject::connect(link, &LinkButton::clicked, link, [page] { SettingsView::open(page()); });
     return link;
@@ -41,11 +44,17 @@ AboutPanel::AboutPanel(QWidget* parent)
     control_->addWidget(checkButton_);
     control_->addWidget(download_);
     control_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    // Without a repository to ask, no check is offered.
+    checks_ = !ServiceAddresses::repositoryPage().isEmpty();
+    control_->setVisible(checks_);
     version_ = new SettingRow(QStringLiteral("arrow.down.circle"), Theme::accent,
                               SettingsDisplay::versionTitle(Project::version(), Project::build()), {}, control_);
 
-    auto* github = new KitButton(QStringLiteral("GitHub"), QStringLiteral("star"), KitButton::Kind::secondary);
-    connect(github, &KitButton::clicked, this, [] { SettingsView::open(ServiceAddresses::repositoryPage()); });
+    KitButton* github = nullptr;
+    if (!ServiceAddresses::repositoryPage().isEmpty()) {
+        github = new KitButton(QStringLiteral("GitHub"), QStringLiteral("star"), KitButton::Kind::secondary);
+        connect(github, &KitButton::clicked, this, [] { SettingsView::open(ServiceAddresses::repositoryPage()); });
+    }
     auto* openSource = new SettingRow(
         QStringLiteral("chevron.left.forwardslash.chevron.right"), Theme::accent, QStringLiteral("Open source"),
         QStringLiteral("Every line of what Brimwick reads and removes is public. Stars and fixes are welcome."),
@@ -55,9 +64,12 @@ AboutPanel::AboutPanel(QWidget* parent)
     auto* linkRow = new QHBoxLayout(links);
     linkRow->setContentsMargins(18, 12, 18, 12);
     linkRow->setSpacing(18);
-    linkRow->addWidget(pageLink(QStringLiteral("Website"), &ServiceAddresses::websitePage));
-    linkRow->addWidget(pageLink(QStringLiteral("Licence"), &ServiceAddresses::licencePage));
-    linkRow->addWidget(pageLink(QStringLiteral("Request a cleaner"), &ServiceAddresses::newIssuePage));
+    for (LinkButton* link : {pageLink(QStringLiteral("Website"), &ServiceAddresses::websitePage),
+                             pageLink(QStringLiteral("Licence"), &ServiceAddresses::licencePage),
+                             pageLink(QStringLiteral("Request a cleaner"), &ServiceAddresses::newIssuePage)}) {
+        if (link)
+            linkRow->addWidget(link);
+    }
     linkRow->addStretch(1);
     linkRow->addWidget(new KitText(QStringLiteral("Free and open source."), Font::system(12.5), Theme::textTertiary));
 
@@ -69,12 +81,12 @@ AboutPanel::AboutPanel(QWidget* parent)
 
 QString AboutPanel::updateDetail() const
 {
-    return SettingsDisplay::updateDetail(check_);
+    return checks_ ? SettingsDisplay::updateDetail(check_) : SettingsDisplay::updateCheckNotSet;
 }
 
 void AboutPanel::startCheck()
 {
-    if (check_.state == UpdateCheck::Case::checking)
+    if (!checks_ || check_.state == UpdateCheck::Case::checking)
         return;
     check_ = UpdateCheck::checking();
     refresh();

@@ -10,7 +10,7 @@ class QStackedWidget;
 class SettingRow;
 
 // The version and build, the update check on request with the download when a newer release is
-// out, and the project's pages.
+// out, and the project's pages: each only when this build names its address.
 class AboutPanel : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +27,7 @@ private:
     void refresh();
 
     UpdateCheck check_;
+    bool checks_ = false;
     SettingRow* version_;
     QStackedWidget* control_;
     KitButton* checkButton_;

@@ -1,8 +1,9 @@
 #include "ui/screens/settings/GeneralPanel.h"
 
 #include "app/AppState.h"
-#include "settings/Settings.h"
 #include "engine/services/LoginItem.h"
+#include "platform/PlatformTerms.h"
+#include "settings/Settings.h"
 #include "ui/Theme.h"
 #include "ui/components/KitToggle.h"
 #include "ui/components/LabeledPanel.h"
@@ -39,8 +40,11 @@ GeneralPanel::GeneralPanel(AppState& state, QWidget* parent)
 
     QWidget* rows = SettingsRows::column({
         new SettingRow(QStringLiteral("power"), Theme::accent, QStringLiteral("Open at login"),
-                       QStringLiteral("Starts in the menu bar when you log in."), login_),
-        new SettingRow(QStringLiteral("menubar.rectangle"), Theme::accent, QStringLiteral("Free space in the menu bar"),
+                       QStringLiteral("Starts in the ") + Platform::PlatformTerms::statusArea()
+                           + QStringLiteral(" when you log in."),
+                       login_),
+        new SettingRow(QStringLiteral("menubar.rectangle"), Theme::accent,
+                       QStringLiteral("Free space in the ") + Platform::PlatformTerms::statusArea(),
                        QStringLiteral("Shows the number beside the icon. It updates by itself."), freeSpace_),
         new SettingRow(QStringLiteral("calendar.badge.clock"), Theme::accent, QStringLiteral("Weekly scan"),
                        QStringLiteral("Mondays at 10:00, with a notification of what can be cleaned. Nothing is "

@@ -12,6 +12,7 @@
 #include "ui/components/Rule.h"
 #include "ui/components/SettingRow.h"
 #include "ui/components/SymbolView.h"
+#include "ui/screens/settings/SettingsDisplay.h"
 #include "ui/screens/settings/SettingsRows.h"
 #include "ui/screens/settings/SettingsView.h"
 
@@ -40,8 +41,22 @@ QWidget* fact(const QString& icon, const QColor& color, const QString& text)
 
 PrivacyPanel::PrivacyPanel(QWidget* parent)
     : QWidget(parent)
-    , usage_(new KitToggle(Settings::shared().usageStatsEnabled()))
 {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    SettingsRows::fill(this,
+                       new LabeledPanel(QStringLiteral("Privacy"), QStringLiteral("hand.raised"), false, content));
+    // Without a service to send to, there is no switch and nothing to tell about sending.
+    if (ServiceAddresses::usageBase().isEmpty()) {
+        column->addWidget(new SettingRow(QStringLiteral("chart.bar"), Theme::accent,
+                                         QStringLiteral("Share anonymous usage statistics"),
+                                         SettingsDisplay::usageStatsNotSet, nullptr));
+        return;
+    }
+
+    usage_ = new KitToggle(Settings::shared().usageStatsEnabled());
     // What is shown is what was stored, read again after the switch.
     connect(usage_, &KitToggle::clicked, this, [this](bool on) {
         UsageStats::setEnabled(on);
@@ -68,19 +83,15 @@ PrivacyPanel::PrivacyPanel(QWidget* parent)
     facts->addWidget(fact(QStringLiteral("trash"), Theme::textSecondary,
                           QStringLiteral("Switching it off erases the id and asks our server to delete what this ")
                               + computer + QStringLiteral(" sent.")));
-    auto* code
-        = new LinkButton(QStringLiteral("Read the code that sends it"), QStringLiteral("arrow.up.forward"), true);
-    connect(code, &LinkButton::clicked, this, [] { SettingsView::open(ServiceAddresses::usageCodePage()); });
-    facts->addSpacing(2);
-    facts->addWidget(code, 0, Qt::AlignLeft);
+    if (!ServiceAddresses::usageCodePage().isEmpty()) {
+        auto* code
+            = new LinkButton(QStringLiteral("Read the code that sends it"), QStringLiteral("arrow.up.forward"), true);
+        connect(code, &LinkButton::clicked, this, [] { SettingsView::open(ServiceAddresses::usageCodePage()); });
+        facts->addSpacing(2);
+        facts->addWidget(code, 0, Qt::AlignLeft);
+    }
 
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     column->addWidget(usage);
     column->addWidget(new Rule);
     column->addLayout(facts);
-    SettingsRows::fill(this,
-                       new LabeledPanel(QStringLiteral("Privacy"), QStringLiteral("hand.raised"), false, content));
 }

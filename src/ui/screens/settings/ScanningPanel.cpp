@@ -1,17 +1,17 @@
 #include "ui/screens/settings/ScanningPanel.h"
 
-#include "engine/common/Format.h"
 #include "engine/clean/Support.h"
+#include "engine/common/Format.h"
 #include "platform/PlatformTerms.h"
 #include "platform/gui/Activation.h"
 #include "stores/DiskStore.h"
 #include "ui/Theme.h"
 #include "ui/components/Badge.h"
 #include "ui/components/KitButton.h"
-#include "ui/components/kit/KitPaint.h"
 #include "ui/components/KitText.h"
 #include "ui/components/LabeledPanel.h"
 #include "ui/components/SettingRow.h"
+#include "ui/components/kit/KitPaint.h"
 #include "ui/screens/settings/SettingsDisplay.h"
 #include "ui/screens/settings/SettingsRows.h"
 #include "ui/screens/settings/SettingsView.h"
@@ -71,7 +71,7 @@ ScanningPanel::ScanningPanel(DiskStore& disk, QWidget* parent)
     accessRow->setContentsMargins(0, 0, 0, 0);
     accessRow->addWidget(granted_);
     accessRow->addWidget(openSettings_);
-    access_ = new SettingRow(QStringLiteral("lock.shield"), Theme::green, QStringLiteral("Full Disk Access"), {},
+    access_ = new SettingRow(QStringLiteral("lock.shield"), Theme::green, Platform::PlatformTerms::fullDiskAccess(), {},
                              accessControl);
 
     threshold_->setCentered(true);
@@ -127,9 +127,8 @@ void ScanningPanel::readAccess()
 void ScanningPanel::refresh()
 {
     access_->setSymbol(QStringLiteral("lock.shield"), hasFullAccess_ ? Theme::green : Theme::amber);
-    access_->setDetail(hasFullAccess_
-                           ? QStringLiteral("Brimwick can measure the Trash, Mail, Photos and sandboxed app data.")
-                           : QStringLiteral("Without it the Trash, Mail, Photos and sandboxed app data are left out."));
+    access_->setDetail(hasFullAccess_ ? Platform::PlatformTerms::fullDiskAccessGranted()
+                                      : Platform::PlatformTerms::fullDiskAccessMissing());
     granted_->setVisible(hasFullAccess_);
     openSettings_->setVisible(!hasFullAccess_);
 

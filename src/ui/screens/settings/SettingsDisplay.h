@@ -45,6 +45,9 @@ DestinationStatus destinationStatus(const std::optional<DestinationsStore::Probe
 
 // The about panel's line under the version.
 QString updateDetail(const UpdateCheck& check);
+// What the About and Privacy panels say of a service this build names no address for.
+inline const QString updateCheckNotSet = QStringLiteral("Not set in this build: no update check is made.");
+inline const QString usageStatsNotSet = QStringLiteral("Not set in this build: nothing is recorded or sent.");
 // "Brimwick 1.4.0 (37)".
 QString versionTitle(const QString& version, const QString& build);
 

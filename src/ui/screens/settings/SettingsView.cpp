@@ -7,6 +7,7 @@
 #include "ui/components/KitButton.h"
 #include "ui/components/Page.h"
 #include "ui/components/ScreenFrame.h"
+#include "ui/components/ScrollIndicator.h"
 #include "ui/screens/settings/AboutPanel.h"
 #include "ui/screens/settings/DestinationsPanel.h"
 #include "ui/screens/settings/GeneralPanel.h"
@@ -68,14 +69,18 @@ SettingsView::SettingsView(AppState& state, QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    new ScrollIndicator(*scroll);
     scroll->setWidget(columns);
     scroll->viewport()->setAutoFillBackground(false);
     columns->setAutoFillBackground(false);
     scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
-    auto* report = new KitButton(QStringLiteral("Report a problem"), QStringLiteral("exclamationmark.bubble"),
-                                 KitButton::Kind::secondary);
-    connect(report, &KitButton::clicked, this, [] { open(ServiceAddresses::newIssuePage()); });
+    KitButton* report = nullptr;
+    if (!ServiceAddresses::newIssuePage().isEmpty()) {
+        report = new KitButton(QStringLiteral("Report a problem"), QStringLiteral("exclamationmark.bubble"),
+                               KitButton::Kind::secondary);
+        connect(report, &KitButton::clicked, this, [] { open(ServiceAddresses::newIssuePage()); });
+    }
     ScreenFrame::fill(this,
                       new Page(QStringLiteral("gearshape"), QStringLiteral("Settings"),
                                SettingsDisplay::subtitle(Project::version()), report, scroll));

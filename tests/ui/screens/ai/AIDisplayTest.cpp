@@ -1,5 +1,6 @@
 #include "ui/screens/ai/AIDisplay.h"
 #include "platform/Home.h"
+#include "ui/components/DateText.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +118,7 @@ TEST(AIDisplay, AgeFactsAndLocation)
         {730 * 86400, "2 years ago"},
     };
     for (const auto& [seconds, text] : ages)
-        EXPECT_EQ(age(now.addSecs(-seconds), now), text) << seconds;
+        EXPECT_EQ(DateText::age(now.addSecs(-seconds), now), text) << seconds;
 
     AIItem item;
     const std::pair<int, QString> files[]
@@ -136,6 +137,16 @@ TEST(AIDisplay, AgeFactsAndLocation)
     EXPECT_EQ(location(item), "~/.ollama/a and 2 more");
     item.paths = {home + "x/y"};
     EXPECT_EQ(location(item), home + "x/y") << "the home is replaced only at a path boundary";
+    // Reached through a link: where the files really are.
+    item.paths = {home + "/.ollama/models/blobs/a", home + "/.ollama/models/blobs/b"};
+    item.linkedFolders = {home + "/dotfiles/models/blobs", "/srv/models"};
+    EXPECT_EQ(location(item), "~/dotfiles/models/blobs (through a link)");
+    // The orphaned downloads of a store with a manifest that could not be read stay.
+    item.unreadableStore = true;
+    EXPECT_EQ(facts(item, now),
+              "2 files \u00b7 downloaded yesterday \u00b7 kept: a manifest could not be read \u00b7 ");
+    item.ollamaDir = home + "/.ollama/models";
+    EXPECT_EQ(facts(item, now), "2 files \u00b7 downloaded yesterday \u00b7 ") << "a model of that store can be ticked";
 }
 
 TEST(AIDisplay, SummariesFallBack)
@@ -162,11 +173,15 @@ TEST(AIDisplay, TitlesAndNote)
     EXPECT_EQ(staleTitle(0), "Nothing older than 90 days");
     EXPECT_EQ(staleTitle(3), "Select 3 older than 90 days");
     EXPECT_EQ(selectionText(2, 4000), "2 selected \u00b7 4 KB");
-    const QString note = diskNote({});
+    const QString note = diskNote({}, false);
     EXPECT_TRUE(note.startsWith("Caches are safe to clear.")) << note.toStdString();
     EXPECT_FALSE(note.contains("Full Disk Access"));
-    EXPECT_TRUE(
-        diskNote({"Draw Things"}).endsWith(" Not counted without Full Disk Access: sandboxed data of Draw Things."));
+    EXPECT_FALSE(note.contains("kept"));
+    const QString kept = " Some Ollama model files are kept because a manifest could not be read.";
+    EXPECT_EQ(diskNote({}, true), note + kept);
+    const QString access = " Not counted without Full Disk Access: sandboxed data of Draw Things.";
+    EXPECT_EQ(diskNote({"Draw Things"}, false), note + access);
+    EXPECT_EQ(diskNote({"Draw Things"}, true), note + kept + access);
     const QString three = QLocale().createSeparatedList({"A", "B", "C"});
-    EXPECT_TRUE(diskNote({"A", "B", "C"}).endsWith("sandboxed data of " + three + "."));
+    EXPECT_TRUE(diskNote({"A", "B", "C"}, false).endsWith("sandboxed data of " + three + "."));
 }

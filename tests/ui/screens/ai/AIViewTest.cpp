@@ -1,7 +1,8 @@
 #include "ui/screens/ai/AIView.h"
-#include "engine/common/ActivityLog.h"
 #include "engine/ai/AICatalog.h"
 #include "engine/clean/Engine.h"
+#include "engine/common/ActivityLog.h"
+#include "engine/common/Background.h"
 #include "engine/common/PathDisplay.h"
 #include "platform/Home.h"
 #include "platform/Trash.h"
@@ -20,6 +21,7 @@
 #include "ui/components/LazyList.h"
 #include "ui/components/LinkButton.h"
 #include "ui/components/ScrollColumn.h"
+#include "ui/components/Segmented.h"
 #include "ui/components/kit/Transition.h"
 #include "ui/screens/ai/AIPieces.h"
 #include "ui/screens/ai/AIRows.h"
@@ -30,8 +32,42 @@
 #include <QGraphicsEffect>
 #include <QImageWriter>
 #include <QScrollBar>
+#include <QSemaphore>
 
+#include <memory>
 #include <optional>
+
+namespace {
+
+// The flows' pool down to one thread, held by a waiting step until this goes: a step started
+// meanwhile waits in the queue, so what the screen shows while it is under way can be looked at.
+class HeldBackgroundPool {
+public:
+    HeldBackgroundPool()
+        : saved_(Background::pool().maxThreadCount())
+    {
+        Background::pool().setMaxThreadCount(1);
+        const auto held = std::make_shared<QSemaphore>();
+        Background::pool().start([held, release = release_] {
+            held->release();
+            release->acquire();
+        });
+        held->acquire();
+    }
+    ~HeldBackgroundPool()
+    {
+        release_->release();
+        Background::pool().setMaxThreadCount(saved_);
+    }
+    HeldBackgroundPool(const HeldBackgroundPool&) = delete;
+    HeldBackgroundPool& operator=(const HeldBackgroundPool&) = delete;
+
+private:
+    const int saved_;
+    const std::shared_ptr<QSemaphore> release_ = std::make_shared<QSemaphore>();
+};
+
+} // namespace
 
 class AIViewTest : public WidgetTest {};
 
@@ -123,7 +159,8 @@ TEST_F(AIViewTest, TickAModelAndMoveItToTheTrash)
 }
 
 // A move the system refused is told once in the kit's alert, which clears the store's failure:
-// later changes of the store do not bring it back.
+// later changes of the store do not bring it back. By the time it opens, the rescan that shows
+// what is left has started.
 TEST_F(AIViewTest, RefusedMoveIsToldOnceInTheAlert)
 {
     AICatalog::setSystemApplicationsForTesting(makeDir("../SystemApplications"));
@@ -145,11 +182,18 @@ TEST_F(AIViewTest, RefusedMoveIsToldOnceInTheAlert)
             ai.toggle(item);
     }
     ASSERT_EQ(ai.selection().size(), 1);
-    answer = true;
+    std::optional<bool> scanningWhenTold;
+    ConfirmAlert::setAnswerForTesting([&](const ConfirmAlert::Question& question) {
+        asked.append(question);
+        if (question.title == "Not everything was moved")
+            scanningWhenTold = ai.diskScanning();
+        return true;
+    });
     ScreenProbe::click(ScreenProbe::button(view, "Move to Trash"));
-    ASSERT_TRUE(runEventsUntil([&] { return !ai.trashing() && !ai.diskScanning(); }));
+    ASSERT_TRUE(runEventsUntil([&] { return asked.size() == 2 && !ai.diskScanning(); }));
 
     ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(scanningWhenTold, true);
     EXPECT_EQ(asked.at(1).title, "Not everything was moved");
     EXPECT_EQ(asked.at(1).message, "1 of 2 could not be moved to the Trash. The Log lists each one.");
     EXPECT_EQ(asked.at(1).confirmTitle, "OK");
@@ -157,6 +201,29 @@ TEST_F(AIViewTest, RefusedMoveIsToldOnceInTheAlert)
     ai.scanDisk();
     ASSERT_TRUE(runEventsUntil([&] { return !ai.diskScanning(); }));
     EXPECT_EQ(asked.size(), 2);
+}
+
+// At the window's narrowest the running list's heading shows whole; the filter beside it draws
+// its options closer instead.
+TEST_F(AIViewTest, TheRunningHeadingShowsWholeAtTheNarrowestWindow)
+{
+    AICatalog::setSystemApplicationsForTesting(makeDir("../SystemApplications"));
+    AIStore ai(nullptr, [] { return AILiveSample {}; });
+    MonitorStore monitor;
+    AIView view(ai, monitor);
+    view.resize(992, 600);
+    view.show();
+    ASSERT_TRUE(runEventsUntil([&] { return ai.diskScanned(); }));
+    QApplication::processEvents();
+    const QList<KitText*> texts = view.findChildren<KitText*>();
+    const auto heading = std::find_if(texts.begin(), texts.end(),
+                                      [](KitText* text) { return text->text() == QStringLiteral("RUNNING NOW"); });
+    ASSERT_NE(heading, texts.end());
+    EXPECT_GE((*heading)->width(), (*heading)->sizeHint().width());
+    const Segmented* filter = view.findChild<Segmented*>();
+    ASSERT_TRUE(filter);
+    EXPECT_LT(filter->width(), filter->sizeHint().width()) << "the filter gave way";
+    EXPECT_GE(filter->width(), filter->minimumSizeHint().width());
 }
 
 // Each tool's application is looked up once per run: a miss stays a miss even when the
@@ -457,11 +524,112 @@ TEST_F(AIViewTest, DiskPanelStatesAndHeaderButtons)
     ASSERT_TRUE(runEventsUntil([&] { return !ai.diskScanning(); }));
     EXPECT_TRUE(trash->isEnabled());
 
-    ai.trashSelected();
-    ASSERT_TRUE(ai.trashing());
-    EXPECT_FALSE(trash->isEnabled());
-    EXPECT_TRUE(ScreenProbe::shows(view, QString::fromUtf8("Moving to Trash\u2026")));
-    EXPECT_FALSE(link(view, "Clear"));
+    {
+        // A move done before its flow awaits it would end within trashSelected, unseen.
+        const HeldBackgroundPool held;
+        ai.trashSelected();
+        ASSERT_TRUE(ai.trashing());
+        EXPECT_FALSE(trash->isEnabled());
+        EXPECT_TRUE(ScreenProbe::shows(view, QString::fromUtf8("Moving to Trash\u2026")));
+        EXPECT_FALSE(link(view, "Clear"));
+    }
     ASSERT_TRUE(runEventsUntil([&] { return !ai.trashing() && !ai.diskScanning(); }));
     EXPECT_FALSE(ScreenProbe::button(view, "Move to Trash")) << "the selection is empty";
+}
+
+// Clear unticks thousands of items as one change of the store, not one change (and one redraw
+// of the screen) per item.
+TEST_F(AIViewTest, ClearIsOneChange)
+{
+    QList<AIItem> items;
+    for (int index = 0; index < 4000; ++index)
+        items.append(madeItem("ollama", "model " + QString::number(index), AIKind::models, 100));
+    AIDiskScan scan;
+    scan.tools = {madeUsage(*AICatalog::tool(QString("ollama")), items)};
+    ShownScan shown(scan);
+    shown.ai.selectStaleModels();
+    ASSERT_EQ(shown.ai.selection().size(), 4000);
+    QApplication::processEvents();
+
+    int changes = 0;
+    QObject::connect(&shown.ai, &AIStore::changed, [&] { ++changes; });
+    ScreenProbe::click(link(*shown.view, "Clear"));
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(shown.ai.selection().isEmpty());
+    EXPECT_FALSE(ScreenProbe::button(*shown.view, "Move to Trash"));
+}
+
+// The orphaned downloads of a store with a manifest that could not be read are listed with what
+// they take but cannot be ticked, and the note says why.
+TEST_F(AIViewTest, KeptDownloadsCannotBeTicked)
+{
+    AIItem model = madeItem("ollama", "m:latest", AIKind::models);
+    model.ollamaDir = "/nowhere/store";
+    model.unreadableStore = true;
+    AIItem orphans = madeItem("ollama", "Unfinished and orphaned downloads", AIKind::cache);
+    orphans.bytes = 3'000'000;
+    orphans.unreadableStore = true;
+    AIDiskScan scan;
+    scan.tools = {madeUsage(*AICatalog::tool(QString("ollama")), {orphans, model})};
+    ShownScan shown(scan);
+    AIView& view = *shown.view;
+    ScreenProbe::click(link(view, "Expand all"));
+    QApplication::processEvents();
+
+    const QString note = " Some Ollama model files are kept because a manifest could not be read.";
+    const QStringList texts = ScreenProbe::shownTexts(view);
+    EXPECT_TRUE(std::any_of(texts.cbegin(), texts.cend(), [&](const QString& text) { return text.contains(note); }));
+    QWidget* row = view.diskList()->builtRow(1);
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(ScreenProbe::shows(*row, "Unfinished and orphaned downloads"));
+    EXPECT_TRUE(ScreenProbe::shows(*row, "3 MB"));
+    EXPECT_TRUE(ScreenProbe::shows(*row, "1 file \u00b7 kept: a manifest could not be read \u00b7 "));
+    EXPECT_TRUE(row->findChild<CheckBox*>()->graphicsEffect()) << "drawn faint";
+    ScreenProbe::click(row);
+    EXPECT_TRUE(shown.ai.selection().isEmpty());
+
+    // The tool's tick takes the model alone, and then counts as all ticked.
+    ScreenProbe::click(view.diskList()->builtRow(0)->findChildren<QAbstractButton*>().value(0));
+    EXPECT_EQ(shown.ai.selection(), QSet<QString>({model.id}));
+    EXPECT_EQ(shown.ai.mark(shown.ai.tools().first()), CheckMark::on);
+}
+
+// Settings kept in a dotfiles folder through a link: the row says where they really are, the
+// confirmation names that folder, and the move takes them from there while the rest of the
+// dotfiles folder stays.
+TEST_F(AIViewTest, AnItemReachedThroughALinkNamesItsRealFolder)
+{
+    AICatalog::setSystemApplicationsForTesting(makeDir("../SystemApplications"));
+    const QString outside = QDir::cleanPath(home() + "/../dotfiles");
+    makeAllocatedFile("../dotfiles/zed/settings.json", 2 * 1024 * 1024);
+    const QString keep = makeFile("../dotfiles/git/config", 100);
+    makeDir(".config");
+    ASSERT_TRUE(QFile::link(outside + "/zed", path(".config/zed")));
+
+    AIStore ai(nullptr, [] { return AILiveSample {}; });
+    MonitorStore monitor;
+    AIView view(ai, monitor);
+    view.resize(1132, 640);
+    view.show();
+    ASSERT_TRUE(runEventsUntil([&] { return ai.diskScanned(); }));
+    ScreenProbe::click(link(view, "Expand all"));
+    QApplication::processEvents();
+    const QString real = Engine::displayPath(outside + "/zed");
+    EXPECT_TRUE(ScreenProbe::shows(view, real + " (through a link)"))
+        << ScreenProbe::shownTexts(view).join('\n').toStdString();
+
+    for (const AIItem& item : ai.allItems()) {
+        if (item.toolID == "zed")
+            ai.toggle(item);
+    }
+    ASSERT_EQ(ai.selection().size(), 1);
+    answer = true;
+    ScreenProbe::click(ScreenProbe::button(view, "Move to Trash"));
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_TRUE(asked.first().message.contains("\n\nSome of these files are in " + real + ", reached through a link."))
+        << asked.first().message.toStdString();
+    ASSERT_TRUE(runEventsUntil([&] { return !ai.trashing() && !ai.diskScanning(); }));
+    EXPECT_FALSE(QFile::exists(outside + "/zed/settings.json"));
+    EXPECT_TRUE(QFile::exists(Platform::trashFolder() + "/files/settings.json"));
+    EXPECT_TRUE(QFile::exists(keep));
 }

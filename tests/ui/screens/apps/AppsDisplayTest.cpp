@@ -50,7 +50,10 @@ TEST_F(AppsDisplayTest, LeftoverDetailsSummaryAndListHeight)
 {
     AppLeftover one {"Tool", "com.tool", {path("Library/Caches/com.tool")}, 9000, kNow.addDays(-3)};
     EXPECT_EQ(leftoverDetail(one, kNow),
-              "1 file left \u00b7 last seen installed 3 d ago \u00b7 ~/Library/Caches/com.tool");
+              "1 file left \u00b7 last seen installed 3 days ago \u00b7 ~/Library/Caches/com.tool");
+    one.lastSeen = kNow.addDays(-1128);
+    EXPECT_EQ(leftoverDetail(one, kNow),
+              "1 file left \u00b7 last seen installed 3 years ago \u00b7 ~/Library/Caches/com.tool");
     AppLeftover three {"x", "x", {path("Library/a"), path("Library/b"), path("Library/c")}, 1, std::nullopt};
     EXPECT_EQ(leftoverDetail(three, kNow), "3 files left \u00b7 no matching app installed \u00b7 ~/Library/a, \u2026");
     EXPECT_EQ(leftoversSummary(1, 9000), "1 app \u00b7 9 KB");

@@ -1,6 +1,6 @@
 #include "ui/screens/apps/AppsView.h"
-#include "engine/common/Format.h"
 #include "engine/apps/History.h"
+#include "engine/common/Format.h"
 #include "platform/FullDiskAccess.h"
 #include "platform/RunningApplications.h"
 #include "platform/Trash.h"
@@ -16,6 +16,7 @@
 #include "ui/screens/apps/AppListPanel.h"
 #include "ui/screens/apps/AppRow.h"
 #include "ui/screens/apps/AppRowList.h"
+#include "ui/screens/apps/AppsDisplay.h"
 #include "ui/screens/apps/FullDiskAccessHint.h"
 #include "ui/screens/apps/LeftoverRow.h"
 #include "ui/screens/apps/LeftoversPanel.h"
@@ -162,7 +163,7 @@ TEST_F(AppsViewTest, TheListLeftoversAndButtonsFollowTheStore)
             lockedWhileRemoving
                 = !uninstall->isEnabled() && !trash->isEnabled() && view.listPanel()->movingLabel()->isVisible();
     });
-    store.perform({QUuid::createUuid(), "t", "m", {{"Nothing", std::nullopt, {}, 0}}});
+    store.perform({QUuid::createUuid(), "t", "m", {{"Nothing", std::nullopt, {}, 0, {}, {}, {}}}});
     ASSERT_TRUE(runEventsUntil([&store] { return !store.removing(); }));
     QObject::disconnect(watching);
     EXPECT_TRUE(lockedWhileRemoving);
@@ -271,4 +272,43 @@ TEST_F(AppsViewTest, SearchFieldFiltersAndClears)
     click(search->clearButton());
     EXPECT_EQ(search->text(), "");
     EXPECT_TRUE(appRow(view, "Editor"));
+}
+
+// A rescan that finds the same leftovers with other paths and sizes: every row, the header and
+// the confirmation show what the store holds, not what the first scan found.
+TEST_F(AppsViewTest, LeftoverRowsFollowARescanThatChangedTheirPathsAndSizes)
+{
+    addApp("Editor", "com.acme.editor");
+    addLeftovers(2);
+    AppsStore store;
+    scanToEnd(store);
+    AppsView view(store, false);
+    show(view);
+    ASSERT_EQ(view.leftoversPanel()->rows().size(), 2);
+
+    ASSERT_TRUE(QFile::remove(path("Library/Preferences/com.gone.tool0.plist")));
+    makeFile("Library/Caches/com.gone.tool0/more", 300'000);
+    makeFile("Library/Saved Application State/com.gone.tool1.savedState/window", 50'000);
+    scanToEnd(store);
+    QApplication::processEvents();
+
+    const QList<LeftoverRow*> rows = view.leftoversPanel()->rows();
+    ASSERT_EQ(rows.size(), store.leftovers().size());
+    qsizetype files = 0;
+    for (qsizetype at = 0; at < rows.size(); ++at) {
+        const AppLeftover& stored = store.leftovers().at(at);
+        EXPECT_EQ(rows.at(at)->leftover(), stored);
+        EXPECT_TRUE(shows(*rows.at(at), AppsDisplay::leftoverDetail(stored))) << at;
+        EXPECT_TRUE(shows(*rows.at(at), Format::bytes(stored.bytes))) << at;
+        files += stored.paths.size();
+    }
+    EXPECT_EQ(files, 4);
+    EXPECT_TRUE(shows(view, AppsDisplay::leftoversSummary(2, store.leftoverBytes())));
+
+    view.leftoversPanel()->allButton()->click();
+    view.leftoversPanel()->trashButton()->click();
+    ASSERT_TRUE(store.confirmation());
+    EXPECT_TRUE(store.confirmation()->message.startsWith("4 files left in ~/Library by Gone Tool 0 and Gone Tool 1, "
+                                                         + Format::bytes(store.leftoverBytes())))
+        << store.confirmation()->message.toStdString();
 }

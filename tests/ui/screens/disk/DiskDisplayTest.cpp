@@ -64,24 +64,26 @@ TEST(DiskDisplay, DiskModeComesFromItsExactRawValue)
         EXPECT_EQ(DiskDisplay::modeFromArgument(argument), mode) << argument.value_or("(absent)").toStdString();
 }
 
-TEST(DiskDisplay, SharesAreAlwaysTenAndAddUpToTheTotal)
+// The system's reserve is no share: the shares add up to the used and the free space, as `df`
+// counts them.
+TEST(DiskDisplay, SharesAreAlwaysTenAndAddUpToTheUsedAndFreeSpace)
 {
     struct Case {
         const char* name;
         std::array<qint64, 8> kinds;
-        qint64 total;
+        qint64 used;
         qint64 free;
         qint64 system;
     };
     const Case cases[] = {
-        {"measured below used", {40 * GB, 0, 10 * GB, 0, 0, 5 * GB, 0, 20 * GB}, 500 * GB, 100 * GB, 325 * GB},
-        {"nothing measured", {}, 500 * GB, 100 * GB, 400 * GB},
-        {"measured above used", {450 * GB, 0, 0, 0, 0, 0, 0, 0}, 500 * GB, 100 * GB, 0},
-        {"free above total", {GB, 0, 0, 0, 0, 0, 0, 0}, 100 * GB, 120 * GB, 0},
+        {"measured below used", {40 * GB, 0, 10 * GB, 0, 0, 5 * GB, 0, 20 * GB}, 400 * GB, 100 * GB, 325 * GB},
+        {"nothing measured", {}, 400 * GB, 100 * GB, 400 * GB},
+        {"measured above used", {450 * GB, 0, 0, 0, 0, 0, 0, 0}, 400 * GB, 100 * GB, 0},
+        {"no used space read", {GB, 0, 0, 0, 0, 0, 0, 0}, -20 * GB, 120 * GB, 0},
         {"no volume", {GB, 0, 0, 0, 0, 0, 0, 0}, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        const QList<DiskShare> shares = DiskDisplay::shares(indexWithKinds(c.kinds), c.total, c.free);
+        const QList<DiskShare> shares = DiskDisplay::shares(indexWithKinds(c.kinds), c.used, c.free);
         ASSERT_EQ(shares.size(), 10) << c.name;
         for (DiskKind kind : DiskKinds::allCases) {
             const DiskShare& share = shares[toRaw(kind)];
@@ -93,7 +95,7 @@ TEST(DiskDisplay, SharesAreAlwaysTenAndAddUpToTheTotal)
         EXPECT_EQ(shares[9].id, "free") << c.name;
         EXPECT_EQ(shares[9].bytes, c.free) << c.name;
     }
-    const QList<DiskShare> balanced = DiskDisplay::shares(indexWithKinds(cases[0].kinds), 500 * GB, 100 * GB);
+    const QList<DiskShare> balanced = DiskDisplay::shares(indexWithKinds(cases[0].kinds), 400 * GB, 100 * GB);
     EXPECT_EQ(sum(balanced), 500 * GB);
     EXPECT_EQ(balanced[5].detail, "Projects, build output, package caches, SDKs \u00B7 5,000 files");
     EXPECT_EQ(balanced[8].title, "System & not scanned");
@@ -107,10 +109,9 @@ TEST(DiskDisplay, SubtitleBeforeAndAfterAMeasurement)
     const QDateTime now = QDateTime::currentDateTimeUtc();
     index.date = now.addSecs(-5 * 60);
     index.duration = 12.44;
-    EXPECT_EQ(DiskDisplay::subtitle(index, 494'400'000'000, 81'800'000'000, now),
+    EXPECT_EQ(DiskDisplay::subtitle(index, 494'400'000'000, 412'600'000'000, now),
               "412.6 GB used of 494.4 GB \u00B7 28,000 files \u00B7 measured 5 min ago in 12.4 s");
-    // Free space above the total shows no used space rather than a negative one.
-    EXPECT_TRUE(DiskDisplay::subtitle(index, 100, 200, now).startsWith("0 KB used of "));
+    EXPECT_TRUE(DiskDisplay::subtitle(index, 100, -5, now).startsWith("0 KB used of "));
 }
 
 TEST(DiskDisplay, RingArcsSkipEmptySlicesAndStopAtTheTop)
@@ -187,6 +188,8 @@ TEST(DiskDisplay, FileTypeGroupsLargestFirstWithTheirTopExtensions)
     EXPECT_EQ(DiskDisplay::fileTypeDetail(index, FileGroup::video),
               "12,408 files \u00B7 .mov 4 GB \u00B7 .mp4 1 GB \u00B7 .mkv 600 MB \u00B7 .m4v 310 MB");
     EXPECT_EQ(DiskDisplay::fileTypeDetail(index, FileGroup::code), "2 files");
+    index.groups[toRaw(FileGroup::code)] = {GB, 1};
+    EXPECT_EQ(DiskDisplay::fileTypeDetail(index, FileGroup::code), "1 file");
     EXPECT_TRUE(DiskDisplay::fileTypeGroups(DiskIndex()).isEmpty());
 }
 

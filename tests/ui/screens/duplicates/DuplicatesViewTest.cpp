@@ -3,11 +3,13 @@
 #include "support/EventLoop.h"
 #include "ui/components/Badge.h"
 #include "ui/components/CheckBox.h"
+#include "ui/components/ElidedText.h"
 #include "ui/components/RevealButton.h"
 #include "ui/screens/duplicates/DuplicateFileRow.h"
 
 #include "ui/WidgetTest.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <utime.h>
@@ -94,4 +96,51 @@ TEST_F(DuplicatesViewTest, EveryCopyButTheNewestIsTickedAndCanBeMovedToTheTrash)
     EXPECT_TRUE(shows(view, "No duplicates"));
     EXPECT_TRUE(button(view, "Scan again"));
     EXPECT_FALSE(QFile::exists(path("Desktop/report.pdf")));
+}
+
+// A long name gives way: every copy's date and size and each group's "N copies · … wasted" show
+// whole, and the date and size columns stay in the same place from group to group.
+TEST_F(DuplicatesViewTest, ALongNameGivesWayToTheDatesSizesAndWhatIsWasted)
+{
+    const QString longName = QString(180, QLatin1Char('n')) + QStringLiteral(".pdf");
+    copy("Downloads/" + longName, QByteArray(3'000'000, 'a'), 1);
+    copy("Desktop/" + longName, QByteArray(3'000'000, 'a'), 2);
+    copy("Downloads/b.txt", QByteArray(200'000, 'b'), 3);
+    copy("Desktop/b.txt", QByteArray(200'000, 'b'), 400);
+
+    AppState state;
+    DuplicatesView view(state);
+    view.resize(1040, 652);
+    view.show();
+    click(button(view, "Find duplicates"));
+    ASSERT_TRUE(runEventsUntil([&] { return state.dupScanned(); }));
+    const QList<DuplicateFileRow*> shown = rows(view);
+    ASSERT_EQ(shown.size(), 4);
+
+    const auto whole = [](const ElidedText* text) { return text->width() >= text->sizeHint().width(); };
+    QSet<int> dateColumns;
+    QSet<int> sizeColumns;
+    for (DuplicateFileRow* copyRow : shown) {
+        const QList<ElidedText*> texts = copyRow->findChildren<ElidedText*>();
+        ASSERT_EQ(texts.size(), 3) << "path, date, size";
+        const bool isLong = texts[0]->text().contains(longName);
+        EXPECT_EQ(whole(texts[0]), !isLong) << texts[0]->text().toStdString();
+        for (const ElidedText* figure : {texts[1], texts[2]})
+            EXPECT_TRUE(whole(figure)) << figure->text().toStdString();
+        dateColumns.insert(texts[1]->mapTo(&view, QPoint()).x());
+        sizeColumns.insert(texts[2]->mapTo(&view, QPoint()).x() + texts[2]->width());
+    }
+    EXPECT_EQ(dateColumns.size(), 1);
+    EXPECT_EQ(sizeColumns.size(), 1);
+
+    int wastedTexts = 0;
+    for (const ElidedText* text : view.findChildren<ElidedText*>()) {
+        if (!text->text().endsWith(QStringLiteral(" wasted")))
+            continue;
+        ++wastedTexts;
+        EXPECT_TRUE(whole(text)) << text->text().toStdString();
+    }
+    EXPECT_EQ(wastedTexts, 2);
+    QDir().mkpath(QStringLiteral(SHOTS_DIR));
+    view.grab().save(QStringLiteral(SHOTS_DIR "/duplicates-long-name.png"));
 }

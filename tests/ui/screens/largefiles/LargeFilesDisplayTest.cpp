@@ -31,3 +31,20 @@ TEST(LargeFilesDisplay, SliderPositionsAndSteps)
     for (const auto& [position, threshold] : positions)
         EXPECT_EQ(LargeFilesDisplay::thresholdAt(position), threshold) << position;
 }
+
+// One file is "1 file", in the subtitle and in the question before a move alike.
+TEST(LargeFilesDisplay, CountsReadInTheSingularForOne)
+{
+    DiskIndex index;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    index.date = now;
+    const std::pair<qsizetype, const char*> subtitles[] = {
+        {0, "0 files over 500 MB \u00B7 0 KB \u00B7 measured just now"},
+        {1, "1 file over 500 MB \u00B7 0 KB \u00B7 measured just now"},
+        {2, "2 files over 500 MB \u00B7 0 KB \u00B7 measured just now"},
+    };
+    for (const auto& [listed, text] : subtitles)
+        EXPECT_EQ(LargeFilesDisplay::subtitle(index, listed, 500 * MB, 0, now), QString::fromUtf8(text));
+    EXPECT_EQ(LargeFilesDisplay::confirmationTitle(1), "Move 1 file to the Trash?");
+    EXPECT_EQ(LargeFilesDisplay::confirmationTitle(3), "Move 3 files to the Trash?");
+}

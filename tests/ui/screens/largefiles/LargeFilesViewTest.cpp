@@ -84,7 +84,7 @@ TEST_F(LargeFilesViewTest, NothingOverTheThresholdKeepsTheSlider)
     view.findChild<QSlider*>()->setValue(0);
     EXPECT_EQ(disk.largeThreshold(), 100 * MB);
     EXPECT_TRUE(row(view, "a.mov"));
-    EXPECT_TRUE(shows(view, "1 files over 100 MB \u00B7 200 MB \u00B7 measured " + Format::ago(disk.index()->date)));
+    EXPECT_TRUE(shows(view, "1 file over 100 MB \u00B7 200 MB \u00B7 measured " + Format::ago(disk.index()->date)));
 }
 
 TEST_F(LargeFilesViewTest, RowsAndTheHeaderBoxTickFiles)

@@ -46,7 +46,9 @@ TEST(MonitorDisplay, TileTexts)
     EXPECT_EQ(MonitorDisplay::gpuCaption(std::nullopt), "Not reported by this computer");
     EXPECT_EQ(MonitorDisplay::memoryCaption(Pressure::normal, 1'610'612'736), "Pressure normal · swap 1.5 GB");
     EXPECT_EQ(MonitorDisplay::swap(0), "no swap");
-    EXPECT_EQ(MonitorDisplay::diskCaption(25, 100), "75 bytes used · 75%");
+    EXPECT_EQ(MonitorDisplay::diskCaption(75, 25), "75 bytes used · 75%");
+    // As `df`: the blocks kept back for the system count neither way.
+    EXPECT_EQ(MonitorDisplay::diskCaption(47'680'000'000, 53'760'000'000), "47.68 GB used · 47%");
     EXPECT_EQ(MonitorDisplay::subtitle("MacBook Pro", 2 * 86'400 + 5 * 3600, false),
               "MacBook Pro · up 2d 5h · every 3s");
     EXPECT_EQ(MonitorDisplay::subtitle("X", 0, true), "X · up 0m · paused");
@@ -91,19 +93,21 @@ TEST(MonitorDisplay, HistoryStripAndNetworkCeiling)
 TEST(MonitorDisplay, DiskColourAndFullBadge)
 {
     struct Case {
-        qint64 free, total;
+        qint64 free, total, used;
         QColor color;
         bool full;
     };
     const Case cases[] = {
-        {95, 1000, Theme::red, true},     {100, 1000, Theme::amber, false}, {150, 1000, Theme::amber, false},
-        {250, 1000, Theme::green, false}, {0, 0, Theme::green, false},
+        {95, 1000, 905, Theme::red, true},     {100, 1000, 900, Theme::amber, false},
+        {150, 1000, 850, Theme::amber, false}, {250, 1000, 750, Theme::green, false},
+        {0, 0, 0, Theme::green, false},
+        // A large reserve: a fifth of the total free, but little of what files may take is used.
+        {200, 1000, 300, Theme::green, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(MonitorDisplay::diskColor(c.free, c.total), c.color) << c.free;
+        EXPECT_EQ(MonitorDisplay::diskColor(c.free, c.total, c.used), c.color) << c.free;
         EXPECT_EQ(MonitorDisplay::diskShowsFull(c.free, c.total), c.full) << c.free;
     }
-    EXPECT_DOUBLE_EQ(MonitorDisplay::diskUsed(0, 0), 0);
 }
 
 TEST(MonitorDisplay, Battery)

@@ -99,8 +99,10 @@ TEST(OverviewInsights, EmptyTexts)
 {
     EXPECT_EQ(Insights::placesEmpty(false), "Scan this computer to see where the space went.");
     EXPECT_EQ(Insights::placesEmpty(true), "Measuring the disk\u2026");
-    EXPECT_EQ(Insights::appsEmpty(false), "Scan this computer to size your apps.");
-    EXPECT_EQ(Insights::appsEmpty(true), "Sizing apps\u2026");
+    EXPECT_EQ(Insights::appsEmpty(false, false), "Scan this computer to size your apps.");
+    EXPECT_EQ(Insights::appsEmpty(false, true), "Sizing apps\u2026");
+    EXPECT_EQ(Insights::appsEmpty(true, true), "Sizing apps\u2026");
+    EXPECT_EQ(Insights::appsEmpty(true, false), "No apps found") << "a survey that found none says so";
     EXPECT_EQ(Insights::filesEmpty(false), "Scan this computer to find large files.");
     EXPECT_EQ(Insights::filesEmpty(true), "No file over 100 MB.");
 }
@@ -122,7 +124,7 @@ TEST(OverviewSpaceCard, FreeFractionAndBadge)
 
 TEST(OverviewSpaceCard, SegmentsInDrawingOrder)
 {
-    const QList<StackedBar::Segment> segments = SpaceCard::segments(400, 1000, {100, 50, 0});
+    const QList<StackedBar::Segment> segments = SpaceCard::segments(400, 600, {100, 50, 0});
     ASSERT_EQ(segments.size(), 5);
     const QStringList ids {"used", "Safe to clean", "Review first", "Handle with care", "free"};
     const QList<double> values {450, 100, 50, 0, 400};
@@ -136,9 +138,9 @@ TEST(OverviewSpaceCard, SegmentsInDrawingOrder)
 
 TEST(OverviewSpaceCard, JunkLargerThanTheUsedSpace)
 {
-    const QList<StackedBar::Segment> segments = SpaceCard::segments(900, 1000, {300, 0, 0});
+    const QList<StackedBar::Segment> segments = SpaceCard::segments(900, 100, {300, 0, 0});
     EXPECT_DOUBLE_EQ(segments.first().value, 0);
-    EXPECT_EQ(Format::bytes(SpaceCard::used(900, 1000, 300)), "0 KB");
+    EXPECT_EQ(Format::bytes(SpaceCard::used(100, 300)), "0 KB");
 }
 
 TEST(OverviewCleaning, TextsBeforeAndAfterAScan)
@@ -235,7 +237,8 @@ TEST(OverviewTiles, CountsApplicationsAndTrash)
     const QList<AppInfo> apps {app("Big", 2'000'000)};
     EXPECT_EQ(OverviewDisplay::applications({}, false, false), OverviewDisplay::TileTexts({dash, "Not scanned yet"}));
     EXPECT_EQ(OverviewDisplay::applications({}, false, true).detail, "Sizing apps\u2026");
-    EXPECT_EQ(OverviewDisplay::applications({}, true, false).value, "0");
+    EXPECT_EQ(OverviewDisplay::applications({}, true, false), OverviewDisplay::TileTexts({"0", "No apps found"}));
+    EXPECT_EQ(OverviewDisplay::applications({}, true, true).detail, "Sizing apps\u2026");
     // An earlier list stays while a survey runs: its count waits, its largest shows.
     EXPECT_EQ(OverviewDisplay::applications(apps, false, true),
               OverviewDisplay::TileTexts({dash, "Largest: Big (2 MB)"}));
@@ -277,7 +280,8 @@ TEST(OverviewMonitorCard, Readings)
 
     const MonitorSummary::Reading warning = MonitorSummary::memoryReading(2048, 1024, P::warning);
     EXPECT_EQ(warning.color, Theme::amber);
-    EXPECT_TRUE(warning.caption.endsWith("warning"));
+    EXPECT_EQ(warning.caption.right(warning.captionKept), QStringLiteral(" \u00B7 warning"))
+        << "the pressure stays when the line is cut";
     EXPECT_DOUBLE_EQ(*warning.meter, 2.0); // the kit's meter draws it full
     const MonitorSummary::Reading critical = MonitorSummary::memoryReading(0, 0, P::critical);
     EXPECT_EQ(critical.color, Theme::red);

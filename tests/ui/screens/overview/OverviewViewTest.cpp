@@ -1,6 +1,7 @@
 #include "ui/screens/overview/OverviewView.h"
 #include "app/AppState.h"
 #include "app/CommandLine.h"
+#include "engine/clean/Support.h"
 #include "platform/Defaults.h"
 #include "platform/MachineName.h"
 #include "stores/AIStore.h"
@@ -8,12 +9,22 @@
 #include "stores/DiskStore.h"
 #include "stores/MonitorStore.h"
 #include "support/EventLoop.h"
+#include "ui/Theme.h"
 #include "ui/WidgetTest.h"
+#include "ui/components/KitText.h"
 #include "ui/components/LinkButton.h"
+#include "ui/components/Page.h"
+#include "ui/components/kit/Transition.h"
 #include "ui/screens/overview/Insights.h"
 #include "ui/screens/overview/MonitorSummary.h"
+#include "ui/screens/overview/OverviewDisplay.h"
+#include "ui/screens/overview/RollingBytes.h"
+#include "ui/screens/overview/SpaceCard.h"
 
+#include <QFontMetricsF>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 using ScreenProbe::button;
 using ScreenProbe::click;
@@ -215,5 +226,63 @@ TEST_F(OverviewViewTest, LinksOpenTheirScreens)
     ASSERT_TRUE(area);
     QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(area->width() / 2, area->height() / 4));
     EXPECT_EQ(state.tab(), AppTab::monitor);
+    settle(state);
+}
+
+// The free figure is as wide as what it shows: a narrower figure leaves no gap before "free of
+// …" once it has rolled in, and the two stand on one baseline.
+TEST_F(OverviewViewTest, TheFreeFigureFitsItsValueAndSharesTheBaselineOfItsTotal)
+{
+    const QFontMetricsF figure(Font::system(30, QFont::Black, true));
+    RollingBytes rolling;
+    rolling.setText("264.12 GB");
+    rolling.setText("1 GB");
+    EXPECT_EQ(rolling.sizeHint().width(), int(std::ceil(figure.horizontalAdvance("1 GB"))));
+
+    Kit::setAnimationsEnabled(true);
+    rolling.show();
+    rolling.setText("264.12 GB");
+    rolling.setText("1 GB");
+    EXPECT_EQ(rolling.sizeHint().width(), int(std::ceil(figure.horizontalAdvance("264.12 GB"))))
+        << "both figures fit while they roll";
+    EXPECT_TRUE(
+        runEventsUntil([&] { return rolling.sizeHint().width() == int(std::ceil(figure.horizontalAdvance("1 GB"))); }));
+    Kit::setAnimationsEnabled(false);
+
+    AppState state;
+    SpaceCard card(state);
+    card.resize(1000, card.sizeHint().height());
+    card.show();
+    QApplication::processEvents();
+    const auto baseline = [&](const QWidget& text) {
+        const QFontMetricsF metrics(text.font());
+        const qreal top = text.mapTo(&card, QPoint()).y() + (text.height() - metrics.height()) / 2;
+        return top + metrics.ascent();
+    };
+    const RollingBytes* free = card.findChild<RollingBytes*>();
+    const QList<KitText*> texts = card.findChildren<KitText*>();
+    const auto total = std::find_if(texts.begin(), texts.end(),
+                                    [](const KitText* text) { return text->text().startsWith("free of "); });
+    ASSERT_TRUE(free);
+    ASSERT_NE(total, texts.end());
+    EXPECT_NEAR(baseline(*free), baseline(**total), 0.75);
+}
+
+// The subtitle's "last scan …" is drawn again whenever the monitor publishes, so its age keeps
+// up with the clock while the Overview stays open.
+TEST_F(OverviewViewTest, TheSubtitleIsDrawnAgainWhenTheMonitorPublishes)
+{
+    saveScan();
+    AppState state;
+    OverviewView view(state, QStringLiteral("Test Box"));
+    view.resize(1180, 728);
+    view.show();
+    const QString subtitle
+        = OverviewDisplay::subtitle(QStringLiteral("Test Box"), Engine::volumeName(), state.lastScan());
+    PageHeader* header = view.findChild<PageHeader*>();
+    ASSERT_TRUE(header);
+    header->setSubtitle(QStringLiteral("as it was a minute ago"));
+    emit state.monitor().changed();
+    EXPECT_TRUE(ScreenProbe::shows(view, subtitle)) << subtitle.toStdString();
     settle(state);
 }

@@ -126,7 +126,8 @@ TEST_F(ProjectsViewTest, BeforeAndWhileTheFirstScan)
     EXPECT_TRUE(button(*view, "Scan projects")->isEnabled());
     EXPECT_FALSE(shows(*view, QStringLiteral("Scanning\u2026")));
     scan();
-    EXPECT_TRUE(shows(*view, "No projects scanned yet"));
+    EXPECT_TRUE(shows(*view, "No projects found")) << "a scan that found none says so";
+    EXPECT_FALSE(shows(*view, "No projects scanned yet"));
 }
 
 TEST_F(ProjectsViewTest, ARowShowsSizesBuildOutputAndItsActions)
@@ -149,20 +150,20 @@ TEST_F(ProjectsViewTest, ARowShowsSizesBuildOutputAndItsActions)
     EXPECT_TRUE(rows[0]->hasCleanButton());
     EXPECT_TRUE(shows(*rows[1], "No build output"));
     EXPECT_FALSE(rows[1]->hasCleanButton());
-    EXPECT_EQ(menuTitles(*rows[1]), (QStringList {"Push to GitHub (private)", "---", "Reveal in File Manager"}));
+    EXPECT_EQ(menuTitles(*rows[1]), (QStringList {"Push to GitHub (private)", "---", "Show in File Manager"}));
 
     const QString drive = makeDir("Drive");
     state->addCustomDestination(drive);
     QCoreApplication::processEvents();
     EXPECT_EQ(menuTitles(*rows[1]),
-              (QStringList {"Push to GitHub (private)", "Archive to Drive", "---", "Reveal in File Manager"}));
+              (QStringList {"Push to GitHub (private)", "Archive to Drive", "---", "Show in File Manager"}));
 
     QString revealed;
     Platform::setRevealForTesting([&](const QString& p) {
         revealed = p;
         return true;
     });
-    menuItem(*rows[1], "Reveal in File Manager")->trigger();
+    menuItem(*rows[1], "Show in File Manager")->trigger();
     ASSERT_TRUE(runEventsUntil([&] { return !revealed.isEmpty(); }));
     EXPECT_EQ(revealed, path("code/plain"));
     EXPECT_TRUE(button(*view, "Scan again"));

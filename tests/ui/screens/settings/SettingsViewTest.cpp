@@ -9,6 +9,7 @@
 #include "platform/gui/Activation.h"
 #include "stores/DiskStore.h"
 #include "support/GitHubFixture.h"
+#include "ui/WidgetTest.h"
 #include "ui/components/Badge.h"
 #include "ui/components/KitButton.h"
 #include "ui/components/KitText.h"
@@ -23,8 +24,10 @@
 #include "ui/screens/settings/PrivacyPanel.h"
 #include "ui/screens/settings/SavedDataPanel.h"
 #include "ui/screens/settings/ScanningPanel.h"
+#include "ui/screens/settings/SettingsDisplay.h"
 #include "ui/shell/MenuBarLabel.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QJsonObject>
@@ -307,6 +310,29 @@ TEST_F(SettingsViewTest, SwitchesShowTheStateFoundAfterTheirWork)
     EXPECT_NE(tray.toolTip(), withFigure) << "the figure goes at once";
 }
 
+// The free-space reading publishes the state every few seconds: a switch whose value did not
+// change does not move, not even for the first frame of a slide.
+TEST_F(SettingsViewTest, SwitchesHoldStillAcrossPublishesThatChangeNothing)
+{
+    ServiceAddresses::setUsageBaseForTesting(QStringLiteral("https://usage.example"));
+    show();
+    const QList<KitToggle*> toggles = view->findChildren<KitToggle*>();
+    ASSERT_GE(toggles.size(), 4);
+    const auto looks = [&] {
+        QList<QImage> images;
+        for (KitToggle* toggle : toggles)
+            images.append(toggle->grab().toImage());
+        return images;
+    };
+    const QList<QImage> settled = looks();
+    Kit::setAnimationsEnabled(true);
+    for (int publish = 0; publish < 10; ++publish) {
+        emit state->changed();
+        emit Settings::shared().changed();
+        ASSERT_EQ(looks(), settled) << "publish " << publish;
+    }
+}
+
 TEST_F(SettingsViewTest, TheAccessRowIsReadAgainWhenBrimwickBecomesActive)
 {
     Platform::setFullDiskAccessForTesting(false);
@@ -319,6 +345,8 @@ TEST_F(SettingsViewTest, TheAccessRowIsReadAgainWhenBrimwickBecomesActive)
 
 TEST_F(SettingsViewTest, PrivacyAndAbout)
 {
+    ServiceAddresses::setUsageBaseForTesting(QStringLiteral("https://usage.example"));
+    ServiceAddresses::setRepositoryForTesting(QStringLiteral("acme"), QStringLiteral("brimwick"));
     show();
     KitToggle* usage = view->privacy()->usageToggle();
     EXPECT_FALSE(usage->isChecked());
@@ -334,7 +362,6 @@ TEST_F(SettingsViewTest, PrivacyAndAbout)
     EXPECT_EQ(names.mid(0, 2), (QStringList {"$install", "$open"}));
 
     AboutPanel* about = view->about();
-    ServiceAddresses::setRepositoryForTesting(QStringLiteral("acme"), QStringLiteral("brimwick"));
     click(about->checkButton());
     EXPECT_EQ(about->check(), UpdateCheck::checking());
     EXPECT_FALSE(about->checkButton()->isEnabled());
@@ -343,4 +370,43 @@ TEST_F(SettingsViewTest, PrivacyAndAbout)
     EXPECT_EQ(about->updateDetail(), "Version 999.0 is out.");
     EXPECT_TRUE(about->downloadButton()->isVisible());
     view->grab().save(shotPath("settings-update-available.png"));
+}
+
+// A service whose address this build does not name is not offered, and the texts say so: no
+// update check, no statistics switch and no facts about sending, no link to a page that is not
+// named. Named, each is offered.
+TEST_F(SettingsViewTest, ServicesWithNoAddressAreNotOffered)
+{
+    const auto offered = [this](const QString& title) {
+        for (const QAbstractButton* button : view->findChildren<QAbstractButton*>()) {
+            if (button->text() == title && button->isVisible())
+                return true;
+        }
+        return false;
+    };
+    const QStringList services {"Report a problem",  "Check for updates",          "GitHub", "Website", "Licence",
+                                "Request a cleaner", "Read the code that sends it"};
+
+    ServiceAddresses::setRepositoryForTesting(QString(), QString());
+    ServiceAddresses::setWebsiteForTesting(QString());
+    ServiceAddresses::setUsageBaseForTesting(QString());
+    show();
+    for (const QString& title : services)
+        EXPECT_FALSE(offered(title)) << title.toStdString();
+    EXPECT_FALSE(view->privacy()->usageToggle());
+    EXPECT_TRUE(ScreenProbe::shows(*view, SettingsDisplay::usageStatsNotSet));
+    EXPECT_TRUE(ScreenProbe::shows(*view, SettingsDisplay::updateCheckNotSet));
+    for (const QString& text : ScreenProbe::shownTexts(*view))
+        EXPECT_FALSE(text.startsWith("Sent when on")) << "nothing is sent, so no fact says what is";
+    view->grab().save(shotPath("settings-services-not-set.png"));
+
+    view.reset();
+    ServiceAddresses::setRepositoryForTesting(QStringLiteral("acme"), QStringLiteral("brimwick"));
+    ServiceAddresses::setWebsiteForTesting(QStringLiteral("https://brimwick.example"));
+    ServiceAddresses::setUsageBaseForTesting(QStringLiteral("https://usage.example"));
+    show();
+    for (const QString& title : services)
+        EXPECT_TRUE(offered(title)) << title.toStdString();
+    EXPECT_TRUE(view->privacy()->usageToggle());
+    EXPECT_FALSE(ScreenProbe::shows(*view, SettingsDisplay::usageStatsNotSet));
 }

@@ -6,6 +6,7 @@
 #include "engine/services/HeadlessScan.h"
 #include "engine/services/UsageStats.h"
 #include "platform/SingleInstance.h"
+#include "ui/components/kit/KitAccessible.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
         break;
     }
     QApplication app(argc, argv);
+    Kit::installAccessibility();
     const int status = runWindow(commandLine);
     // The window and its state are gone, what they keep is saved, and no step's result is
     // wanted any more. A step that does not end within the second (a tool, a keyring prompt) is

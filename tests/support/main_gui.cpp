@@ -1,3 +1,5 @@
+#include "ui/components/kit/KitAccessible.h"
+
 #include <QApplication>
 #include <QLocale>
 
@@ -9,6 +11,8 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // As the program does: the kit tells screen readers about itself and answers the keyboard.
+    Kit::installAccessibility();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,6 +1,7 @@
 #include "ui/components/CheckBox.h"
 
 #include "ui/Theme.h"
+#include "ui/components/kit/KitAccessible.h"
 #include "ui/components/kit/KitPaint.h"
 
 #include <QPainter>
@@ -24,8 +25,11 @@ CheckBox::CheckBox(Mark mark, QWidget* parent)
 
 void CheckBox::setMark(Mark mark)
 {
+    if (mark == mark_)
+        return;
     mark_ = mark;
     update();
+    Kit::announceMarkChange(this);
 }
 
 void CheckBox::paintEvent(QPaintEvent*)

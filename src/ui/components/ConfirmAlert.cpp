@@ -4,6 +4,7 @@
 #include "ui/components/KitButton.h"
 #include "ui/components/KitText.h"
 
+#include <QAccessible>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -29,13 +30,28 @@ void setAnswerForTesting(std::optional<std::function<bool(const Question&)>> ans
 
 namespace {
 
+// Screen readers speak an alert as it opens.
+class AlertWindow : public QDialog {
+public:
+    using QDialog::QDialog;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QDialog::showEvent(event);
+        QAccessibleEvent opened(this, QAccessible::Alert);
+        QAccessible::updateAccessibility(&opened);
+    }
+};
+
 // The alert's window: the title over the message, then the buttons at the right. A button that
 // closes it as accepted is given by `confirmTitle`; without one, the cancelling button is all.
 bool run(QWidget* parent, const QString& title, const QString& message, const QString& cancelTitle,
          const std::optional<QString>& confirmTitle, bool destructive)
 {
-    QDialog alert(parent);
+    AlertWindow alert(parent);
     alert.setWindowTitle(title);
+    alert.setAccessibleDescription(message);
     alert.setModal(true);
     QPalette palette = alert.palette();
     palette.setColor(QPalette::Window, Theme::panel);

@@ -1,5 +1,7 @@
 #include "ui/components/ElidedText.h"
 
+#include "ui/components/kit/KitAccessible.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -24,6 +26,7 @@ void ElidedText::setText(const QString& text)
     text_ = text;
     updateGeometry();
     update();
+    Kit::announceTextChange(this);
 }
 
 void ElidedText::setColor(const QColor& color)

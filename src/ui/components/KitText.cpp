@@ -1,5 +1,6 @@
 #include "ui/components/KitText.h"
 
+#include "ui/components/kit/KitAccessible.h"
 #include "ui/components/kit/KitPaint.h"
 
 #include <QEvent>
@@ -27,6 +28,7 @@ void KitText::setText(const QString& text)
     forgetMeasures();
     updateGeometry();
     update();
+    Kit::announceTextChange(this);
 }
 
 void KitText::setColor(const QColor& color)

@@ -3,6 +3,7 @@
 #include "ui/Theme.h"
 #include "ui/components/ScrollColumn.h"
 
+#include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -41,6 +42,8 @@ LazyList::LazyList(QWidget* parent)
     : QScrollArea(parent)
     , canvas_(new RuledCanvas)
 {
+    // Tab goes on to the rows inside; the list scrolls to each.
+    setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -153,6 +156,11 @@ void LazyList::buildVisible()
 
 void LazyList::drop(QWidget* row)
 {
+    // A row hidden with the focus would pass it on along the focus chain, and the scroll area
+    // would scroll the next row back into view, away from where the list was scrolled: the list
+    // keeps the focus instead.
+    if (row->isAncestorOf(QApplication::focusWidget()))
+        setFocus();
     // Later, since the row may be the one whose click led here.
     row->hide();
     row->deleteLater();

@@ -24,6 +24,8 @@ ScrollColumn::ScrollColumn(QWidget* parent)
     , list_(new QWidget)
     , column_(new QVBoxLayout(list_))
 {
+    // Tab goes on to the rows inside; the list scrolls to each.
+    setFocusPolicy(Qt::NoFocus);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
     column_->addStretch(1);

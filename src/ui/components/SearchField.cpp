@@ -41,6 +41,7 @@ SearchField::SearchField(const QString& prompt, Size size, QWidget* parent)
     edit_->setFrame(false);
     edit_->setFont(Font::system(small ? 13 : 13.5));
     edit_->setPlaceholderText(prompt);
+    edit_->setAccessibleName(prompt);
     QPalette palette = edit_->palette();
     palette.setColor(QPalette::Text, Theme::textPrimary);
     palette.setColor(QPalette::PlaceholderText, Theme::textTertiary);

@@ -4,6 +4,8 @@
 #include "ui/components/kit/KitPaint.h"
 #include "ui/components/kit/Transition.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -42,6 +44,7 @@ Segmented::Segmented(const QList<Option>& options, const QVariant& selection, QW
     , countFont_(Font::system(11, QFont::Bold))
 {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 
@@ -52,6 +55,8 @@ void Segmented::setSelection(const QVariant& value)
     previousIndex_ = indexOf(selection_);
     selection_ = value;
     transition_->start();
+    QAccessibleValueChangeEvent told(this, selectedIndex() < 0 ? QString() : options_[selectedIndex()].label);
+    QAccessible::updateAccessibility(&told);
     emit selectionChanged(value);
 }
 
@@ -194,4 +199,24 @@ void Segmented::paintEvent(QPaintEvent*)
         }
     }
     track.paintBorder(painter, bounds);
+}
+
+QRectF Segmented::optionRect(qsizetype index) const
+{
+    const QList<QRectF> rects = optionRects();
+    return index >= 0 && index < rects.size() ? rects[index] : QRectF();
+}
+
+// The arrow keys move the selection to the option beside it, as they do in a group of radio
+// buttons; at either end they stop.
+void Segmented::keyPressEvent(QKeyEvent* event)
+{
+    const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+    if (step == 0 || options_.isEmpty()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const qsizetype current = selectedIndex();
+    const qsizetype next = current < 0 ? 0 : std::clamp<qsizetype>(current + step, 0, options_.size() - 1);
+    setSelection(options_[next].value);
 }

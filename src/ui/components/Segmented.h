@@ -27,6 +27,10 @@ public:
     Segmented(const QList<Option>& options, const QVariant& selection, QWidget* parent = nullptr);
 
     QVariant selection() const { return selection_; }
+    const QList<Option>& options() const { return options_; }
+    // The selected option's place, or -1 when the selection matches none.
+    qsizetype selectedIndex() const { return indexOf(selection_); }
+    QRectF optionRect(qsizetype index) const;
     void setSelection(const QVariant& value);
     // Replaces the options (for new counts, say); the selection stays.
     void setOptions(const QList<Option>& options);
@@ -41,6 +45,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     qsizetype indexOf(const QVariant& value) const;

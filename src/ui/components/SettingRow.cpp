@@ -4,6 +4,7 @@
 #include "ui/components/KitText.h"
 #include "ui/components/SymbolView.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -34,6 +35,10 @@ SettingRow::SettingRow(const QString& icon, const QColor& color, const QString& 
     row->addWidget(symbol_);
     row->addLayout(texts, 1);
     if (control) {
+        // A switch or stepper has no words of its own: the row's title names it.
+        auto* button = qobject_cast<QAbstractButton*>(control);
+        if (control->accessibleName().isEmpty() && (!button || button->text().isEmpty()))
+            control->setAccessibleName(title);
         row->addSpacing(kMinimumGap + kSpacing);
         row->addWidget(control);
     }

@@ -73,6 +73,7 @@ MenuBarPanel::MenuBarPanel(AppState& state, std::function<void()> openWindow, QW
     auto* weeklyTexts = new QVBoxLayout;
     weeklyTexts->setSpacing(1);
     weeklyTexts->addWidget(new KitText(QStringLiteral("Weekly scan"), Font::system(13), Theme::textPrimary));
+    weeklySwitch_->setAccessibleName(QStringLiteral("Weekly scan"));
     weeklyTexts->addWidget(
         new KitText(QStringLiteral("Mondays 10:00, with notification"), secondCaption(), Theme::textSecondary));
     auto* weekly = new QHBoxLayout;

@@ -1,4 +1,5 @@
 #include "ui/components/LazyList.h"
+#include "support/EventLoop.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -39,6 +40,15 @@ struct Keyed {
         };
     }
 };
+
+// `count` rows keyed by their index.
+Keyed numbered(int count)
+{
+    Keyed source;
+    for (int index = 0; index < count; ++index)
+        source.keys.append(QString::number(index));
+    return source;
+}
 
 } // namespace
 
@@ -81,9 +91,7 @@ TEST(LazyList, KeepsRowsByKey)
 // Only the rows near the view are made; those scrolled far away are deleted.
 TEST(LazyList, MakesOnlyTheRowsNearTheView)
 {
-    Keyed source;
-    for (int index = 0; index < 1000; ++index)
-        source.keys.append(QString::number(index));
+    Keyed source = numbered(1000);
     LazyList list;
     list.resize(200, 300);
     list.setRows(source.rows());
@@ -99,4 +107,29 @@ TEST(LazyList, MakesOnlyTheRowsNearTheView)
     EXPECT_EQ(list.widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), list.builtRows().size());
     EXPECT_FALSE(list.builtRow(0));
     EXPECT_TRUE(list.builtRow(999));
+}
+
+// A row that holds the focus and scrolls away leaves the focus with the list, which stays where it
+// was scrolled to rather than scrolling back to the row the focus would pass on to.
+TEST(LazyList, AFocusedRowScrolledAwayLeavesTheFocusWithTheList)
+{
+    Keyed source = numbered(1000);
+    LazyList list;
+    list.resize(200, 300);
+    list.setRows(source.rows());
+    list.show();
+    list.activateWindow();
+    ASSERT_TRUE(runEventsUntil([&list] { return list.isActiveWindow(); }));
+    for (QWidget* row : list.builtRows())
+        row->setFocusPolicy(Qt::StrongFocus);
+    list.builtRow(1)->setFocus();
+    ASSERT_TRUE(list.builtRow(1)->hasFocus());
+
+    QScrollBar* scroll = list.verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+    settle();
+    EXPECT_EQ(scroll->value(), scroll->maximum());
+    EXPECT_FALSE(list.builtRow(1));
+    EXPECT_TRUE(list.builtRow(999));
+    EXPECT_TRUE(list.hasFocus());
 }

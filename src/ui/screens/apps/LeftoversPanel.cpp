@@ -5,10 +5,10 @@
 #include "ui/components/FlexibleSpace.h"
 #include "ui/components/KitButton.h"
 #include "ui/components/KitText.h"
+#include "ui/components/LazyList.h"
 #include "ui/components/LinkButton.h"
 #include "ui/components/Panel.h"
 #include "ui/components/Rule.h"
-#include "ui/components/ScrollColumn.h"
 #include "ui/components/SectionLabel.h"
 #include "ui/screens/apps/AppsDisplay.h"
 #include "ui/screens/apps/LeftoverRow.h"
@@ -50,7 +50,7 @@ LeftoversPanel::LeftoversPanel(AppsStore& store, QWidget* parent)
     , summary_(new KitText({}, Font::system(13), Theme::textSecondary))
     , all_(new AllButton)
     , trash_(new KitButton(QStringLiteral("Trash"), QStringLiteral("trash"), KitButton::Kind::primary))
-    , list_(new ScrollColumn)
+    , list_(new LazyList)
 {
     auto* header = new QWidget;
     header->setFixedHeight(50);
@@ -84,10 +84,10 @@ LeftoversPanel::LeftoversPanel(AppsStore& store, QWidget* parent)
 
 QList<LeftoverRow*> LeftoversPanel::rows() const
 {
-    QList<LeftoverRow*> result;
-    for (const AppLeftover& leftover : shown_)
-        result.append(rows_.value(leftover.id()));
-    return result;
+    QList<LeftoverRow*> made;
+    for (QWidget* row : list_->builtRows())
+        made.append(static_cast<LeftoverRow*>(row));
+    return made;
 }
 
 void LeftoversPanel::refresh()
@@ -103,20 +103,21 @@ void LeftoversPanel::refresh()
     // Rows follow every change of the list, not only of its ids: a rescan may find the same
     // leftovers with other paths and sizes.
     if (leftovers != shown_) {
-        QHash<QString, LeftoverRow*> rows;
-        QList<QWidget*> order;
-        for (const AppLeftover& leftover : leftovers) {
-            LeftoverRow* row = rows_.value(leftover.id());
-            if (!row || row->leftover() != leftover)
-                row = new LeftoverRow(store_, leftover);
-            rows.insert(leftover.id(), row);
-            order.append(row);
-        }
-        list_->setRows(order);
-        rows_ = rows;
         shown_ = leftovers;
+        list_->setRows({
+            .count = shown_.size(),
+            .height = [](qsizetype) { return LeftoverRow::height; },
+            .ruled = {},
+            .key = [this](qsizetype index) { return shown_.at(index).id(); },
+            .make = [this](qsizetype index) -> QWidget* { return new LeftoverRow(store_, shown_.at(index)); },
+            .reuse =
+                [this](QWidget* row, qsizetype index) {
+                    return static_cast<LeftoverRow*>(row)->leftover() == shown_.at(index);
+                },
+        });
     }
-    for (LeftoverRow* row : std::as_const(rows_))
+    // Rows made later follow the store when they are made.
+    for (LeftoverRow* row : rows())
         row->refresh();
     list_->setFixedHeight(AppsDisplay::leftoversListHeight(leftovers.size()));
 }

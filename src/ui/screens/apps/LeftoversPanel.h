@@ -2,15 +2,15 @@
 
 #include "engine/apps/AppLeftover.h"
 
-#include <QHash>
+#include <QList>
 #include <QWidget>
 
 class AppsStore;
 class KitButton;
 class KitText;
+class LazyList;
 class LeftoverRow;
 class QAbstractButton;
-class ScrollColumn;
 
 // The card of leftovers above the application list: a header with the count, the size, the
 // All/None button and the Trash button, over at most three rows at a time.
@@ -23,6 +23,7 @@ public:
 
     QAbstractButton* allButton() const { return all_; }
     KitButton* trashButton() const { return trash_; }
+    // The rows made now, in list order: only those in sight and a few around them.
     QList<LeftoverRow*> rows() const;
 
 private:
@@ -30,7 +31,6 @@ private:
     KitText* summary_;
     QAbstractButton* all_;
     KitButton* trash_;
-    ScrollColumn* list_;
+    LazyList* list_;
     QList<AppLeftover> shown_; // what the rows show, in order
-    QHash<QString, LeftoverRow*> rows_;
 };

@@ -117,6 +117,8 @@ QWidget* CleanView::makeList()
         widget->setParent(list);
 
     auto* scroll = new QScrollArea;
+    // Tab goes on to the controls inside; the area scrolls to each.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -77,6 +77,7 @@ QWidget* LargeFilesView::makeHeaderControls()
     slider_->setSingleStep(1);
     slider_->setPageStep(1);
     slider_->setFixedWidth(170);
+    slider_->setAccessibleName(QStringLiteral("Over"));
     connect(slider_, &QSlider::valueChanged, this,
             [this](int position) { disk_.setLargeThreshold(LargeFilesDisplay::thresholdAt(position)); });
     thresholdText_ = new ElidedText({}, Font::system(13.5, QFont::DemiBold), Theme::textPrimary, Qt::ElideRight);
@@ -101,6 +102,7 @@ QWidget* LargeFilesView::makeList()
 {
     allBox_ = new CheckBox;
     auto* all = new CheckButton(allBox_);
+    all->setToolTip(QStringLiteral("Tick every file in the list"));
     connect(all, &QAbstractButton::clicked, this, &LargeFilesView::toggleAll);
 
     auto* header = new QWidget;
@@ -187,6 +189,7 @@ void LargeFilesView::refresh()
         slider_->setValue(LargeFilesDisplay::stepIndex(threshold));
     }
     thresholdText_->setText(Format::bytes(threshold));
+    slider_->setValueText(thresholdText_->text());
     busy_->setVisible(measuring);
     measure_->setState(index.has_value(), measuring);
 

@@ -110,6 +110,7 @@ LogView::LogView(ActivityLog& log, QWidget* parent)
     , list_(new LogList)
 {
     list_->setModel(model_);
+    list_->setAccessibleName(QStringLiteral("Activity log"));
     list_->setItemDelegate(new LogRowDelegate(list_));
     list_->setFrameShape(QFrame::NoFrame);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -125,6 +125,8 @@ QWidget* OverviewView::makeContent()
 
     scroll_ = new QScrollArea;
     scroll_->setFrameShape(QFrame::NoFrame);
+    // Tab goes on to the controls inside; the area scrolls to each.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     new ScrollIndicator(*scroll_);

@@ -56,6 +56,7 @@ GitHubPanel::GitHubPanel(AccountStore& account, QWidget* parent)
 
     token_->setEchoMode(QLineEdit::Password);
     token_->setPlaceholderText(QStringLiteral("Personal access token (repo scope)"));
+    token_->setAccessibleName(token_->placeholderText());
     token_->setFont(Font::system(13));
     token_->setFixedHeight(32);
     token_->setFrame(false);

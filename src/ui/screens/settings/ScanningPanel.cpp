@@ -74,6 +74,9 @@ ScanningPanel::ScanningPanel(DiskStore& disk, QWidget* parent)
     access_ = new SettingRow(QStringLiteral("lock.shield"), Theme::green, Platform::PlatformTerms::fullDiskAccess(), {},
                              accessControl);
 
+    // The steppers are told by the signs they draw.
+    minus_->setAccessibleName(QStringLiteral("minus"));
+    plus_->setAccessibleName(QStringLiteral("plus"));
     threshold_->setCentered(true);
     threshold_->setMinimumWidth(64);
     connect(minus_, &StepButton::clicked, this, [this] {

@@ -65,6 +65,8 @@ SettingsView::SettingsView(AppState& state, QWidget* parent)
     row->addLayout(panelColumn({github_, destinations_, savedData_, about_}), 1);
 
     auto* scroll = new QScrollArea;
+    // Tab goes on to the controls inside; the area scrolls to each.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

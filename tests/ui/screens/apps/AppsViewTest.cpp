@@ -9,8 +9,8 @@
 #include "support/EventLoop.h"
 #include "ui/components/BusyLabel.h"
 #include "ui/components/CheckBox.h"
+#include "ui/components/LazyList.h"
 #include "ui/components/Panel.h"
-#include "ui/components/ScrollColumn.h"
 #include "ui/components/SearchField.h"
 #include "ui/components/Segmented.h"
 #include "ui/screens/apps/AppListPanel.h"
@@ -24,7 +24,12 @@
 #include "ui/WidgetTest.h"
 
 #include <QMenu>
+#include <QPointer>
+#include <QScrollBar>
 #include <QStackedWidget>
+
+#include <functional>
+#include <optional>
 
 using namespace ScreenProbe;
 
@@ -44,14 +49,14 @@ protected:
         return bundle;
     }
 
-    // Gone applications with files left in ~/Library.
-    void addLeftovers(int count)
+    // Gone applications with files left in ~/Library; the cache of the one at `at` holds `bytes(at)`.
+    void addLeftovers(int count, const std::function<qint64(int)>& bytes = [](int at) { return 1000 * (at + 1); })
     {
         QList<SeenApp> seen;
         for (int at = 0; at < count; ++at) {
             const QString id = QStringLiteral("com.gone.tool%1").arg(at);
             seen.append({id, QStringLiteral("Gone Tool %1").arg(at), QDateTime::currentDateTimeUtc().addDays(-3)});
-            makeFile("Library/Caches/" + id + "/data", 1000 * (at + 1));
+            makeFile("Library/Caches/" + id + "/data", bytes(at));
             makeFile("Library/Preferences/" + id + ".plist", 100);
         }
         AppScanner::saveHistory(seen);
@@ -102,7 +107,16 @@ TEST_F(AppsViewTest, EmptyStatesAndTheScanButtonBeforeAndAfterAScan)
     store.scan();
     EXPECT_TRUE(shows(view, "Looking for apps\u2026"));
     EXPECT_FALSE(button(view, "Scan apps")->isEnabled());
+    // What the screen reads as soon as the store has published the end of the scan, before the
+    // event loop runs again.
+    std::optional<QStringList> shownAtTheEnd;
+    QObject::connect(&store, &AppsStore::changed, &view, [&] {
+        if (!store.scanning() && !shownAtTheEnd)
+            shownAtTheEnd = shownTexts(view);
+    });
     ASSERT_TRUE(runEventsUntil([&store] { return !store.scanning(); }, 60000));
+    ASSERT_TRUE(shownAtTheEnd);
+    EXPECT_TRUE(shownAtTheEnd->contains("No apps found")) << shownAtTheEnd->join(" | ").toStdString();
     EXPECT_TRUE(shows(view, "No apps found"));
     EXPECT_TRUE(scanButtonShows(view, "Scan again"));
     EXPECT_FALSE(button(view, "Scan apps"));
@@ -122,7 +136,7 @@ TEST_F(AppsViewTest, TheListLeftoversAndButtonsFollowTheStore)
     EXPECT_TRUE(view.leftoversPanel()->isVisible());
     EXPECT_TRUE(view.hint()->isVisible());
     EXPECT_TRUE(shows(view, "4 apps \u00b7 " + Format::bytes(store.leftoverBytes())));
-    EXPECT_EQ(view.leftoversPanel()->findChild<ScrollColumn*>()->height(), 113);
+    EXPECT_EQ(view.leftoversPanel()->findChild<LazyList*>()->height(), 113);
 
     KitButton* uninstall = view.listPanel()->uninstallButton();
     KitButton* trash = view.leftoversPanel()->trashButton();
@@ -311,4 +325,68 @@ TEST_F(AppsViewTest, LeftoverRowsFollowARescanThatChangedTheirPathsAndSizes)
     EXPECT_TRUE(store.confirmation()->message.startsWith("4 files left in ~/Library by Gone Tool 0 and Gone Tool 1, "
                                                          + Format::bytes(store.leftoverBytes())))
         << store.confirmation()->message.toStdString();
+}
+
+// Thousands of leftovers cost what a screenful does: only the rows in sight and a few around them
+// are made, scrolling makes the next ones, a row made later shows the ticks of its moment, and a
+// rescan makes again only the rows whose leftover changed.
+TEST_F(AppsViewTest, OnlyTheLeftoverRowsInSightAreMade)
+{
+    addApp("Editor", "com.acme.editor");
+    // The four largest come first in a known order; the rest tie.
+    addLeftovers(2000, [](int at) { return at < 4 ? 100'000 * (4 - at) : 1; });
+    AppsStore store;
+    scanToEnd(store);
+    ASSERT_EQ(store.leftovers().size(), 2000);
+    AppsView view(store, false);
+    show(view);
+    LeftoversPanel* panel = view.leftoversPanel();
+    QScrollBar* scroll = panel->findChild<LazyList*>()->verticalScrollBar();
+
+    // The rows made, each the store's leftover at its place, from `first` on; how many.
+    const auto madeFrom = [&](qsizetype first) {
+        const QList<LeftoverRow*> rows = panel->rows();
+        for (qsizetype at = 0; at < rows.size(); ++at)
+            EXPECT_TRUE(rows.at(at)->leftover() == store.leftovers().value(first + at))
+                << rows.at(at)->leftover().name.toStdString() << " at " << first + at;
+        return rows.size();
+    };
+    const auto mark = [](LeftoverRow* row) { return row->findChild<CheckBox*>()->mark(); };
+
+    const qsizetype made = madeFrom(0);
+    EXPECT_GE(made, 3);
+    EXPECT_LT(made, 20) << "three rows show, and a few around them";
+    click(panel->rows().at(1));
+    EXPECT_EQ(store.selectedLeftovers(), QSet<QString>({"com.gone.tool1"}));
+    EXPECT_EQ(mark(panel->rows().at(0)), CheckBox::Mark::off);
+    EXPECT_EQ(mark(panel->rows().at(1)), CheckBox::Mark::on);
+
+    scroll->setValue(scroll->maximum());
+    QApplication::processEvents();
+    const qsizetype atEnd = madeFrom(store.leftovers().size() - panel->rows().size());
+    EXPECT_LT(atEnd, 20);
+    EXPECT_TRUE(panel->rows().last()->isVisible());
+
+    panel->allButton()->click();
+    EXPECT_EQ(panel->allButton()->text(), "None");
+    scroll->setValue(0);
+    QApplication::processEvents();
+    ASSERT_EQ(madeFrom(0), made);
+    for (LeftoverRow* row : panel->rows())
+        EXPECT_EQ(mark(row), CheckBox::Mark::on) << row->leftover().name.toStdString();
+
+    QList<QPointer<LeftoverRow>> before;
+    for (LeftoverRow* row : panel->rows())
+        before.append(row);
+    makeFile("Library/Saved Application State/com.gone.tool1.savedState/window", 50'000);
+    scanToEnd(store);
+    QApplication::processEvents();
+    const QList<LeftoverRow*> after = panel->rows();
+    ASSERT_EQ(madeFrom(0), made);
+    EXPECT_EQ(after.at(0), before.at(0)) << "an unchanged leftover keeps its row";
+    EXPECT_NE(after.at(1), before.at(1)) << "a leftover with another path is shown again";
+    EXPECT_EQ(after.at(1)->leftover().paths.size(), 3);
+    EXPECT_TRUE(shows(*after.at(1), AppsDisplay::leftoverDetail(store.leftovers().at(1))));
+    EXPECT_EQ(mark(after.at(1)), CheckBox::Mark::on);
+    EXPECT_EQ(after.at(2), before.at(2));
 }

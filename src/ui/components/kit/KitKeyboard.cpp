@@ -1,0 +1,189 @@
+#include "ui/components/kit/KitKeyboard.h"
+
+#include "ui/Theme.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFocusFrame>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+
+#include <functional>
+
+namespace {
+
+constexpr qreal kRingWidth = 2;
+constexpr qreal kRingRadius = 8;
+
+// The ring drawn around the control that has the keyboard's focus. Qt's focus frame follows the
+// control as it moves and is left out of what screen readers are told.
+class FocusRing : public QFocusFrame {
+public:
+    using QFocusFrame::QFocusFrame;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Theme::accent, kRingWidth));
+        const qreal half = kRingWidth / 2;
+        painter.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), kRingRadius, kRingRadius);
+    }
+};
+
+// Whether focus that arrived this way came from the keyboard (or from the program on the user's
+// behalf, as an alert focusing its cancel button); a click or a window coming forward shows no
+// ring.
+bool showsRing(Qt::FocusReason reason)
+{
+    return reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason
+        && reason != Qt::PopupFocusReason;
+}
+
+// The next row of the same list in `forward` direction: a widget of the same kind standing in
+// the same column, in focus order.
+QWidget* neighbourRow(QWidget* row, bool forward)
+{
+    const int left = row->mapTo(row->window(), QPoint()).x();
+    for (QWidget* other = forward ? row->nextInFocusChain() : row->previousInFocusChain(); other && other != row;
+         other = forward ? other->nextInFocusChain() : other->previousInFocusChain()) {
+        if (other->metaObject() == row->metaObject() && other->window() == row->window() && other->isVisible()
+            && other->isEnabled() && (other->focusPolicy() & Qt::TabFocus) && other->width() == row->width()
+            && other->mapTo(other->window(), QPoint()).x() == left)
+            return other;
+    }
+    return nullptr;
+}
+
+// The widgets under `widget` that take Tab, in the order they are laid out: each layout's items
+// in turn, nested layouts and widgets in place, then whatever sits outside a layout.
+void collectInLayoutOrder(QWidget* widget, QList<QWidget*>& order)
+{
+    QList<QWidget*> visited;
+    std::function<void(QLayout*)> walkLayout = [&](QLayout* layout) {
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem* item = layout->itemAt(i);
+            if (QWidget* part = item->widget(); part && part->parentWidget() == widget && !part->isWindow()) {
+                visited.append(part);
+                if (part->focusPolicy() & Qt::TabFocus)
+                    order.append(part);
+                collectInLayoutOrder(part, order);
+            } else if (QLayout* inner = item->layout()) {
+                walkLayout(inner);
+            }
+        }
+    };
+    if (widget->layout())
+        walkLayout(widget->layout());
+    for (QObject* child : widget->children()) {
+        auto* part = qobject_cast<QWidget*>(child);
+        if (!part || part->isWindow() || visited.contains(part))
+            continue;
+        if (part->focusPolicy() & Qt::TabFocus)
+            order.append(part);
+        collectInLayoutOrder(part, order);
+    }
+}
+
+// Tab follows the reading order of the window's layout rather than the order its widgets were
+// made in: screens add rows and headings as the scan finds them.
+void orderTabByLayout(QWidget* window)
+{
+    QList<QWidget*> order;
+    collectInLayoutOrder(window, order);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+class Keyboard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget)
+            return false;
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            follow(widget, static_cast<QFocusEvent*>(event)->reason());
+            return false;
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+                orderTabByLayout(widget->window());
+                return false;
+            }
+            return widget == QApplication::focusWidget() && press(widget, key);
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    void follow(QWidget* widget, Qt::FocusReason reason)
+    {
+        if (widget->isWindow() || !showsRing(reason)) {
+            if (ring_)
+                ring_->setWidget(nullptr);
+            return;
+        }
+        // The ring lives beside its control and goes when that control's parent does.
+        if (!ring_)
+            ring_ = new FocusRing;
+        ring_->setWidget(widget);
+    }
+
+    bool press(QWidget* widget, QKeyEvent* key)
+    {
+        auto* button = qobject_cast<QAbstractButton*>(widget);
+        if (!button || !button->isEnabled())
+            return false;
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!key->isAutoRepeat())
+                button->click();
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (QWidget* next = neighbourRow(widget, key->key() == Qt::Key_Down)) {
+                reveal(next);
+                next->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+    static void reveal(QWidget* row)
+    {
+        for (QWidget* above = row->parentWidget(); above; above = above->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(above)) {
+                area->ensureWidgetVisible(row, 0, 0);
+                return;
+            }
+        }
+    }
+
+    QPointer<FocusRing> ring_;
+};
+
+} // namespace
+
+namespace Kit {
+
+void installKeyboard()
+{
+    qApp->installEventFilter(new Keyboard(qApp));
+}
+
+} // namespace Kit

@@ -1,0 +1,424 @@
+#include "ui/WidgetTest.h"
+
+#include "app/AppState.h"
+#include "stores/AIStore.h"
+#include "stores/AppsStore.h"
+#include "stores/DiskStore.h"
+#include "stores/DuplicatesStore.h"
+#include "support/EventLoop.h"
+#include "ui/components/CheckBox.h"
+#include "ui/components/ElidedText.h"
+#include "ui/components/KitText.h"
+#include "ui/screens/clean/TaskRow.h"
+#include "ui/shell/ContentView.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QApplication>
+#include <QFocusFrame>
+#include <QTimer>
+#include <QPointer>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+// What the tree of one window tells, as a screen reader walks it from the window down.
+struct Node {
+    QAccessibleInterface* iface;
+    QObject* object;
+    QString name;
+    QString description;
+    QAccessible::Role role;
+    QAccessible::State state;
+};
+
+void walk(QAccessibleInterface* iface, QList<Node>& nodes, int depth = 0)
+{
+    ASSERT_LT(depth, 64) << "the tree loops";
+    nodes.append({iface, iface->object(), iface->text(QAccessible::Name), iface->text(QAccessible::Description),
+                  iface->role(), iface->state()});
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface* child = iface->child(i);
+        ASSERT_TRUE(child) << "child " << i << " of " << iface->text(QAccessible::Name).toStdString();
+        EXPECT_EQ(child->parent(), iface) << child->text(QAccessible::Name).toStdString() << " does not name its parent";
+        walk(child, nodes, depth + 1);
+    }
+}
+
+QList<Node> treeOf(QWidget& window)
+{
+    QList<Node> nodes;
+    walk(QAccessible::queryAccessibleInterface(&window), nodes);
+    return nodes;
+}
+
+const Node* nodeOf(const QList<Node>& nodes, const QObject* object)
+{
+    const auto found = std::find_if(nodes.begin(), nodes.end(), [&](const Node& node) { return node.object == object; });
+    return found == nodes.end() ? nullptr : &*found;
+}
+
+QString wordsOf(const QWidget* widget)
+{
+    if (const auto* text = qobject_cast<const KitText*>(widget))
+        return text->text();
+    if (const auto* text = qobject_cast<const ElidedText*>(widget))
+        return text->text();
+    return {};
+}
+
+// The button a widget is drawn on, if any.
+QAbstractButton* drawnOn(const QWidget* widget)
+{
+    for (QWidget* above = widget->parentWidget(); above && !above->isWindow(); above = above->parentWidget()) {
+        if (auto* button = qobject_cast<QAbstractButton*>(above))
+            return button;
+    }
+    return nullptr;
+}
+
+bool controlRole(QAccessible::Role role)
+{
+    return role == QAccessible::Button || role == QAccessible::CheckBox || role == QAccessible::PageTab
+        || role == QAccessible::PageTabList || role == QAccessible::Slider || role == QAccessible::StaticText;
+}
+
+// Rows scrolled out of sight are still read; only what is hidden is not.
+bool shownWithin(const QWidget* widget, const QWidget& window)
+{
+    return widget->isVisible() && widget->window() == &window;
+}
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+// A home with something for every screen: the Trash and two caches (the catalog), a project
+// with build output, a large file, two copies of one file, an application and its leftovers.
+// The whole window is built and every scan of the screenshot mode runs, as on the fake home a
+// person looks at.
+class AccessibilityTest : public WidgetTest {
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        makeFile(".local/share/Trash/files/old.bin", 200'000);
+        makeFile(".gradle/caches/modules-2/a.bin", 300'000);
+        makeFile(".npm/_cacache/content-v2/b.bin", 120'000);
+        makeFile("code/app/package.json", QByteArray("{}"));
+        makeFile("code/app/node_modules/pkg/index.js", 300'000);
+        makeAllocatedFile("Downloads/installer.iso", 120 * 1024 * 1024);
+        makeFile("Downloads/photo.jpg", QByteArray(400'000, 'p'));
+        makeFile("Desktop/photo copy.jpg", QByteArray(400'000, 'p'));
+        QAccessible::setActive(true);
+    }
+
+    void TearDown() override
+    {
+        QAccessible::installUpdateHandler(nullptr);
+        QAccessible::setActive(false);
+        WidgetTest::TearDown();
+    }
+
+    void scanAll(AppState& state)
+    {
+        state.disk().setLargeThreshold(DiskStore::thresholdSteps.front());
+        state.startScan();
+        state.disk().measure();
+        state.apps().scan();
+        state.ai().scanDisk();
+        state.scanDuplicates();
+        ASSERT_TRUE(runEventsUntil([&] {
+            return !state.isBusy() && !state.disk().measuring() && state.apps().scanned()
+                && state.ai().diskScanned() && state.duplicates().dupScanned();
+        }));
+        settle();
+    }
+};
+
+// Every screen after a scan: each visible control and each text is in the tree with a role and
+// a non-empty name (the words of a text drawn on a row are the row's name or description), and
+// each tickable row is a check box whose checked state follows a click and the space bar.
+TEST_F(AccessibilityTest, EveryScreenNamesItsTextsAndControls)
+{
+    AppState state;
+    ContentView view(state);
+    view.resize(1180, 780);
+    view.show();
+    scanAll(state);
+
+    for (AppTab tab : AppTabs::allCases) {
+        const std::string screen = toRaw(tab).toStdString();
+        state.setTab(tab);
+        settle();
+        const QList<Node> nodes = treeOf(view);
+
+        for (const Node& node : nodes) {
+            if (node.state.invisible || !controlRole(node.role))
+                continue;
+            EXPECT_FALSE(node.name.trimmed().isEmpty())
+                << screen << ": a " << int(node.role) << " of class "
+                << (node.object ? node.object->metaObject()->className() : "(part)") << " has no name";
+        }
+
+        for (QWidget* widget : view.findChildren<QWidget*>()) {
+            if (!shownWithin(widget, view))
+                continue;
+            const QString words = wordsOf(widget);
+            QAbstractButton* owner = drawnOn(widget);
+            if (!words.isEmpty()) {
+                if (const Node* row = owner ? nodeOf(nodes, owner) : nullptr) {
+                    EXPECT_TRUE(row->name == words || row->description.contains(words))
+                        << screen << ": \"" << words.toStdString() << "\" is not told by the row it is drawn on";
+                } else {
+                    const Node* text = nodeOf(nodes, widget);
+                    ASSERT_TRUE(text) << screen << ": \"" << words.toStdString() << "\" is not in the tree";
+                    EXPECT_EQ(text->role, QAccessible::StaticText) << screen << ": " << words.toStdString();
+                    EXPECT_EQ(text->name, words) << screen;
+                }
+            }
+            if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled()) {
+                const Node* control = nodeOf(nodes, widget);
+                ASSERT_TRUE(control) << screen << ": a " << widget->metaObject()->className()
+                                     << " the keyboard reaches is not in the tree";
+                EXPECT_FALSE(control->name.isEmpty())
+                    << screen << ": a " << widget->metaObject()->className() << " has no name";
+            }
+        }
+
+        // The tick boxes: each row with one is a check box; its state follows the tick.
+        QList<QPointer<QAbstractButton>> rows;
+        for (const Node& node : nodes) {
+            if (node.role == QAccessible::CheckBox && qobject_cast<QAbstractButton*>(node.object)
+                && !node.state.invisible && !qobject_cast<QAbstractButton*>(node.object)->isCheckable())
+                rows.append(static_cast<QAbstractButton*>(node.object));
+        }
+        int flipped = 0;
+        for (const QPointer<QAbstractButton>& row : rows) {
+            if (!row || !row->isVisible() || !row->isEnabled())
+                continue;
+            auto* box = row->findChild<CheckBox*>();
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(row);
+            EXPECT_TRUE(iface->state().checkable) << screen << ": " << iface->text(QAccessible::Name).toStdString();
+            const bool before = iface->state().checked;
+            EXPECT_EQ(before, box->mark() != CheckMark::off) << screen;
+            ScreenProbe::click(row);
+            settle();
+            if (!row)
+                continue;
+            const bool afterClick = QAccessible::queryAccessibleInterface(row)->state().checked;
+            EXPECT_EQ(afterClick, box->mark() != CheckMark::off) << screen;
+            if (afterClick == before)
+                continue; // a row with nothing to tick, drawn faded
+            row->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(row, Qt::Key_Space);
+            settle();
+            if (!row)
+                continue;
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(row)->state().checked, before)
+                << screen << ": space did not tick " << QAccessible::queryAccessibleInterface(row)->text(QAccessible::Name).toStdString();
+            ++flipped;
+        }
+        if (!rows.isEmpty())
+            EXPECT_GT(flipped, 0) << screen << ": no row could be ticked";
+    }
+}
+
+namespace {
+
+// The events a screen reader would have been sent, as (kind, object).
+QList<std::pair<QAccessible::Event, QObject*>>& sentEvents()
+{
+    static QList<std::pair<QAccessible::Event, QObject*>> events;
+    return events;
+}
+
+void noteEvent(QAccessibleEvent* event)
+{
+    sentEvents().append({event->type(), event->object()});
+}
+
+qsizetype countOf(QAccessible::Event type, const QObject* object)
+{
+    return std::count_if(sentEvents().begin(), sentEvents().end(),
+                         [&](const auto& sent) { return sent.first == type && sent.second == object; });
+}
+
+// Whether `a` comes before `b` when the screen is read: above it, or on the same line and left of it.
+bool readsBefore(const QWidget* a, const QWidget* b)
+{
+    const QRect ra(a->mapToGlobal(QPoint()), a->size());
+    const QRect rb(b->mapToGlobal(QPoint()), b->size());
+    const bool sameLine = ra.top() < rb.bottom() && rb.top() < ra.bottom();
+    return sameLine ? ra.left() < rb.left() : ra.top() < rb.top();
+}
+
+// Presses Tab from the first control until focus comes back to it; the controls in the order met.
+QList<QWidget*> tabRound(QWidget& window)
+{
+    QList<QWidget*> met;
+    QTest::keyClick(&window, Qt::Key_Tab);
+    QWidget* first = QApplication::focusWidget();
+    for (QWidget* at = first; at && !met.contains(at); at = QApplication::focusWidget()) {
+        met.append(at);
+        QTest::keyClick(at, Qt::Key_Tab);
+    }
+    return met;
+}
+
+QList<QWidget*> keyboardControls(QWidget& window)
+{
+    QList<QWidget*> controls;
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if (widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus))
+            controls.append(widget);
+    }
+    return controls;
+}
+
+QStringList namesOf(const QList<QWidget*>& widgets)
+{
+    QStringList names;
+    for (QWidget* widget : widgets)
+        names.append(QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name));
+    return names;
+}
+
+} // namespace
+
+// The window's icon-only buttons are named with their tooltips' words.
+TEST_F(AccessibilityTest, IconOnlyButtonsAreNamed)
+{
+    AppState state;
+    ContentView view(state);
+    view.resize(1180, 780);
+    view.show();
+    QStringList names;
+    for (const Node& node : treeOf(view)) {
+        if (node.role == QAccessible::Button)
+            names.append(node.name);
+    }
+    for (const char* name : {"Close", "Minimise", "Zoom", "Log", "Settings"})
+        EXPECT_TRUE(names.contains(QString::fromLatin1(name))) << name << " in " << names.join(", ").toStdString();
+}
+
+// On the Clean screen Tab reaches every control once, in reading order, wearing the focus ring;
+// Space on a focused row ticks it, the row says so once, and the arrows move between rows.
+TEST_F(AccessibilityTest, TheKeyboardDrivesTheCleanScreen)
+{
+    AppState state;
+    ContentView view(state);
+    view.resize(1180, 780);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    scanAll(state);
+    state.setTab(AppTab::clean);
+    settle();
+
+    QList<QWidget*> round = tabRound(view);
+    QList<QWidget*> reading = keyboardControls(view);
+    std::stable_sort(reading.begin(), reading.end(), readsBefore);
+    // Tab goes round: the round is read from the window's first control.
+    const qsizetype start = round.indexOf(reading.value(0));
+    ASSERT_GE(start, 0);
+    std::rotate(round.begin(), round.begin() + start, round.end());
+    EXPECT_EQ(namesOf(round), namesOf(reading));
+    EXPECT_EQ(round, reading);
+
+    TaskRow* row = nullptr;
+    for (TaskRow* candidate : view.findChildren<TaskRow*>()) {
+        if (!row && state.size(candidate->task()) > 0)
+            row = candidate;
+    }
+    ASSERT_TRUE(row);
+    while (QApplication::focusWidget() && QApplication::focusWidget() != row
+           && round.contains(QApplication::focusWidget()))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), row);
+    const QList<QFocusFrame*> rings = view.findChildren<QFocusFrame*>();
+    EXPECT_TRUE(std::any_of(rings.begin(), rings.end(),
+                            [&](const QFocusFrame* ring) { return ring->isVisible() && ring->widget() == row; }));
+
+    QAccessible::installUpdateHandler(noteEvent);
+    sentEvents().clear();
+    QTest::keyClick(row, Qt::Key_Space);
+    EXPECT_TRUE(state.selected().contains(row->task().id));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(row)->state().checked);
+    // Events reach a listener only where the platform can turn accessibility on.
+    if (QAccessible::isActive())
+        EXPECT_EQ(countOf(QAccessible::StateChanged, row), 1);
+
+
+    QTest::keyClick(row, Qt::Key_Down);
+    auto* next = qobject_cast<TaskRow*>(QApplication::focusWidget());
+    ASSERT_TRUE(next) << "the down arrow leaves the list";
+    EXPECT_NE(next, row);
+    QTest::keyClick(next, Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), row);
+}
+
+// A confirmation is an alert dialog named by its title and described by its message; Tab goes
+// round its two buttons from the focused cancel button, Escape cancels and Enter presses.
+TEST_F(AccessibilityTest, AConfirmationIsReadAndDrivenByTheKeyboard)
+{
+    ConfirmAlert::setAnswerForTesting(std::nullopt);
+    QWidget parent;
+    parent.show();
+    const ConfirmAlert::Question question {QStringLiteral("Move 2 items to the Trash?"),
+                                           QStringLiteral("You can put them back from the Trash."),
+                                           QStringLiteral("Move to Trash")};
+    QAccessible::installUpdateHandler(noteEvent);
+
+    struct Seen {
+        QString name, description;
+        QAccessible::Role role = QAccessible::NoRole;
+        QStringList round;
+        qsizetype alerts = 0;
+    } seen;
+    auto look = [&](Qt::Key finalKey, int tabsBeforeKey) {
+        QTimer::singleShot(0, [&, finalKey, tabsBeforeKey] {
+            QWidget* alert = QApplication::activeModalWidget();
+            ASSERT_TRUE(alert);
+            QApplication::setActiveWindow(alert);
+            if (!QTest::qWaitForWindowActive(alert) || !QApplication::focusWidget()) {
+                ADD_FAILURE() << "the alert did not take the focus";
+                alert->close();
+                return;
+            }
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(alert);
+            seen = {iface->text(QAccessible::Name), iface->text(QAccessible::Description), iface->role(), {},
+                    countOf(QAccessible::Alert, alert)};
+            QWidget* first = QApplication::focusWidget();
+            for (QWidget* at = first; at && !seen.round.contains(namesOf({at}).front());
+                 at = QApplication::focusWidget()) {
+                seen.round.append(namesOf({at}).front());
+                QTest::keyClick(at, Qt::Key_Tab);
+            }
+            for (int i = 0; i < tabsBeforeKey; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), finalKey);
+        });
+    };
+
+    look(Qt::Key_Escape, 0);
+    EXPECT_FALSE(ConfirmAlert::ask(&parent, question));
+    EXPECT_EQ(seen.name, question.title);
+    EXPECT_EQ(seen.description, question.message);
+    EXPECT_TRUE(seen.role == QAccessible::Dialog || seen.role == QAccessible::AlertMessage);
+    EXPECT_EQ(seen.round, (QStringList {"Cancel", "Move to Trash"}));
+    if (QAccessible::isActive())
+        EXPECT_EQ(seen.alerts, 1);
+
+    look(Qt::Key_Return, 1);
+    EXPECT_TRUE(ConfirmAlert::ask(&parent, question));
+    look(Qt::Key_Return, 0);
+    EXPECT_FALSE(ConfirmAlert::ask(&parent, question));
+}

@@ -8,9 +8,11 @@
 // Build it in Release (build-release/) for figures worth comparing. Needs hyperfine, lsof, ss
 // (iproute2), top (procps) and dash; scripts/setup installs them.
 
-#include "engine/common/Format.h"
+#include "CpuClock.h"
 #include "engine/ai/AIProcesses.h"
+#include "engine/common/Format.h"
 #include "platform/ListeningSockets.h"
+#include "platform/ToolRunner.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,7 +36,6 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,31 +52,15 @@ struct Cost {
     double cpuMs = 0;
 };
 
-double seconds(clockid_t clock)
-{
-    timespec now {};
-    clock_gettime(clock, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-// CPU of the children this process has waited for (lsof, run by the sampler).
-double childrenCpuSeconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 // Wall and CPU time (this process and the tools it ran) per call of `work`.
 template <typename Work> Cost perCall(int calls, Work work)
 {
-    const double wall = seconds(CLOCK_MONOTONIC);
-    const double cpu = seconds(CLOCK_PROCESS_CPUTIME_ID) + childrenCpuSeconds();
+    const double wall = CpuClock::seconds(CLOCK_MONOTONIC);
+    const double cpu = CpuClock::seconds(CLOCK_PROCESS_CPUTIME_ID) + CpuClock::childrenCpuSeconds();
     for (int i = 0; i < calls; ++i)
         work();
-    return {(seconds(CLOCK_MONOTONIC) - wall) * 1000 / calls,
-            (seconds(CLOCK_PROCESS_CPUTIME_ID) + childrenCpuSeconds() - cpu) * 1000 / calls};
+    return {(CpuClock::seconds(CLOCK_MONOTONIC) - wall) * 1000 / calls,
+            (CpuClock::seconds(CLOCK_PROCESS_CPUTIME_ID) + CpuClock::childrenCpuSeconds() - cpu) * 1000 / calls};
 }
 
 // Starts a program with its output thrown away, in a process group of its own so that what it
@@ -255,6 +240,17 @@ private:
     AILiveSampler sampler_;
 };
 
+// The listening ports as lsof prints them, and as the kernel's tables give them.
+QByteArray lsofFields()
+{
+    return Platform::runToolStandardOutput(QString::fromLatin1(lsofCommand).split(' ')).bytes;
+}
+
+QByteArray procFields()
+{
+    return Platform::listeningTcpFields().value_or(QByteArray());
+}
+
 QSet<QString> pidPorts(const QByteArray& fields)
 {
     QSet<QString> set;
@@ -380,8 +376,8 @@ int main(int argc, char** argv)
     std::vector<Cost> costs[7];
     for (int round = 0; round < 3; ++round) {
         const Cost side = perCall(refreshes, [&] { processSide.refresh(); });
-        const Cost lsof = perCall(refreshes, [] { AILiveSampler::servers(AILiveSampler::listeningFields(), {}, {}); });
-        const Cost proc = perCall(refreshes, [] { AILiveSampler::servers(Platform::listeningTcpFields(), {}, {}); });
+        const Cost lsof = perCall(refreshes, [] { AILiveSampler::servers(lsofFields(), {}, {}); });
+        const Cost proc = perCall(refreshes, [] { AILiveSampler::servers(procFields(), {}, {}); });
         const Cost all = perCall(refreshes, [&] { whole.refresh(); });
         const std::optional<QList<Peer>> peers = hyperfine(refreshes, scene.folder.path() + "/hyperfine.json");
         if (!peers || peers->size() != 3) {
@@ -400,7 +396,7 @@ int main(int argc, char** argv)
     const char* names[7] = {"brimwick: process side (no ports)",
                             "brimwick: ports through lsof",
                             "brimwick: ports through /proc",
-                            "brimwick: whole refresh (processes + lsof)",
+                            "brimwick: whole refresh (processes + /proc)",
                             psCommand,
                             lsofCommand,
                             ssCommand};
@@ -415,15 +411,15 @@ int main(int argc, char** argv)
     }
     const double side = median(oursToPs), all = median(wholeToPeers), proc = median(procToSs);
     std::printf("\nprocess side / ps          = %.2f (target <= 0.50: %s)\n", side, side <= 0.5 ? "met" : "NOT MET");
-    std::printf("whole refresh / (ps+lsof) = %.2f (target <= 0.90: %s)\n", all, all <= 0.9 ? "met" : "NOT MET");
+    std::printf("whole refresh / (ps+lsof) = %.2f (target <= 0.60: %s)\n", all, all <= 0.6 ? "met" : "NOT MET");
     std::printf("/proc ports / ss          = %.2f (target <= 1.00: %s)\n", proc, proc <= 1.0 ? "met" : "NOT MET");
     std::vector<double> wholeCpu;
     for (const Cost& cost : costs[3])
         wholeCpu.push_back(cost.cpuMs);
     std::printf("a whole refresh every 3 s takes %.2f %% of one core\n\n", median(wholeCpu) / 3000 * 100);
 
-    const QSet<QString> lsofSet = pidPorts(AILiveSampler::listeningFields());
-    const QSet<QString> procSet = pidPorts(Platform::listeningTcpFields());
+    const QSet<QString> lsofSet = pidPorts(lsofFields());
+    const QSet<QString> procSet = pidPorts(procFields());
     const QSet<QString> ssSet = ssPidPorts(output("ss", {"-Hltnp"}));
     std::printf("pid:port sets (listeners with a visible process): lsof %lld, /proc %lld, ss %lld: %s\n",
                 qint64(lsofSet.size()), qint64(procSet.size()), qint64(ssSet.size()),

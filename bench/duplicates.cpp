@@ -1,20 +1,29 @@
 // Times the duplicate search of ~/Downloads and ~/Desktop against `jdupes` on the same two
-// folders, run side by side with warm caches, and prints the ratio.
+// folders, run side by side with warm caches, and prints the ratios. The search also names each
+// group by the MD5 of its content, which jdupes does not: `md5sum` of one file of each group is
+// timed beside them for that part. Both must find the same sets of files.
 //
-//   duplicates [rounds]     (default 5; the median of the rounds is compared)
+//   duplicates [rounds]              (default 5; the medians of the rounds are compared)
+//   taskset -c N duplicates [rounds] (pinned to one CPU: the target counts md5sum in)
+//
+// Targets: on one CPU at most 1.00x jdupes + md5sum; on several at most 1.00x jdupes.
 
 #include "engine/disk/Duplicates.h"
+#include "CpuClock.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <sched.h>
+#include <vector>
 
 namespace {
 
@@ -74,6 +83,80 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+struct Cost {
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+// Wall and CPU time (of this process, or of the children it waited for) of `work`.
+template <typename Work> Cost timed(bool children, Work work)
+{
+    const auto cpu = [children] {
+        return children ? CpuClock::childrenCpuSeconds() : CpuClock::seconds(CLOCK_PROCESS_CPUTIME_ID);
+    };
+    const double wall = CpuClock::seconds(CLOCK_MONOTONIC);
+    const double cpuBefore = cpu();
+    work();
+    return {(CpuClock::seconds(CLOCK_MONOTONIC) - wall) * 1000, (cpu() - cpuBefore) * 1000};
+}
+
+QByteArray runTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        std::fprintf(stderr, "%s did not run: %s\n", qPrintable(program), qPrintable(process.errorString()));
+        std::exit(1);
+    }
+    return process.readAllStandardOutput();
+}
+
+using Sets = QSet<QStringList>;
+
+// jdupes -q prints each set of duplicates as one path a line, sets apart by an empty line.
+Sets jdupesSets(const QByteArray& output)
+{
+    Sets sets;
+    QStringList current;
+    QList<QByteArray> lines = output.split('\n');
+    lines.append(QByteArray()); // the last set may end without an empty line
+    for (const QByteArray& line : std::as_const(lines)) {
+        if (!line.isEmpty()) {
+            current.append(QString::fromLocal8Bit(line));
+            continue;
+        }
+        if (!current.isEmpty()) {
+            current.sort();
+            sets.insert(current);
+        }
+        current.clear();
+    }
+    return sets;
+}
+
+Sets ourSets(const QList<DuplicateGroup>& groups)
+{
+    Sets sets;
+    for (const DuplicateGroup& group : groups) {
+        QStringList paths;
+        for (const LargeFile& file : group.files)
+            paths.append(file.path);
+        paths.sort();
+        sets.insert(paths);
+    }
+    return sets;
+}
+
+void print(const char* name, const std::vector<Cost>& costs)
+{
+    std::vector<double> wall, cpu;
+    for (const Cost& cost : costs) {
+        wall.push_back(cost.wallMs);
+        cpu.push_back(cost.cpuMs);
+    }
+    std::printf("  %-40s %9.1f %9.1f\n", name, median(wall), median(cpu));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -86,48 +169,57 @@ int main(int argc, char** argv)
     int fileCount = 0;
     buildFolders(home, totalBytes, fileCount);
     qputenv("HOME", home.toLocal8Bit());
-    std::printf("folders: %d files, %.0f MB in ~/Downloads and ~/Desktop\n", fileCount, totalBytes / 1e6);
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    const int cpus = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
+    std::printf("folders: %d files, %.0f MB in ~/Downloads and ~/Desktop; %d CPUs allowed (taskset pins them)\n",
+                fileCount, totalBytes / 1e6, cpus);
 
     const QStringList jdupesArguments {QStringLiteral("-q"), home + QStringLiteral("/Downloads"),
                                        home + QStringLiteral("/Desktop")};
-    int ourGroups = 0;
-    int theirGroups = 0;
-    std::vector<double> ours;
-    std::vector<double> theirs;
+    QList<DuplicateGroup> groups;
+    QByteArray jdupesOutput;
+    std::vector<Cost> ours, theirs, digests;
+    std::vector<double> toJdupes, toJdupesAndDigests, cpuToJdupesAndDigests;
     for (int round = 0; round <= rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        ourGroups = static_cast<int>(Engine::findDuplicateGroups(Engine::duplicateMinBytes).size());
-        const double ourTime = timer.nsecsElapsed() / 1e6;
-
-        QProcess jdupes;
-        timer.restart();
-        jdupes.start(QStringLiteral("jdupes"), jdupesArguments);
-        if (!jdupes.waitForFinished(-1) || jdupes.exitStatus() != QProcess::NormalExit) {
-            std::fprintf(stderr, "jdupes did not run: %s\n", qPrintable(jdupes.errorString()));
-            return 1;
-        }
-        const double theirTime = timer.nsecsElapsed() / 1e6;
-        const QList<QByteArray> sets = jdupes.readAllStandardOutput().split('\n');
-        theirGroups = 0;
-        bool inSet = false;
-        for (const QByteArray& line : sets) {
-            if (line.isEmpty())
-                inSet = false;
-            else if (!inSet) {
-                inSet = true;
-                ++theirGroups;
-            }
-        }
-        if (round > 0) { // the first round only warms the caches
-            ours.push_back(ourTime);
-            theirs.push_back(theirTime);
-        }
+        const Cost ourCost = timed(false, [&] { groups = Engine::findDuplicateGroups(Engine::duplicateMinBytes); });
+        const Cost theirCost = timed(true, [&] { jdupesOutput = runTool(QStringLiteral("jdupes"), jdupesArguments); });
+        // The group ids are MD5 digests, which jdupes does not compute: md5sum of one file of
+        // each group stands for that part of the work.
+        QStringList firsts;
+        for (const DuplicateGroup& group : std::as_const(groups))
+            firsts.append(group.files.first().path);
+        const Cost digestCost = timed(true, [&] { runTool(QStringLiteral("md5sum"), firsts); });
+        if (round == 0) // the first round only warms the caches
+            continue;
+        ours.push_back(ourCost);
+        theirs.push_back(theirCost);
+        digests.push_back(digestCost);
+        toJdupes.push_back(ourCost.wallMs / theirCost.wallMs);
+        toJdupesAndDigests.push_back(ourCost.wallMs / (theirCost.wallMs + digestCost.wallMs));
+        cpuToJdupesAndDigests.push_back(ourCost.cpuMs / (theirCost.cpuMs + digestCost.cpuMs));
     }
-    std::printf("groups found: brimwick %d, jdupes %d\n", ourGroups, theirGroups);
-    const double ourMedian = median(ours);
-    const double theirMedian = median(theirs);
-    std::printf("median of %d rounds: brimwick %.1f ms, jdupes %.1f ms\n", rounds, ourMedian, theirMedian);
-    std::printf("ratio brimwick/jdupes: %.2fx (target: at most 1.00x)\n", ourMedian / theirMedian);
-    return ourGroups == theirGroups ? 0 : 2;
+    const Sets found = ourSets(groups);
+    const Sets expected = jdupesSets(jdupesOutput);
+    std::printf("groups found: brimwick %lld, jdupes %lld: %s\n", qint64(found.size()), qint64(expected.size()),
+                found == expected ? "the same files" : "DIFFERENT");
+    std::printf("medians of %d rounds, ms:                   wall       CPU\n", rounds);
+    print("brimwick", ours);
+    print("jdupes -q", theirs);
+    print("md5sum of one file per group", digests);
+    const double plain = median(toJdupes);
+    const double withDigests = median(toJdupesAndDigests);
+    std::printf("ratio brimwick/jdupes (wall):              %.2fx%s\n", plain,
+                cpus == 1          ? ""
+                    : plain <= 1.0 ? " (target on several CPUs: at most 1.00x: met)"
+                                   : " (target on several CPUs: at most 1.00x: NOT MET)");
+    std::printf("ratio brimwick/(jdupes + md5sum) (wall):   %.2fx%s\n", withDigests,
+                cpus != 1                ? ""
+                    : withDigests <= 1.0 ? " (target on one CPU: at most 1.00x: met)"
+                                         : " (target on one CPU: at most 1.00x: NOT MET)");
+    // On one CPU the work is all there is to compare, and CPU time is less skewed by a busy
+    // machine than wall time.
+    if (cpus == 1)
+        std::printf("ratio brimwick/(jdupes + md5sum) (CPU):    %.2fx\n", median(cpuToJdupesAndDigests));
+    return found == expected ? 0 : 2;
 }

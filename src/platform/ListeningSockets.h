@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <optional>
+
 namespace Platform {
 
 // The TCP sockets in the listening state with the processes that hold them (proc/net/tcp and
@@ -12,7 +14,8 @@ namespace Platform {
 // address of each such socket in descriptor order; every line ends in a line feed. Hosts as
 // lsof writes them: "*" for every interface, IPv4 dotted (an IPv4-mapped IPv6 address too),
 // other IPv6 in brackets ("[::1]"), the port in decimal after the last ":". A socket whose
-// process cannot be seen (another user's) is left out, as lsof leaves it out.
-QByteArray listeningTcpFields();
+// process cannot be seen (another user's) is left out, as lsof leaves it out. Nothing when
+// neither table can be opened (no /proc), so a caller can ask another source.
+[[nodiscard]] std::optional<QByteArray> listeningTcpFields();
 
 } // namespace Platform

@@ -19,13 +19,18 @@ public:
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
     bool isOpen() const { return fd_ >= 0; }
-    bool seek(qint64 offset);
+    // The device and inode of the file opened: whether it is still the file that was listed.
+    quint64 device() const { return device_; }
+    quint64 inode() const { return inode_; }
+    [[nodiscard]] bool seek(qint64 offset);
     // Reads up to `wanted` bytes into `buffer` (resized to what was read; 0 at the end);
     // nothing on a read error.
-    std::optional<qsizetype> read(QByteArray& buffer, qsizetype wanted);
+    [[nodiscard]] std::optional<qsizetype> read(QByteArray& buffer, qsizetype wanted);
 
 private:
     int fd_ = -1;
+    quint64 device_ = 0;
+    quint64 inode_ = 0;
 };
 
 // The whole contents of a regular file of at most `maxBytes`, opened without following a

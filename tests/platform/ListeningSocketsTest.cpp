@@ -3,6 +3,7 @@
 #include "support/FakeSystem.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -85,12 +86,18 @@ TEST_F(ListeningSocketsTest, WritesTheListenersOfTheKernelTablesAsLsofFields)
                          "n127.0.0.1:3000\n"));
 }
 
-TEST_F(ListeningSocketsTest, NothingWithoutListenersOrTables)
+TEST_F(ListeningSocketsTest, NoTablesAreToldApartFromNoListeners)
 {
-    EXPECT_EQ(Platform::listeningTcpFields(), QByteArray());
-    system->write("proc/net/tcp", tcpHeader + row(0, "0100007F:0BB9", "01", 104) + "garbage\n  1: x y 0A\n");
     FakeSystem::Process process;
     process.descriptors = {"socket:[104]"};
     system->addProcess(40, process);
+    EXPECT_EQ(Platform::listeningTcpFields(), std::nullopt);
+
+    // One table is enough (a kernel without IPv6 has no tcp6); rows that are no listeners give
+    // an empty text, not a missing one.
+    system->write("proc/net/tcp", tcpHeader + row(0, "0100007F:0BB9", "01", 104) + "garbage\n  1: x y 0A\n");
+    EXPECT_EQ(Platform::listeningTcpFields(), QByteArray());
+    system->remove("proc/net/tcp");
+    system->write("proc/net/tcp6", tcpHeader);
     EXPECT_EQ(Platform::listeningTcpFields(), QByteArray());
 }

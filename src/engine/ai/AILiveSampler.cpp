@@ -80,6 +80,7 @@ AILiveSampler::Table AILiveSampler::readProcesses()
     const quint64 ticksPerSecond = Reader::ticksPerSecond();
     Table table;
     table.reserve(previous_.size() + 64);
+    QHash<QString, std::optional<int>> tools;
     for (const qint32 pid : Reader::ids()) {
         const std::optional<Platform::ProcessStat> stat = Reader::stat(pid);
         // Kernel threads have no executable.
@@ -97,9 +98,12 @@ AILiveSampler::Table AILiveSampler::readProcesses()
         process.path = *path;
         process.name = path->section(QLatin1Char('/'), -1);
         process.cpuTime = Reader::nanoseconds(stat->cpuTicks);
-        process.tool = AICatalog::toolIndex(process.path);
+        const auto known = tools_.constFind(process.path);
+        process.tool = known != tools_.constEnd() ? *known : AICatalog::toolIndex(process.path);
+        tools.insert(process.path, process.tool);
         table.insert(pid, process);
     }
+    tools_ = std::move(tools);
     return table;
 }
 

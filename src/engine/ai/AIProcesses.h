@@ -105,8 +105,8 @@ public:
     // part by memory, largest first.
     static QList<AIProcessGroup> groups(const Table& table, const Owners& owners);
 
-    // What `lsof -nP -iTCP -sTCP:LISTEN -F pcn` prints, or the same text made from the
-    // kernel's socket tables when lsof cannot be started.
+    // The listening TCP sockets as `lsof -nP -iTCP -sTCP:LISTEN -F pcn` prints them: made from
+    // the kernel's socket tables, or printed by lsof when those tables cannot be opened.
     static QByteArray listeningFields();
     // The listening ports of that text, each process and port once with its widest bind,
     // labelled by the process's owner or else by the port; AI ones first, then by port and id.
@@ -132,5 +132,8 @@ private:
     QHash<qint32, Reading> previous_; // the last reading, as the base of the next
     quint64 previousClock_ = 0; // when it was taken
     QHash<qint32, CommandLine> arguments_; // valid while the process with that id has that start
+    // The catalog tool of each executable of the last reading: matching a path against every
+    // tool's names, hints and bundles costs more than reading the process.
+    QHash<QString, std::optional<int>> tools_;
     std::optional<qint64> bootSeconds_; // read once
 };

@@ -41,12 +41,12 @@ AIServer::Bind bindOf(QByteArrayView host)
 
 QByteArray AILiveSampler::listeningFields()
 {
+    // The kernel's tables give the same records as lsof at a fraction of its cost (lsof looks
+    // at every descriptor of every process); lsof stays for a system without them.
+    if (std::optional<QByteArray> fields = Platform::listeningTcpFields())
+        return *std::move(fields);
     // Standard output only: a warning written in between could split a record.
-    const Engine::ToolOutput lsof
-        = Platform::runToolStandardOutput({"lsof", "-nP", "-iTCP", "-sTCP:LISTEN", "-F", "pcn"});
-    if (lsof.status == 127 || lsof.status == 126)
-        return Platform::listeningTcpFields();
-    return lsof.bytes;
+    return Platform::runToolStandardOutput({"lsof", "-nP", "-iTCP", "-sTCP:LISTEN", "-F", "pcn"}).bytes;
 }
 
 QList<AIServer> AILiveSampler::servers(QByteArrayView fields, const Table& table, const Owners& owners)

@@ -12,76 +12,262 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace {
 
-constexpr qsizetype kChunk = 1 << 20;
-constexpr qsizetype kSample = 4096;
+// A file by what it is, not by what it is called.
+using Identity = std::pair<quint64, quint64>; // device, inode
 
-// The last bytes of a file: a cheap first test that sets most equal-sized strangers apart
-// before anything is hashed.
+// Files of one size that may hold the same bytes, in the order they were listed.
+using Class = QList<LargeFile>;
+
+// The files of a class are read side by side, a piece of each at a time, and split wherever
+// their bytes part: every file is read once, and the files still together at the end are equal
+// byte for byte. Pieces are at most `kPiece` bytes, fewer when many files are read together, so
+// that one class never holds much more than `kClassBytes`.
+constexpr qsizetype kPiece = 1 << 20;
+constexpr qsizetype kSmallestPiece = 64 << 10;
+constexpr qsizetype kClassBytes = 16 << 20;
+// Files larger than one piece are first told apart by their last bytes, where files of one
+// size made from one template (exports, disk images) tend to differ.
+constexpr qsizetype kTail = 4096;
+// A class of more files than this opens each file for each piece rather than keeping every
+// one open, so that a folder of thousands of equal-sized files cannot run out of descriptors.
+constexpr qsizetype kOpenAtOnce = 8;
+
+// The last bytes of a file; nothing when it cannot be read.
 std::optional<QByteArray> tailOf(const LargeFile& file)
 {
     Platform::ReadOnlyFile open(file.path);
     QByteArray bytes;
-    if (!open.isOpen() || !open.seek(std::max<qint64>(0, file.bytes - kSample)) || !open.read(bytes, kSample))
+    if (!open.isOpen() || !open.seek(std::max<qint64>(0, file.bytes - kTail)) || !open.read(bytes, kTail))
         return std::nullopt;
     return bytes;
 }
 
-// What one read of a whole file tells: a fast hash of its content and, when asked for, its MD5.
-struct Fingerprint {
-    size_t hash = 0;
-    std::optional<QString> digest;
+// Splits the classes of files larger than a piece by their last bytes, read for all their files
+// at once: several large files of one size (disk images, videos) are then compared on several
+// threads, and most strangers are told apart without being read further. Files whose end
+// cannot be read drop out; so do classes left with a single file. Order is kept.
+std::vector<Class> splitByTails(std::vector<Class> classes)
+{
+    Class large;
+    for (const Class& sameSize : classes) {
+        if (sameSize.first().bytes > kPiece)
+            large += sameSize;
+    }
+    const QList<std::optional<QByteArray>> tails = Background::mapped(large, tailOf);
+    std::vector<Class> split;
+    qsizetype next = 0;
+    for (Class& sameSize : classes) {
+        if (sameSize.first().bytes <= kPiece) {
+            split.push_back(std::move(sameSize));
+            continue;
+        }
+        QHash<QByteArray, size_t> byTailIndex;
+        std::vector<Class> byTail;
+        for (const LargeFile& file : std::as_const(sameSize)) {
+            const std::optional<QByteArray>& tail = tails[next++];
+            if (!tail)
+                continue;
+            const auto slot = byTailIndex.constFind(*tail);
+            if (slot == byTailIndex.constEnd()) {
+                byTailIndex.insert(*tail, byTail.size());
+                byTail.push_back({file});
+            } else {
+                byTail[*slot].append(file);
+            }
+        }
+        for (Class& sameTail : byTail) {
+            if (sameTail.size() >= 2)
+                split.push_back(std::move(sameTail));
+        }
+    }
+    return split;
+}
+
+// The buffers that pieces are read into, handed from class to class and thread to thread for
+// the whole search: memory already written costs nothing to fill again, while fresh memory
+// costs the system a page fault for every page, as much as the read itself.
+class Buffers {
+public:
+    QByteArray take()
+    {
+        QMutexLocker locker(&lock_);
+        if (spare_.empty()) {
+            QByteArray buffer;
+            buffer.reserve(kPiece + 1);
+            return buffer;
+        }
+        QByteArray buffer = std::move(spare_.back());
+        spare_.pop_back();
+        return buffer;
+    }
+    void give(QByteArray buffer)
+    {
+        QMutexLocker locker(&lock_);
+        spare_.push_back(std::move(buffer));
+    }
+
+private:
+    QMutex lock_;
+    std::vector<QByteArray> spare_;
 };
 
-std::optional<Fingerprint> readWhole(const QString& path, bool withDigest)
+struct Member {
+    LargeFile file;
+    Identity identity;
+    std::unique_ptr<Platform::ReadOnlyFile> open = nullptr;
+};
+
+// One read of every file of a class: `length` bytes at `offset`. The last one asks for a byte
+// more, to find a file that grew.
+struct Piece {
+    qint64 offset = 0;
+    qsizetype length = 0;
+    bool last = false;
+};
+
+std::vector<Piece> piecesOf(qint64 size, qsizetype piece)
+{
+    std::vector<Piece> pieces;
+    for (qint64 offset = 0; offset < size; offset += piece)
+        pieces.push_back({offset, qsizetype(std::min<qint64>(piece, size - offset)), offset + piece >= size});
+    return pieces;
+}
+
+// Reads one piece of `member` into `bytes`. The file is opened again when it was closed, and is
+// read only while it is still the file that was listed. False when it cannot be read, or holds
+// fewer bytes (or, at the end, more) than it did when it was listed.
+bool readPiece(Member& member, const Piece& piece, bool keepOpen, QByteArray& bytes)
+{
+    if (!member.open) {
+        member.open = std::make_unique<Platform::ReadOnlyFile>(member.file.path);
+        if (!member.open->isOpen() || Identity {member.open->device(), member.open->inode()} != member.identity)
+            return false;
+    }
+    const qsizetype wanted = piece.length + (piece.last ? 1 : 0);
+    const std::optional<qsizetype> got
+        = member.open->seek(piece.offset) ? member.open->read(bytes, wanted) : std::nullopt;
+    if (!keepOpen)
+        member.open.reset();
+    return got == piece.length;
+}
+
+// Files that held the same bytes as far as they were read. `digest` is the MD5 of what the
+// first of them held so far, when it has seen all of it.
+struct Branch {
+    std::vector<Member> members;
+    std::unique_ptr<QCryptographicHash> digest;
+};
+
+// Splits `branch` by its members' bytes of `piece` into `into`, leaving out members that could
+// not be read and parts of a single file.
+void split(Branch& branch, const Piece& piece, Buffers& buffers, std::vector<Branch>& into)
+{
+    struct Part {
+        QByteArray bytes;
+        Branch branch;
+    };
+    std::vector<Part> parts;
+    const bool keepOpen = qsizetype(branch.members.size()) <= kOpenAtOnce;
+    QByteArray bytes = buffers.take();
+    for (size_t i = 0; i < branch.members.size(); ++i) {
+        Member& member = branch.members[i];
+        if (!readPiece(member, piece, keepOpen, bytes))
+            continue;
+        auto part = std::find_if(parts.begin(), parts.end(), [&](const Part& p) { return p.bytes == bytes; });
+        if (part == parts.end()) {
+            parts.push_back({std::move(bytes), {}});
+            part = parts.end() - 1;
+            bytes = buffers.take();
+            // Only the part led by the branch's own first file goes on with its digest.
+            if (i == 0)
+                part->branch.digest = std::move(branch.digest);
+        }
+        part->branch.members.push_back(std::move(member));
+    }
+    buffers.give(std::move(bytes));
+    for (Part& part : parts) {
+        if (part.branch.members.size() >= 2) {
+            if (!part.branch.digest && piece.offset == 0)
+                part.branch.digest = std::make_unique<QCryptographicHash>(QCryptographicHash::Md5);
+            if (part.branch.digest)
+                part.branch.digest->addData(part.bytes);
+            into.push_back(std::move(part.branch));
+        }
+        buffers.give(std::move(part.bytes));
+    }
+}
+
+// The MD5 of a whole file, for a set whose first file was not read from the start with the
+// others; nothing when it cannot be read.
+std::optional<QString> digestOf(const QString& path)
 {
     Platform::ReadOnlyFile file(path);
     if (!file.isOpen())
         return std::nullopt;
     QCryptographicHash md5(QCryptographicHash::Md5);
-    Fingerprint print;
-    QByteArray chunk;
+    QByteArray bytes;
     for (;;) {
-        const auto got = file.read(chunk, kChunk);
+        const auto got = file.read(bytes, kPiece);
         if (!got)
             return std::nullopt;
         if (*got == 0)
-            break;
-        // Equal content always hashes equal, so the fast hash only ever separates files.
-        print.hash = qHashBits(chunk.constData(), static_cast<size_t>(*got), print.hash);
-        if (withDigest)
-            md5.addData(chunk);
+            return QString::fromLatin1(md5.result().toHex());
+        md5.addData(bytes);
     }
-    if (withDigest)
-        print.digest = QString::fromLatin1(md5.result().toHex());
-    return print;
 }
 
-// Whether two files hold the same bytes; a read error counts as different.
-bool sameContent(const QString& a, const QString& b)
+struct IdenticalFiles {
+    QList<LargeFile> files;
+    QString digest;
+};
+
+// The sets of byte-identical files of a class, each with its digest, in the order of their
+// first files.
+std::vector<IdenticalFiles> identicalAmong(const Class& sameSize, const QHash<QString, Platform::FileStamp>& stamps,
+                                           Buffers& buffers)
 {
-    Platform::ReadOnlyFile first(a);
-    Platform::ReadOnlyFile second(b);
-    if (!first.isOpen() || !second.isOpen())
-        return false;
-    QByteArray left;
-    QByteArray right;
-    for (;;) {
-        const auto gotLeft = first.read(left, kChunk);
-        const auto gotRight = second.read(right, kChunk);
-        if (!gotLeft || !gotRight || left != right)
-            return false;
-        if (*gotLeft == 0)
-            return true;
+    Branch all;
+    for (const LargeFile& file : sameSize) {
+        const Platform::FileStamp stamp = stamps.value(file.path);
+        all.members.push_back({file, {stamp.device, stamp.inode}});
     }
-}
+    std::vector<Branch> branches;
+    branches.push_back(std::move(all));
+    const qsizetype piece = std::clamp(kClassBytes / sameSize.size(), kSmallestPiece, kPiece);
+    for (const Piece& next : piecesOf(sameSize.first().bytes, piece)) {
+        std::vector<Branch> parts;
+        for (Branch& branch : branches)
+            split(branch, next, buffers, parts);
+        branches = std::move(parts);
+    }
 
-// A file by what it is, not by what it is called.
-using Identity = std::pair<quint64, quint64>; // device, inode
+    std::vector<IdenticalFiles> found;
+    for (Branch& branch : branches) {
+        IdenticalFiles same;
+        for (Member& member : branch.members)
+            same.files.append(member.file);
+        if (branch.digest) {
+            same.digest = QString::fromLatin1(branch.digest->result().toHex());
+        } else {
+            // The content is known equal, so any one file's digest is the set's.
+            for (const LargeFile& file : std::as_const(same.files)) {
+                if (const std::optional<QString> digest = digestOf(file.path)) {
+                    same.digest = *digest;
+                    break;
+                }
+            }
+        }
+        if (!same.digest.isEmpty())
+            found.push_back(std::move(same));
+    }
+    return found;
+}
 
 // The candidates of one folder, each with its stamp in `stamps`. A file already in `taken`
 // (reached before under another name) is left out.
@@ -133,59 +319,6 @@ bool unchanged(const DuplicateGroup& group, const QString& path)
     return seen != group.seen.constEnd() && Platform::fileStamp(path) == *seen;
 }
 
-// Lists of files that may hold the same content.
-using Classes = std::vector<QList<LargeFile>>;
-
-// Splits every class of two or more files by a key computed in parallel over all their files
-// at once (so small classes still keep every core busy). `keyOf` is told which file comes first
-// in its class. Files without a key (they could not be read) drop out, and so do classes left
-// with a single file. Order is kept throughout.
-template <typename Key, typename KeyOf> Classes refine(const Classes& classes, KeyOf keyOf)
-{
-    QList<std::pair<LargeFile, bool>> files;
-    QList<size_t> owners;
-    for (size_t owner = 0; owner < classes.size(); ++owner) {
-        if (classes[owner].size() < 2)
-            continue;
-        for (qsizetype i = 0; i < classes[owner].size(); ++i) {
-            files.append({classes[owner][i], i == 0});
-            owners.append(owner);
-        }
-    }
-    const QList<std::optional<Key>> keys = Background::mapped(
-        files, [&keyOf](const std::pair<LargeFile, bool>& entry) { return keyOf(entry.first, entry.second); });
-    Classes refined;
-    QHash<std::pair<size_t, Key>, size_t> slot;
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        if (!keys[i])
-            continue;
-        const std::pair<size_t, Key> key {owners[i], *keys[i]};
-        auto it = slot.constFind(key);
-        if (it == slot.constEnd()) {
-            it = slot.insert(key, refined.size());
-            refined.emplace_back();
-        }
-        refined[*it].append(files[i].first);
-    }
-    std::erase_if(refined, [](const QList<LargeFile>& c) { return c.size() < 2; });
-    return refined;
-}
-
-// Classes of byte-identical files among files that share a digest.
-std::vector<QList<LargeFile>> identicalClasses(const QList<LargeFile>& files)
-{
-    std::vector<QList<LargeFile>> classes;
-    for (const LargeFile& file : files) {
-        auto match = std::find_if(classes.begin(), classes.end(),
-                                  [&](const QList<LargeFile>& c) { return sameContent(c.first().path, file.path); });
-        if (match == classes.end())
-            classes.push_back({file});
-        else
-            match->append(file);
-    }
-    return classes;
-}
-
 } // namespace
 
 qint64 DuplicateGroup::wastedBytes() const
@@ -207,57 +340,34 @@ QList<DuplicateGroup> findDuplicateGroups(qint64 minBytes)
     candidates += candidatesIn(home + QStringLiteral("/Desktop"), minBytes, taken, stamps);
     runAfterListingHook();
 
-    std::map<qint64, QList<LargeFile>> bySize;
+    std::map<qint64, Class> bySize;
     for (const LargeFile& file : candidates)
         bySize[file.bytes].append(file);
-    Classes classes;
-    for (auto& [size, sameSize] : bySize)
-        classes.push_back(std::move(sameSize));
-
-    // Cheap tests first: a file's last bytes, then a fast hash of all of it; only files that
-    // pass both are compared byte for byte. The first file of each class, which will most
-    // likely name its group, has its digest taken in the same read.
-    classes = refine<QByteArray>(classes, [](const LargeFile& file, bool) { return tailOf(file); });
-    QMutex digestsLock;
-    QHash<QString, QString> digests;
-    classes = refine<size_t>(classes, [&](const LargeFile& file, bool first) -> std::optional<size_t> {
-        const auto print = readWhole(file.path, first);
-        if (!print)
-            return std::nullopt;
-        if (print->digest) {
-            QMutexLocker locker(&digestsLock);
-            digests.insert(file.path, *print->digest);
-        }
-        return print->hash;
-    });
-    Classes identical;
-    for (const Classes& split : Background::mapped(classes, identicalClasses)) {
-        for (const QList<LargeFile>& c : split) {
-            if (c.size() >= 2)
-                identical.push_back(c);
-        }
+    std::vector<Class> classes;
+    for (auto& [size, sameSize] : bySize) {
+        if (sameSize.size() >= 2)
+            classes.push_back(std::move(sameSize));
     }
-    // The content was just compared, so one member's digest is the whole group's.
-    const auto groupDigests = Background::mapped(identical, [&](const QList<LargeFile>& files) {
-        const QString known = digests.value(files.first().path);
-        if (!known.isEmpty())
-            return std::optional<QString>(known);
-        const auto print = readWhole(files.first().path, true);
-        return print ? print->digest : std::nullopt;
+    classes = splitByTails(std::move(classes));
+    // The largest first, so that no large class is left to start when the others are done.
+    std::stable_sort(classes.begin(), classes.end(), [](const Class& a, const Class& b) {
+        return a.first().bytes * a.size() > b.first().bytes * b.size();
     });
 
+    // One class to a thread at a time; a comparison waits on no other step.
+    Buffers buffers;
+    const QList<std::vector<IdenticalFiles>> found
+        = Background::mapped(classes, [&](const Class& sameSize) { return identicalAmong(sameSize, stamps, buffers); });
     QList<DuplicateGroup> groups;
-    for (size_t i = 0; i < identical.size(); ++i) {
-        const std::optional<QString>& digest = groupDigests[i];
-        if (!digest)
-            continue;
-        QList<LargeFile>& files = identical[i];
-        std::stable_sort(files.begin(), files.end(),
-                         [](const LargeFile& a, const LargeFile& b) { return a.modified > b.modified; });
-        DuplicateGroup group {*digest, files, {}};
-        for (const LargeFile& file : files)
-            group.seen.insert(file.path, stamps.value(file.path));
-        groups.append(group);
+    for (const std::vector<IdenticalFiles>& sets : found) {
+        for (IdenticalFiles same : sets) {
+            std::stable_sort(same.files.begin(), same.files.end(),
+                             [](const LargeFile& a, const LargeFile& b) { return a.modified > b.modified; });
+            DuplicateGroup group {same.digest, same.files, {}};
+            for (const LargeFile& file : std::as_const(same.files))
+                group.seen.insert(file.path, stamps.value(file.path));
+            groups.append(group);
+        }
     }
     std::stable_sort(groups.begin(), groups.end(), [](const DuplicateGroup& a, const DuplicateGroup& b) {
         return a.wastedBytes() > b.wastedBytes();

@@ -68,12 +68,13 @@ QByteArray hostText(const QByteArray& bytes)
     return '[' + QByteArray(text) + ']';
 }
 
-// Listening sockets of one table (proc/net/tcp or tcp6), inode to "host:port".
-void readTable(const char* relative, QHash<quint64, QByteArray>& addresses)
+// Listening sockets of one table (proc/net/tcp or tcp6), inode to "host:port"; false when the
+// table cannot be read.
+[[nodiscard]] bool readTable(const char* relative, QHash<quint64, QByteArray>& addresses)
 {
     const std::optional<QByteArray> text = SystemFiles::read(SystemFiles::path(relative), tableLimit);
     if (!text)
-        return;
+        return false;
     // "  0: 0100007F:1F90 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1000  0 4137 1 ..."
     const QList<QByteArrayView> rows = TextFields::lines(*text);
     for (qsizetype i = 1; i < rows.size(); ++i) {
@@ -90,6 +91,7 @@ void readTable(const char* relative, QHash<quint64, QByteArray>& addresses)
             continue;
         addresses.insert(*inode, hostText(*bytes) + ':' + QByteArray::number(*port));
     }
+    return true;
 }
 
 QByteArray escapedName(const QByteArray& name)
@@ -113,11 +115,14 @@ QByteArray escapedName(const QByteArray& name)
 
 } // namespace
 
-QByteArray listeningTcpFields()
+std::optional<QByteArray> listeningTcpFields()
 {
     QHash<quint64, QByteArray> addresses;
-    readTable("proc/net/tcp", addresses);
-    readTable("proc/net/tcp6", addresses);
+    // Either table alone will do: a kernel built without IPv6 has no tcp6.
+    const bool v4 = readTable("proc/net/tcp", addresses);
+    const bool v6 = readTable("proc/net/tcp6", addresses);
+    if (!v4 && !v6)
+        return std::nullopt;
     QByteArray fields;
     if (addresses.isEmpty())
         return fields;

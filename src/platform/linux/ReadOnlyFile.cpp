@@ -39,6 +39,11 @@ ReadOnlyFile::ReadOnlyFile(const QString& path)
     if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))) {
         ::close(fd_);
         fd_ = -1;
+        return;
+    }
+    if (fd_ >= 0) {
+        device_ = info.st_dev;
+        inode_ = info.st_ino;
     }
 }
 

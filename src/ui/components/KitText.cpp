@@ -25,6 +25,7 @@ void KitText::setText(const QString& text)
     if (text == text_)
         return;
     text_ = text;
+    forgetMeasures();
     updateGeometry();
     update();
     Kit::announceTextChange(this);
@@ -40,6 +41,7 @@ void KitText::setWrapping(int maxLines)
 {
     wrapping_ = true;
     maxLines_ = maxLines;
+    forgetMeasures();
     updateSizePolicy();
     updateGeometry();
 }
@@ -69,6 +71,12 @@ void KitText::updateSizePolicy()
     setSizePolicy(policy);
 }
 
+void KitText::forgetMeasures()
+{
+    naturalWidth_.reset();
+    wrappedHeights_.clear();
+}
+
 namespace {
 
 // Wider than any line of text, within what the text layout's fixed-point widths can hold.
@@ -81,6 +89,8 @@ constexpr qreal kUnbounded = 1e7;
 // narrower than the layout's.
 qreal KitText::naturalWidth() const
 {
+    if (naturalWidth_)
+        return *naturalWidth_;
     qreal widest = 0;
     for (const QString& paragraph : text_.split(QLatin1Char('\n'))) {
         QTextLayout layout(paragraph, font());
@@ -95,6 +105,7 @@ qreal KitText::naturalWidth() const
         }
         layout.endLayout();
     }
+    naturalWidth_ = widest;
     return widest;
 }
 
@@ -157,8 +168,15 @@ int KitText::heightForWidth(int width) const
     // Layouts ask with the width they have, even when the text is given no more than its own
     // width (an aligned item, a maximum): the lines reserved are those painted at that width.
     const int shown = std::max(1, std::min({width, maximumWidth(), int(std::ceil(naturalWidth()))}));
+    if (const auto known = wrappedHeights_.constFind(shown); known != wrappedHeights_.constEnd())
+        return *known;
     const qsizetype count = qMax<qsizetype>(1, wrappedLines(shown).size());
-    return int(std::ceil(lineHeight * count));
+    const int height = int(std::ceil(lineHeight * count));
+    // A window dragged wider asks at every width on the way: only the last few are kept.
+    if (wrappedHeights_.size() >= 8)
+        wrappedHeights_.clear();
+    wrappedHeights_.insert(shown, height);
+    return height;
 }
 
 void KitText::paintEvent(QPaintEvent*)
@@ -192,7 +210,9 @@ void KitText::paintEvent(QPaintEvent*)
 
 void KitText::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        forgetMeasures();
         updateGeometry();
+    }
     QWidget::changeEvent(event);
 }

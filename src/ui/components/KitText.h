@@ -2,8 +2,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 // A painted text in one font and colour. One line by default: too long a line first shrinks
 // down to the minimum scale, then is cut with an ellipsis. With wrapping it breaks into lines
@@ -38,6 +41,7 @@ private:
     QStringList wrappedLines(qreal width) const;
     qreal naturalWidth() const;
     void updateSizePolicy();
+    void forgetMeasures();
 
     QString text_;
     QColor color_;
@@ -46,4 +50,8 @@ private:
     bool centered_ = false;
     qreal minimumScale_ = 1.0;
     qsizetype keptEnding_ = 0;
+    // Measures of the current text, font and wrapping: a layout asks for them many times over
+    // for one change, and shaping the text again each time was most of what a live screen cost.
+    mutable std::optional<qreal> naturalWidth_;
+    mutable QHash<int, int> wrappedHeights_; // by the width laid out at
 };

@@ -4,7 +4,9 @@
 #include "support/FakeSystem.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QHostAddress>
+#include <QStandardPaths>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -115,7 +117,7 @@ class AIServersSystem : public FakeHome {};
 
 } // namespace
 
-TEST_F(AIServersSystem, WithoutLsofTheKernelTablesGiveTheSameRecords)
+TEST_F(AIServersSystem, TheKernelTablesComeFirstAndLsofOnlyWithoutThem)
 {
     FakeSystem system(path("system"));
     const quint16 probe = 1;
@@ -142,23 +144,27 @@ TEST_F(AIServersSystem, WithoutLsofTheKernelTablesGiveTheSameRecords)
     ollama.executable = "/usr/local/bin/ollama";
     ollama.descriptors = {"socket:[12]"};
     system.addProcess(50, ollama);
-    const QByteArray lsofText = "p50\ncollama\nn*:11434\np300\ncnode\nn127.0.0.1:3000\nn[::1]:8000\n";
+    const QByteArray fromTables = "p50\ncollama\nn*:11434\np300\ncnode\nn127.0.0.1:3000\nn[::1]:8000\n";
+    addTool("lsof", "printf 'p7\\ncother\\nn*:9\\n'");
+    const QByteArray fromLsof = "p7\ncother\nn*:9\n";
 
     const Table processes = table({proc(50, 1, "/usr/local/bin/ollama"), proc(300, 1, "/usr/bin/node")});
     const AILiveSampler::Owners owners = AILiveSampler::owners(processes);
-    for (const char* status : {"127", "126"}) {
-        addTool("lsof", QStringLiteral("exit %1").arg(status));
-        EXPECT_EQ(AILiveSampler::listeningFields(), lsofText) << status;
-        EXPECT_EQ(AILiveSampler::servers(AILiveSampler::listeningFields(), processes, owners),
-                  AILiveSampler::servers(lsofText, processes, owners));
-    }
-    // lsof that runs, finds nothing and says so with its status is believed.
-    addTool("lsof", "exit 1");
+    EXPECT_EQ(AILiveSampler::listeningFields(), fromTables) << "lsof is not asked while the tables open";
+    EXPECT_EQ(AILiveSampler::servers(fromTables, processes, owners).size(), 3);
+
+    system.remove("proc/net/tcp");
+    EXPECT_EQ(AILiveSampler::listeningFields(), "p300\ncnode\nn[::1]:8000\n") << "one table is enough";
+    system.remove("proc/net/tcp6");
+    EXPECT_EQ(AILiveSampler::listeningFields(), fromLsof);
+    addTool("lsof", "exit 127");
     EXPECT_EQ(AILiveSampler::listeningFields(), QByteArray());
 }
 
-TEST_F(AIServersSystem, AServerOfThisProcessIsListedThroughLsofAndWithoutIt)
+TEST_F(AIServersSystem, AServerOfThisProcessIsListedThroughTheKernelTablesAndThroughLsof)
 {
+    if (!QFile::exists(QStringLiteral("/proc/net/tcp")))
+        GTEST_SKIP() << "no /proc here";
     QTcpServer listener;
     ASSERT_TRUE(listener.listen(QHostAddress::LocalHost, 0));
     const int port = listener.serverPort();
@@ -173,13 +179,17 @@ TEST_F(AIServersSystem, AServerOfThisProcessIsListedThroughLsofAndWithoutIt)
         }
         return std::optional<AIServer>();
     };
-    const std::optional<AIServer> throughLsof = listed();
-    addTool("lsof", "exit 127");
-    const std::optional<AIServer> withoutLsof = listed();
-    for (const std::optional<AIServer>& found : {throughLsof, withoutLsof}) {
+    const auto check = [&](const std::optional<AIServer>& found) {
         ASSERT_TRUE(found);
         EXPECT_EQ(found->bind, Bind::local);
         EXPECT_EQ(found->process, name);
         EXPECT_FALSE(found->isAI);
-    }
+    };
+    check(listed());
+
+    if (QStandardPaths::findExecutable(QStringLiteral("lsof")).isEmpty())
+        GTEST_SKIP() << "lsof is not installed: only the kernel tables were looked at";
+    // A system root without the tables leaves lsof, which reads the real system, to find it.
+    FakeSystem withoutTables(path("system"));
+    check(listed());
 }

@@ -4,9 +4,13 @@
 #include "support/PrivateMounts.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QSet>
 
 #include <chrono>
+#include <functional>
 #include <future>
 
 #include <fcntl.h>
@@ -154,6 +158,113 @@ TEST_F(DuplicatesTest, FilesThatOnlyShareADigestNeverGroup)
     const QList<DuplicateGroup> groups = Engine::findDuplicateGroups(kMin);
     ASSERT_EQ(groups.size(), 1);
     EXPECT_EQ(groups[0].files.size(), 2);
+}
+
+// Files larger than one piece read at a time, of one size and with the same last bytes, that
+// part somewhere in the middle: only the equal ones group, under the digest of what they hold,
+// whichever file comes first and however many are read side by side.
+TEST_F(DuplicatesTest, FilesThatPartInTheMiddleGroupOnlyWithTheirEqualsUnderTheirDigest)
+{
+    constexpr qint64 size = 2'500'000;
+    QByteArray shared(size, Qt::Uninitialized);
+    for (qint64 i = 0; i < size; ++i)
+        shared[i] = char(i * 7 % 251);
+    struct Case {
+        const char* name;
+        int files;
+        QList<int> odd; // files whose bytes differ from the shared content in the middle
+    };
+    for (const Case& test : {Case {"the first file differs", 3, {0}}, Case {"a later file differs", 3, {1}},
+                             Case {"many files, every other differs", 12, {0, 2, 4, 6, 8, 10}}}) {
+        SCOPED_TRACE(test.name);
+        QDir(path("Downloads")).removeRecursively();
+        QStringList equal;
+        for (int i = 0; i < test.files; ++i) {
+            QByteArray bytes = shared;
+            if (test.odd.contains(i))
+                bytes[size / 2 + i] = char(bytes[size / 2 + i] ^ 0x55);
+            const QString file = makeFile(QStringLiteral("Downloads/f%1.bin").arg(i, 2, 10, QLatin1Char('0')), bytes);
+            if (!test.odd.contains(i))
+                equal.append(file);
+        }
+        const QList<DuplicateGroup> groups = Engine::findDuplicateGroups(kMin);
+        ASSERT_EQ(groups.size(), 1);
+        QStringList paths = pathsOf(groups[0]);
+        paths.sort();
+        EXPECT_EQ(paths, equal);
+        EXPECT_EQ(groups[0].id, QCryptographicHash::hash(shared, QCryptographicHash::Md5).toHex());
+    }
+}
+
+// Sets of copies that share one size but not their last bytes (installers of one size) are
+// told apart, beside sizes small enough to be read in one piece.
+TEST_F(DuplicatesTest, CopiesOfOneSizeThatEndDifferentlyFormTheirOwnGroups)
+{
+    const auto endingIn = [](qint64 size, char last) {
+        QByteArray bytes = content('e', size);
+        bytes[size - 1] = last;
+        return bytes;
+    };
+    const QList<QByteArray> contents {endingIn(1'500'000, 'x'), endingIn(1'500'000, 'y'), content('s', 200'000),
+                                      endingIn(1'200'000, 'z')};
+    QSet<QStringList> expected;
+    QHash<QStringList, QByteArray> ids;
+    for (qsizetype i = 0; i < contents.size(); ++i) {
+        const QStringList copies {makeFile(QStringLiteral("Downloads/%1-a").arg(i), contents[i]),
+                                  makeFile(QStringLiteral("Desktop/%1-b").arg(i), contents[i])};
+        expected.insert(copies);
+        ids.insert(copies, QCryptographicHash::hash(contents[i], QCryptographicHash::Md5).toHex());
+    }
+    makeFile("Downloads/3-odd", endingIn(1'200'000, 'w'));
+
+    QSet<QStringList> found;
+    for (const DuplicateGroup& group : Engine::findDuplicateGroups(kMin)) {
+        QStringList paths = pathsOf(group);
+        std::sort(paths.begin(), paths.end(),
+                  [](const QString& a, const QString& b) { return a.contains("Downloads") > b.contains("Downloads"); });
+        found.insert(paths);
+        EXPECT_EQ(group.id, ids.value(paths)) << paths.join(' ').toStdString();
+    }
+    EXPECT_EQ(found, expected);
+}
+
+// A file is compared only while it is the file that was listed, with the length it had then.
+TEST_F(DuplicatesTest, ACopyChangedAfterListingIsLeftOut)
+{
+    struct Case {
+        const char* name;
+        qint64 size;
+        std::function<void(const QString&, const QByteArray&)> change;
+    };
+    // Written beside it and renamed over it, so it cannot reuse the inode it replaces.
+    const auto replace = [this](const QString& file, const QByteArray& bytes) {
+        const QString beside = makeFile("Downloads/.new", bytes);
+        ASSERT_EQ(::rename(QFile::encodeName(beside).constData(), QFile::encodeName(file).constData()), 0);
+    };
+    const auto grow = [](const QString& file, const QByteArray&) {
+        QFile opened(file);
+        ASSERT_TRUE(opened.open(QIODevice::Append));
+        opened.write("more");
+    };
+    const auto shrink
+        = [](const QString& file, const QByteArray& bytes) { ASSERT_TRUE(QFile::resize(file, bytes.size() - 1)); };
+    for (const Case& test :
+         {Case {"replaced by the same bytes", 150'000, replace},
+          Case {"replaced, larger than a piece", 1'500'000, replace}, Case {"grown", 150'000, grow},
+          Case {"grown, larger than a piece", 1'500'000, grow}, Case {"cut short", 150'000, shrink}}) {
+        SCOPED_TRACE(test.name);
+        const QByteArray bytes = content('m', test.size);
+        const QString a = makeFile("Downloads/a.bin", bytes);
+        const QString b = makeFile("Downloads/b.bin", bytes);
+        const QString c = makeFile("Desktop/c.bin", bytes);
+        Engine::setAfterListingForTesting([&] { test.change(b, bytes); });
+        const QList<DuplicateGroup> groups = Engine::findDuplicateGroups(kMin);
+        ASSERT_EQ(groups.size(), 1);
+        QStringList paths = pathsOf(groups[0]);
+        paths.sort();
+        EXPECT_EQ(paths, (QStringList {c, a}));
+        Engine::setAfterListingForTesting({});
+    }
 }
 
 TEST_F(DuplicatesTest, MissingFoldersGiveNothing)

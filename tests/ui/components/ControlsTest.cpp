@@ -201,3 +201,32 @@ TEST_F(Controls, WrappedTextTakesTheLinesItNeedsUpToItsLimit)
     EXPECT_GE(unlimited.heightForWidth(120), 3 * line - 1);
     EXPECT_EQ(unlimited.heightForWidth(2000), line);
 }
+
+// A text measured once is measured again after each change that moves its lines.
+TEST_F(Controls, WrappedTextIsMeasuredAgainAfterAChange)
+{
+    const QString detail = QStringLiteral("A long detail that needs several lines at this width to be read");
+    struct Case {
+        const char* name;
+        std::function<void(KitText&)> change;
+        bool taller;
+    };
+    for (const Case& test : {
+             Case {"shorter text", [](KitText& text) { text.setText(QStringLiteral("Short")); }, false},
+             Case {"longer text", [&](KitText& text) { text.setText(detail + u' ' + detail); }, true},
+             Case {"larger font", [](KitText& text) { text.setFont(Font::system(26)); }, true},
+             Case {"one line at most", [](KitText& text) { text.setWrapping(1); }, false},
+         }) {
+        SCOPED_TRACE(test.name);
+        KitText text(detail, Font::system(13), Theme::textSecondary);
+        text.setWrapping();
+        const int before = text.heightForWidth(120);
+        const int naturalBefore = text.sizeHint().width();
+        test.change(text);
+        if (test.taller)
+            EXPECT_GT(text.heightForWidth(120), before);
+        else
+            EXPECT_LT(text.heightForWidth(120), before);
+        EXPECT_EQ(text.sizeHint().width() > naturalBefore, test.taller);
+    }
+}

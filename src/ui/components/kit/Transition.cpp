@@ -84,8 +84,21 @@ Transition::Transition(int durationMs, QWidget* target)
     animation_->setEndValue(1.0);
     animation_->setDuration(durationMs);
     animation_->setEasingCurve(Kit::easeOut());
-    connect(animation_, &QVariantAnimation::valueChanged, target_, qOverload<>(&QWidget::update));
+    connect(animation_, &QVariantAnimation::valueChanged, target_, [this] {
+        if (!worthDrawing_ || worthDrawing_())
+            target_->update();
+    });
     connect(animation_, &QVariantAnimation::finished, this, &Transition::finished);
+}
+
+void Transition::setStepFilter(std::function<bool()> worthDrawing)
+{
+    worthDrawing_ = std::move(worthDrawing);
+}
+
+bool Transition::isRunning() const
+{
+    return animation_->state() == QAbstractAnimation::Running;
 }
 
 void Transition::start()
@@ -93,12 +106,14 @@ void Transition::start()
     animation_->stop();
     if (Kit::animationsEnabled())
         animation_->start();
-    target_->update();
+    // The first step is drawn through the filter, which knows whether it shows anything new.
+    if (!worthDrawing_ || !isRunning())
+        target_->update();
 }
 
 qreal Transition::progress() const
 {
-    if (animation_->state() != QAbstractAnimation::Running)
+    if (!isRunning())
         return 1.0;
     return animation_->currentValue().toReal();
 }

@@ -3,6 +3,8 @@
 #include <QEasingCurve>
 #include <QObject>
 
+#include <functional>
+
 class QVariantAnimation;
 class QWidget;
 
@@ -28,7 +30,7 @@ void fadeIn(QWidget* widget, int durationMs);
 } // namespace Kit
 
 // A progress from 0 to 1 on the platform's ease-out curve that repaints its widget on every
-// step. With animations off it is always at 1.
+// step, or on the steps its filter lets through. With animations off it is always at 1.
 class Transition : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +39,11 @@ public:
     // Restarts from 0; the widget reads progress() while painting.
     void start();
     qreal progress() const;
+    bool isRunning() const;
+    // Repaints only on the steps for which `worthDrawing` holds (at each step, progress() is
+    // where it has got to): a widget whose picture barely moves need not be drawn 60 times a
+    // second. Empty: every step.
+    void setStepFilter(std::function<bool()> worthDrawing);
 
 signals:
     // The progress has reached 1 by itself.
@@ -45,4 +52,5 @@ signals:
 private:
     QWidget* target_;
     QVariantAnimation* animation_;
+    std::function<bool()> worthDrawing_;
 };

@@ -159,14 +159,18 @@ void AIDiskPanel::refresh()
     stale_->setEnabled(!stale.isEmpty());
 
     if (tools.isEmpty()) {
-        auto* empty = new EmptyState(QStringLiteral("brain"),
-                                     ai_.diskScanned() ? QStringLiteral("No AI tools found")
-                                                       : QStringLiteral("Sizing AI tools\u2026"),
-                                     kEmptyMessage);
-        QWidget* old = body_->widget(0);
-        body_->insertWidget(0, empty);
-        body_->removeWidget(old);
-        old->deleteLater();
+        const QString title
+            = ai_.diskScanned() ? QStringLiteral("No AI tools found") : QStringLiteral("Sizing AI tools\u2026");
+        // Made again only when its title changes: laying out a new one for every live sample
+        // cost as much as the sample.
+        if (listed_ != QStringList {title}) {
+            listed_ = {title};
+            auto* empty = new EmptyState(QStringLiteral("brain"), title, kEmptyMessage);
+            QWidget* old = body_->widget(0);
+            body_->insertWidget(0, empty);
+            body_->removeWidget(old);
+            old->deleteLater();
+        }
         body_->setCurrentIndex(0);
         return;
     }

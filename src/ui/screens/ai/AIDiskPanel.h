@@ -45,7 +45,7 @@ private:
     AIStore& ai_;
     QSet<QString> expanded_;
     QStringList toolIDs_;
-    QStringList listed_; // what the rows were made from
+    QStringList listed_; // what the rows, or the empty state's title, were made from
     // The list's rows: a tool's index in tools_, and one of its items' (-1 for the tool).
     struct Row {
         qsizetype tool;

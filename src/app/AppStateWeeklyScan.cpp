@@ -21,7 +21,8 @@ Background::SerialQueue& agentQueue()
 
 QFuture<QList<Outcome>> agentWorkLater(bool on)
 {
-    return agentQueue().run([on] { return on ? Engine::installAgent() : Engine::removeAgent(); });
+    return Background::handedBack(
+        agentQueue().run([on] { return on ? Engine::installAgent() : Engine::removeAgent(); }));
 }
 
 } // namespace

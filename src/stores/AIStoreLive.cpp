@@ -1,5 +1,6 @@
 #include "platform/StandardStreams.h"
 #include "platform/ThreadPriority.h"
+#include "engine/common/HandedBack.h"
 #include "stores/AIStore.h"
 #include "stores/FlowOwner.h"
 
@@ -10,10 +11,10 @@ namespace {
 // On the store's own sampling thread, which yields to the user's work.
 QFuture<AILiveSample> sampleLater(Background::SerialQueue& queue, const AIStore::LiveSource& source)
 {
-    return queue.run([source] {
+    return Background::handedBack(queue.run([source] {
         Platform::lowerThreadPriority();
         return source();
-    });
+    }));
 }
 } // namespace
 

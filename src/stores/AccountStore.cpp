@@ -34,26 +34,26 @@ struct ConnectFound {
 // storing happen here, off the main thread: the keyring may hold them until it is unlocked.
 QFuture<CheckFound> checkLater()
 {
-    return accountQueue().run([] {
+    return Background::handedBack(accountQueue().run([] {
         const std::optional<QString> token = Engine::githubToken();
         return CheckFound {token.has_value(), Engine::githubAccount(token)};
-    });
+    }));
 }
 
 QFuture<ConnectFound> connectLater(const QString& token)
 {
-    return accountQueue().run([token] {
+    return Background::handedBack(accountQueue().run([token] {
         ConnectFound found {Engine::validateGitHubToken(token), std::nullopt};
         // Kept only once GitHub has accepted it: a rejected token leaves a stored one in place.
         if (found.account)
             found.storeError = Engine::storeGitHubToken(token);
         return found;
-    });
+    }));
 }
 
 QFuture<std::optional<QString>> removeLater()
 {
-    return accountQueue().run([] { return Engine::removeGitHubToken(); });
+    return Background::handedBack(accountQueue().run([] { return Engine::removeGitHubToken(); }));
 }
 
 } // namespace

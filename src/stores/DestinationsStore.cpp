@@ -30,10 +30,15 @@ void DestinationsStore::probeDestination(const CloudDestination& destination)
 QCoro::Task<> DestinationsStore::runProbe(CloudDestination destination)
 {
     const FlowOwner owner(this);
+    const quint64 serial = ++probeSerial_;
+    latestProbe_.insert(destination.path, serial);
     QFuture<std::optional<QString>> probing = probeLater(destination);
     const std::optional<QString> failure = co_await probing;
-    if (owner.gone())
+    // A destination removed meanwhile keeps no result, and an earlier probe never overwrites
+    // what a later one (after a removal and a new add, or a second "Test") finds.
+    if (owner.gone() || latestProbe_.value(destination.path) != serial)
         co_return;
+    latestProbe_.remove(destination.path);
     probeResults_.insert(destination.path, failure ? ProbeResult {false, *failure} : ProbeResult {});
     emit changed();
 }
@@ -53,6 +58,7 @@ void DestinationsStore::addCustomDestination(const QString& path)
 void DestinationsStore::removeCustomDestination(const QString& path)
 {
     Engine::removeCustomDestination(path);
+    latestProbe_.remove(path);
     probeResults_.remove(path);
     assign(cloudDestinations_, Engine::cloudDestinations());
 }

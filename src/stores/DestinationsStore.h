@@ -44,4 +44,6 @@ private:
 
     QList<CloudDestination> cloudDestinations_;
     QHash<QString, ProbeResult> probeResults_;
+    quint64 probeSerial_ = 0;
+    QHash<QString, quint64> latestProbe_; // each destination's probe in flight whose result counts
 };

@@ -8,7 +8,7 @@
 #include <QFile>
 
 // The weekly-scan switch of the central state, over a fake `systemctl` that records its calls,
-// takes its time to switch the timer on, and fails to while a marker file exists.
+// switches the timer on only once the test lets it, and fails to while a marker file exists.
 class AppStateWeeklyScanTest : public FakeHome {
 protected:
     void SetUp() override
@@ -18,7 +18,7 @@ protected:
         addTool("systemctl",
                 QStringLiteral(R"(echo "$*" >> '%1/systemctl.log'
 if [ "$2" = enable ]; then
-    sleep 0.3
+    while [ ! -e '%1/enable-gate' ]; do sleep 0.02; done
     [ -e '%1/enable-fails' ] && { echo 'Failed to enable unit'; exit 1; }
 fi
 exit 0)")
@@ -26,6 +26,8 @@ exit 0)")
         Platform::setExecutablePathForTesting(QStringLiteral("/opt/brimwick/bin/brimwick"));
         logged_ = ActivityLog::shared().lines().size();
     }
+
+    void letEnableEnd() { ASSERT_TRUE(QFile(toolsDir() + "/enable-gate").open(QIODevice::WriteOnly)); }
 
     // The activity-log lines added since the test began, once there are `count` of them.
     QStringList newLines(int count)
@@ -53,6 +55,7 @@ TEST_F(AppStateWeeklyScanTest, TheSwitchFollowsTheFileOnceTheWorkIsDone)
     AppState state;
     state.setWeeklyScan(true);
     EXPECT_FALSE(state.weeklyScanEnabled());
+    letEnableEnd();
     EXPECT_EQ(newLines(1), QStringList {"[done] weekly scan scheduled \u2014 Mondays 10:00"});
     EXPECT_TRUE(state.weeklyScanEnabled());
 
@@ -69,6 +72,7 @@ TEST_F(AppStateWeeklyScanTest, OnThenOffAtOnceEndsOff)
     AppState state;
     state.setWeeklyScan(true);
     state.setWeeklyScan(false);
+    letEnableEnd();
     EXPECT_EQ(newLines(2),
               QStringList({"[done] weekly scan scheduled \u2014 Mondays 10:00", "[done] weekly scan disabled"}));
     EXPECT_FALSE(state.weeklyScanEnabled());
@@ -84,6 +88,7 @@ TEST_F(AppStateWeeklyScanTest, OnThenOffAtOnceEndsOff)
 TEST_F(AppStateWeeklyScanTest, AFailedEnableShowsOnAndAFailedWriteShowsOff)
 {
     QFile(toolsDir() + "/enable-fails").open(QIODevice::WriteOnly);
+    letEnableEnd();
     AppState state;
     state.setWeeklyScan(true);
     EXPECT_EQ(newLines(1), QStringList {"[fail] systemctl --user enable: Failed to enable unit"});

@@ -2,6 +2,7 @@
 #include "engine/clean/Engine.h"
 #include "support/FakeHome.h"
 #include "support/PrivateBus.h"
+#include "support/ProcessReadiness.h"
 
 #include <QFile>
 #include <QProcess>
@@ -84,7 +85,8 @@ TEST_F(ScanNotifyTest, RunsBesideARunningInstance)
     running.setProcessEnvironment(environment());
     running.start(QStringLiteral(BRIMWICK_BINARY), {});
     ASSERT_TRUE(running.waitForStarted());
-    EXPECT_FALSE(running.waitForFinished(1500));
+    // Running once it holds the single-instance socket.
+    ASSERT_TRUE(ProcessReadiness::waitUntil([&] { return ProcessReadiness::holds(path("run"), "brimwick-*.sock"); }));
 
     EXPECT_EQ(scanNotify(), 0);
     EXPECT_EQ(notifications.calls().size(), 1);

@@ -103,7 +103,6 @@ TEST_F(FileFacts, FolderListingsHonourRefusalsAndCountNamesThatAreNotText)
 
     Platform::setRefusedFoldersForTesting({folder});
     EXPECT_FALSE(Platform::folderEntries(folder));
-    ::unlink(bad.constData()); // the temporary folder cannot remove what it cannot name
 }
 
 TEST_F(FileFacts, FolderListingsTellFoldersAndLinksApart)

@@ -2,6 +2,7 @@
 #include "support/Bundles.h"
 #include "support/FakeHome.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 
@@ -12,25 +13,26 @@ class RunningApplicationsTest : public FakeHome {};
 
 TEST_F(RunningApplicationsTest, AProgramStartedFromABundleRunsThatApplicationUntilItEnds)
 {
-    const QString bundle
-        = makeBundle(path("Applications/Sleepy.app"),
-                     TestBundles::toBinary(TestBundles::xmlWithStrings({{"CFBundleIdentifier", "com.Acme.Sleepy"}})));
+    // An identifier of this process's own: another test run's copy of this test may run beside it.
+    const QString id = QStringLiteral("com.Acme.Sleepy%1").arg(QCoreApplication::applicationPid());
+    const QString bundle = makeBundle(path("Applications/Sleepy.app"),
+                                      TestBundles::toBinary(TestBundles::xmlWithStrings({{"CFBundleIdentifier", id}})));
     const QString executable = bundle + "/Contents/MacOS/sleepy";
     makeDir("Applications/Sleepy.app/Contents/MacOS");
     ASSERT_TRUE(QFile::copy("/bin/sleep", executable));
     ASSERT_TRUE(QFile::setPermissions(executable, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
-    EXPECT_FALSE(Platform::runningApplicationIDs().contains("com.Acme.Sleepy"));
+    EXPECT_FALSE(Platform::runningApplicationIDs().contains(id));
     QProcess sleepy;
     sleepy.start(executable, {"60"});
     ASSERT_TRUE(sleepy.waitForStarted());
     const QStringList running = Platform::runningApplicationIDs();
     EXPECT_EQ(running.first(), "com.vantrell.brimwick");
-    EXPECT_TRUE(running.contains("com.Acme.Sleepy"));
+    EXPECT_TRUE(running.contains(id));
 
     sleepy.kill();
     ASSERT_TRUE(sleepy.waitForFinished());
-    EXPECT_FALSE(Platform::runningApplicationIDs().contains("com.Acme.Sleepy"));
+    EXPECT_FALSE(Platform::runningApplicationIDs().contains(id));
 }
 
 TEST_F(RunningApplicationsTest, OnlyExecutablesInsideABundlesMacOSFolderCount)

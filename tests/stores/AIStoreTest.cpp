@@ -405,8 +405,6 @@ TEST_F(AIStoreTest, TrashRunInAHostileHome)
     EXPECT_EQ(::lstat((QFile::encodeName(Platform::trashFolder() + "/files/ollama/") + "bad\xff").constData(), &status),
               0);
     EXPECT_FALSE(usage(ai, "ollama"));
-    // The temporary folder cannot remove a name that is not text.
-    ::unlink((QFile::encodeName(Platform::trashFolder() + "/files/ollama/") + "bad\xff").constData());
 }
 
 TEST_F(AIStoreTest, MoveSkipsChangedAndGonePathsAndGoesOn)
@@ -456,10 +454,13 @@ TEST_F(AIStoreTest, UnsafePathsAreFailedMoves)
 TEST_F(AIStoreTest, ATrashRunEndingDuringAScanGetsAScanAfterIt)
 {
     makeFile("Library/Caches/ollama/cache.bin", 300'000);
-    // Measuring the cache folder takes a while; nothing else does.
-    addTool("du", "case \"$*\" in *Library/Caches/ollama*) sleep 2 ;; esac\nexec /usr/bin/du \"$@\"");
     AIStore ai;
     scanAndWait(ai);
+    // From now on measuring the cache folder waits for the gate; nothing else does.
+    const QString gate = toolsDir() + "/gate";
+    addTool("du",
+            "case \"$*\" in *Library/Caches/ollama*) while [ ! -e '" + gate
+                + "' ]; do sleep 0.02; done ;; esac\nexec /usr/bin/du \"$@\"");
     int scans = 0;
     bool wasScanning = false;
     QObject::connect(&ai, &AIStore::changed, [&] {
@@ -470,6 +471,9 @@ TEST_F(AIStoreTest, ATrashRunEndingDuringAScanGetsAScanAfterIt)
     ai.toggle(*item(ai, "m1:latest"));
     ai.trashSelected();
     ai.scanDisk();
+    ASSERT_TRUE(runEventsUntil([&] { return !ai.trashing(); }));
+    EXPECT_TRUE(ai.diskScanning());
+    ASSERT_TRUE(QFile(gate).open(QIODevice::WriteOnly));
     ASSERT_TRUE(runEventsUntil([&] { return scans == 2 && !ai.diskScanning(); }));
     EXPECT_FALSE(item(ai, "m1:latest"));
     EXPECT_TRUE(item(ai, "m2:latest"));

@@ -6,6 +6,7 @@
 #include "platform/Executable.h"
 #include "platform/Trash.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -133,7 +134,10 @@ TEST_F(AppsStoreRemovalTest, RefusedAppsAreLeftAloneAndNamedInListOrder)
 TEST_F(AppsStoreRemovalTest, AnAppStartedAfterTheConfirmationStays)
 {
     Platform::setProcRootForTesting(QString());
-    const QString sleeper = addApp("Sleeper", "com.acme.sleeper");
+    // The live process table: an identifier of this process's own, which no other test run's
+    // copy of this test running beside it can have.
+    const QString sleeper
+        = addApp("Sleeper", QStringLiteral("com.acme.sleeper.%1").arg(QCoreApplication::applicationPid()));
     const QString executable = sleeper + "/Contents/MacOS/sleeper";
     ASSERT_TRUE(QFile::copy("/bin/sleep", executable));
     ASSERT_TRUE(QFile::setPermissions(executable, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));

@@ -1,11 +1,8 @@
 #include "AppsStoreFixture.h"
-#include "engine/common/Background.h"
 #include "platform/Executable.h"
 #include "platform/FullDiskAccess.h"
 
 #include <QDir>
-#include <QFuture>
-#include <QSemaphore>
 
 class AppsStoreScanTest : public AppsStoreFixture {};
 
@@ -120,22 +117,14 @@ TEST_F(AppsStoreScanTest, AScanIsIgnoredWhileOneRunsOrARemovalRuns)
     EXPECT_EQ(changes, afterStart);
     ASSERT_TRUE(runEventsUntil([&store] { return !store.scanning(); }, 60000));
 
-    // The pool is held busy so that the removal is still running when the scan is asked for; a
-    // removal of nothing could otherwise finish inside perform() itself.
-    QSemaphore gate;
-    const int workers = Background::pool().maxThreadCount();
-    QList<QFuture<void>> holding;
-    for (int worker = 0; worker < workers; ++worker)
-        holding.append(Background::run([&gate] { gate.acquire(); }));
+    // Even a removal of nothing is still running when perform() returns: its step's result comes
+    // back through the event loop.
     store.perform({QUuid::createUuid(), "t", "m", {{"Nothing", std::nullopt, {}, 0, {}, {}, {}}}});
     ASSERT_TRUE(store.removing());
     const int afterPerform = changes;
     store.scan();
     EXPECT_FALSE(store.scanning());
     EXPECT_EQ(changes, afterPerform);
-    gate.release(workers);
-    for (QFuture<void>& held : holding)
-        held.waitForFinished();
     ASSERT_TRUE(runEventsUntil([&store] { return !store.removing(); }));
 }
 

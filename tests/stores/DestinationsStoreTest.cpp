@@ -3,9 +3,8 @@
 #include "platform/AtomicFile.h"
 #include "support/EventLoop.h"
 #include "support/FakeHome.h"
-#include "support/Gate.h"
 
-#include <QScopeGuard>
+#include <optional>
 
 using DestinationsStoreTest = FakeHome;
 
@@ -23,21 +22,30 @@ TEST_F(DestinationsStoreTest, AddingAFolderProbesItAndRemovingItForgetsTheResult
     EXPECT_FALSE(store.probeResults().contains(folder));
 
     Platform::setUnwritableForTesting({folder + "/Brimwick Backups/.brimwick-access-probe"});
-    // The probe waits behind every thread of the pool, held here until the first look: a quick
-    // probe could otherwise have ended by then.
-    Gate busy;
-    const int threads = Background::pool().maxThreadCount();
-    // On a busy machine a thread may come to the gate after the test has let it open, or after a
-    // failed check has ended the test: the gate stays, open, until every thread has passed it.
-    const auto drained = qScopeGuard([&] {
-        busy.release(threads);
-        Background::pool().waitForDone();
-    });
-    for (int thread = 0; thread < threads; ++thread)
-        Background::pool().start([&busy] { busy.wait(); });
     store.addCustomDestination(folder);
     EXPECT_FALSE(store.probeResults().contains(folder)) << "no result until its probe has finished";
-    busy.release(threads);
     ASSERT_TRUE(runEventsUntil([&] { return store.probeResults().contains(folder); }));
     EXPECT_EQ(store.probeResults().value(folder), (DestinationsStore::ProbeResult {false, qt_error_string(EACCES)}));
+}
+
+// A probe still running when its folder is removed counts for nothing: the folder added again
+// shows what its own probe finds, not what the earlier one found.
+TEST_F(DestinationsStoreTest, AProbeEndingAfterItsFolderWasRemovedCountsForNothing)
+{
+    DestinationsStore store;
+    const QString folder = makeDir("Backups");
+    store.addCustomDestination(folder);
+    store.removeCustomDestination(folder);
+    // The first probe's step ends, finding the folder writable, before the folder stops being
+    // writable; its result comes back ahead of the second probe's.
+    Background::pool().waitForDone();
+    Platform::setUnwritableForTesting({folder + "/Brimwick Backups/.brimwick-access-probe"});
+    store.addCustomDestination(folder);
+    std::optional<DestinationsStore::ProbeResult> first;
+    QObject::connect(&store, &DestinationsStore::changed, &store, [&] {
+        if (!first && store.probeResults().contains(folder))
+            first = store.probeResults().value(folder);
+    });
+    ASSERT_TRUE(runEventsUntil([&] { return first.has_value(); }));
+    EXPECT_EQ(*first, (DestinationsStore::ProbeResult {false, qt_error_string(EACCES)}));
 }

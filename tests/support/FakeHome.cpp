@@ -29,6 +29,7 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,7 +52,21 @@ const char* const kEnvNames[] = {"HOME",
 // Addresses a test run may be pointed at; none is set unless a test sets it.
 const char* const kTestAddressNames[]
     = {"BRIMWICK_TEST_USAGE_BASE", "BRIMWICK_TEST_GITHUB_API", "BRIMWICK_TEST_GITHUB_WEB"};
+
+int removeEntry(const char* path, const struct stat*, int, struct FTW*)
+{
+    ::remove(path);
+    return 0;
+}
+
 } // namespace
+
+FakeHome::~FakeHome()
+{
+    // By bytes: QTemporaryDir removes through QString names, and a name that is not UTF-8 would
+    // keep it and everything above it in the temporary folder. Mounts are not crossed.
+    ::nftw(QFile::encodeName(root_.path()).constData(), removeEntry, 32, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
+}
 
 void FakeHome::SetUp()
 {

@@ -16,10 +16,12 @@
 // XDG folders into it, so no test can read or write the real home. The XDG folders are only
 // named, not created: code under test must cope with them missing, as on a new account. The
 // session bus is one nobody listens on, and secrets are kept in memory, never in the keyring.
-// After each test the tool folder, the seams of the
-// services, the catalog's home and the activity log are reset.
+// After each test the tool folder, the seams of the services, the catalog's home and the
+// activity log are reset, and the temporary folder goes with every name in it, also those that
+// are not UTF-8.
 class FakeHome : public ::testing::Test {
 protected:
+    ~FakeHome() override;
     void SetUp() override;
     void TearDown() override;
 

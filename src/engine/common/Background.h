@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/common/FanOut.h"
+#include "engine/common/HandedBack.h"
 #include "engine/common/SerialQueue.h"
 #include "engine/common/SideStep.h"
 
@@ -18,7 +19,8 @@
 // - Work of one user that must run one request at a time and in order (the GitHub account's
 //   keyring, the weekly-scan agent's files, a cache file, the AI sampler) runs on a
 //   `SerialQueue` that this user owns and names. A queue is never shared between subsystems:
-//   the 3-second AI sample must not wait behind a keyring prompt.
+//   the 3-second AI sample must not wait behind a keyring prompt. A flow that awaits such a
+//   step takes its result through `handedBack`, as `Background::run` does.
 // - A step may fan out wherever it runs: short items over Qt's global pool with `forEach` and
 //   `mapped`, work beside it with `SideStep`, and items that wait long on a tool or the disk on
 //   threads made for the call with `parallelFor` (or a `WalkPool`, as the disk walk does).
@@ -33,8 +35,8 @@ namespace Background {
 
 QThreadPool& pool();
 
-// Starts `function` on the pool. A flow awaits the result through a named future, started
-// outside the co_await expression:
+// Starts `function` on the pool; its result comes back as handedBack says. A flow awaits the
+// result through a named future, started outside the co_await expression:
 //     QFuture<qint64> measuring = measureLater(task);
 //     const qint64 bytes = co_await measuring;
 // because g++ 12 mishandles lambdas and temporaries inside co_await expressions (they can be
@@ -42,7 +44,7 @@ QThreadPool& pool();
 // functions outside the coroutine for the same reason.
 template <typename Function> auto run(Function&& function)
 {
-    return QtConcurrent::run(&pool(), std::forward<Function>(function));
+    return handedBack(QtConcurrent::run(&pool(), std::forward<Function>(function)));
 }
 
 // Whether the program is ending: the fan-outs take no further item, and long steps give up.

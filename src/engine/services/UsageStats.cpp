@@ -33,6 +33,7 @@ constexpr int kPendingLimit = 500;
 struct Queue : QObject {
     QList<QJsonObject> pending;
     bool flushScheduled = false;
+    int inFlight = 0; // requests not yet answered or given up on
     QString session;
 };
 
@@ -98,11 +99,13 @@ void post(const QString& path, const QJsonObject& body, std::function<void(int)>
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     QNetworkReply* reply = WebRequests::manager().post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
     reply->setParent(&queue());
+    queue().inFlight += 1;
     QObject::connect(reply, &QNetworkReply::finished, &queue(), [reply, done = std::move(done)] {
         const int status = WebRequests::status(*reply);
         reply->deleteLater();
         if (done)
             done(status);
+        queue().inFlight -= 1;
     });
 }
 
@@ -259,6 +262,11 @@ std::optional<QString> currentScreen()
 QList<QJsonObject> pendingEvents()
 {
     return queue().pending;
+}
+
+int requestsInFlight()
+{
+    return queue().inFlight;
 }
 
 double gigabytes(qint64 bytes)

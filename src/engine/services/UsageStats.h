@@ -32,6 +32,9 @@ void setInteractive(bool on);
 std::optional<QString> currentScreen();
 // Events recorded and not yet delivered, oldest first.
 QList<QJsonObject> pendingEvents();
+// Requests sent to the service whose answer (or its absence, at the time-out) has not been
+// dealt with yet.
+int requestsInFlight();
 
 // Decimal gigabytes with one decimal, halves away from zero.
 double gigabytes(qint64 bytes);

@@ -42,6 +42,10 @@ void Panel::setContent(QWidget* content)
     delete content_;
     content_ = content;
     layout()->addWidget(content);
+    // A layout shows what is added to a shown panel only on the event loop's next pass; until
+    // then the panel would look empty to whoever reads the screen as soon as it has refreshed.
+    if (!(content->isHidden() && content->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+        content->show();
     border_->raise();
     clipContent();
 }

@@ -1,20 +1,20 @@
 #include "engine/ai/AIProcesses.h"
 #include "platform/ProcessReader.h"
 #include "platform/UptimeClock.h"
+#include "support/BusyProcesses.h"
 #include "support/FakeHome.h"
 #include "support/FakeSystem.h"
 
-#include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -200,7 +200,8 @@ TEST_F(AILiveSamplerTest, NoProcessesGiveAnEmptySampleWithItsPorts)
     EXPECT_EQ(sample.servers[0].label, "Ollama default port");
 }
 
-// On the running system: a busy child named like a tool reads as its own CPU time says.
+// On the running system, through a /proc that holds only a busy child named like a tool: its
+// row reads what the kernel counted for it over the time between the samples.
 TEST(AILiveSamplerSystem, ABusyToolProcessReadsAsItsOwnCpuTime)
 {
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("dash"), {"/usr/bin", "/bin"});
@@ -210,30 +211,32 @@ TEST(AILiveSamplerSystem, ABusyToolProcessReadsAsItsOwnCpuTime)
     const QString tool = folder.path() + QStringLiteral("/llama-server");
     ASSERT_TRUE(QFile::copy(shell, tool));
     QFile(tool).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
-    QProcess busy;
-    busy.start(tool, {"-c", "while :; do :; done"});
-    ASSERT_TRUE(busy.waitForStarted());
-    const qint32 pid = qint32(busy.processId());
+    const FakeSystem system(folder.path() + QStringLiteral("/system"));
+    Platform::ProcessReader::setCurrentUserForTesting(::geteuid());
+    const BusyProcesses busy(system, tool, 1);
+    ASSERT_TRUE(busy.started());
 
-    namespace Reader = Platform::ProcessReader;
     AILiveSampler sampler(nullptr, nullptr, [] { return QByteArray(); });
+    const auto clock = [] { return double(Platform::uptimeNanoseconds()) / 1e9; };
+    const BusyProcesses::Reading firstFrom = busy.read(clock);
     sampler.sample();
-    const quint64 t0 = Platform::uptimeNanoseconds();
-    const quint64 c0 = Reader::stat(pid).value_or(Platform::ProcessStat()).cpuTicks;
-    QThread::msleep(1000);
-    const quint64 c1 = Reader::stat(pid).value_or(Platform::ProcessStat()).cpuTicks;
-    const quint64 t1 = Platform::uptimeNanoseconds();
+    const BusyProcesses::Reading firstTo = busy.read(clock);
+    busy.letRun(250'000'000);
+    const BusyProcesses::Reading secondFrom = busy.read(clock);
     const AILiveSample sample = sampler.sample();
-    busy.kill();
-    busy.waitForFinished();
+    const BusyProcesses::Reading secondTo = busy.read(clock);
+    // Samples more than 10 s apart measure afresh over a short span of their own.
+    if (secondTo.seconds - firstFrom.seconds >= 10)
+        GTEST_SKIP() << "the machine held the test back too long between the samples";
 
-    const double expected = double(Reader::nanoseconds(c1 - c0)) / double(t1 - t0) * 100;
     std::optional<double> measured;
     for (const AIProcessGroup& group : sample.groups) {
         if (group.id == "tool:llamacpp")
             measured = group.cpu;
     }
     ASSERT_TRUE(measured);
-    EXPECT_NEAR(*measured, expected, 10);
-    EXPECT_GT(*measured, 0);
+    const BusyProcesses::Share share = BusyProcesses::share({firstFrom, firstTo}, {secondFrom, secondTo});
+    EXPECT_GT(share.least, 0) << "the child ran between the samples";
+    EXPECT_GE(*measured, share.least - 1e-6);
+    EXPECT_LE(*measured, share.most + 1e-6);
 }

@@ -303,8 +303,6 @@ TEST_F(AppSurveyTest, AHostileButOrdinaryHomeGivesExactPathsAndLosesNothingOutsi
     EXPECT_EQ(QFileInfo(path("Documents/outside.txt")).size(), 3);
     EXPECT_TRUE(rawExists(raw(library("Caches/")) + "com.acme.writer.caf\xE9"));
     EXPECT_FALSE(QFileInfo::exists(library("Caches/com.acme.writer.line\nfeed")));
-    unlink(raw(library("Caches/"))
-           + "com.acme.writer.caf\xE9"); // the temporary folder cannot remove what it cannot name
 }
 
 TEST_F(AppSurveyTest, MeasuringAddsTheBundleAndItsLibraryFiles)

@@ -67,7 +67,6 @@ TEST_F(LibraryTest, ListsTheSearchedFoldersInTableOrderWithStemsAndKeys)
     EXPECT_EQ(picked, wanted);
 
     EXPECT_TRUE(listLibrary(true, path("nobody")).isEmpty());
-    unlink(raw(library("Caches/")) + "caf\xE9"); // the temporary folder cannot remove what it cannot name
 }
 
 TEST(LibraryGroupPrefix, GroupAndTeamPrefixesGo)

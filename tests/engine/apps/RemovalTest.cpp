@@ -2,16 +2,14 @@
 #include "engine/clean/Engine.h"
 #include "platform/Mounts.h"
 #include "platform/Trash.h"
-#include "support/ChildProcess.h"
 #include "support/FakeHome.h"
+#include "support/PrivateMounts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 using AppScanner::remove;
@@ -223,27 +221,23 @@ TEST_F(RemovalTest, AHostileButOrdinaryHomeLosesNothingOutside)
     EXPECT_TRUE(QFileInfo(trashed("com.acme.writer.plist")).isSymLink());
     EXPECT_EQ(access((QFile::encodeName(trashed("com.acme.writer/")) + "caf\xE9").constData(), F_OK), 0);
     EXPECT_TRUE(QFileInfo(trashed("line\nfeed")).isFile());
-    // Qt cannot name it, so the temporary folder could not remove it.
-    unlink((QFile::encodeName(trashed("com.acme.writer/")) + "caf\xE9").constData());
 }
 
 // A vendor folder that is a bind mount of a folder elsewhere: its contents are not on the home's
-// mount, so they stay where they are. Needs a private mount namespace (root in CI).
+// mount, so they stay where they are.
 TEST_F(RemovalTest, NothingCrossesIntoAnotherMount)
 {
+    if (!PrivateMounts::inside())
+        return PrivateMounts::runCurrentTestInside();
     makeFile("Documents/Acme-data/Writer/novel.txt", 300);
     makeDir("Library/Application Support/Acme");
     makeFile("Library/Caches/com.acme.writer", 10);
-    const QByteArray mountPoint = QFile::encodeName(path("Library/Application Support/Acme"));
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-        || mount(QFile::encodeName(path("Documents/Acme-data")).constData(), mountPoint.constData(), nullptr, MS_BIND,
-                 nullptr)
-            != 0)
+    PrivateMounts::Mounts mounts;
+    if (!mounts.bind(path("Documents/Acme-data"), path("Library/Application Support/Acme")))
         GTEST_SKIP() << "bind mounts are not permitted here";
     const QStringList files {path("Library/Application Support/Acme/Writer"), path("Library/Caches/com.acme.writer")};
     const RemovalOutcome outcome
         = remove({"Acme Writer", std::nullopt, files, 1000, AppScanner::scanPaths(files), {}, {}}, false, roots);
-    umount2(mountPoint.constData(), MNT_DETACH);
     EXPECT_EQ(linesOf(outcome.outcomes),
               QStringList({"[fail] ~/Library/Application Support/Acme/Writer — The Trash is on another file system; "
                            "nothing was moved",
@@ -255,43 +249,49 @@ TEST_F(RemovalTest, NothingCrossesIntoAnotherMount)
 // A leftover folder with a file system mounted somewhere inside it: moving it would carry the
 // mount and what lies on its far side. Refused, from the mount table read just before the move,
 // whatever names the mount point has.
-TEST_F(RemovalTest, AFolderHoldingAMountStaysWithEverythingInIt)
-{
-    makeFile("Documents/data/novel.txt", 300);
-    makeFile("Library/Caches/com.gone.tool/cache.db", 100);
-    makeDir("Library/Caches/com.gone.tool/sub dir/mnt");
-    makeFile("Library/Caches/com.gone.other/x", 10);
-    const QStringList files {path("Library/Caches/com.gone.tool"), path("Library/Caches/com.gone.other")};
-    const RemovalTarget target {"Gone", std::nullopt, files, 50'000, AppScanner::scanPaths(files), {}, {}};
-    const QStringList expected {
-        QStringLiteral("[fail] ~/Library/Caches/com.gone.tool \u2014 holds a mounted file system; nothing was moved"),
-        "[trash] ~/Library/Caches/com.gone.other"};
+class RemovalMountInsideTest : public RemovalTest {
+protected:
+    // Two leftover folders, the first with an empty mount point two levels down.
+    RemovalTarget leftovers()
+    {
+        makeFile("Documents/data/novel.txt", 300);
+        makeFile("Library/Caches/com.gone.tool/cache.db", 100);
+        makeDir("Library/Caches/com.gone.tool/sub dir/mnt");
+        makeFile("Library/Caches/com.gone.other/x", 10);
+        const QStringList files {path("Library/Caches/com.gone.tool"), path("Library/Caches/com.gone.other")};
+        return {"Gone", std::nullopt, files, 50'000, AppScanner::scanPaths(files), {}, {}};
+    }
+    void expectOnlyTheOtherMoved(const RemovalOutcome& outcome) const
+    {
+        EXPECT_EQ(linesOf(outcome.outcomes),
+                  QStringList({QStringLiteral("[fail] ~/Library/Caches/com.gone.tool \u2014 holds a mounted file "
+                                              "system; nothing was moved"),
+                               "[trash] ~/Library/Caches/com.gone.other"}));
+        EXPECT_TRUE(QFileInfo::exists(path("Library/Caches/com.gone.tool/cache.db")));
+        EXPECT_EQ(QFileInfo(path("Documents/data/novel.txt")).size(), 300);
+    }
+};
 
-    // The table as the system writes it, a space in the mount point's name escaped.
+TEST_F(RemovalMountInsideTest, AsTheSystemWritesItsTable)
+{
+    const RemovalTarget target = leftovers();
+    // A space in the mount point's name escaped, as in the kernel's table.
     const QByteArray real = QFile::encodeName(QFileInfo(home()).canonicalFilePath());
     Platform::setMountInfoForTesting("22 1 8:1 / / rw - ext4 /dev/sda1 rw\n36 22 8:1 /data " + real
                                      + "/Library/Caches/com.gone.tool/sub\\040dir/mnt rw - ext4 /dev/sda1 rw\n");
-    const RemovalOutcome listed = remove(target, false, roots);
-    EXPECT_EQ(linesOf(listed.outcomes), expected);
-    EXPECT_EQ(listed.freed, 50'000 - target.scanned.value(files.first()).bytes);
-    EXPECT_TRUE(QFileInfo::exists(path("Library/Caches/com.gone.tool/cache.db")));
+    const RemovalOutcome outcome = remove(target, false, roots);
     Platform::setMountInfoForTesting(std::nullopt);
+    expectOnlyTheOtherMoved(outcome);
+    EXPECT_EQ(outcome.freed, 50'000 - target.scanned.value(target.files.first()).bytes);
+}
 
-    // A real bind mount, where one can be made: the system's own table says so.
-    makeFile("Library/Caches/com.gone.other/x", 10);
-    const RemovalTarget again {"Gone", std::nullopt, files, 50'000, AppScanner::scanPaths(files), {}, {}};
-    const QByteArray data = QFile::encodeName(path("Documents/data"));
-    const QByteArray point = QFile::encodeName(path("Library/Caches/com.gone.tool/sub dir/mnt"));
-    const ChildOutcome child = runInChild([&]() -> std::optional<QByteArray> {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || ::mount(data.constData(), point.constData(), nullptr, MS_BIND, nullptr) != 0)
-            return std::nullopt;
-        return linesOf(remove(again, false, roots).outcomes).join('\n').toUtf8();
-    });
-    if (child.skipped)
+TEST_F(RemovalMountInsideTest, ARealBindMount)
+{
+    if (!PrivateMounts::inside())
+        return PrivateMounts::runCurrentTestInside();
+    const RemovalTarget target = leftovers();
+    PrivateMounts::Mounts mounts;
+    if (!mounts.bind(path("Documents/data"), path("Library/Caches/com.gone.tool/sub dir/mnt")))
         GTEST_SKIP() << "bind mounts are not permitted here";
-    ASSERT_TRUE(child.exited);
-    EXPECT_EQ(QString::fromUtf8(child.report).split('\n'), expected);
-    EXPECT_EQ(QFileInfo(path("Documents/data/novel.txt")).size(), 300);
-    EXPECT_TRUE(QFileInfo::exists(path("Library/Caches/com.gone.tool/cache.db")));
+    expectOnlyTheOtherMoved(remove(target, false, roots));
 }

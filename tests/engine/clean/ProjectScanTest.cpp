@@ -1,15 +1,13 @@
 #include "engine/clean/ProjectScan.h"
 #include "engine/clean/Engine.h"
 #include "platform/Deletion.h"
-#include "support/ChildProcess.h"
 #include "support/FakeHome.h"
+#include "support/PrivateMounts.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <sched.h>
-#include <sys/mount.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 class ProjectScan : public FakeHome {
 protected:
@@ -98,41 +96,27 @@ TEST_F(ProjectScan, FindsTheBuildOutputFindFinds)
               QStringList({path("app/.hidden/build"), path("app/android/.gradle"), path("app/ios/Pods"),
                            path("app/line\nfeed/build"), path("app/node_modules"), path("app/packages/web/.dart_tool"),
                            path("app/packages/web/src/build")}));
-    // The temporary folder cannot remove a name that is not text.
-    ::rmdir((invalid + "/build").constData());
-    ::rmdir(invalid.constData());
 }
 
 // What is mounted inside a project is no build output of it, whatever its name: neither a bind
 // mount of the user's documents (same device number) named "build", nor a tmpfs at ".gradle",
-// nor a "build" folder on the far side of a mount. The mounts live in a private mount
-// namespace of a child process.
+// nor a "build" folder on the far side of a mount.
 TEST_F(ProjectScan, BuildOutputIsNotLookedForOnAnotherMount)
 {
+    if (!PrivateMounts::inside())
+        return PrivateMounts::runCurrentTestInside();
     makeFile("Documents/build/photo.jpg", 10);
     makeFile("app/package.json", 10);
     makeFile("app/node_modules/x.js", 10);
     makeDir("app/build");
     makeDir("app/.gradle");
     makeDir("app/shared");
-    const auto encoded = [&](const QString& relative) { return QFile::encodeName(path(relative)); };
-
-    const ChildOutcome outcome = runInChild([&]() -> std::optional<QByteArray> {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            return std::nullopt;
-        if (::mount(encoded("Documents/build").constData(), encoded("app/build").constData(), nullptr, MS_BIND, nullptr)
-                != 0
-            || ::mount(encoded("Documents").constData(), encoded("app/shared").constData(), nullptr, MS_BIND, nullptr)
-                != 0
-            || ::mount("none", encoded("app/.gradle").constData(), "tmpfs", 0, nullptr) != 0)
-            return std::nullopt;
-        QStringList report;
-        for (const ProjectInfo::Artifact& artifact : Engine::scanProject(path("app")).artifacts)
-            report << artifact.path;
-        return report.join('\n').toUtf8();
-    });
-    if (outcome.skipped)
+    PrivateMounts::Mounts mounts;
+    if (!mounts.bind(path("Documents/build"), path("app/build")) || !mounts.bind(path("Documents"), path("app/shared"))
+        || !mounts.tmpfs(path("app/.gradle")))
         GTEST_SKIP() << "no permission to mount here";
-    ASSERT_TRUE(outcome.exited);
-    EXPECT_EQ(QString::fromUtf8(outcome.report), path("app/node_modules"));
+    QStringList found;
+    for (const ProjectInfo::Artifact& artifact : Engine::scanProject(path("app")).artifacts)
+        found << artifact.path;
+    EXPECT_EQ(found, QStringList {path("app/node_modules")});
 }

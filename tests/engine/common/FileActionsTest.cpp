@@ -2,16 +2,15 @@
 #include "engine/clean/Engine.h"
 #include "platform/Home.h"
 #include "platform/Mounts.h"
-#include "support/ChildProcess.h"
 #include "support/FakeHome.h"
+#include "support/PrivateMounts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using FileActions::Action;
@@ -130,28 +129,18 @@ TEST_F(FileActionsTest, AParentSwappedForALinkBetweenCheckAndActIsNotFollowed)
 
 TEST_F(FileActionsTest, MountsBelowOrAtTheTargetAreRefusedAndNothingOnTheirFarSideGoes)
 {
+    if (!PrivateMounts::inside())
+        return PrivateMounts::runCurrentTestInside();
     makeFile("proj/src/main.c", 10);
-    makeDir("proj/mnt");
-    makeDir("cache/documents");
+    PrivateMounts::Mounts mounts;
+    if (!mounts.bind(outside_, makeDir("proj/mnt")) || !mounts.bind(outside_, makeDir("cache/documents")))
+        GTEST_SKIP() << "no permission to mount here";
     makeFile("cache/old.bin", 10);
-    const auto encoded = [&](const QString& relative) { return QFile::encodeName(path(relative)); };
-    const QByteArray documents = QFile::encodeName(outside_);
-    const ChildOutcome outcome = runInChild([&]() -> std::optional<QByteArray> {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || ::mount(documents.constData(), encoded("proj/mnt").constData(), nullptr, MS_BIND, nullptr) != 0
-            || ::mount(documents.constData(), encoded("cache/documents").constData(), nullptr, MS_BIND, nullptr) != 0)
-            return std::nullopt;
-        QStringList report
-            = linesOfRun({item("proj", Action::trash), item("cache/documents", Action::trash),
-                          item("cache/documents", Action::deleteTree), item("cache/documents", Action::emptyFolder),
-                          item("cache", Action::emptyFolder)});
-        report << (QFileInfo::exists(path("proj/src/main.c")) ? "proj stays" : "proj moved");
-        return report.join('\n').toUtf8();
-    });
-    if (outcome.skipped)
-        GTEST_SKIP() << "no private mount namespace here";
-    ASSERT_TRUE(outcome.exited);
-    EXPECT_EQ(QString::fromUtf8(outcome.report).split('\n'),
+    QStringList report = linesOfRun({item("proj", Action::trash), item("cache/documents", Action::trash),
+                                     item("cache/documents", Action::deleteTree),
+                                     item("cache/documents", Action::emptyFolder), item("cache", Action::emptyFolder)});
+    report << (QFileInfo::exists(path("proj/src/main.c")) ? "proj stays" : "proj moved");
+    EXPECT_EQ(report,
               QStringList({QStringLiteral("[fail] ~/proj \u2014 holds a mounted file system; nothing was moved"),
                            QStringLiteral("[fail] ~/cache/documents \u2014 Device or resource busy"),
                            QStringLiteral("[fail] ~/cache/documents \u2014 Device or resource busy"),
@@ -211,8 +200,6 @@ TEST_F(FileActionsTest, NamesWithALineFeedOrBytesThatAreNotTextGoWhole)
     EXPECT_EQ(::access((QFile::encodeName(Platform::trashFolder() + "/files/odd/") + "caf\xE9").constData(), F_OK), 0);
     EXPECT_TRUE(QDir(path("cache")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     expectOutsideKept();
-    // The temporary folder cannot remove a name that is not text.
-    ::unlink((QFile::encodeName(Platform::trashFolder() + "/files/odd/") + "caf\xE9").constData());
 }
 
 // What each item gives when its path is gone, when its check refuses it, in a dry run; the

@@ -4,15 +4,13 @@
 #include "engine/disk/DiskReport.h"
 #include "platform/FolderReader.h"
 #include "support/FakeHome.h"
+#include "support/PrivateMounts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
-#include <QScopeGuard>
 
 #include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -420,19 +418,13 @@ TEST_F(DiskWalkerTest, ARootInsideAnotherIsCountedOnce)
 
 TEST_F(DiskWalkerTest, AMountedVolumeAndAFolderMountedInsideItselfAddNothing)
 {
-    // A private mount table for this test process, so nothing leaks to the machine.
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        GTEST_SKIP() << "no permission to mount";
+    if (!PrivateMounts::inside())
+        return PrivateMounts::runCurrentTestInside();
     allocate("a/file.bin", block);
     allocate("b/file.bin", 2 * block);
-    const QByteArray loop = QFile::encodeName(makeDir("a/loop"));
-    const QByteArray volume = QFile::encodeName(makeDir("b/volume"));
-    ASSERT_EQ(::mount(QFile::encodeName(home()).constData(), loop.constData(), nullptr, MS_BIND, nullptr), 0);
-    ASSERT_EQ(::mount("none", volume.constData(), "tmpfs", 0, nullptr), 0);
-    const auto unmount = qScopeGuard([&] {
-        ::umount2(volume.constData(), MNT_DETACH);
-        ::umount2(loop.constData(), MNT_DETACH);
-    });
+    PrivateMounts::Mounts mounts;
+    if (!mounts.bind(home(), makeDir("a/loop")) || !mounts.tmpfs(makeDir("b/volume")))
+        GTEST_SKIP() << "no permission to mount here";
     allocate("b/volume/elsewhere.bin", 4 * block);
 
     const DiskIndex index = walker().measure();

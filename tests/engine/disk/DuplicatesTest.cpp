@@ -1,17 +1,15 @@
 #include "engine/disk/Duplicates.h"
 #include "platform/ReadOnlyFile.h"
 #include "support/FakeHome.h"
+#include "support/PrivateMounts.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
-#include <QProcess>
 
 #include <chrono>
 #include <future>
 
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -189,41 +187,17 @@ TEST_F(DuplicatesTest, HardLinksAreOneFileListedUnderItsFirstName)
     EXPECT_TRUE(linked == first || linked == linkInDownloads) << linked.toStdString();
 }
 
-// Run twice: by the test binary, which starts itself again inside a private mount table where
-// this test mounts Downloads over Desktop and searches.
+// A Desktop that is Downloads bind-mounted: the one file seen twice is no duplicate of itself.
 TEST_F(DuplicatesTest, ADesktopBindMountedFromDownloadsGivesNoGroup)
 {
-    const char* const insideKey = "BRIMWICK_TEST_MOUNTED_HOME";
-    if (qEnvironmentVariableIsSet(insideKey)) {
-        const QString mountedHome = qEnvironmentVariable(insideKey);
-        qputenv("HOME", QFile::encodeName(mountedHome));
-        const QByteArray downloads = QFile::encodeName(mountedHome + "/Downloads");
-        const QByteArray desktop = QFile::encodeName(mountedHome + "/Desktop");
-        if (::mount(downloads.constData(), desktop.constData(), nullptr, MS_BIND, nullptr) != 0)
-            GTEST_SKIP() << "no permission to mount";
-        ASSERT_TRUE(QFile::exists(mountedHome + "/Desktop/only-copy.pdf"));
-        EXPECT_TRUE(Engine::findDuplicateGroups(kMin).isEmpty());
-        return;
-    }
-
+    if (!PrivateMounts::inside())
+        return PrivateMounts::runCurrentTestInside();
     makeFile("Downloads/only-copy.pdf", content('o', 150'000));
-    makeDir("Desktop");
-    QProcess inside;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(insideKey, home());
-    inside.setProcessEnvironment(environment);
-    inside.setProcessChannelMode(QProcess::MergedChannels);
-    inside.start(QStringLiteral("unshare"),
-                 {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
-                  QStringLiteral("--"), QCoreApplication::applicationFilePath(),
-                  QStringLiteral("--gtest_filter=DuplicatesTest.ADesktopBindMountedFromDownloadsGivesNoGroup")});
-    ASSERT_TRUE(inside.waitForFinished(60'000));
-    const QString output = QString::fromLocal8Bit(inside.readAll());
-    if (inside.error() == QProcess::FailedToStart || output.contains("unshare failed")
-        || output.contains("[  SKIPPED ]"))
-        GTEST_SKIP() << "no private mount table here: " << output.toStdString();
-    EXPECT_EQ(inside.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    PrivateMounts::Mounts mounts;
+    if (!mounts.bind(path("Downloads"), makeDir("Desktop")))
+        GTEST_SKIP() << "no permission to mount here";
+    ASSERT_TRUE(QFile::exists(path("Desktop/only-copy.pdf")));
+    EXPECT_TRUE(Engine::findDuplicateGroups(kMin).isEmpty());
     EXPECT_TRUE(QFile::exists(path("Downloads/only-copy.pdf")));
 }
 

@@ -1,11 +1,11 @@
 #include "engine/monitor/SystemSampler.h"
+#include "support/BusyProcesses.h"
 #include "support/SystemFixture.h"
 
+#include "platform/BootClock.h"
 #include "platform/ProcessReader.h"
 
 #include <QHash>
-#include <QProcess>
-#include <QThread>
 
 #include <unistd.h>
 
@@ -398,30 +398,29 @@ TEST_F(SystemSamplerTest, SwitchingProcessSamplingOnPrimesAndOffForgets)
     EXPECT_NEAR(byId(sampler.sample().processes)["cli:busy"].cpu, 30, 1e-9);
 }
 
-TEST_F(SystemSamplerTest, TwoBusyProcessesOfOneProgramShowNearTwoCores)
+// On the running system, through a /proc that holds only two busy shells started here: one group
+// whose CPU is what the kernel counted for both over the time between the passes (near two cores
+// on an idle machine; a shared one gives them less, but never other processes' time).
+TEST_F(SystemSamplerTest, TwoBusyProcessesOfOneProgramAddUpWhatTheKernelCounted)
 {
-    system.reset(); // the live system
-    QList<QProcess*> loops;
-    for (int i = 0; i < 2; ++i) {
-        auto* loop = new QProcess;
-        loop->start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
-        ASSERT_TRUE(loop->waitForStarted());
-        loops.append(loop);
-    }
+    const BusyProcesses loops(*system, QStringLiteral("/bin/sh"), 2);
+    ASSERT_TRUE(loops.started());
     SystemSampler sampler;
+    const auto clock = [] { return Platform::bootClockSeconds(); };
+    const BusyProcesses::Reading primingFrom = loops.read(clock);
     sampler.setIncludeProcesses(true);
-    QThread::msleep(1500);
+    const BusyProcesses::Reading primingTo = loops.read(clock);
+    loops.letRun(250'000'000);
+    const BusyProcesses::Reading sampleFrom = loops.read(clock);
     const QHash<QString, ProcessGroup> rows = byId(sampler.sample().processes);
-    for (QProcess* loop : loops) {
-        loop->kill();
-        loop->waitForFinished();
-        delete loop;
-    }
-    // Other shells of the machine share the group. The loops make it busier than one core
-    // could, unless the machine is loaded enough to give each loop less than half a core.
-    ASSERT_TRUE(rows.contains("cli:dash") || rows.contains("cli:bash"));
-    const ProcessGroup shell = rows.value(rows.contains("cli:dash") ? "cli:dash" : "cli:bash");
-    EXPECT_GE(shell.count, 2);
-    EXPECT_GT(shell.cpu, 50);
-    EXPECT_LT(shell.cpu, 220);
+    const BusyProcesses::Reading sampleTo = loops.read(clock);
+
+    ASSERT_EQ(rows.size(), 1) << rows.keys().join(' ').toStdString();
+    const ProcessGroup shell = rows.begin().value();
+    EXPECT_TRUE(shell.id.startsWith("cli:")) << shell.id.toStdString();
+    EXPECT_EQ(shell.count, 2);
+    const BusyProcesses::Share share = BusyProcesses::share({primingFrom, primingTo}, {sampleFrom, sampleTo});
+    EXPECT_GT(share.least, 0) << "the loops ran between the passes";
+    EXPECT_GE(shell.cpu, share.least - 1e-6);
+    EXPECT_LE(shell.cpu, share.most + 1e-6);
 }

@@ -34,7 +34,6 @@ protected:
     {
         FakeHome::SetUp();
         addTool("notify-send", QStringLiteral(R"(printf '%s\n' "$#" "$@" > '%1/notify-send.args')").arg(toolsDir()));
-        Platform::setNotificationWaitForTesting(400);
     }
 
     // The tool's argument count followed by its arguments; empty when it did not run.
@@ -67,6 +66,9 @@ TEST_F(HeadlessNotifyTest, ABusServiceThatAnswersTakesIt)
 
 TEST_F(HeadlessNotifyTest, AnErrorASilentServiceOrNoBusFallsBackToTheTool)
 {
+    // Only here, where the service never answers: one that answers may take its time on a loaded
+    // machine, and must still be waited for.
+    Platform::setNotificationWaitForTesting(400);
     for (const auto mode : {FakeNotifications::Mode::error, FakeNotifications::Mode::silent}) {
         QFile::remove(toolsDir() + "/notify-send.args");
         PrivateBus bus;

@@ -43,8 +43,8 @@ protected:
 
 TEST_F(UpdateCheckTest, ReadsTheLatestReleaseTag)
 {
-    // A late answer still counts when it comes within the time-out.
-    UpdateCheck::setTimeoutForTesting(2000);
+    // A late answer still counts when it comes within the time-out (the program's own, far above
+    // the answer's half second even on a loaded machine).
     server.script({FakeHttpServer::Answer::with(200, R"({"tag_name": "v999.1", "name": "Big one"})"),
                    FakeHttpServer::Answer::late(200, 500, R"({"tag_name": "v0.0.1"})")});
     EXPECT_EQ(QCoro::waitFor(UpdateCheck::run()), UpdateCheck::available("999.1"));

@@ -174,13 +174,15 @@ TEST_F(UsageStatsTest, OnlyTwoHundredFourAndFourHundredEndABatch)
         UsageStats::resetForTesting();
         Settings::shared().forgetUsageStats();
         FakeHttpServer server;
-        sendTo(server);
+        // Only the silent answer waits for the time-out; for the others it is far beyond any
+        // answer's delay, so a busy machine cannot turn an answer into "no answer".
+        sendTo(server, {150, 60000, c.answer.never ? 600 : 60000});
         server.script({c.answer});
         Platform::Defaults::set("usageStatsEnabled", true);
         UsageStats::screen("disk");
         ASSERT_TRUE(server.waitForRequests(1));
-        // Past the time-out, so the first answer (or its absence) has been dealt with.
-        idle(900);
+        // The first answer (or, at the time-out, its absence) has been dealt with.
+        ASSERT_TRUE(runEventsUntil([] { return UsageStats::requestsInFlight() == 0; }));
         UsageStats::screen("clean");
         ASSERT_TRUE(server.waitForRequests(2));
         const QJsonArray events = json(server.requests()[1]).value("events").toArray();
@@ -194,14 +196,19 @@ TEST_F(UsageStatsTest, OnlyTwoHundredFourAndFourHundredEndABatch)
 TEST_F(UsageStatsTest, AFailedBatchIsSentAgainLaterByItself)
 {
     FakeHttpServer server;
-    sendTo(server, {100, 300, 600});
+    // A time-out far beyond any answer's delay, so a busy machine cannot turn the 204 into
+    // "no answer".
+    sendTo(server, {100, 300, 60000});
     server.script({FakeHttpServer::Answer::with(200)});
     Platform::Defaults::set("usageStatsEnabled", true);
     UsageStats::screen("disk");
     ASSERT_TRUE(server.waitForRequests(2));
     EXPECT_EQ(json(server.requests()[1]).value("events"), json(server.requests()[0]).value("events"));
-    idle(500);
-    EXPECT_EQ(server.requests().size(), 2) << "204 ended it";
+    // Once the 204 has been dealt with, a batch to send again would be back among the pending
+    // events, waiting for its timer.
+    ASSERT_TRUE(runEventsUntil([] { return UsageStats::requestsInFlight() == 0; }));
+    EXPECT_TRUE(UsageStats::pendingEvents().isEmpty()) << "204 ended it";
+    EXPECT_EQ(server.requests().size(), 2);
 }
 
 TEST_F(UsageStatsTest, SwitchingOffForgetsAndAsksTheServiceOnlyWhenAnInstallIdWasMade)
@@ -262,8 +269,8 @@ TEST_F(UsageStatsTest, AnAddressTheProgramMayNotUseGetsNothing)
         ServiceAddresses::setUsageBaseForTesting(base);
         Platform::Defaults::set("usageStatsEnabled", true);
         UsageStats::screen(base.isEmpty() ? "disk" : "clean");
-        idle(400);
-        EXPECT_TRUE(UsageStats::pendingEvents().isEmpty()) << "the batch was taken and dropped";
+        EXPECT_TRUE(runEventsUntil([] { return UsageStats::pendingEvents().isEmpty(); }))
+            << "the batch was taken and dropped";
     }
     EXPECT_TRUE(server.requests().isEmpty());
 }

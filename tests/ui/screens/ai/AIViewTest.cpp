@@ -2,7 +2,6 @@
 #include "engine/ai/AICatalog.h"
 #include "engine/clean/Engine.h"
 #include "engine/common/ActivityLog.h"
-#include "engine/common/Background.h"
 #include "engine/common/PathDisplay.h"
 #include "platform/Home.h"
 #include "platform/Trash.h"
@@ -32,42 +31,9 @@
 #include <QGraphicsEffect>
 #include <QImageWriter>
 #include <QScrollBar>
-#include <QSemaphore>
 
 #include <memory>
 #include <optional>
-
-namespace {
-
-// The flows' pool down to one thread, held by a waiting step until this goes: a step started
-// meanwhile waits in the queue, so what the screen shows while it is under way can be looked at.
-class HeldBackgroundPool {
-public:
-    HeldBackgroundPool()
-        : saved_(Background::pool().maxThreadCount())
-    {
-        Background::pool().setMaxThreadCount(1);
-        const auto held = std::make_shared<QSemaphore>();
-        Background::pool().start([held, release = release_] {
-            held->release();
-            release->acquire();
-        });
-        held->acquire();
-    }
-    ~HeldBackgroundPool()
-    {
-        release_->release();
-        Background::pool().setMaxThreadCount(saved_);
-    }
-    HeldBackgroundPool(const HeldBackgroundPool&) = delete;
-    HeldBackgroundPool& operator=(const HeldBackgroundPool&) = delete;
-
-private:
-    const int saved_;
-    const std::shared_ptr<QSemaphore> release_ = std::make_shared<QSemaphore>();
-};
-
-} // namespace
 
 class AIViewTest : public WidgetTest {};
 
@@ -524,15 +490,13 @@ TEST_F(AIViewTest, DiskPanelStatesAndHeaderButtons)
     ASSERT_TRUE(runEventsUntil([&] { return !ai.diskScanning(); }));
     EXPECT_TRUE(trash->isEnabled());
 
-    {
-        // A move done before its flow awaits it would end within trashSelected, unseen.
-        const HeldBackgroundPool held;
-        ai.trashSelected();
-        ASSERT_TRUE(ai.trashing());
-        EXPECT_FALSE(trash->isEnabled());
-        EXPECT_TRUE(ScreenProbe::shows(view, QString::fromUtf8("Moving to Trash\u2026")));
-        EXPECT_FALSE(link(view, "Clear"));
-    }
+    // However quick the move, the run is under way when trashSelected returns: its step's result
+    // comes back through the event loop.
+    ai.trashSelected();
+    ASSERT_TRUE(ai.trashing());
+    EXPECT_FALSE(trash->isEnabled());
+    EXPECT_TRUE(ScreenProbe::shows(view, QString::fromUtf8("Moving to Trash\u2026")));
+    EXPECT_FALSE(link(view, "Clear"));
     ASSERT_TRUE(runEventsUntil([&] { return !ai.trashing() && !ai.diskScanning(); }));
     EXPECT_FALSE(ScreenProbe::button(view, "Move to Trash")) << "the selection is empty";
 }

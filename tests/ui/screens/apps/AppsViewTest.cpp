@@ -29,6 +29,7 @@
 #include <QStackedWidget>
 
 #include <functional>
+#include <optional>
 
 using namespace ScreenProbe;
 
@@ -106,7 +107,16 @@ TEST_F(AppsViewTest, EmptyStatesAndTheScanButtonBeforeAndAfterAScan)
     store.scan();
     EXPECT_TRUE(shows(view, "Looking for apps\u2026"));
     EXPECT_FALSE(button(view, "Scan apps")->isEnabled());
+    // What the screen reads as soon as the store has published the end of the scan, before the
+    // event loop runs again.
+    std::optional<QStringList> shownAtTheEnd;
+    QObject::connect(&store, &AppsStore::changed, &view, [&] {
+        if (!store.scanning() && !shownAtTheEnd)
+            shownAtTheEnd = shownTexts(view);
+    });
     ASSERT_TRUE(runEventsUntil([&store] { return !store.scanning(); }, 60000));
+    ASSERT_TRUE(shownAtTheEnd);
+    EXPECT_TRUE(shownAtTheEnd->contains("No apps found")) << shownAtTheEnd->join(" | ").toStdString();
     EXPECT_TRUE(shows(view, "No apps found"));
     EXPECT_TRUE(scanButtonShows(view, "Scan again"));
     EXPECT_FALSE(button(view, "Scan apps"));

@@ -1,12 +1,13 @@
 #include "ui/screens/settings/SettingsView.h"
 #include "app/AppState.h"
-#include "settings/Settings.h"
+#include "engine/common/ActivityLog.h"
 #include "engine/services/ScheduledScan.h"
 #include "engine/services/UsageStats.h"
 #include "platform/AtomicFile.h"
 #include "platform/Executable.h"
 #include "platform/FullDiskAccess.h"
 #include "platform/gui/Activation.h"
+#include "settings/Settings.h"
 #include "stores/DiskStore.h"
 #include "support/GitHubFixture.h"
 #include "ui/WidgetTest.h"
@@ -101,8 +102,12 @@ protected:
 
 TEST_F(SettingsViewTest, EachShowingChecksGitHubOnceAtATime)
 {
-    // A slow `gh`: the check started by showing the screen is still running when it shows again.
-    addTool("gh", QStringLiteral("echo x >> '%1/gh.log'; sleep 0.5; exit 1").arg(toolsDir()));
+    // A `gh` held until the gate opens: the check started by showing the screen is still running
+    // when it shows again.
+    const QString gate = toolsDir() + "/gate";
+    addTool("gh",
+            QStringLiteral("echo x >> '%1/gh.log'; while [ ! -e '%2' ]; do sleep 0.02; done; exit 1")
+                .arg(toolsDir(), gate));
     state = std::make_unique<AppState>();
     view = std::make_unique<SettingsView>(*state);
     view->show();
@@ -110,6 +115,7 @@ TEST_F(SettingsViewTest, EachShowingChecksGitHubOnceAtATime)
     EXPECT_EQ(view->github()->accessory(), GitHubPanel::Accessory::checking);
     view->hide();
     view->show();
+    ASSERT_TRUE(QFile(gate).open(QIODevice::WriteOnly));
     settle();
     EXPECT_EQ(ghCalls().size(), 1);
     EXPECT_EQ(view->github()->accessory(), GitHubPanel::Accessory::notConnected);
@@ -277,13 +283,15 @@ TEST_F(SettingsViewTest, ForgetFollowsTheSavedScanTheDiskIndexAndABusyState)
 
 TEST_F(SettingsViewTest, SwitchesShowTheStateFoundAfterTheirWork)
 {
-    addTool("systemctl", QStringLiteral("sleep 0.3; exit 0"));
+    const QString gate = toolsDir() + "/gate";
+    addTool("systemctl", QStringLiteral("while [ ! -e '%1' ]; do sleep 0.02; done; exit 0").arg(gate));
     Platform::setExecutablePathForTesting(QStringLiteral("/opt/brimwick/bin/brimwick"));
     show();
     GeneralPanel* general = view->general();
 
     click(general->weeklyToggle());
     EXPECT_FALSE(general->weeklyToggle()->isChecked()) << "off until the job's file exists";
+    ASSERT_TRUE(QFile(gate).open(QIODevice::WriteOnly));
     ASSERT_TRUE(runEventsUntil([&] { return state->weeklyScanEnabled(); }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(general->weeklyToggle()->isChecked());
@@ -291,8 +299,10 @@ TEST_F(SettingsViewTest, SwitchesShowTheStateFoundAfterTheirWork)
     ASSERT_TRUE(runEventsUntil([&] { return !state->weeklyScanEnabled(); }));
 
     Platform::setUnwritableForTesting({ScheduledScan::agentPath()});
+    const qsizetype logged = ActivityLog::shared().lines().size();
     click(general->weeklyToggle());
-    runEventsUntil([] { return false; }, 800);
+    // The work has ended once it has logged its failure.
+    ASSERT_TRUE(runEventsUntil([&] { return ActivityLog::shared().lines().size() > logged; }));
     EXPECT_FALSE(general->weeklyToggle()->isChecked()) << "a write that fails leaves it off";
 
     Platform::setUnwritableForTesting({path(".config/autostart/com.vantrell.brimwick.desktop")});

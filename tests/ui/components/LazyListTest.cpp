@@ -136,6 +136,8 @@ TEST(LazyList, AFocusedRowScrolledAwayLeavesTheFocusWithTheList)
     EXPECT_TRUE(list.hasFocus());
 }
 
+namespace {
+
 // A shown, active list of `count` kit rows 20 high, each named by its index.
 class KeyboardList : public LazyList {
 public:
@@ -171,6 +173,8 @@ public:
         return focused ? focused->objectName() : QStringLiteral("none");
     }
 };
+
+} // namespace
 
 // The keys that step through a list's rows, one row at a time, far past the rows made at first,
 // and back: each step lands on the row of the next index in the list, whatever order the rows

@@ -1,9 +1,8 @@
 // Times a project scan (AppState::scanProjects, start to end, with the Projects screen shown
 // offscreen) on a generated home of 300 projects against `du -sk` run side by side: once per
-// project folder, and once per folder the scan sizes (each build-output folder and each project,
-// one `du` per folder, as one `du` over several folders counts shared hard links once and gives
-// other sizes). Prints the ratios, the processes each side starts and the longest stall of the
-// main thread while the scan runs.
+// project folder, one after another (the target), and once per folder the scan sizes (each
+// build-output folder and each project, for comparison). Prints the ratios, the processes each
+// side starts and the longest stall of the main thread while the scan runs.
 //
 //   project_scan [rounds]     (default 3; the median of the rounds is compared)
 
@@ -192,7 +191,7 @@ int main(int argc, char** argv)
                 qlonglong(projects.size()));
     std::printf("du -sk of each folder the scan sizes: %.0f ms median of %d (%lld runs)\n", methodMedian * 1e3, rounds,
                 qlonglong(measured.size()));
-    std::printf("ratio: %.2fx the per-project du, %.2fx the per-folder du (target at most 1.5x)\n",
+    std::printf("ratio: %.2fx the per-project du (target at most 0.6x), %.2fx the per-folder du\n",
                 oursMedian / peerMedian, oursMedian / methodMedian);
     std::printf("processes started: %d by the scan (find and du), %lld by du -sk per folder\n",
                 processesStarted(state, scratch.path()), qlonglong(measured.size()));

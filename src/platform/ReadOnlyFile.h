@@ -37,5 +37,7 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, 
 // Tests name files that refuse to open, as an unreadable file would: permission bits do not
 // stop root, which runs the tests in CI. An empty list ends it.
 void setUnreadableForTesting(const QStringList& paths);
+// Whether the test named the path so; for readers that open files their own way.
+bool unreadableForTesting(const QString& path);
 
 } // namespace Platform

@@ -32,29 +32,15 @@ void logIndented(const QStringList& lines)
         log(QStringLiteral("    ") + line);
 }
 
-struct Measured {
-    ProjectInfo project;
-    std::optional<Platform::FileStamp> stamp;
-};
-
-struct Archived {
-    ArchiveResult result;
-    std::optional<Platform::FileStamp> stamp;
-};
-
-// The background steps of the flows (see Background::run for why they are named futures). The
-// stamp is taken before the work, so a change made while it runs counts as a change.
+// The background steps of the flows (see Background::run for why they are named futures).
 QFuture<QStringList> discoverLater(const ProjectSteps& steps)
 {
     return Background::run([discover = steps.discover] { return discover(); });
 }
 
-QFuture<Measured> measureLater(const ProjectSteps& steps, const QString& path)
+QFuture<ProjectInfo> measureLater(const ProjectSteps& steps, const QString& path)
 {
-    return Background::run([measure = steps.measure, path] {
-        const std::optional<Platform::FileStamp> stamp = Platform::fileStamp(path);
-        return Measured {measure(path), stamp};
-    });
+    return Background::run([measure = steps.measure, path] { return measure(path); });
 }
 
 QFuture<QList<Outcome>> cleanLater(const ProjectSteps& steps, const ProjectInfo& project)
@@ -67,34 +53,21 @@ QFuture<PushResult> pushLater(const ProjectSteps& steps, const ProjectInfo& proj
     return Background::run([push = steps.push, project] { return push(project); });
 }
 
-QFuture<Archived> archiveLater(const ProjectSteps& steps, const ProjectInfo& project,
-                               const CloudDestination& destination)
+QFuture<ArchiveResult> archiveLater(const ProjectSteps& steps, const ProjectInfo& project,
+                                    const CloudDestination& destination)
 {
-    return Background::run([archive = steps.archive, project, destination] {
-        const std::optional<Platform::FileStamp> stamp = Platform::fileStamp(project.path);
-        return Archived {archive(project, destination), stamp};
-    });
+    return Background::run([archive = steps.archive, project, destination] { return archive(project, destination); });
 }
 
-// Still the folder that was measured or archived: the same folder (not a link put in its place)
-// with no entry added or removed at its top since.
-bool stillTheFolder(const Platform::FileStamp& now, const std::optional<Platform::FileStamp>& recorded)
-{
-    if (!now.folder)
-        return false;
-    return !recorded
-        || (now.device == recorded->device && now.inode == recorded->inode
-            && now.modifiedSeconds == recorded->modifiedSeconds
-            && now.modifiedNanoseconds == recorded->modifiedNanoseconds);
-}
-
-// The move of a project folder to the Trash, reached from the folder holding it.
-FileActions::Item projectMove(const QString& path, const std::optional<Platform::FileStamp>& recorded)
+// The move of an archived project folder to the Trash, reached from the folder holding it, only
+// while the folder is still what the zip holds.
+FileActions::Item projectMove(const QString& path, const std::optional<ArchiveFingerprint>& fingerprint)
 {
     FileActions::Item item;
     item.path = path;
-    item.check = [recorded](const Platform::FileStamp& now) { return stillTheFolder(now, recorded); };
+    item.check = Engine::unchangedSinceArchived(path, fingerprint);
     item.ifMissing = FileActions::IfMissing::changed;
+    item.whenChanged = QStringLiteral("changed since it was archived");
     const QString folder = Engine::PathNames::withoutTrailingSlashes(path);
     item.root = folder.left(qMax<qsizetype>(1, folder.lastIndexOf(QLatin1Char('/'))));
     return item;
@@ -104,6 +77,28 @@ void sortBySize(QList<ProjectInfo>& projects)
 {
     std::stable_sort(projects.begin(), projects.end(),
                      [](const ProjectInfo& a, const ProjectInfo& b) { return a.totalBytes > b.totalBytes; });
+}
+
+// At most this many projects are measured at once during a scan.
+constexpr qsizetype kProjectsMeasuredAhead = 4;
+
+// The alert after a failed archive, by what failed.
+QString archiveAlert(ArchiveResult::Failure failure, const ProjectInfo& project, const CloudDestination& destination)
+{
+    const QString failed = QStringLiteral("Archiving to ") + destination.name + QStringLiteral(" failed \u2014 ");
+    switch (failure) {
+    case ArchiveResult::Failure::unreadable:
+        return failed + QStringLiteral("Brimwick could not read all of ") + project.name
+            + QStringLiteral(". The Log names what it could not read.");
+    case ArchiveResult::Failure::changed:
+        return failed + project.name + QStringLiteral(" changed since the scan. Scan again, then archive it.");
+    case ArchiveResult::Failure::none:
+    case ArchiveResult::Failure::destination:
+        break;
+    }
+    return failed
+        + QStringLiteral("Brimwick may not have permission to write there. Grant access in Settings \u2192 Backup "
+                         "Destinations.");
 }
 
 const QString kPushFallback = QStringLiteral("Push failed \u2014 see the Log for details.");
@@ -141,18 +136,20 @@ QCoro::Task<> ProjectsStore::runProjectScan()
     const QStringList roots = co_await discovering;
     if (owner.gone())
         co_return;
-    // Nothing found leaves the earlier list as it was.
+    // Nothing found leaves the earlier list as it was. A few projects are measured ahead on the
+    // pool, but each joins the list in the order discovery gave, one row at a time, so rows of
+    // equal size keep that order.
+    QList<QFuture<ProjectInfo>> ahead;
+    qsizetype started = 0;
     QList<ProjectInfo> found;
-    for (const QString& root : roots) {
-        QFuture<Measured> measuring = measureLater(steps, root);
-        const Measured measured = co_await measuring;
+    while (found.size() < roots.size()) {
+        while (started < roots.size() && ahead.size() < kProjectsMeasuredAhead)
+            ahead.append(measureLater(steps, roots.at(started++)));
+        QFuture<ProjectInfo> measuring = ahead.takeFirst();
+        const ProjectInfo measured = co_await measuring;
         if (owner.gone())
             co_return;
-        found.append(measured.project);
-        if (measured.stamp)
-            projectStamps_.insert(root, *measured.stamp);
-        else
-            projectStamps_.remove(root);
+        found.append(measured);
         QList<ProjectInfo> shown = found;
         sortBySize(shown);
         assign(projects_, shown);
@@ -180,18 +177,17 @@ QCoro::Task<> ProjectsStore::runProjectClean(ProjectInfo project)
     logIndented(linesOf(outcomes));
     if (owner.gone())
         co_return;
-    QFuture<Measured> measuring = measureLater(steps, project.path);
-    const Measured measured = co_await measuring;
+    // Measured again, so the row carries the folders as they are now: one refused as changed
+    // since the scan goes at the next clean.
+    QFuture<ProjectInfo> measuring = measureLater(steps, project.path);
+    const ProjectInfo measured = co_await measuring;
     if (owner.gone())
         co_return;
     // The row keeps its place, also when it is now smaller than the rows below it.
     const auto row = std::find_if(projects_.begin(), projects_.end(),
                                   [&](const ProjectInfo& p) { return p.path == project.path; });
-    if (row != projects_.end()) {
-        *row = measured.project;
-        if (measured.stamp)
-            projectStamps_.insert(project.path, *measured.stamp);
-    }
+    if (row != projects_.end())
+        *row = measured;
     projectCleaning_.remove(project.path);
     emit changed();
     // Freed, but not counted as a clean-up: the notice only makes the free space be read again.
@@ -238,21 +234,22 @@ void ProjectsStore::archiveProject(const ProjectInfo& project, const CloudDestin
 QCoro::Task<> ProjectsStore::runProjectArchive(ProjectInfo project, CloudDestination destination)
 {
     const FlowOwner owner(this);
-    QFuture<Archived> archiving = archiveLater(projectSteps_, project, destination);
-    const Archived archived = co_await archiving;
-    logIndented(linesOf(archived.result.outcomes));
+    QFuture<ArchiveResult> archiving = archiveLater(projectSteps_, project, destination);
+    const ArchiveResult archived = co_await archiving;
+    logIndented(linesOf(archived.outcomes));
     if (owner.gone())
         co_return;
     projectActivity_.remove(project.path);
-    if (archived.result.zipPath) {
-        // The follow-up may move the folder to the Trash: only while it is what was zipped.
-        if (archived.stamp)
-            projectStamps_.insert(project.path, *archived.stamp);
-        archivePrompt_ = ArchivePrompt {project, destination.name, *archived.result.zipPath};
+    archiveFingerprints_.remove(project.path);
+    if (archived.zipPath) {
+        // The follow-up offers to move the folder to the Trash, which then goes only while the
+        // folder is what was zipped; never when the zip lies inside it.
+        if (!archived.insideProject && archived.fingerprint) {
+            archiveFingerprints_.insert(project.path, *archived.fingerprint);
+            archivePrompt_ = ArchivePrompt {project, destination.name, *archived.zipPath};
+        }
     } else {
-        actionAlert_ = QStringLiteral("Archiving to ") + destination.name
-            + QStringLiteral(" failed \u2014 Brimwick may not have permission to write there. Grant access in Settings "
-                             "\u2192 Backup Destinations.");
+        actionAlert_ = archiveAlert(archived.failure, project, destination);
     }
     emit changed();
 }
@@ -266,15 +263,16 @@ void ProjectsStore::trashProject(const ProjectInfo& project)
 QCoro::Task<> ProjectsStore::runProjectTrash(ProjectInfo project)
 {
     const FlowOwner owner(this);
-    const std::optional<Platform::FileStamp> recorded
-        = projectStamps_.contains(project.path) ? std::optional(projectStamps_.value(project.path)) : std::nullopt;
-    QCoro::Task<QSet<QString>> moving = trashEach({projectMove(project.path, recorded)});
+    const std::optional<ArchiveFingerprint> fingerprint = archiveFingerprints_.contains(project.path)
+        ? std::optional(archiveFingerprints_.value(project.path))
+        : std::nullopt;
+    QCoro::Task<QSet<QString>> moving = trashEach({projectMove(project.path, fingerprint)});
     const QSet<QString> moved = co_await moving;
     if (owner.gone())
         co_return;
     if (moved.contains(project.path)) {
         projects_.removeIf([&](const ProjectInfo& p) { return p.path == project.path; });
-        projectStamps_.remove(project.path);
+        archiveFingerprints_.remove(project.path);
         emit changed();
     }
     // The bytes are in the Trash, not freed: the notice only makes the free space be read again.

@@ -2,7 +2,6 @@
 
 #include "engine/clean/ProjectScan.h"
 #include "engine/projects/CloudDestination.h"
-#include "platform/FileStamp.h"
 #include "stores/ProjectSteps.h"
 
 #include <QCoro/QCoroTask>
@@ -44,8 +43,8 @@ public:
     void cleanProject(const ProjectInfo& project);
     void pushProjectToGitHub(const ProjectInfo& project);
     void archiveProject(const ProjectInfo& project, const CloudDestination& destination);
-    // Moves the project folder to the Trash, unless it is no longer the folder last measured or
-    // archived.
+    // Moves an archived project folder to the Trash, only while it is still what its last zip
+    // holds ("changed since it was archived" otherwise, and for a project not archived).
     void trashProject(const ProjectInfo& project);
     // The screen has shown the alert or asked its question.
     void clearActionAlert();
@@ -76,7 +75,7 @@ private:
     std::optional<ArchivePrompt> archivePrompt_;
     std::optional<QString> actionAlert_;
     ProjectSteps projectSteps_ = ProjectSteps::engine();
-    // Each project folder as it was when last measured or archived: a move to the Trash goes
-    // ahead only while it is still that folder.
-    QHash<QString, Platform::FileStamp> projectStamps_;
+    // What the last zip of each archived project holds: a move to the Trash goes ahead only
+    // while the folder still gives that fingerprint.
+    QHash<QString, ArchiveFingerprint> archiveFingerprints_;
 };

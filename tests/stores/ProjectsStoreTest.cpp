@@ -4,6 +4,7 @@
 #include "engine/common/Background.h"
 #include "platform/AtomicFile.h"
 #include "platform/Trash.h"
+#include "support/ArchivedAsItIs.h"
 #include "support/EventLoop.h"
 #include "support/FakeHome.h"
 #include "support/Gate.h"
@@ -13,6 +14,10 @@
 #include <QFileInfo>
 #include <QMutex>
 
+#include <cstdio>
+
+#include <algorithm>
+#include <map>
 #include <memory>
 
 namespace {
@@ -50,6 +55,8 @@ protected:
     {
         for (Gate* gate : {&discoverGate, &measureGate, &cleanGate, &pushGate, &archiveGate})
             gate->release(1000);
+        for (auto& [path, gate] : measureGates)
+            gate.release(1000);
         // The steps use this fixture: none may still run when it goes.
         Background::pool().waitForDone();
         state.reset();
@@ -66,9 +73,17 @@ protected:
                     return found;
                 },
                 [this](const QString& path) {
-                    if (holdMeasure)
-                        measureGate.wait();
+                    const int now = ++measuring;
+                    int most = mostMeasuredAtOnce;
+                    while (now > most && !mostMeasuredAtOnce.compare_exchange_weak(most, now)) {
+                    }
+                    if (holdMeasure) {
+                        const auto own = measureGates.find(path);
+                        (own == measureGates.end() ? measureGate : own->second).wait();
+                    }
                     QMutexLocker locker(&lock);
+                    --measuring;
+                    ++measuredSoFar;
                     return measured.value(path, record(path, 0));
                 },
                 [this](const ProjectInfo& project) {
@@ -120,6 +135,10 @@ protected:
     std::atomic<bool> holdDiscover = false, holdMeasure = false, holdClean = false, holdPush = false,
                       holdArchive = false;
     Gate discoverGate, measureGate, cleanGate, pushGate, archiveGate;
+    // A gate of its own for each path named here before the scan starts (the map is not changed
+    // while steps run); other paths wait on measureGate.
+    std::map<QString, Gate> measureGates;
+    std::atomic<int> measuring = 0, mostMeasuredAtOnce = 0, measuredSoFar = 0;
     PushResult pushResult;
     ArchiveResult archiveResult;
 };
@@ -141,28 +160,50 @@ TEST_F(ProjectsStoreTest, AScanThatFindsNothingLeavesTheListAsItWas)
     EXPECT_TRUE(newLines().isEmpty()) << "a scan writes nothing to the log";
 }
 
-TEST_F(ProjectsStoreTest, ARescanReplacesTheListOneMeasuredRowAtATimeInSizeOrder)
+// A few projects are measured at once, but the list grows in the order discovery gave, one row
+// per project: a project measured early waits for those found before it, and rows of equal size
+// keep that order.
+TEST_F(ProjectsStoreTest, ARescanMeasuresAFewAheadAndListsThemInTheOrderFound)
 {
     setFound({"/p/a", "/p/b"}, {record("/p/a", 10), record("/p/b", 20)});
     scanAndWait();
 
-    setFound({"/p/c", "/p/d", "/p/e", "/p/f"},
-             {record("/p/c", 5), record("/p/d", 7), record("/p/e", 7), record("/p/f", 7)});
+    const QStringList paths {"/p/c", "/p/d", "/p/e", "/p/f", "/p/g", "/p/h"};
+    setFound(paths, {record("/p/c", 5), record("/p/d", 7), record("/p/e", 7), record("/p/f", 7), record("/p/g", 9),
+                     record("/p/h", 1)});
+    for (const QString& path : paths)
+        measureGates[path];
+    QList<QStringList> published;
+    QObject::connect(store, &ProjectsStore::changed, [&] {
+        const QStringList rows = pathsOf(store->projects());
+        if (published.isEmpty() || published.last() != rows)
+            published.append(rows);
+    });
+    measuredSoFar = 0;
     holdMeasure = true;
     store->scanProjects();
     EXPECT_TRUE(store->projectsScanning());
     store->scanProjects();
+    ASSERT_TRUE(runEventsUntil([&] { return measuring == 4; }));
+
+    // Measured out of order: nothing is listed while the first found is still being measured.
+    for (const char* path : {"/p/f", "/p/e", "/p/d"})
+        measureGates.at(path).release();
+    ASSERT_TRUE(runEventsUntil([&] { return measuredSoFar == 3; }));
+    QCoreApplication::processEvents();
     EXPECT_EQ(pathsOf(store->projects()), (QStringList {"/p/b", "/p/a"})) << "not emptied first";
 
-    const QList<QStringList> expected {
-        {"/p/c"}, {"/p/d", "/p/c"}, {"/p/d", "/p/e", "/p/c"}, {"/p/d", "/p/e", "/p/f", "/p/c"}};
-    for (const QStringList& rows : expected) {
-        measureGate.release();
-        ASSERT_TRUE(runEventsUntil([&] { return store->projects().size() == rows.size(); }));
-        // Equal sizes keep the order discovery gave.
-        EXPECT_EQ(pathsOf(store->projects()), rows);
-    }
+    for (const char* path : {"/p/c", "/p/g", "/p/h"})
+        measureGates.at(path).release();
     ASSERT_TRUE(runEventsUntil([&] { return !store->projectsScanning(); }));
+    EXPECT_EQ(published, (QList<QStringList> {{"/p/b", "/p/a"},
+                                              {"/p/c"},
+                                              {"/p/d", "/p/c"},
+                                              {"/p/d", "/p/e", "/p/c"},
+                                              {"/p/d", "/p/e", "/p/f", "/p/c"},
+                                              {"/p/g", "/p/d", "/p/e", "/p/f", "/p/c"},
+                                              {"/p/g", "/p/d", "/p/e", "/p/f", "/p/c", "/p/h"}}));
+    EXPECT_EQ(mostMeasuredAtOnce, 4);
     EXPECT_EQ(discoveries, 2) << "a scan asked for while one runs does nothing";
 }
 
@@ -248,35 +289,68 @@ TEST_F(ProjectsStoreTest, ThePushBannersKeepTheNameOnOneLine)
                            QStringLiteral("\u2014 de\\nmo is on GitHub \u2014")}));
 }
 
-TEST_F(ProjectsStoreTest, AnArchiveAsksAboutTheLocalCopyOrRaisesItsFixedFailure)
+// A written archive asks about the local copy, unless the zip lies inside the project, where a move
+// of the project to the Trash would take the new archive too. A failed one raises the alert for
+// what failed: the project when part of it could not be read or it changed since the scan, the
+// destination otherwise, whatever the engine logged.
+TEST_F(ProjectsStoreTest, AnArchiveAsksAboutTheLocalCopyOrRaisesTheAlertForWhatFailed)
 {
-    setFound({"/p/demo"}, {record("/p/demo", 5)});
+    const QString demo = makeFile("code/demo/package.json", QByteArray("{}"));
+    const QString project = path("code/demo");
+    setFound({project}, {record(project, 5)});
     scanAndWait();
-    const ProjectInfo demo = store->projects()[0];
     const CloudDestination drive {"Drive", "/mnt/drive"};
-
-    archiveResult
-        = {"/mnt/drive/Brimwick Backups/demo-2024-05-01.zip", {Outcome::command(Outcome::Kind::done, "archived demo")}};
+    const QString zip = "/mnt/drive/Brimwick Backups/demo-2024-05-01.zip";
+    const auto failedWith = [](ArchiveResult::Failure why) {
+        ArchiveResult result;
+        result.outcomes = {Outcome::command(Outcome::Kind::failed, "archive demo: disk full")};
+        result.failure = why;
+        return result;
+    };
+    ArchiveResult inside = archivedAsItIs(project, project + "/Brimwick Backups/demo-2024-05-01.zip");
+    inside.insideProject = true;
+    const QString failed = QStringLiteral("Archiving to Drive failed \u2014 ");
+    const struct {
+        const char* name;
+        ArchiveResult result;
+        bool asks;
+        std::optional<QString> alert;
+    } cases[] = {
+        {"written", archivedAsItIs(project, zip, {Outcome::command(Outcome::Kind::done, "archived demo")}), true,
+         std::nullopt},
+        {"written inside the project", inside, false, std::nullopt},
+        {"destination", failedWith(ArchiveResult::Failure::destination), false,
+         failed
+             + QStringLiteral("Brimwick may not have permission to write there. Grant access in Settings \u2192 "
+                              "Backup Destinations.")},
+        {"unreadable", failedWith(ArchiveResult::Failure::unreadable), false,
+         failed + "Brimwick could not read all of demo. The Log names what it could not read."},
+        {"changed", failedWith(ArchiveResult::Failure::changed), false,
+         failed + "demo changed since the scan. Scan again, then archive it."},
+    };
     holdArchive = true;
-    store->archiveProject(demo, drive);
-    EXPECT_EQ(store->projectActivity().value("/p/demo"), QStringLiteral("Archiving\u2026"));
-    archiveGate.release();
-    ASSERT_TRUE(runEventsUntil([&] { return store->archivePrompt().has_value(); }));
-    EXPECT_EQ(store->archivePrompt()->zipPath, "/mnt/drive/Brimwick Backups/demo-2024-05-01.zip");
-    EXPECT_EQ(store->archivePrompt()->destinationName, "Drive");
-    EXPECT_EQ(store->archivePrompt()->project.path, "/p/demo");
-    EXPECT_EQ(store->actionAlert(), std::nullopt);
-    EXPECT_EQ(newLines(),
-              (QStringList {QStringLiteral("\u2014 Archiving demo to Drive \u2014"), "    [done] archived demo"}));
-
-    archiveResult = {std::nullopt, {Outcome::command(Outcome::Kind::failed, "archive demo: zip error: disk full")}};
-    store->archiveProject(demo, drive);
-    archiveGate.release();
-    ASSERT_TRUE(runEventsUntil([&] { return store->actionAlert().has_value(); }));
-    EXPECT_EQ(*store->actionAlert(),
-              QStringLiteral("Archiving to Drive failed \u2014 Brimwick may not have permission to write there. Grant "
-                             "access in Settings \u2192 Backup Destinations."));
-    EXPECT_TRUE(store->projectActivity().isEmpty());
+    for (const auto& c : cases) {
+        store->clearArchivePrompt();
+        store->clearActionAlert();
+        archiveResult = c.result;
+        logged = ActivityLog::shared().lines().size();
+        store->archiveProject(store->projects()[0], drive);
+        EXPECT_EQ(store->projectActivity().value(project), QStringLiteral("Archiving\u2026")) << c.name;
+        archiveGate.release();
+        ASSERT_TRUE(runEventsUntil([&] { return store->projectActivity().isEmpty(); })) << c.name;
+        EXPECT_EQ(store->archivePrompt().has_value(), c.asks) << c.name;
+        EXPECT_EQ(store->actionAlert(), c.alert) << c.name;
+        QStringList lines {QStringLiteral("\u2014 Archiving demo to Drive \u2014")};
+        for (const QString& line : linesOf(c.result.outcomes))
+            lines.append("    " + line);
+        EXPECT_EQ(newLines(), lines) << c.name;
+        if (c.asks) {
+            EXPECT_EQ(store->archivePrompt()->zipPath, zip);
+            EXPECT_EQ(store->archivePrompt()->destinationName, "Drive");
+            EXPECT_EQ(store->archivePrompt()->project.path, project);
+        }
+    }
+    EXPECT_TRUE(QFileInfo::exists(demo));
 }
 
 TEST_F(ProjectsStoreTest, APushAndAnArchiveOfOneProjectExcludeEachOther)
@@ -310,87 +384,72 @@ TEST_F(ProjectsStoreTest, APushAndAnArchiveOfOneProjectExcludeEachOther)
     EXPECT_EQ(archives, 2);
 }
 
-// Moves to the Trash with the real Trash: a refusal keeps the row, a folder that is no longer
-// the one measured (a link put in its place, an entry added) stays where it is.
-TEST_F(ProjectsStoreTest, MovingAProjectToTheTrash)
+// A move to the Trash follows an archive and goes only while the folder is still what the zip
+// holds. With the real Trash, every line byte for byte: moved, refused by the system, a link put
+// in its place, a file saved one level down as editors save (a new file renamed over the old),
+// gone, and a project never archived. A refused move keeps its row and its folder.
+TEST_F(ProjectsStoreTest, AnArchivedProjectGoesToTheTrashOnlyAsItWasZipped)
 {
     const QString outside = makeFile("outside/keep.txt", QByteArray("keep"));
-    for (const char* name : {"moved", "refused", "relinked", "grown"}) {
+    const char* const names[] = {"moved", "refused", "relinked", "edited", "gone", "unarchived"};
+    QStringList paths;
+    for (const char* name : names) {
         makeFile(QStringLiteral("code/") + name + "/package.json", QByteArray("{}"));
+        makeFile(QStringLiteral("code/") + name + "/src/main.c", QByteArray("int main;"));
+        paths.append(path(QStringLiteral("code/") + name));
     }
-    const QStringList paths {path("code/moved"), path("code/refused"), path("code/relinked"), path("code/grown")};
-    setFound(paths, {record(paths[0], 4), record(paths[1], 3), record(paths[2], 2), record(paths[3], 1)});
+    const auto at = [&](const char* name) { return path(QStringLiteral("code/") + name); };
+    setFound(paths);
     scanAndWait();
     const qint64 freedBefore = state->cleanedAllTime();
-
-    Platform::setUntrashableForTesting({paths[1]});
-    ASSERT_TRUE(QDir(paths[2]).removeRecursively());
-    ASSERT_TRUE(QFile::link(path("outside"), paths[2]));
-    makeFile("code/grown/new.txt", QByteArray("x"));
-
-    const struct {
-        QString path;
-        bool moves;
-    } cases[] = {{paths[0], true}, {paths[1], false}, {paths[2], false}, {paths[3], false}};
-    for (const auto& c : cases) {
-        const qsizetype rows = store->projects().size();
-        logged = ActivityLog::shared().lines().size();
-        const ProjectInfo project = record(c.path, 0);
-        store->trashProject(project);
-        ASSERT_TRUE(runEventsUntil([&] { return newLines().size() == 2; })) << c.path.toStdString();
-        EXPECT_EQ(newLines()[0], QStringLiteral("\u2014 Moving ") + project.name + QStringLiteral(" to Trash \u2014"));
-        EXPECT_TRUE(newLines()[1].startsWith(c.moves ? "    [trash] " : "    [fail] ")) << newLines()[1].toStdString();
-        runEventsUntil([] { return false; }, 50);
-        EXPECT_EQ(store->projects().size(), c.moves ? rows - 1 : rows);
-        EXPECT_EQ(QFileInfo::exists(c.path), !c.moves);
+    for (const char* name : names) {
+        if (QByteArrayView(name) == "unarchived")
+            continue;
+        store->clearArchivePrompt();
+        archiveResult = archivedAsItIs(at(name), "/mnt/drive/Brimwick Backups/" + QString::fromLatin1(name) + ".zip");
+        store->archiveProject(record(at(name), 0), {"Drive", "/mnt/drive"});
+        ASSERT_TRUE(runEventsUntil([&] { return store->archivePrompt().has_value(); })) << name;
     }
-    EXPECT_TRUE(QFileInfo::exists(outside));
-    EXPECT_TRUE(QFileInfo::exists(path("code/grown/new.txt")));
-    EXPECT_EQ(state->cleanedAllTime(), freedBefore);
-    EXPECT_EQ(state->cleanUps(), 0);
-}
 
-// Every line a move of a project to the Trash writes, byte for byte, after a scan or after an
-// archive: the banner and the one indented line of the folder (moved, refused by the system,
-// replaced by a link, changed at its top, gone).
-TEST_F(ProjectsStoreTest, TheTrashLogShowsTheBannerAndTheFoldersIndentedLine)
-{
-    for (const char* name : {"moved", "archived", "refused", "relinked", "grown", "gone"})
-        makeFile(QStringLiteral("code/") + name + "/package.json", QByteArray("{}"));
-    makeFile("outside/keep.txt", QByteArray("keep"));
-    const auto at = [&](const char* name) { return path(QStringLiteral("code/") + name); };
-    setFound({at("moved"), at("archived"), at("refused"), at("relinked"), at("grown"), at("gone")});
-    scanAndWait();
-
-    archiveResult = {"/mnt/drive/Brimwick Backups/archived.zip", {Outcome::command(Outcome::Kind::done, "archived")}};
-    store->archiveProject(record(at("archived"), 0), {"Drive", "/mnt/drive"});
-    ASSERT_TRUE(runEventsUntil([&] { return store->archivePrompt().has_value(); }));
     Platform::setUntrashableForTesting({at("refused")});
     ASSERT_TRUE(QDir(at("relinked")).removeRecursively());
     ASSERT_TRUE(QFile::link(path("outside"), at("relinked")));
-    makeFile("code/grown/new.txt", QByteArray("x"));
+    makeFile("code/edited/src/main.c.new", QByteArray("int main(void);"));
+    ASSERT_EQ(std::rename(QFile::encodeName(at("edited") + "/src/main.c.new").constData(),
+                          QFile::encodeName(at("edited") + "/src/main.c").constData()),
+              0);
     ASSERT_TRUE(QDir(at("gone")).removeRecursively());
 
+    const QString changed = QStringLiteral(" \u2014 changed since it was archived");
     const struct {
         const char* name;
         QString line;
     } cases[] = {
         {"moved", "    [trash] ~/code/moved"},
-        {"archived", "    [trash] ~/code/archived"},
         {"refused", QStringLiteral("    [fail] ~/code/refused \u2014 Operation not permitted")},
-        {"relinked", QStringLiteral("    [fail] ~/code/relinked \u2014 changed since the scan")},
-        {"grown", QStringLiteral("    [fail] ~/code/grown \u2014 changed since the scan")},
-        {"gone", QStringLiteral("    [fail] ~/code/gone \u2014 changed since the scan")},
+        {"relinked", "    [fail] ~/code/relinked" + changed},
+        {"edited", "    [fail] ~/code/edited" + changed},
+        {"gone", "    [fail] ~/code/gone" + changed},
+        {"unarchived", "    [fail] ~/code/unarchived" + changed},
     };
     for (const auto& c : cases) {
+        const qsizetype rows = store->projects().size();
+        const bool moves = c.line.startsWith("    [trash] ");
         logged = ActivityLog::shared().lines().size();
         store->trashProject(record(at(c.name), 0));
         ASSERT_TRUE(runEventsUntil([&] { return newLines().size() == 2; })) << c.name;
         EXPECT_EQ(
             newLines(),
             (QStringList {QStringLiteral("\u2014 Moving ") + c.name + QStringLiteral(" to Trash \u2014"), c.line}));
+        ASSERT_TRUE(runEventsUntil([&] { return store->projects().size() == (moves ? rows - 1 : rows); })) << c.name;
+        if (QByteArrayView(c.name) != "gone") {
+            EXPECT_EQ(QFileInfo::exists(at(c.name)), !moves) << c.name;
+        }
     }
-    EXPECT_TRUE(QFileInfo::exists(path("outside/keep.txt")));
+    EXPECT_EQ(QFile(outside).size(), 4);
+    EXPECT_TRUE(QFileInfo::exists(at("edited") + "/src/main.c"));
+    EXPECT_EQ(state->cleanedAllTime(), freedBefore);
+    EXPECT_EQ(state->cleanUps(), 0);
 }
 
 // Every line a deletion of a project's build output writes, byte for byte, with the engine's own
@@ -419,4 +478,40 @@ TEST_F(ProjectBuildOutput, TheCleanLogShowsTheBannerAndEachFoldersIndentedLine)
                             QStringLiteral("    [fail] ~/code/app/build \u2014 Operation not permitted"),
                             QStringLiteral("    [fail] ~/code/app/.dart_tool \u2014 No such file or directory")}));
     EXPECT_TRUE(QFileInfo::exists(path("code/app/build/out.bin")));
+}
+
+// A build folder deleted and made again since the scan is not the folder measured: the first
+// clean refuses it, the measure that follows every clean records it as it is now, and the next
+// clean deletes it. The sources beside it stay.
+TEST_F(ProjectBuildOutput, ABuildFolderRebuiltSinceTheScanGoesAtTheNextClean)
+{
+    const QString source = makeFile("code/app/src/main.c", QByteArray("int main;"));
+    makeFile("code/app/package.json", QByteArray("{}"));
+    makeFile("code/app/build/out.o", 100'000);
+    ProjectsStore store;
+    store.scanProjects();
+    ASSERT_TRUE(runEventsUntil([&] { return !store.projectsScanning(); }));
+    ASSERT_EQ(store.projects().size(), 1);
+
+    // Made beside the old folder before that goes, as build tools do, so it has an inode of its own.
+    makeFile("code/app/build.new/out.o", 200'000);
+    ASSERT_TRUE(QDir(path("code/app/build")).removeRecursively());
+    ASSERT_TRUE(QDir(path("code/app")).rename("build.new", "build"));
+    const struct {
+        QString line;
+        bool buildStays;
+    } clicks[] = {
+        {QStringLiteral("    [fail] ~/code/app/build \u2014 changed since the scan"), true},
+        {"    [done] ~/code/app/build", false},
+    };
+    for (const auto& click : clicks) {
+        const qsizetype start = ActivityLog::shared().lines().size();
+        store.cleanProject(store.projects().first());
+        ASSERT_TRUE(runEventsUntil([&] { return store.projectCleaning().isEmpty(); }));
+        EXPECT_EQ(ActivityLog::shared().lines().mid(start),
+                  (QStringList {QStringLiteral("\u2014 Cleaning project app \u2014"), click.line}));
+        EXPECT_EQ(QFileInfo::exists(path("code/app/build/out.o")), click.buildStays);
+        EXPECT_EQ(store.projects().first().artifacts.isEmpty(), !click.buildStays);
+    }
+    EXPECT_TRUE(QFileInfo::exists(source));
 }

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,4 +56,20 @@ ChildOutcome runInChild(const std::function<std::optional<QByteArray>()>& body)
     outcome.exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     outcome.skipped = WIFEXITED(status) && WEXITSTATUS(status) == skipStatus;
     return outcome;
+}
+
+ChildOutcome runWithMounts(const QList<ChildMount>& mounts, const std::function<std::optional<QByteArray>()>& body)
+{
+    return runInChild([&]() -> std::optional<QByteArray> {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return std::nullopt;
+        for (const ChildMount& m : mounts) {
+            const int made = m.type.isEmpty()
+                ? ::mount(m.source.constData(), m.target.constData(), nullptr, MS_BIND, nullptr)
+                : ::mount("none", m.target.constData(), m.type.constData(), 0, nullptr);
+            if (made != 0)
+                return std::nullopt;
+        }
+        return body();
+    });
 }

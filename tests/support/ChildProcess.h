@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 
 #include <functional>
 #include <optional>
@@ -17,3 +18,16 @@ struct ChildOutcome {
 // `body` returns its report, or nothing when what it needs is not permitted (the outcome is
 // then `skipped`).
 ChildOutcome runInChild(const std::function<std::optional<QByteArray>()>& body);
+
+// A mount made in a child's own mount table: the folder `source` bound at `target`, or, with a
+// `type` ("tmpfs"), a new file system of that type mounted there. Paths as the system spells them.
+struct ChildMount {
+    QByteArray target;
+    QByteArray source;
+    QByteArray type;
+};
+
+// Runs `body` in a child with a private mount table in which `mounts` are made, in order; they
+// vanish with the child and never reach the machine. Skipped where the machine allows no private
+// mount table or mount (a chroot, a container without the right).
+ChildOutcome runWithMounts(const QList<ChildMount>& mounts, const std::function<std::optional<QByteArray>()>& body);

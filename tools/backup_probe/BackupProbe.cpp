@@ -8,6 +8,7 @@
 #include "engine/projects/Archive.h"
 #include "engine/projects/GitHubAuth.h"
 #include "engine/projects/ProjectActions.h"
+#include "platform/FileStamp.h"
 #include "platform/SecretStore.h"
 #include "support/MemorySecretStore.h"
 
@@ -95,6 +96,8 @@ int archive(const QString& folder, const QString& destination)
     ProjectInfo project;
     project.path = info.absoluteFilePath();
     project.name = info.fileName();
+    // The folder as it is now stands for the one a scan would have measured.
+    project.stamp = Platform::fileStamp(project.path);
     const ArchiveResult result = Engine::archiveProject(project, destinationAt(destination));
     for (const QString& line : linesOf(result.outcomes))
         printLine(line);

@@ -2,6 +2,7 @@
 
 #include "engine/common/Outcome.h"
 #include "models/CleanupTask.h"
+#include "platform/FolderSearch.h"
 #include "platform/ToolRunner.h"
 
 #include <QByteArray>
@@ -23,12 +24,15 @@ using Platform::ToolResult;
 // Runs a tool through the platform's tool runner (Platform::runTool).
 ToolResult run(const QStringList& arguments, const RunOptions& options = {});
 
-// Disk usage in bytes of the paths that exist, from one `du -sk`; 0 without running anything
-// when none exists. A path that is a symbolic link counts as absent, as it does for cleaning.
+// Disk usage in bytes of the paths that exist, counted in this process as one `du -sk` over
+// them counts it (a file reached from two of them once), but only what a deletion could reach:
+// every mount point below a path (a bind mount of the same file system included) is left out
+// with what lies beyond it. A path that is a symbolic link counts as absent, as it does for
+// cleaning.
 qint64 size(const QStringList& paths);
-// The records of the same `du` one path at a time, in the order of `paths`: they add up to
-// what size() gives for the list. A path size() leaves out measures 0, and so does one that an
-// earlier path of the list already counted (du counts a folder or a hard-linked file once).
+// The same count one path at a time, in the order of `paths`, as `du` writes its records: they
+// add up to what size() gives for the list. A path size() leaves out measures 0, and so does one
+// that an earlier path of the list already counted (a folder or a hard-linked file counts once).
 QList<qint64> sizeOfEach(const QStringList& paths);
 // The folders named like one of `dirNames` (find patterns) below `root`, not looking inside a
 // match, in the order `find` gives; never through a link, never on another mount. Only exact
@@ -36,13 +40,20 @@ QList<qint64> sizeOfEach(const QStringList& paths);
 QStringList findDirectories(const QString& root, const QStringList& dirNames);
 // The same for several roots (none inside another): the folders of each existing root in turn.
 QStringList findDirectories(const QStringList& roots, const QStringList& dirNames);
+// The rule findDirectories searches by, for a walk of its own: folders named like one of
+// `dirNames` are taken; installed dependencies (node_modules) are passed over unless named.
+Platform::FolderWanted searchRule(const QStringList& dirNames);
+// A folder such a walk took, as findDirectories returns it: nothing unless its path is exact
+// text, and never the user's Gradle home.
+std::optional<QString> foundFolder(const QByteArray& path);
 // For each entry of `root` not named in `exclude`, each `root/entry/subpath` that is a folder
 // reached through real folders only: no component below `root` is a symbolic link.
 QStringList sweepTargets(const QString& root, const QStringList& subpaths, const QStringList& exclude);
 // Every entry of `parent` but its newest version: the folder with the highest name in numeric
 // order. Empty when `parent` has fewer than two entries or no folder.
 QStringList allButNewestDirs(const QString& parent);
-// The bytes a catalog task would free now.
+// The bytes a catalog task would free now. A task folder that is itself a mount point counts
+// nothing: the clean skips it.
 qint64 scanSize(const CleanupTask& task);
 // Capacity of the volume holding the home folder; 0 when it cannot be read. Free is what the
 // user may still write, used what files take as `df` counts it (the system's reserve is neither).

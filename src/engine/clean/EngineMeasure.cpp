@@ -3,44 +3,24 @@
 #include "engine/common/PathNames.h"
 #include "engine/projects/ProjectDiscovery.h"
 
+#include "platform/DiskUsage.h"
 #include "platform/FileStamp.h"
 #include "platform/FolderEntries.h"
 #include "platform/FolderSearch.h"
 #include "platform/Home.h"
+#include "platform/OpenFolder.h"
 #include "platform/Volume.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
 #include <algorithm>
-#include <limits>
 
 // Measuring: sizes with `du`, folder searches with `find`, and the folder choices of the
 // catalog's task kinds.
 namespace Engine {
 
 namespace {
-
-// The first non-empty tab-separated field of a `du` record as a signed decimal count.
-std::optional<qint64> blocksOf(const QByteArray& record)
-{
-    const QList<QByteArray> fields = record.split('\t');
-    const auto first = std::find_if(fields.begin(), fields.end(), [](const QByteArray& f) { return !f.isEmpty(); });
-    if (first == fields.end())
-        return std::nullopt;
-    const QByteArray& field = *first;
-    const qsizetype digitsFrom = field.startsWith('+') || field.startsWith('-') ? 1 : 0;
-    if (digitsFrom == field.size())
-        return std::nullopt;
-    for (qsizetype i = digitsFrom; i < field.size(); ++i) {
-        if (field.at(i) < '0' || field.at(i) > '9')
-            return std::nullopt;
-    }
-    bool ok = false;
-    const qint64 value = field.toLongLong(&ok);
-    return ok ? std::optional(value) : std::nullopt;
-}
 
 // Whether something stands at the path that can be measured or emptied: a symbolic link
 // counts as absent, wherever it points, since nothing is ever deleted through one.
@@ -63,77 +43,72 @@ bool realFolderBelow(const QString& base, const QString& relative)
     return true;
 }
 
-} // namespace
-
-qint64 size(const QStringList& paths)
+// The folders of a task a clean can reach: one that is itself a mount point (another file system,
+// or a bind mount of one, put where the task's folder was) is skipped by the clean, so it frees
+// nothing.
+QStringList withoutMountPoints(const QStringList& folders)
 {
-    QStringList existing;
-    for (const QString& path : paths) {
-        if (presentUnlinked(path))
-            existing.append(path);
+    QStringList reachable;
+    for (const QString& folder : folders) {
+        const QString trimmed = PathNames::withoutTrailingSlashes(folder);
+        const qsizetype slash = trimmed.lastIndexOf(QLatin1Char('/'));
+        const QString parent = slash <= 0 ? QStringLiteral("/") : trimmed.left(slash);
+        if (!Platform::OpenFolder::open(parent).isMountPoint(QFile::encodeName(trimmed.mid(slash + 1))))
+            reachable.append(folder);
     }
-    if (existing.isEmpty())
-        return 0;
-    // du's exit status is ignored: it is not 0 when one folder was unreadable, and the
-    // readable ones still count. Records end with NUL, which no path can hold: a line feed in
-    // a folder's name cannot start a forged record.
-    const ToolOutput output = Platform::runToolStandardOutput(
-        QStringList {QStringLiteral("du"), QStringLiteral("-0"), QStringLiteral("-sk")} + existing);
-    qint64 total = 0;
-    for (const QByteArray& record : output.bytes.split('\0')) {
-        const auto blocks = blocksOf(record);
-        qint64 bytes = 0;
-        // A count beyond what 64 bits hold in bytes is no measurement; a sum beyond it stops there.
-        if (!blocks || __builtin_mul_overflow(*blocks, qint64(1024), &bytes))
-            continue;
-        if (__builtin_add_overflow(total, bytes, &total))
-            total = bytes > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-    }
-    return total;
+    return reachable;
 }
 
-QList<qint64> sizeOfEach(const QStringList& paths)
-{
-    QList<qint64> sizes(paths.size(), 0);
-    QHash<QByteArray, qsizetype> indexOf;
-    QStringList existing;
-    for (qsizetype at = 0; at < paths.size(); ++at) {
-        const QByteArray name = QFile::encodeName(paths.at(at));
-        if (presentUnlinked(paths.at(at)) && !indexOf.contains(name)) {
-            indexOf.insert(name, at);
-            existing.append(paths.at(at));
-        }
-    }
-    if (existing.isEmpty())
-        return sizes;
-    // Each record names its path after a tab and ends in NUL, which no path holds: a path that
-    // vanished before `du` reached it leaves no record and moves no size onto another path.
-    const ToolOutput output = Platform::runToolStandardOutput(
-        QStringList {QStringLiteral("du"), QStringLiteral("-0"), QStringLiteral("-sk"), QStringLiteral("--")}
-        + existing);
-    for (const QByteArray& record : output.bytes.split('\0')) {
-        const qsizetype tab = record.indexOf('\t');
-        const auto at = tab < 0 ? indexOf.cend() : indexOf.constFind(record.mid(tab + 1));
-        const auto blocks = at == indexOf.cend() ? std::nullopt : blocksOf(record.left(tab));
-        qint64 bytes = 0;
-        if (blocks && !__builtin_mul_overflow(*blocks, qint64(1024), &bytes))
-            sizes[*at] = bytes;
-    }
-    return sizes;
-}
-
-// What a clean would free from these folders: their size less the folders' own blocks, which
-// stay behind (an empty folder takes a block on most Linux file systems and would otherwise
-// always show as something to clean).
+// What a clean of these folders' contents would free: their size less the folders' own blocks,
+// which stay behind (an empty folder takes a block on most Linux file systems and would
+// otherwise always show as something to clean).
 qint64 contentsSize(const QStringList& folders)
 {
+    const QStringList reachable = withoutMountPoints(folders);
     qint64 own = 0;
-    for (const QString& folder : folders) {
+    for (const QString& folder : reachable) {
         const std::optional<Platform::FileStamp> stamp = Platform::fileStamp(folder);
         if (stamp && stamp->folder)
             own += stamp->allocatedBytes;
     }
-    return std::max<qint64>(0, size(folders) - own);
+    return std::max<qint64>(0, size(reachable) - own);
+}
+
+// What deleting these folders whole would free.
+qint64 foldersSize(const QStringList& folders)
+{
+    return size(withoutMountPoints(folders));
+}
+
+} // namespace
+
+qint64 size(const QStringList& paths)
+{
+    // Counted in this process, as a deletion would reach it: another mount below a path (a bind
+    // mount of the same file system included) is left out, since no clean ever enters one.
+    QList<QByteArray> existing;
+    for (const QString& path : paths) {
+        if (presentUnlinked(path))
+            existing.append(QFile::encodeName(path));
+    }
+    return existing.isEmpty() ? 0 : Platform::diskUsage(existing);
+}
+
+QList<qint64> sizeOfEach(const QStringList& paths)
+{
+    QList<QByteArray> existing;
+    QList<qsizetype> at;
+    for (qsizetype index = 0; index < paths.size(); ++index) {
+        if (presentUnlinked(paths.at(index))) {
+            existing.append(QFile::encodeName(paths.at(index)));
+            at.append(index);
+        }
+    }
+    QList<qint64> sizes(paths.size(), 0);
+    const QList<qint64> measured = existing.isEmpty() ? QList<qint64>() : Platform::diskUsageOfEach(existing);
+    for (qsizetype index = 0; index < measured.size(); ++index)
+        sizes[at.at(index)] = measured.at(index);
+    return sizes;
 }
 
 QStringList findDirectories(const QString& root, const QStringList& dirNames)
@@ -141,15 +116,13 @@ QStringList findDirectories(const QString& root, const QStringList& dirNames)
     return findDirectories(QStringList {root}, dirNames);
 }
 
-QStringList findDirectories(const QStringList& roots, const QStringList& dirNames)
+Platform::FolderWanted searchRule(const QStringList& dirNames)
 {
-    if (dirNames.isEmpty())
-        return {};
     // Installed dependencies hold build folders of their own (compiled add-ons among them);
     // deleting those breaks the packages, so they are searched only when asked for by name.
     const QString dependencies = QStringLiteral("node_modules");
     const bool passDependencies = !dirNames.contains(dependencies);
-    const auto verdict = [&](QByteArrayView name) {
+    return [dirNames, dependencies, passDependencies](QByteArrayView name) {
         const auto decoded = Platform::decodeFileName(name);
         if (!decoded)
             return Platform::FolderVerdict::enter;
@@ -158,18 +131,32 @@ QStringList findDirectories(const QStringList& roots, const QStringList& dirName
         return PathNames::matchesAny(*decoded, dirNames) ? Platform::FolderVerdict::take
                                                          : Platform::FolderVerdict::enter;
     };
-    // Searched in this process: a scan of many projects would otherwise start a `find` for each
-    // besides its `du`s. A root is never a match itself (a project folder may well be named
-    // "build"), and no other mount is entered, since what is found here may be deleted. A path
-    // is used only when its text is exact.
-    const QString gradleHome = Platform::homeFolder() + QStringLiteral("/.gradle");
+}
+
+std::optional<QString> foundFolder(const QByteArray& path)
+{
+    // What is found may be deleted: a path is used only when its text is exact.
+    const auto decoded = Platform::decodeFileName(path);
+    if (!decoded || !decoded->startsWith(QLatin1Char('/'))
+        || *decoded == Platform::homeFolder() + QStringLiteral("/.gradle"))
+        return std::nullopt;
+    return decoded;
+}
+
+QStringList findDirectories(const QStringList& roots, const QStringList& dirNames)
+{
+    if (dirNames.isEmpty())
+        return {};
+    // Searched in this process: a scan of many projects would otherwise start a `find` for each.
+    // A root is never a match itself (a project folder may well be named "build"), and no other
+    // mount is entered, since what is found here may be deleted.
+    const Platform::FolderWanted rule = searchRule(dirNames);
     QStringList found;
     for (const QString& root : roots) {
         if (!QFileInfo::exists(root))
             continue;
-        for (const QByteArray& bytes : Platform::findFolders(root, verdict)) {
-            const auto path = Platform::decodeFileName(bytes);
-            if (path && path->startsWith(QLatin1Char('/')) && *path != gradleHome)
+        for (const QByteArray& bytes : Platform::findFolders(root, rule)) {
+            if (const std::optional<QString> path = foundFolder(bytes))
                 found.append(*path);
         }
     }
@@ -228,13 +215,13 @@ qint64 scanSize(const CleanupTask& task)
             if constexpr (std::is_same_v<Kind, TaskKind::DirectoryContents>)
                 return contentsSize(kind.paths);
             else if constexpr (std::is_same_v<Kind, TaskKind::FindAndRemove>)
-                return size(findDirectories(kind.root, kind.dirNames));
+                return foldersSize(findDirectories(kind.root, kind.dirNames));
             else if constexpr (std::is_same_v<Kind, TaskKind::Commands>)
                 return contentsSize(kind.scanPaths);
             else if constexpr (std::is_same_v<Kind, TaskKind::AllButNewest>)
-                return size(allButNewestDirs(kind.parent));
+                return foldersSize(allButNewestDirs(kind.parent));
             else if constexpr (std::is_same_v<Kind, TaskKind::ProjectSweep>)
-                return size(findDirectories(discoverProjectRoots(false), kind.dirNames));
+                return foldersSize(findDirectories(discoverProjectRoots(false), kind.dirNames));
             else
                 return contentsSize(sweepTargets(kind.root, kind.subpaths, kind.exclude));
         },

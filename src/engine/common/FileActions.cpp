@@ -39,6 +39,12 @@ Outcome failedWith(const QString& path, int error)
     return Outcome::failed(path, QStringLiteral(" \u2014 ") + qt_error_string(error));
 }
 
+// The entry is not the one the user was shown.
+Outcome changed(const Item& item)
+{
+    return Outcome::failed(item.path, item.whenChanged.isEmpty() ? kChanged : QStringLiteral(" \u2014 ") + item.whenChanged);
+}
+
 Outcome nothingToRemove(const QString& folder)
 {
     return Outcome::skipped(folder, QStringLiteral(" (nothing to remove)"));
@@ -92,12 +98,12 @@ private:
             case IfMissing::passedOver:
                 return std::nullopt;
             case IfMissing::changed:
-                return Outcome::failed(item.path, kChanged);
+                return changed(item);
             }
         }
         // A link or a file where a folder was: not the way the path was shown.
         if (error == ELOOP || error == ENOTDIR)
-            return Outcome::failed(item.path, kChanged);
+            return changed(item);
         return failedWith(item.path, error);
     }
 
@@ -145,7 +151,7 @@ private:
         if (!stamp)
             return unreached(item, errno);
         if (item.check && !item.check(*stamp))
-            return Outcome::failed(item.path, kChanged);
+            return changed(item);
         if (item.action == Action::emptyFolder && !stamp->folder)
             return nothingToRemove(item.path);
         if (parent->isMountPoint(name)) {

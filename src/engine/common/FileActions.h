@@ -37,7 +37,8 @@
 //                                                    unreadable, a link or not a folder
 //   "[skip] P is a mount point"                      a folder to empty that is a mount point
 //   "[fail] P — changed since the scan"              the check refused the entry, or a folder on
-//                                                    the way is no longer a folder
+//                                                    the way is no longer a folder (the item
+//                                                    may say it in its own words)
 //   "[fail] P — holds a mounted file system; nothing was moved"
 //   "[fail] P — Device or resource busy"             a mount point to move or delete
 //   "[fail] P — E"                                   the system refused; E in its words
@@ -75,6 +76,9 @@ struct Item {
     // when it is `path` itself. It differs from `path` when the path was shown through a link
     // that the caller resolved (a folder linked inside ~/Library, say).
     QString reach;
+    // What the line says after the dash when the entry is no longer the one shown (the check
+    // refused it, or a folder on the way changed); "changed since the scan" when empty.
+    QString whenChanged;
 };
 
 // The root and reach of `path` through its parent folder's real path, resolved now: the walk

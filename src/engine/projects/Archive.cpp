@@ -6,7 +6,10 @@
 #include "engine/common/PathNames.h"
 #include "platform/AtomicFile.h"
 #include "platform/Deletion.h"
+#include "platform/FolderReader.h"
 #include "platform/NewFiles.h"
+
+#include <QFile>
 
 namespace Engine {
 
@@ -24,18 +27,29 @@ Outcome failure(const ProjectInfo& project, const QString& reason)
                             QStringLiteral("archive ") + shownName(project) + QStringLiteral(": ") + reason);
 }
 
-// The zip tool's own folder goes once the zip has its name (or has failed); one that stays is
-// said, though the archive stands or fails on its own.
+ArchiveResult failed(ArchiveResult::Failure why, QList<Outcome> outcomes)
+{
+    ArchiveResult result;
+    result.outcomes = std::move(outcomes);
+    result.failure = why;
+    return result;
+}
+
+// The scratch folder goes once the zip has its name (or has failed); one that stays is said,
+// though the archive stands or fails on its own.
 void removeScratch(const QString& scratch, QList<Outcome>& outcomes)
 {
     if (const QString error = Platform::removeItem(scratch); !error.isEmpty())
         outcomes.append(Outcome::failed(scratch, QStringLiteral(" \u2014 ") + error));
 }
 
-QString lastNonEmptyLine(const QString& output)
+// "could not read ~/code/app/key.pem (and 2 more)"
+QString unreadableReason(const Platform::FolderZip& zip)
 {
-    const QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return lines.isEmpty() ? QString() : lines.last();
+    QString reason = QStringLiteral("could not read ") + displayPath(QFile::decodeName(zip.firstUnreadable));
+    if (zip.moreUnreadable > 0)
+        reason += QStringLiteral(" (and ") + QString::number(zip.moreUnreadable) + QStringLiteral(" more)");
+    return reason;
 }
 
 // NAME-DATE.zip, then NAME-DATE-2.zip, ...
@@ -66,32 +80,43 @@ std::optional<QString> claimName(const QString& written, const QString& folder, 
 
 ArchiveResult archiveProject(const ProjectInfo& project, const CloudDestination& destination, const QDateTime& now)
 {
+    using Failure = ArchiveResult::Failure;
+    if (!project.stamp || !project.stamp->folder)
+        return failed(Failure::changed, {failure(project, QStringLiteral("changed since the scan"))});
     const QString folder = destination.path + QLatin1Char('/') + backupFolderName;
     if (const QString error = Platform::makeFolderIn(destination.path, backupFolderName); !error.isEmpty())
-        return {std::nullopt, {failure(project, error)}};
-    // The zip tool adds to an archive already at its output path, so it writes a fresh name in a
-    // folder of its own; the day's earlier archives are never touched, also when it fails.
+        return failed(Failure::destination, {failure(project, error)});
+    // The zip is written as a fresh name in a folder of its own, so the day's earlier archives
+    // are never touched, also when it fails.
     const Platform::TemporaryFolder scratch = Platform::makeTemporaryFolder(folder, QStringLiteral(".brimwick-"));
     if (!scratch.path)
-        return {std::nullopt, {failure(project, scratch.error)}};
+        return failed(Failure::destination, {failure(project, scratch.error)});
     const QString written = *scratch.path + QStringLiteral("/archive.zip");
 
-    const QString projectFolder = PathNames::withoutTrailingSlashes(project.path);
-    const QString parent = projectFolder.left(projectFolder.lastIndexOf(QLatin1Char('/')));
-    const QString name = PathNames::lastComponent(projectFolder);
-    RunOptions options;
-    options.workingFolder = parent.isEmpty() ? QStringLiteral("/") : parent;
-    // "./NAME": a name beginning with "-" stays a name. -y stores a link as a link: one leading to
-    // "/" must not put the whole disk into the zip.
-    const ToolResult zipped = run({QStringLiteral("zip"), QStringLiteral("-r"), QStringLiteral("-q"),
-                                   QStringLiteral("-y"), written, QStringLiteral("./") + name},
-                                  options);
-    if (zipped.status != 0) {
-        const QString last = lastNonEmptyLine(zipped.output);
-        QList<Outcome> outcomes {
-            failure(project, last.isEmpty() ? QStringLiteral("zip error ") + QString::number(zipped.status) : last)};
+    // A destination inside the project would otherwise be zipped into itself, earlier archives
+    // and the zip being written included.
+    const Platform::LeftOut backups = Platform::folderIdentity(folder);
+    const Platform::FolderZip zip = Platform::zipFolder(
+        project.path, {project.stamp->device, project.stamp->inode}, written, backups);
+    if (zip.result != Platform::FolderZip::Result::written) {
+        QList<Outcome> outcomes;
+        Failure why = Failure::destination;
+        switch (zip.result) {
+        case Platform::FolderZip::Result::changed:
+            why = Failure::changed;
+            outcomes.append(failure(project, QStringLiteral("changed since the scan")));
+            break;
+        case Platform::FolderZip::Result::unreadable:
+            why = Failure::unreadable;
+            outcomes.append(failure(project, unreadableReason(zip)));
+            break;
+        case Platform::FolderZip::Result::failed:
+        case Platform::FolderZip::Result::written:
+            outcomes.append(failure(project, zip.error));
+            break;
+        }
         removeScratch(*scratch.path, outcomes);
-        return {std::nullopt, outcomes};
+        return failed(why, outcomes);
     }
 
     const QString stem = project.name + QLatin1Char('-') + now.toUTC().toString(QStringLiteral("yyyy-MM-dd"));
@@ -106,7 +131,25 @@ ArchiveResult archiveProject(const ProjectInfo& project, const CloudDestination&
     else
         outcomes.append(failure(project, claimError));
     removeScratch(*scratch.path, outcomes);
-    return {zipPath, outcomes};
+    if (!zipPath)
+        return failed(Failure::destination, outcomes);
+    ArchiveResult result;
+    result.zipPath = zipPath;
+    result.outcomes = outcomes;
+    result.fingerprint = ArchiveFingerprint {zip.fingerprint, backups};
+    result.insideProject = zip.holdsLeftOut;
+    return result;
+}
+
+FileActions::Check unchangedSinceArchived(const QString& projectPath, const std::optional<ArchiveFingerprint>& fingerprint)
+{
+    return [projectPath, fingerprint](const Platform::FileStamp& now) {
+        if (!fingerprint || !now.folder)
+            return false;
+        const std::optional<QByteArray> digest
+            = Platform::folderFingerprint(projectPath, {now.device, now.inode}, fingerprint->leftOut);
+        return digest && *digest == fingerprint->digest;
+    };
 }
 
 std::optional<QString> probeDestination(const CloudDestination& destination)

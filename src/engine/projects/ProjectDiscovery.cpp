@@ -1,8 +1,11 @@
 #include "engine/projects/ProjectDiscovery.h"
 
 #include "engine/common/PathNames.h"
+#include "platform/FileStamp.h"
 #include "platform/FolderEntries.h"
+#include "platform/FolderReader.h"
 #include "platform/Home.h"
+#include "platform/RealPath.h"
 #include "platform/ToolRunner.h"
 
 #include <QMutex>
@@ -10,6 +13,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
+#include <utility>
 
 namespace Engine {
 
@@ -68,15 +73,34 @@ QStringList candidateRoots(const QByteArray& output, const QString& home)
     return roots;
 }
 
-// A marker left loose in a folder of the user's own files (a package.json saved to
-// Downloads, a repository started in Documents) does not make that folder a project: its
-// build folders would be the user's. Projects inside it still count.
-QStringList withoutPersonalFolders(QStringList roots)
+// The identity of the folder at the path: the folder a link there leads to.
+std::optional<Platform::FileIdentity> identityOf(const QString& path)
 {
-    QSet<QString> personal;
-    for (const QString& folder : Platform::personalFolders())
-        personal.insert(PathNames::withoutTrailingSlashes(folder));
-    roots.removeIf([&](const QString& root) { return personal.contains(root); });
+    const std::optional<QString> real = Platform::realPath(path);
+    const std::optional<Platform::FileStamp> stamp = real ? Platform::fileStamp(*real) : std::nullopt;
+    if (!stamp || !stamp->folder)
+        return std::nullopt;
+    return Platform::FileIdentity {stamp->device, stamp->inode};
+}
+
+// A marker left loose in the home folder or a folder of the user's own files (a package.json
+// saved to Downloads, a repository started in Documents) does not make that folder a project:
+// its build folders would be the user's. The folders are told apart by what they are, not by their
+// paths, so the same folder reached by another path (a bind mount of Downloads, a second
+// mount of a disk) is no project either. A folder reached by two paths is listed once, by the
+// first in order. Projects inside a personal folder still count.
+QStringList withoutPersonalAndRepeatedFolders(QStringList roots)
+{
+    std::set<std::pair<quint64, quint64>> seen;
+    for (const QString& folder : Platform::personalFolders() + QStringList {Platform::homeFolder()}) {
+        if (const auto identity = identityOf(folder))
+            seen.insert({identity->device, identity->inode});
+    }
+    std::sort(roots.begin(), roots.end());
+    roots.removeIf([&](const QString& root) {
+        const std::optional<Platform::FileStamp> stamp = Platform::fileStamp(root);
+        return stamp && !seen.insert({stamp->device, stamp->inode}).second;
+    });
     return roots;
 }
 
@@ -106,7 +130,7 @@ QStringList discoverProjectRoots(bool refresh)
     }
     const QString home = PathNames::withoutTrailingSlashes(Platform::homeFolder());
     const QStringList roots = outermost(
-        withoutPersonalFolders(candidateRoots(Platform::runToolStandardOutput(discoveryArguments(home)).bytes, home)));
+        withoutPersonalAndRepeatedFolders(candidateRoots(Platform::runToolStandardOutput(discoveryArguments(home)).bytes, home)));
     QMutexLocker locker(&rootsLock);
     rememberedRoots = roots;
     return roots;

@@ -14,12 +14,13 @@ namespace {
 QMutex unreadableLock;
 QStringList unreadable;
 
-bool refusedForTesting(const QString& path)
+} // namespace
+
+bool unreadableForTesting(const QString& path)
 {
     QMutexLocker locker(&unreadableLock);
     return !unreadable.isEmpty() && unreadable.contains(path);
 }
-} // namespace
 
 void setUnreadableForTesting(const QStringList& paths)
 {
@@ -29,7 +30,7 @@ void setUnreadableForTesting(const QStringList& paths)
 
 ReadOnlyFile::ReadOnlyFile(const QString& path)
 {
-    if (refusedForTesting(path))
+    if (unreadableForTesting(path))
         return;
     // Without O_NONBLOCK, opening a FIFO put where a file was waits for a writer for ever; the
     // type is then checked on what was opened, not on what the path named a moment before.
@@ -77,7 +78,7 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, 
 {
     if (error)
         *error = 0;
-    if (refusedForTesting(path)) {
+    if (unreadableForTesting(path)) {
         if (error)
             *error = EACCES;
         return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ai/AICatalog.h"
+#include "platform/DiskUsage.h"
 #include "support/FakeHome.h"
 
 #include <QDir>
@@ -21,10 +22,20 @@ protected:
 
     QString systemApplications() const { return systemApps_; }
 
-    // A `du` that gives each path its size in KiB from `kib` (exact paths), and `otherKib` to
-    // every other path. It answers NUL-separated when asked to (-0).
+    void TearDown() override
+    {
+        Platform::setDiskUsageForTesting({});
+        FakeHome::TearDown();
+    }
+
+    // Sizes that give each path its size in KiB from `kib` (exact paths), and `otherKib` to
+    // every other path: as Engine::size counts them, and from a `du` that answers NUL-separated
+    // when asked to (-0).
     void fakeDu(const QMap<QString, int>& kib, int otherKib = 4)
     {
+        Platform::setDiskUsageForTesting([kib, otherKib](const QByteArray& path) {
+            return qint64(kib.value(QFile::decodeName(path), otherKib)) * 1024;
+        });
         QString cases;
         for (auto it = kib.cbegin(); it != kib.cend(); ++it)
             cases += QStringLiteral("    '%1') n=%2 ;;\n").arg(it.key()).arg(it.value());

@@ -1,13 +1,17 @@
 #include "engine/clean/ProjectScan.h"
 #include "engine/clean/Engine.h"
 #include "platform/Deletion.h"
+#include "platform/FileStamp.h"
 #include "support/FakeHome.h"
 #include "support/PrivateMounts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 class ProjectScan : public FakeHome {
 protected:
@@ -119,4 +123,78 @@ TEST_F(ProjectScan, BuildOutputIsNotLookedForOnAnotherMount)
     for (const ProjectInfo::Artifact& artifact : Engine::scanProject(path("app")).artifacts)
         found << artifact.path;
     EXPECT_EQ(found, QStringList {path("app/node_modules")});
+}
+
+// One walk sizes the project and its build output: each file counts once, for the build-output
+// folder that holds a name of it if any (the first met when two do), and the project's total is
+// what Engine::size gives for it alone.
+TEST_F(ProjectScan, EachFileCountsOnceAndBuildOutputFirst)
+{
+    makeFile("app/package.json", 10);
+    makeFile("app/src/shared.bin", 80'000);
+    makeFile("app/a-first/build/own.bin", 20'000);
+    makeDir("app/node_modules");
+    makeFile("app/z-last/build/own.bin", 30'000);
+    const auto link = [&](const char* from, const char* to) {
+        return ::link(path(from).toUtf8().constData(), path(to).toUtf8().constData());
+    };
+    // One file with a name in the sources and one in the build output; one with names in two
+    // build-output folders.
+    ASSERT_EQ(link("app/src/shared.bin", "app/z-last/build/shared.bin"), 0);
+    ASSERT_EQ(link("app/a-first/build/own.bin", "app/node_modules/twin.bin"), 0);
+
+    const ProjectInfo project = Engine::scanProject(path("app"));
+    EXPECT_EQ(project.totalBytes, Engine::size({path("app")}));
+    QHash<QString, qint64> bytes;
+    for (const ProjectInfo::Artifact& artifact : project.artifacts)
+        bytes.insert(artifact.path, artifact.bytes);
+    ASSERT_EQ(bytes.size(), 3);
+    const qint64 folder = Platform::fileStamp(path("app/node_modules"))->allocatedBytes;
+    EXPECT_EQ(bytes.value(path("app/z-last/build")), Engine::size({path("app/z-last/build")}))
+        << "the file shared with the sources counts for the build output";
+    const qint64 first = bytes.value(path("app/a-first/build"));
+    const qint64 second = bytes.value(path("app/node_modules"));
+    EXPECT_TRUE((first == Engine::size({path("app/a-first/build")}) && second == folder)
+                || (second == Engine::size({path("app/node_modules")}) && first == folder))
+        << "the file in two build-output folders counts for one of them only: " << first << " " << second;
+    qint64 artifacts = 0;
+    for (const qint64 b : bytes)
+        artifacts += b;
+    EXPECT_EQ(project.totalBytes - artifacts,
+              Engine::size({path("app")}) - Engine::size({path("app/a-first/build"), path("app/node_modules"),
+                                                          path("app/z-last/build")}));
+}
+
+// The project folder renamed away and a link to the user's thesis put in its place after the
+// scan: nothing is deleted through the link, nor from the project where it went. A build folder
+// deleted and made again stays until the project is measured again; then it goes.
+TEST_F(ProjectScan, OnlyTheBuildOutputMeasuredIsDeleted)
+{
+    makeFile("code/app\nx/package.json", 10);
+    makeFile("code/app\nx/build/out.o", 1'000);
+    const QString thesis = makeFile("Documents/thesis/build/thesis.pdf", 5'000);
+    const ProjectInfo scanned = Engine::scanProject(path("code/app\nx"));
+    ASSERT_EQ(scanned.artifacts.size(), 1);
+
+    ASSERT_EQ(::rename(path("code/app\nx").toUtf8().constData(), path("code/moved").toUtf8().constData()), 0);
+    ASSERT_EQ(::symlink(path("Documents/thesis").toUtf8().constData(), path("code/app\nx").toUtf8().constData()), 0);
+    EXPECT_EQ(linesOf(Engine::cleanProjectArtifacts(scanned)),
+              QStringList {"[fail] ~/code/app\\nx/build \u2014 changed since the scan"});
+    EXPECT_EQ(QFileInfo(thesis).size(), 5'000);
+    EXPECT_TRUE(QFileInfo::exists(path("code/moved/build/out.o")));
+
+    ASSERT_EQ(::unlink(path("code/app\nx").toUtf8().constData()), 0);
+    ASSERT_EQ(::rename(path("code/moved").toUtf8().constData(), path("code/app\nx").toUtf8().constData()), 0);
+    // Made beside the old one before it goes, as build tools do, so it cannot reuse its inode.
+    makeFile("code/app\nx/build.new/rebuilt.o", 2'000);
+    QDir(path("code/app\nx/build")).removeRecursively();
+    ASSERT_EQ(::rename(path("code/app\nx/build.new").toUtf8().constData(), path("code/app\nx/build").toUtf8().constData()), 0);
+    EXPECT_EQ(linesOf(Engine::cleanProjectArtifacts(scanned)),
+              QStringList {"[fail] ~/code/app\\nx/build \u2014 changed since the scan"});
+    EXPECT_TRUE(QFileInfo::exists(path("code/app\nx/build/rebuilt.o")));
+
+    const ProjectInfo again = Engine::scanProject(path("code/app\nx"));
+    EXPECT_EQ(linesOf(Engine::cleanProjectArtifacts(again)), QStringList {"[done] ~/code/app\\nx/build"});
+    EXPECT_FALSE(QFileInfo::exists(path("code/app\nx/build")));
+    EXPECT_EQ(QFileInfo(thesis).size(), 5'000);
 }

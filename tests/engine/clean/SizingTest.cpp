@@ -5,65 +5,46 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSet>
 
-#include <limits>
 #include <numeric>
 
-class Sizing : public FakeHome {
-protected:
-    // A fake tool that only records that it was started.
-    QString addRecordingTool(const QString& name)
-    {
-        const QString marker = toolsDir() + "/" + name + ".started";
-        addTool(name, "touch '" + marker + "'");
-        return marker;
-    }
-};
+#include <unistd.h>
 
-TEST_F(Sizing, NothingToMeasureStartsNoTool)
-{
-    const QString marker = addRecordingTool("du");
-    EXPECT_EQ(Engine::size({}), 0);
-    EXPECT_EQ(Engine::size({path("missing"), path("also/missing")}), 0);
-    EXPECT_FALSE(QFileInfo::exists(marker));
-}
+class Sizing : public FakeHome {};
 
-TEST_F(Sizing, SumsEveryFolderInOneRun)
+TEST_F(Sizing, CountsWhatOneDuRunOverThePathsCounts)
 {
     makeFile("a/one", 40'000);
-    makeFile("b/two", 90'000);
-    const qint64 a = Engine::size({path("a")});
-    const qint64 b = Engine::size({path("b")});
-    EXPECT_GE(a, 40'000);
-    EXPECT_GE(b, 90'000);
-    EXPECT_EQ(Engine::size({path("a"), path("missing"), path("b")}), a + b);
-}
+    makeFile("a/sub/two", 90'000);
+    makeFile("b/three", 10'000);
+    ASSERT_EQ(::link(path("a/one").toUtf8().constData(), path("b/one-again").toUtf8().constData()), 0);
+    ASSERT_EQ(::symlink(path("a").toUtf8().constData(), path("linked").toUtf8().constData()), 0);
+    const auto du = [](const QStringList& paths) {
+        QProcess run;
+        run.start("du", QStringList {"-sk", "-c", "--"} + paths);
+        run.waitForFinished();
+        return QString::fromUtf8(run.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).last().section('\t', 0, 0).toLongLong() * 1024;
+    };
 
-TEST_F(Sizing, ReadsTheCountOfEachRecordAndSkipsTheRest)
-{
-    makeDir("a");
-    // Records end with NUL; counts come from the bytes, so a path that is not UTF-8 or holds a
-    // line feed still counts once; messages, records without a number and anything written
-    // to standard error do not.
-    addTool("du", R"(printf '12\t/a\0'
-printf 'du: cannot read directory: Permission denied\0'
-printf '3\t/b/\377na\n77\tme\0\0'
-printf '\t+5\t/c\0'
-printf 'x7\t/d\00012x\t/e\000-\t/f\0'
-printf '99\t/err\0' >&2)");
-    EXPECT_EQ(Engine::size({path("a")}), (12 + 3 + 5) * 1024);
-}
-
-TEST_F(Sizing, AHugeCountNeitherOverflowsNorWrapsToANegativeSize)
-{
-    makeDir("a");
-    // A count whose bytes do not fit 64 bits is no measurement; a sum that would pass the
-    // largest count stops there.
-    addTool("du", R"(printf '9223372036854775807\t/a\0009007199254740993\t/b\0005\t/c\0')");
-    EXPECT_EQ(Engine::size({path("a")}), 5 * 1024);
-    addTool("du", R"(for i in 1 2 3; do printf '4503599627370495\t/a\0'; done)");
-    EXPECT_EQ(Engine::size({path("a")}), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(Engine::size({}), 0);
+    EXPECT_EQ(Engine::size({path("missing"), path("linked")}), 0) << "a link counts as absent";
+    const struct {
+        const char* name;
+        QStringList paths;
+    } cases[] = {
+        {"one folder", {path("a")}},
+        {"two folders sharing a hard-linked file", {path("a"), path("missing"), path("b")}},
+        {"a folder inside another named after it", {path("a"), path("a/sub")}},
+        {"a folder inside another named before it", {path("a/sub"), path("a")}},
+        {"a file", {path("b/three")}},
+    };
+    for (const auto& c : cases) {
+        QStringList existing = c.paths;
+        existing.removeAll(path("missing"));
+        EXPECT_EQ(Engine::size(c.paths), du(existing)) << c.name;
+    }
 }
 
 TEST_F(Sizing, AProjectWhoseNameHoldsALineFeedAndATabIsSizedExactly)

@@ -1,16 +1,38 @@
 #include "engine/projects/Archive.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileStamp.h"
+#include "platform/FolderReader.h"
+#include "platform/ReadOnlyFile.h"
 #include "support/FakeHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QtConcurrent>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Zips written into a destination's backup folder, with the clock given, and the probe.
 class ArchiveTest : public FakeHome {
 protected:
+    // Each entry's name in the zip's central directory, as stored, and whether its
+    // general-purpose bit 11 (the name is UTF-8) is set.
+    static QMap<QByteArray, bool> utf8Flags(const QString& zip)
+    {
+        QFile file(zip);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const auto u16 = [&](qsizetype at) { return int(uchar(bytes[at])) | int(uchar(bytes[at + 1])) << 8; };
+        QMap<QByteArray, bool> flags;
+        for (qsizetype at = bytes.indexOf("PK\x01\x02"); at >= 0 && at + 46 <= bytes.size();
+             at = bytes.indexOf("PK\x01\x02", at + 4))
+            flags.insert(bytes.mid(at + 46, u16(at + 28)), (u16(at + 8) & 0x800) != 0);
+        return flags;
+    }
+
     void SetUp() override
     {
         FakeHome::SetUp();
@@ -21,10 +43,11 @@ protected:
         makeFile("code/demo/src/index.js", 2'000);
     }
 
+    // The project as the scan measured it.
     ProjectInfo projectAt(const QString& relative)
     {
         makeDir(relative);
-        return {path(relative), QFileInfo(path(relative)).fileName(), 0, {}};
+        return Engine::scanProject(path(relative));
     }
 
     static QDateTime utc(const char* iso) { return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate); }
@@ -148,9 +171,9 @@ TEST_F(ArchiveTest, TwoArchivesAtOnceNeverShareAName)
     EXPECT_EQ(backupEntries(), (QStringList {"demo-2024-05-01-2.zip", "demo-2024-05-01.zip"}));
 }
 
-// A zip that fails leaves the day's earlier archive as it was and nothing of its own: not its
-// partial file, nor its folder, nor what a link planted there points to.
-TEST_F(ArchiveTest, AFailedZipLeavesNoTraceAndTheEarlierArchiveIntact)
+// An archive that fails leaves the day's earlier archive as it was and nothing of its own: not
+// its partial file, nor its folder.
+TEST_F(ArchiveTest, AFailedArchiveLeavesNoTraceAndTheEarlierArchiveIntact)
 {
     const QDateTime day = utc("2024-05-01T09:00:00Z");
     const ArchiveResult earlier = Engine::archiveProject(project, destination, day);
@@ -160,33 +183,121 @@ TEST_F(ArchiveTest, AFailedZipLeavesNoTraceAndTheEarlierArchiveIntact)
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }();
-    const QString outside = makeFile("outside/keep.txt", QByteArray("keep"));
 
-    const struct {
-        const char* script;
-        const char* line;
-    } cases[] = {
-        // Writes a partial archive and plants a link to a folder outside before failing.
-        {"printf partial > \"$4\"; ln -s \"$OUTSIDE\" \"$(dirname \"$4\")/escape\"\n"
-         "echo 'zip warning: name not matched'; echo; echo 'zip error: Nothing to do!'; exit 12",
-         "[fail] archive demo: zip error: Nothing to do!"},
-        {"exit 3", "[fail] archive demo: zip error 3"},
-    };
-    qputenv("OUTSIDE", QFile::encodeName(path("outside")));
-    for (const auto& c : cases) {
-        addTool("zip", QString::fromLatin1(c.script));
-        const ArchiveResult failed = Engine::archiveProject(project, destination, day);
-        EXPECT_EQ(failed.zipPath, std::nullopt);
-        EXPECT_EQ(linesOf(failed.outcomes), QStringList {QString::fromLatin1(c.line)});
-        EXPECT_EQ(backupEntries(), QStringList {"demo-2024-05-01.zip"});
-    }
-    qunsetenv("OUTSIDE");
+    Platform::setUnreadableForTesting({path("code/demo/src/index.js")});
+    const ArchiveResult failed = Engine::archiveProject(project, destination, day);
+    Platform::setUnreadableForTesting({});
+    EXPECT_EQ(failed.zipPath, std::nullopt);
+    EXPECT_EQ(failed.failure, ArchiveResult::Failure::unreadable);
+    EXPECT_EQ(linesOf(failed.outcomes), QStringList {"[fail] archive demo: could not read ~/code/demo/src/index.js"});
+    EXPECT_EQ(backupEntries(), QStringList {"demo-2024-05-01.zip"});
     QFile again(*earlier.zipPath);
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), earlierBytes);
-    EXPECT_TRUE(QFileInfo::exists(outside));
 }
 
+// What cannot be read fails the archive whole, and the line names the first entry in the order
+// the archive walks (by name) and how many more there are; files, folders and links alike.
+TEST_F(ArchiveTest, WhatCannotBeReadIsNamedFirstAndCounted)
+{
+    makeFile("code/demo/a/secret.key", 10);
+    makeFile("code/demo/b/private/notes.txt", 10);
+    makeFile("code/demo/z.txt", 10);
+    Platform::setUnreadableForTesting({path("code/demo/z.txt"), path("code/demo/a/secret.key")});
+    Platform::setRefusedFoldersForTesting({path("code/demo/b/private")});
+    const ArchiveResult result = Engine::archiveProject(project, destination, utc("2024-05-01T12:00:00Z"));
+    Platform::setUnreadableForTesting({});
+    Platform::setRefusedFoldersForTesting({});
+    EXPECT_EQ(result.zipPath, std::nullopt);
+    EXPECT_EQ(result.failure, ArchiveResult::Failure::unreadable);
+    EXPECT_EQ(linesOf(result.outcomes),
+              QStringList {"[fail] archive demo: could not read ~/code/demo/a/secret.key (and 2 more)"});
+    EXPECT_TRUE(backupEntries().isEmpty());
+}
+
+// The project folder renamed away and a link put in its place since the scan: the zip would
+// hold only the link (or what it leads to). Nothing is written.
+TEST_F(ArchiveTest, AProjectNoLongerTheFolderMeasuredIsNotArchived)
+{
+    makeFile("Documents/thesis.pdf", 100);
+    ASSERT_EQ(::rename(path("code/demo").toUtf8().constData(), path("code/demo-old").toUtf8().constData()), 0);
+    ASSERT_TRUE(QFile::link(path("Documents"), path("code/demo")));
+    const ArchiveResult swapped = Engine::archiveProject(project, destination, utc("2024-05-01T12:00:00Z"));
+    EXPECT_EQ(swapped.zipPath, std::nullopt);
+    EXPECT_EQ(swapped.failure, ArchiveResult::Failure::changed);
+    EXPECT_EQ(linesOf(swapped.outcomes), QStringList {"[fail] archive demo: changed since the scan"});
+
+    ProjectInfo unmeasured = Engine::scanProject(path("code/demo-old"));
+    unmeasured.stamp.reset();
+    EXPECT_EQ(linesOf(Engine::archiveProject(unmeasured, destination, utc("2024-05-01T12:00:00Z")).outcomes),
+              QStringList {"[fail] archive demo-old: changed since the scan"});
+    EXPECT_TRUE(backupEntries().isEmpty());
+}
+
+// Names are flagged as UTF-8 (general-purpose bit 11) when they are text, so any unzip shows
+// them as they were; a name that is not text keeps its bytes, unflagged. Empty folders stay.
+TEST_F(ArchiveTest, NamesAreFlaggedUtf8AndEmptyFoldersStay)
+{
+    const ProjectInfo cafe = projectAt("code/caf\u00e9");
+    makeFile("code/caf\u00e9/na\u00efve \u2603.txt", QByteArray("snow"));
+    makeDir("code/caf\u00e9/empty");
+    ASSERT_EQ(::mkdir((QFile::encodeName(path("code/caf\u00e9")) + "/raw\xff").constData(), 0755), 0);
+    const ArchiveResult result = Engine::archiveProject(cafe, destination, utc("2024-05-01T12:00:00Z"));
+    ASSERT_TRUE(result.zipPath) << linesOf(result.outcomes).join('\n').toStdString();
+
+    const QMap<QByteArray, bool> flagged = utf8Flags(*result.zipPath);
+    EXPECT_EQ(flagged.value("caf\xc3\xa9/na\xc3\xafve \xe2\x98\x83.txt"), true);
+    EXPECT_EQ(flagged.value("caf\xc3\xa9/empty/"), true);
+    ASSERT_TRUE(flagged.contains("caf\xc3\xa9/raw\xff/"));
+    EXPECT_EQ(flagged.value("caf\xc3\xa9/raw\xff/"), false);
+
+    QProcess zipinfo;
+    zipinfo.start("zipinfo", {"-v", *result.zipPath});
+    zipinfo.waitForFinished();
+    EXPECT_TRUE(QString::fromUtf8(zipinfo.readAllStandardOutput()).contains("caf\u00e9/na\u00efve \u2603.txt"));
+    ::rmdir((QFile::encodeName(path("code/caf\u00e9")) + "/raw\xff").constData());
+}
+
+// A destination inside the project: the backup folder with its archives (and the zip being
+// written) is left out, and the archive says the zip lies in the project, where a move of the
+// project to the Trash would take it too.
+TEST_F(ArchiveTest, ADestinationInsideTheProjectIsLeftOut)
+{
+    const CloudDestination inside {"demo", path("code/demo")};
+    const ArchiveResult first = Engine::archiveProject(project, inside, utc("2024-05-01T12:00:00Z"));
+    ASSERT_TRUE(first.zipPath) << linesOf(first.outcomes).join('\n').toStdString();
+    EXPECT_TRUE(first.insideProject);
+    const ArchiveResult second = Engine::archiveProject(project, inside, utc("2024-05-01T12:00:00Z"));
+    ASSERT_TRUE(second.zipPath);
+    for (const QString& entry : names(*second.zipPath))
+        EXPECT_FALSE(entry.contains("Brimwick Backups")) << entry.toStdString();
+    EXPECT_TRUE(names(*second.zipPath).contains("demo/src/index.js"));
+    EXPECT_FALSE(Engine::archiveProject(project, destination, utc("2024-05-01T12:00:00Z")).insideProject)
+        << "a destination elsewhere";
+}
+
+// The fingerprint taken with the zip tells whether the project is still what the zip holds:
+// a file saved one level down as editors save (a new file renamed over the old) is a change;
+// reading is not; a folder put where the project was is not the project.
+TEST_F(ArchiveTest, TheFingerprintSeesAnEditOneLevelDown)
+{
+    const ArchiveResult archived = Engine::archiveProject(project, destination, utc("2024-05-01T12:00:00Z"));
+    ASSERT_TRUE(archived.fingerprint);
+    const auto stillAsZipped = [&](const std::optional<ArchiveFingerprint>& fingerprint) {
+        const std::optional<Platform::FileStamp> now = Platform::fileStamp(path("code/demo"));
+        return now && Engine::unchangedSinceArchived(path("code/demo"), fingerprint)(*now);
+    };
+    EXPECT_TRUE(stillAsZipped(archived.fingerprint));
+    EXPECT_TRUE(QFile(path("code/demo/src/index.js")).open(QIODevice::ReadOnly));
+    EXPECT_TRUE(stillAsZipped(archived.fingerprint)) << "reading changes nothing";
+    EXPECT_FALSE(stillAsZipped(std::nullopt)) << "no fingerprint, no move";
+
+    makeFile("code/demo/src/index.js.new", 2'000);
+    ASSERT_EQ(::rename(path("code/demo/src/index.js.new").toUtf8().constData(),
+                       path("code/demo/src/index.js").toUtf8().constData()),
+              0);
+    EXPECT_FALSE(stillAsZipped(archived.fingerprint));
+}
 TEST_F(ArchiveTest, AProjectNameWithALineFeedStaysOneLogLine)
 {
     const ProjectInfo odd = projectAt("code/two\nlines");

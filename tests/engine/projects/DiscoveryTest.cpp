@@ -1,9 +1,11 @@
 #include "engine/RawPaths.h"
 #include "engine/clean/Engine.h"
 #include "engine/projects/ProjectDiscovery.h"
+#include "support/ChildProcess.h"
 #include "support/FakeHome.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 class Discovery : public FakeHome {
@@ -98,4 +100,47 @@ TEST_F(Discovery, PersonalFoldersAreNeverProjectsButProjectsInsideThemAre)
 
     EXPECT_EQ(Engine::discoverProjectRoots(true),
               roots({"Documents/app", "Documentsy", "Dokumente/site", "Downloads/tool"}));
+}
+
+// Downloads bind-mounted into the code folder is still Downloads: its stray package.json makes
+// no project there, and its build folder is neither measured nor deleted by the catalog's sweep.
+// A project reached by two paths is listed once; a project on a file system mounted under the
+// home folder stays a project. The mounts live in a child's private mount table.
+TEST_F(Discovery, AFolderIsKnownByWhatItIsNotByThePathItIsReachedBy)
+{
+    makeFile("Downloads/package.json", 1);
+    const QString plan = makeFile("Downloads/garden/build/plan.pdf", 40'000);
+    makeDir("code/dl");
+    makeFile("code/app/package.json", 1);
+    makeFile("code/app/build/out.o", 3'000);
+    const qint64 buildBytes = Engine::size({path("code/app/build")});
+    makeDir("code/same-app");
+    makeDir("disk2");
+    const auto encoded = [&](const QString& relative) { return QFile::encodeName(path(relative)); };
+    const CleanupTask sweep {"project-artifacts",
+                             "Project build artifacts",
+                             "",
+                             "",
+                             TaskCategory::devCaches,
+                             RiskTier::safe,
+                             TaskKind::ProjectSweep {{"build", ".dart_tool"}}};
+
+    const ChildOutcome outcome = runWithMounts(
+        {{encoded("code/dl"), encoded("Downloads"), {}},
+         {encoded("code/same-app"), encoded("code/app"), {}},
+         {encoded("disk2"), {}, "tmpfs"}},
+        [&]() -> std::optional<QByteArray> {
+            makeFile("disk2/tool/Cargo.toml", 1);
+            QStringList report = Engine::discoverProjectRoots(true);
+            report << QString::number(Engine::scanSize(sweep));
+            report << linesOf(Engine::clean(sweep));
+            return report.join('\n').toUtf8();
+        });
+    if (outcome.skipped)
+        GTEST_SKIP() << "no private mount table here";
+    ASSERT_TRUE(outcome.exited);
+    const QStringList expected = roots({"code/app", "disk2/tool"})
+        + QStringList {QString::number(buildBytes), "[done] ~/code/app/build"};
+    EXPECT_EQ(QString::fromUtf8(outcome.report).split('\n'), expected);
+    EXPECT_EQ(QFileInfo(plan).size(), 40'000);
 }

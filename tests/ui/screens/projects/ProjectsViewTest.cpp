@@ -1,6 +1,7 @@
 #include "ui/screens/projects/ProjectsView.h"
 #include "app/AppState.h"
 #include "engine/common/Background.h"
+#include "support/ArchivedAsItIs.h"
 #include "support/EventLoop.h"
 #include "ui/Theme.h"
 #include "ui/components/ActionMenu.h"
@@ -15,6 +16,8 @@
 #include <QScrollBar>
 #include <QSemaphore>
 #include <QTimer>
+
+#include <memory>
 
 using namespace ScreenProbe;
 
@@ -206,8 +209,8 @@ TEST_F(ProjectsViewTest, TheArchiveFollowUpKeepsOrTrashesTheArchivedProject)
     scan();
     const QString drive = makeDir("Drive");
     state->addCustomDestination(drive);
-    archiveResult
-        = {drive + "/Brimwick Backups/demo-2024-05-01.zip", {Outcome::command(Outcome::Kind::done, "archived demo")}};
+    archiveResult = archivedAsItIs(path("code/demo"), drive + "/Brimwick Backups/demo-2024-05-01.zip",
+                                   {Outcome::command(Outcome::Kind::done, "archived demo")});
 
     answer = false; // "Keep Local"
     state->archiveProject(state->projects()[0], {"Drive", drive});
@@ -250,12 +253,15 @@ TEST_F(ProjectsViewTest, ARescanKeepsScanAgainAndTheRowsOfProjectsStillListed)
     const QList<ProjectRow*> before = view->rows();
     ASSERT_EQ(before.size(), 2);
 
-    QSemaphore measureGate;
+    // A gate for each project, since both are measured at once; shared with the steps, which
+    // may outlive a test that failed.
+    const auto aMeasured = std::make_shared<QSemaphore>();
+    const auto bMeasured = std::make_shared<QSemaphore>();
     ProjectSteps steps = ProjectSteps::engine();
     steps.discover = [this] { return QStringList {path("a"), path("b")}; };
-    steps.measure = [&, this](const QString& p) {
-        measureGate.acquire();
-        return record(p, p == path("a") ? 5'000 : 2'000);
+    steps.measure = [aMeasured, bMeasured, a = path("a")](const QString& p) {
+        (p == a ? aMeasured : bMeasured)->acquire();
+        return record(p, p == a ? 5'000 : 2'000);
     };
     state->projectsStore().setProjectStepsForTesting(steps);
     state->scanProjects();
@@ -264,14 +270,14 @@ TEST_F(ProjectsViewTest, ARescanKeepsScanAgainAndTheRowsOfProjectsStillListed)
     EXPECT_FALSE(button(*view, "Scan again")->isEnabled());
     EXPECT_TRUE(shows(*view, QStringLiteral("Scanning\u2026")));
     // The first measured project replaces the list; its row is the one it had.
-    measureGate.release();
+    aMeasured->release();
     ASSERT_TRUE(runEventsUntil([&] { return state->projects().size() == 1; }));
     QCoreApplication::processEvents();
     ASSERT_EQ(view->rows().size(), 1);
     EXPECT_EQ(view->rows()[0], before[1]);
     EXPECT_EQ(view->rows()[0]->project().totalBytes, 5'000);
     ProjectRow* first = view->rows()[0];
-    measureGate.release();
+    bMeasured->release();
     ASSERT_TRUE(runEventsUntil([&] { return !state->projectsScanning(); }));
     QCoreApplication::processEvents();
     ASSERT_EQ(view->rows().size(), 2);

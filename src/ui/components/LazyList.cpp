@@ -142,15 +142,23 @@ void LazyList::buildVisible()
             ++at;
         }
     }
-    for (qsizetype index = first; index <= last; ++index) {
+    // From the bottom up, so each row made can go before the one that follows it: Tab visits
+    // the rows in the canvas's order, which is otherwise the order they were made in.
+    QWidget* following = nullptr;
+    for (qsizetype index = last; index >= first; --index) {
         const QString key = rows_.key(index);
-        if (built_.contains(key))
+        if (QWidget* kept = built_.value(key)) {
+            following = kept;
             continue;
+        }
         QWidget* row = rows_.make(index);
         row->setParent(canvas_);
+        if (following)
+            row->stackUnder(following);
         row->setGeometry(rowRect(index));
         row->show();
         built_.insert(key, row);
+        following = row;
     }
 }
 

@@ -1,9 +1,11 @@
 #include "ui/components/LazyList.h"
 #include "support/EventLoop.h"
+#include "ui/components/ListRow.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -132,4 +134,93 @@ TEST(LazyList, AFocusedRowScrolledAwayLeavesTheFocusWithTheList)
     EXPECT_FALSE(list.builtRow(1));
     EXPECT_TRUE(list.builtRow(999));
     EXPECT_TRUE(list.hasFocus());
+}
+
+namespace {
+
+// A shown, active list of `count` kit rows 20 high, each named by its index.
+class KeyboardList : public LazyList {
+public:
+    explicit KeyboardList(int count)
+    {
+        resize(200, 300);
+        setRows({
+            .count = count,
+            .height = [](qsizetype) { return 20; },
+            .ruled = {},
+            .key = [](qsizetype index) { return QString::number(index); },
+            .make =
+                [](qsizetype index) {
+                    auto* row = new ListRow(20);
+                    row->setObjectName(QString::number(index));
+                    return row;
+                },
+            .reuse = {},
+        });
+        show();
+        activateWindow();
+    }
+
+    // Gives row `index`, made now, the focus as the keyboard would.
+    void focusRow(qsizetype index) { builtRow(index)->setFocus(Qt::TabFocusReason); }
+
+    // Presses `key` on the focused widget and names the widget focused then.
+    static QString press(Qt::Key key)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        settle();
+        QWidget* focused = QApplication::focusWidget();
+        return focused ? focused->objectName() : QStringLiteral("none");
+    }
+};
+
+} // namespace
+
+// The keys that step through a list's rows, one row at a time, far past the rows made at first,
+// and back: each step lands on the row of the next index in the list, whatever order the rows
+// were made in.
+TEST(LazyList, TheKeyboardStepsThroughTheRowsInListOrder)
+{
+    struct Keys {
+        Qt::Key forward;
+        Qt::Key back;
+    };
+    for (const Keys keys : {Keys {Qt::Key_Down, Qt::Key_Up}, Keys {Qt::Key_Tab, Qt::Key_Backtab}}) {
+        SCOPED_TRACE(QTest::toString(keys.forward));
+        KeyboardList list(300);
+        ASSERT_TRUE(runEventsUntil([&list] { return list.isActiveWindow(); }));
+        list.focusRow(0);
+
+        // Well past the rows in sight and those made around them.
+        const int steps = 2 * list.builtRows().size();
+        for (int index = 1; index <= steps; ++index)
+            ASSERT_EQ(KeyboardList::press(keys.forward), QString::number(index));
+        for (int index = steps - 1; index >= 0; --index)
+            ASSERT_EQ(KeyboardList::press(keys.back), QString::number(index));
+        EXPECT_EQ(list.verticalScrollBar()->value(), 0);
+    }
+}
+
+// The arrows stop at the list's ends, and move on from a focused row the list was scrolled away
+// from, one that is still made but whose neighbour is not.
+TEST(LazyList, TheArrowsStayInTheList)
+{
+    KeyboardList list(300);
+    ASSERT_TRUE(runEventsUntil([&list] { return list.isActiveWindow(); }));
+    list.focusRow(0);
+    EXPECT_EQ(KeyboardList::press(Qt::Key_Up), "0");
+
+    list.focusRow(10);
+    QScrollBar* scroll = list.verticalScrollBar();
+    scroll->setValue(10 * 20 + LazyList::margin + 10);
+    settle();
+    ASSERT_TRUE(list.builtRow(10));
+    ASSERT_FALSE(list.builtRow(9));
+    EXPECT_EQ(KeyboardList::press(Qt::Key_Up), "9");
+
+    scroll->setValue(scroll->maximum());
+    settle();
+    list.focusRow(299);
+    EXPECT_EQ(KeyboardList::press(Qt::Key_Down), "299");
+    EXPECT_EQ(KeyboardList::press(Qt::Key_Up), "298");
 }

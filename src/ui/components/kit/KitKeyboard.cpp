@@ -44,21 +44,6 @@ bool showsRing(Qt::FocusReason reason)
         && reason != Qt::PopupFocusReason;
 }
 
-// The next row of the same list in `forward` direction: a widget of the same kind standing in
-// the same column, in focus order.
-QWidget* neighbourRow(QWidget* row, bool forward)
-{
-    const int left = row->mapTo(row->window(), QPoint()).x();
-    for (QWidget* other = forward ? row->nextInFocusChain() : row->previousInFocusChain(); other && other != row;
-         other = forward ? other->nextInFocusChain() : other->previousInFocusChain()) {
-        if (other->metaObject() == row->metaObject() && other->window() == row->window() && other->isVisible()
-            && other->isEnabled() && (other->focusPolicy() & Qt::TabFocus) && other->width() == row->width()
-            && other->mapTo(other->window(), QPoint()).x() == left)
-            return other;
-    }
-    return nullptr;
-}
-
 // The widgets under `widget` that take Tab, in the order they are laid out: each layout's items
 // in turn, nested layouts and widgets in place, then whatever sits outside a layout.
 void collectInLayoutOrder(QWidget* widget, QList<QWidget*>& order)
@@ -97,6 +82,26 @@ void orderTabByLayout(QWidget* window)
     collectInLayoutOrder(window, order);
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+// The next row of the same list in `forward` direction: a widget of the same kind standing in
+// the same column, in the order Tab follows. The list's ends are where the arrows stop.
+QWidget* neighbourRow(QWidget* row, bool forward)
+{
+    QList<QWidget*> order;
+    collectInLayoutOrder(row->window(), order);
+    const qsizetype from = order.indexOf(row);
+    if (from < 0)
+        return nullptr;
+    const int step = forward ? 1 : -1;
+    const int left = row->mapTo(row->window(), QPoint()).x();
+    for (qsizetype at = from + step; at >= 0 && at < order.size(); at += step) {
+        QWidget* other = order.at(at);
+        if (other->metaObject() == row->metaObject() && other->isVisible() && other->isEnabled()
+            && other->width() == row->width() && other->mapTo(other->window(), QPoint()).x() == left)
+            return other;
+    }
+    return nullptr;
 }
 
 class Keyboard : public QObject {
@@ -152,13 +157,19 @@ private:
                 button->click();
             return true;
         case Qt::Key_Up:
-        case Qt::Key_Down:
-            if (QWidget* next = neighbourRow(widget, key->key() == Qt::Key_Down)) {
+        case Qt::Key_Down: {
+            const bool forward = key->key() == Qt::Key_Down;
+            // A list that makes only the rows in sight has the neighbours of a row in sight made.
+            reveal(widget);
+            if (QWidget* next = neighbourRow(widget, forward)) {
                 reveal(next);
                 next->setFocus(Qt::TabFocusReason);
                 return true;
             }
-            return false;
+            // The row at a list's end keeps the focus: left to itself, a button passes the arrows
+            // on as Tab.
+            return neighbourRow(widget, !forward) != nullptr;
+        }
         default:
             return false;
         }

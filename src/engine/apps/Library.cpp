@@ -99,9 +99,9 @@ QList<Item> listLibrary(bool fullDiskAccess, const QString& home, const std::fun
         QList<Item> picked;
     };
     const QString base = home + QStringLiteral("/Library/");
-    QStringList folders = libraryFolders();
-    if (fullDiskAccess)
-        folders += protectedFolders();
+    // Const, so that the threads below only read it: a non-const walk of a list that shares its
+    // data with the table would copy it on each thread at once.
+    const QStringList folders = fullDiskAccess ? libraryFolders() + protectedFolders() : libraryFolders();
     // The folders are listed several at once, on threads of their own: the survey reads the
     // applications' bundles beside this on the shared ones. Their entries are joined in table order.
     const LibraryPlace library(home);

@@ -7,6 +7,7 @@
 #include "stores/DestinationsStore.h"
 #include "stores/DuplicatesStore.h"
 #include "stores/ProjectsStore.h"
+#include "stores/Publishes.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -28,7 +29,7 @@ class MonitorStore;
 // free space, the weekly scan's switch and the stores of the other parts. Lives on the main
 // thread; `changed()` follows every assignment of a field the screens show. What a store holds
 // changes with that store's `changed()`, never with this one's.
-class AppState : public QObject {
+class AppState : public QObject, public Publishes<AppState> {
     Q_OBJECT
 public:
     using ArchivePrompt = ProjectsStore::ArchivePrompt;
@@ -134,12 +135,6 @@ signals:
     void changed();
 
 private:
-    template <typename T> void assign(T& field, T value)
-    {
-        field = std::move(value);
-        emit changed();
-    }
-
     void leaveDone();
     void persistScan();
     void restoreLastScan();

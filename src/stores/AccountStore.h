@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stores/Publishes.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
@@ -9,7 +11,7 @@
 // The GitHub account backups are made with: who it is, whether it comes from a stored token, and
 // the check, connect and disconnect that change it. Lives on the main thread; `changed()` follows
 // every assignment of a field.
-class AccountStore : public QObject {
+class AccountStore : public QObject, public Publishes<AccountStore> {
     Q_OBJECT
 public:
     explicit AccountStore(QObject* parent = nullptr);
@@ -31,12 +33,6 @@ signals:
     void changed();
 
 private:
-    template <typename T> void assign(T& field, T value)
-    {
-        field = std::move(value);
-        emit changed();
-    }
-
     QCoro::Task<> runGitHubCheck(int generation);
     QCoro::Task<> runGitHubConnect(QString token, int generation);
     QCoro::Task<> runGitHubDisconnect();

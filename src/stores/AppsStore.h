@@ -3,6 +3,7 @@
 #include "engine/apps/AppInfo.h"
 #include "engine/apps/AppLeftover.h"
 #include "stores/AppsAlerts.h"
+#include "stores/Publishes.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -16,7 +17,7 @@
 // The applications with everything they keep, the leftovers of gone applications, the user's
 // ticks in both lists and the scan and removal that fill and empty them. Lives on the main thread;
 // `changed()` follows every assignment of a field.
-class AppsStore : public QObject {
+class AppsStore : public QObject, public Publishes<AppsStore> {
     Q_OBJECT
 public:
     explicit AppsStore(QObject* parent = nullptr);
@@ -72,12 +73,6 @@ signals:
     void changed();
 
 private:
-    template <typename T> void assign(T& field, T value)
-    {
-        field = std::move(value);
-        emit changed();
-    }
-
     QCoro::Task<> runScan(bool fullDiskAccess);
     QCoro::Task<> runRemoval(QList<RemovalTarget> targets, QStringList problems);
     void upsert(const AppInfo& info);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/projects/CloudDestination.h"
+#include "stores/Publishes.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -9,7 +10,7 @@
 
 // The backup destinations present now and what the last probe of each found. Lives on the main
 // thread; `changed()` follows every assignment of a field.
-class DestinationsStore : public QObject {
+class DestinationsStore : public QObject, public Publishes<DestinationsStore> {
     Q_OBJECT
 public:
     // The outcome of probing a backup destination for write access.
@@ -34,12 +35,6 @@ signals:
     void changed();
 
 private:
-    template <typename T> void assign(T& field, T value)
-    {
-        field = std::move(value);
-        emit changed();
-    }
-
     QCoro::Task<> runProbe(CloudDestination destination);
 
     QList<CloudDestination> cloudDestinations_;

@@ -2,6 +2,7 @@
 
 #include "engine/common/FileActions.h"
 #include "engine/disk/Duplicates.h"
+#include "stores/Publishes.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -11,7 +12,7 @@
 // The duplicate files of Downloads and Desktop: the groups of the last search as later moves to
 // the Trash shrink them, and the copies ticked for the Trash. Nothing is saved: every launch
 // starts empty. Lives on the main thread; `changed()` follows every assignment of a field.
-class DuplicatesStore : public QObject {
+class DuplicatesStore : public QObject, public Publishes<DuplicatesStore> {
     Q_OBJECT
 public:
     explicit DuplicatesStore(QObject* parent = nullptr);
@@ -32,12 +33,6 @@ signals:
     void changed();
 
 private:
-    template <typename T> void assign(T& field, T value)
-    {
-        field = std::move(value);
-        emit changed();
-    }
-
     QCoro::Task<> runDuplicateSearch();
     QCoro::Task<> runDuplicateTrash(QList<FileActions::Item> items);
 

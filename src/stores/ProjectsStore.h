@@ -3,6 +3,7 @@
 #include "engine/clean/ProjectScan.h"
 #include "engine/projects/CloudDestination.h"
 #include "stores/ProjectSteps.h"
+#include "stores/Publishes.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -16,7 +17,7 @@
 // measures them, the deletion of their build output, the GitHub backup, the archive to a backup
 // destination and the move of a project folder to the Trash that may follow it. Lives on the
 // main thread; `changed()` follows every assignment of a field.
-class ProjectsStore : public QObject {
+class ProjectsStore : public QObject, public Publishes<ProjectsStore> {
     Q_OBJECT
 public:
     // A finished archive of a project, waiting for the user to decide about the local copy.
@@ -55,12 +56,6 @@ signals:
     void changed();
 
 private:
-    template <typename T> void assign(T& field, T value)
-    {
-        field = std::move(value);
-        emit changed();
-    }
-
     QCoro::Task<> runProjectScan();
     QCoro::Task<> runProjectClean(ProjectInfo project);
     QCoro::Task<> runProjectPush(ProjectInfo project);

@@ -111,10 +111,14 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // Every event of the program passes here: only focus and key events are looked at.
+        const QEvent::Type type = event->type();
+        if (type != QEvent::FocusIn && type != QEvent::KeyPress)
+            return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget)
             return false;
-        switch (event->type()) {
+        switch (type) {
         case QEvent::FocusIn:
             follow(widget, static_cast<QFocusEvent*>(event)->reason());
             return false;

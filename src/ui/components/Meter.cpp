@@ -13,6 +13,11 @@ namespace {
 // The smallest change of the bar's opacity worth a frame of its fade.
 constexpr qreal kOpacityStep = 1.0 / 32;
 
+// A live screen eases dozens of meters after every sample. Stepping them 20 times a second
+// keeps a bar a few pixels long as smooth to the eye, and each step repaints them all at once:
+// the window draws a third as often as at the rate of the controls a user moves by hand.
+constexpr int kStepMs = 50;
+
 } // namespace
 
 Meter::Meter(double value, const QColor& color, qreal height, QWidget* parent)
@@ -22,7 +27,7 @@ Meter::Meter(double value, const QColor& color, qreal height, QWidget* parent)
     , previous_(value)
     , color_(color)
     , height_(height)
-    , transition_(new Transition(400, this))
+    , transition_(new Transition(400, this, kStepMs))
 {
     setFixedHeight(int(std::ceil(height)));
     setMinimumWidth(0);

@@ -1,8 +1,35 @@
 #include "ui/components/Panel.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+// Where the panel's rounded outline and its border can touch a pixel: a strip along each edge
+// and the corner squares. A repaint that misses it (a meter easing in a row) lies where the
+// panel is flat fill under no border.
+bool touchesEdge(const QRegion& region, const QSize& size, qreal radius)
+{
+    constexpr int strip = 2;
+    const int corner = int(std::ceil(radius)) + strip;
+    const int w = size.width(), h = size.height();
+    QRegion edge;
+    edge += QRect(0, 0, w, strip);
+    edge += QRect(0, h - strip, w, strip);
+    edge += QRect(0, 0, strip, h);
+    edge += QRect(w - strip, 0, strip, h);
+    edge += QRect(0, 0, corner, corner);
+    edge += QRect(w - corner, 0, corner, corner);
+    edge += QRect(0, h - corner, corner, corner);
+    edge += QRect(w - corner, h - corner, corner, corner);
+    return region.intersects(edge);
+}
+
+} // namespace
 
 // Drawn above the content so the border covers the content's edge.
 class PanelBorder : public QWidget {
@@ -15,8 +42,10 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
+        if (!touchesEdge(event->region(), size(), style_.radius))
+            return;
         QPainter painter(this);
         style_.paintBorder(painter, QRectF(rect()));
     }
@@ -50,10 +79,14 @@ void Panel::setContent(QWidget* content)
     clipContent();
 }
 
-void Panel::paintEvent(QPaintEvent*)
+void Panel::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    style_.paintFill(painter, QRectF(rect()));
+    // The painter is clipped to the repainted region; inside the edge the rounded fill is flat.
+    if (touchesEdge(event->region(), size(), style_.radius))
+        style_.paintFill(painter, QRectF(rect()));
+    else
+        painter.fillRect(rect(), style_.fill);
 }
 
 void Panel::resizeEvent(QResizeEvent* event)

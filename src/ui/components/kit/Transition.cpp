@@ -2,6 +2,7 @@
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
+#include <QTimeLine>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -75,20 +76,18 @@ void fadeIn(QWidget* widget, int durationMs)
 
 } // namespace Kit
 
-Transition::Transition(int durationMs, QWidget* target)
+Transition::Transition(int durationMs, QWidget* target, int stepMs)
     : QObject(target)
     , target_(target)
-    , animation_(new QVariantAnimation(this))
+    , timeline_(new QTimeLine(durationMs, this))
 {
-    animation_->setStartValue(0.0);
-    animation_->setEndValue(1.0);
-    animation_->setDuration(durationMs);
-    animation_->setEasingCurve(Kit::easeOut());
-    connect(animation_, &QVariantAnimation::valueChanged, target_, [this] {
+    timeline_->setUpdateInterval(stepMs);
+    timeline_->setEasingCurve(Kit::easeOut());
+    connect(timeline_, &QTimeLine::valueChanged, target_, [this] {
         if (!worthDrawing_ || worthDrawing_())
             target_->update();
     });
-    connect(animation_, &QVariantAnimation::finished, this, &Transition::finished);
+    connect(timeline_, &QTimeLine::finished, this, &Transition::finished);
 }
 
 void Transition::setStepFilter(std::function<bool()> worthDrawing)
@@ -98,14 +97,14 @@ void Transition::setStepFilter(std::function<bool()> worthDrawing)
 
 bool Transition::isRunning() const
 {
-    return animation_->state() == QAbstractAnimation::Running;
+    return timeline_->state() == QTimeLine::Running;
 }
 
 void Transition::start()
 {
-    animation_->stop();
+    timeline_->stop();
     if (Kit::animationsEnabled())
-        animation_->start();
+        timeline_->start();
     // The first step is drawn through the filter, which knows whether it shows anything new.
     if (!worthDrawing_ || !isRunning())
         target_->update();
@@ -115,5 +114,5 @@ qreal Transition::progress() const
 {
     if (!isRunning())
         return 1.0;
-    return animation_->currentValue().toReal();
+    return timeline_->currentValue();
 }

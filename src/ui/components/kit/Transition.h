@@ -5,7 +5,7 @@
 
 #include <functional>
 
-class QVariantAnimation;
+class QTimeLine;
 class QWidget;
 
 namespace Kit {
@@ -34,7 +34,12 @@ void fadeIn(QWidget* widget, int durationMs);
 class Transition : public QObject {
     Q_OBJECT
 public:
-    Transition(int durationMs, QWidget* target);
+    // About 60 steps a second, for what a user moves by hand.
+    static constexpr int smoothStepMs = 16;
+
+    // Steps every `stepMs`. Transitions started together with the same step are drawn in the
+    // same repaint, so a screen that moves many small things at once repaints once per step.
+    Transition(int durationMs, QWidget* target, int stepMs = smoothStepMs);
 
     // Restarts from 0; the widget reads progress() while painting.
     void start();
@@ -51,6 +56,6 @@ signals:
 
 private:
     QWidget* target_;
-    QVariantAnimation* animation_;
+    QTimeLine* timeline_;
     std::function<bool()> worthDrawing_;
 };

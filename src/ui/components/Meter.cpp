@@ -13,10 +13,10 @@ namespace {
 // The smallest change of the bar's opacity worth a frame of its fade.
 constexpr qreal kOpacityStep = 1.0 / 32;
 
-// A live screen eases dozens of meters after every sample. Stepping them 20 times a second
-// keeps a bar a few pixels long as smooth to the eye, and each step repaints them all at once:
-// the window draws a third as often as at the rate of the controls a user moves by hand.
-constexpr int kStepMs = 50;
+// A live screen eases dozens of meters after every sample. Stepping them 15 times a second
+// keeps a bar a few pixels long smooth to the eye, and each step repaints them all at once: the
+// window draws a quarter as often as at the rate of the controls a user moves by hand.
+constexpr int kStepMs = 67;
 
 } // namespace
 

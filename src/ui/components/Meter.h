@@ -10,7 +10,7 @@
 class Transition;
 
 // A horizontal gauge of one fraction: a capsule bar over a capsule track, as wide as offered
-// and `height` high. A change of value eases the bar to its new width over 0.4 s, in 20 steps a
+// and `height` high. A change of value eases the bar to its new width over 0.4 s, in 15 steps a
 // second, once the bar would move by a device pixel or more from where it was last drawn: a
 // change too small to see is held back until later changes add up to one that shows. A meter
 // not drawn yet shows its value at once.

@@ -226,8 +226,9 @@ TEST_F(AccessibilityTest, EveryScreenNamesItsTextsAndControls)
                 << screen << ": space did not tick " << QAccessible::queryAccessibleInterface(row)->text(QAccessible::Name).toStdString();
             ++flipped;
         }
-        if (!rows.isEmpty())
+        if (!rows.isEmpty()) {
             EXPECT_GT(flipped, 0) << screen << ": no row could be ticked";
+        }
     }
 }
 
@@ -353,8 +354,9 @@ TEST_F(AccessibilityTest, TheKeyboardDrivesTheCleanScreen)
     EXPECT_TRUE(state.selected().contains(row->task().id));
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(row)->state().checked);
     // Events reach a listener only where the platform can turn accessibility on.
-    if (QAccessible::isActive())
+    if (QAccessible::isActive()) {
         EXPECT_EQ(countOf(QAccessible::StateChanged, row), 1);
+    }
 
 
     QTest::keyClick(row, Qt::Key_Down);
@@ -414,8 +416,9 @@ TEST_F(AccessibilityTest, AConfirmationIsReadAndDrivenByTheKeyboard)
     EXPECT_EQ(seen.description, question.message);
     EXPECT_TRUE(seen.role == QAccessible::Dialog || seen.role == QAccessible::AlertMessage);
     EXPECT_EQ(seen.round, (QStringList {"Cancel", "Move to Trash"}));
-    if (QAccessible::isActive())
+    if (QAccessible::isActive()) {
         EXPECT_EQ(seen.alerts, 1);
+    }
 
     look(Qt::Key_Return, 1);
     EXPECT_TRUE(ConfirmAlert::ask(&parent, question));

@@ -60,6 +60,8 @@ void KitText::setMinimumScale(qreal scale)
 
 void KitText::setKeptEnding(qsizetype characters)
 {
+    if (characters == keptEnding_)
+        return;
     keptEnding_ = characters;
     update();
 }

@@ -68,6 +68,9 @@ bool Meter::isMoving() const
 
 void Meter::setColor(const QColor& color)
 {
+    // Live screens set the colour with every sample; only a new one is worth a repaint.
+    if (color == color_)
+        return;
     color_ = color;
     update();
 }

@@ -382,6 +382,10 @@ void installAccessibility()
 
 void announceTextChange(QWidget* text)
 {
+    // Texts change with every sample of a live screen; finding whose words they are is only
+    // worth it while something listens.
+    if (!QAccessible::isActive())
+        return;
     QAbstractButton* owner = ownerOf(text);
     if (!owner) {
         QAccessibleEvent named(text, QAccessible::NameChanged);
@@ -398,6 +402,8 @@ void announceTextChange(QWidget* text)
 
 void announceMarkChange(QWidget* box)
 {
+    if (!QAccessible::isActive())
+        return;
     QAbstractButton* owner = ownerOf(box);
     if (!owner)
         return;

@@ -17,11 +17,6 @@ namespace {
 
 const QString kDot = QStringLiteral(" \u00b7 ");
 
-QString plural(qsizetype count, const QString& word)
-{
-    return Format::count(count) + QLatin1Char(' ') + word + (count == 1 ? QString() : QStringLiteral("s"));
-}
-
 QString wholePercent(double percent)
 {
     return QString::number(static_cast<qint64>(std::round(percent))) + QLatin1Char('%');
@@ -64,14 +59,14 @@ QString memoryCaption(qsizetype runningTools)
 {
     if (runningTools == 0)
         return QStringLiteral("No AI apps running");
-    return plural(runningTools, QStringLiteral("AI app")) + QStringLiteral(" running");
+    return Format::counted(runningTools, QStringLiteral("AI app")) + QStringLiteral(" running");
 }
 
 QString serversCaption(qsizetype aiServers)
 {
     if (aiServers == 0)
         return QStringLiteral("No AI servers listening");
-    return plural(aiServers, QStringLiteral("AI server")) + QStringLiteral(" listening");
+    return Format::counted(aiServers, QStringLiteral("AI server")) + QStringLiteral(" listening");
 }
 
 QString cpuValue(double percent)
@@ -156,7 +151,7 @@ QString memoryText(qint64 bytes)
 
 QStringList summaries(const AIToolUsage& usage)
 {
-    const QString count = plural(usage.items.size(), QStringLiteral("item"));
+    const QString count = Format::counted(usage.items.size(), QStringLiteral("item"));
     const QString kinds
         = kindTexts(usage.bytes(AIKind::models), usage.bytes(AIKind::cache), usage.bytes(AIKind::appData)).join(kDot);
     if (kinds.isEmpty())
@@ -168,7 +163,7 @@ QString facts(const AIItem& item, const QDateTime& now)
 {
     QStringList parts;
     if (item.files < 10000)
-        parts.append(plural(item.files, QStringLiteral("file")));
+        parts.append(Format::counted(item.files, QStringLiteral("file")));
     else
         parts.append(Format::count(item.files) + QStringLiteral("+ files"));
     if (item.date)
@@ -206,7 +201,7 @@ QString kindSymbol(AIKind kind)
 
 QString confirmationTitle(qsizetype selected)
 {
-    return QStringLiteral("Move ") + plural(selected, QStringLiteral("item")) + QStringLiteral(" to Trash?");
+    return QStringLiteral("Move ") + Format::counted(selected, QStringLiteral("item")) + QStringLiteral(" to Trash?");
 }
 
 QString staleTitle(qsizetype stale)

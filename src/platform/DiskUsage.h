@@ -28,16 +28,14 @@ struct DiskUsage {
 // once. Nothing counted when the entry cannot be examined.
 DiskUsage diskUsageAt(int folderFd, const QByteArray& name);
 
-// What the paths take together, as one `du` run over them counts its operands: a file (or
-// folder) reached from several of them counts once, for the first that reaches it. A path is
-// looked at without following a link at its end; one that cannot be examined counts nothing.
-qint64 diskUsage(const QList<QByteArray>& paths);
-// The same count one path at a time, in the order of `paths`, each rounded as `du` writes its
-// record: they add up to diskUsage(). A path named before, or reached from an earlier one,
-// counts nothing.
+// What each path takes, in the order of `paths`, as one `du` run over them counts its operands
+// and rounds each record: a file (or folder) reached from several of them counts once, for the
+// first that reaches it, so the figures add up to what the paths take together. A path is
+// looked at without following a link at its end; one named before, reached from an earlier one
+// or that cannot be examined counts nothing.
 QList<qint64> diskUsageOfEach(const QList<QByteArray>& paths);
-// Tests give diskUsage() and diskUsageOfEach() each path's bytes in place of what its walk counts (exact figures for
-// thresholds, folders that would be slow to fill). An empty function ends it.
+// Tests give diskUsageOfEach() each path's bytes in place of what its walk counts (exact
+// figures for thresholds, folders that would be slow to fill). An empty function ends it.
 void setDiskUsageForTesting(std::function<qint64(const QByteArray& path)> bytesOf);
 
 // A folder taken out of a measured folder, with its own figure.
@@ -57,7 +55,7 @@ struct FolderMeasure {
 // taken are those findFolders() returns for `wanted`. Each file counts once across them, as one
 // `du` over the taken folders first and the folder last would count it: a file with a name in
 // two taken folders counts for the first only, one with a name in a taken folder and one
-// elsewhere counts for the taken folder. `bytes` is what diskUsage() gives for the folder alone.
+// elsewhere counts for the taken folder. `bytes` is what diskUsageOfEach() gives for the folder alone.
 // Nothing is counted for a path that is not a real folder (missing, a link, a file).
 FolderMeasure measureFolder(const QString& folder, const FolderWanted& wanted);
 

@@ -4,6 +4,7 @@
 #include "engine/common/Background.h"
 #include "engine/common/FileActions.h"
 #include "engine/common/Format.h"
+#include "engine/common/PathNames.h"
 #include "platform/RealPath.h"
 #include "stores/AIStore.h"
 #include "stores/FlowOwner.h"
@@ -71,14 +72,10 @@ QSet<QString> releasedNow(const AICatalog::PlannedStore& store, const QSet<QStri
     }
     if (released.isEmpty())
         return released;
-    const AICatalog::OllamaStore now = AICatalog::ollamaModels(store.folder);
-    if (now.unreadableManifest)
+    const std::optional<QSet<QString>> referenced = AICatalog::referencedBlobs(AICatalog::ollamaModels(store.folder));
+    if (!referenced)
         return {};
-    for (const AICatalog::OllamaModel& model : now.models) {
-        for (auto blob = model.blobs.cbegin(); blob != model.blobs.cend(); ++blob)
-            released.remove(blob.key());
-    }
-    return released;
+    return released.subtract(*referenced);
 }
 
 void logTrash(int count, const AIStore::TrashOutcome& outcome)
@@ -179,8 +176,7 @@ AIStore::Shown AIStore::record(const QStringList& paths)
         const auto stamp = Platform::fileStamp(path);
         if (!stamp)
             continue;
-        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-        const QString parent = slash <= 0 ? QStringLiteral("/") : path.left(slash);
+        const QString parent = Engine::PathNames::parentOf(path);
         auto real = realFolders.constFind(parent);
         if (real == realFolders.constEnd())
             real = realFolders.insert(parent, Platform::realPath(parent).value_or(parent));

@@ -89,6 +89,9 @@ struct OllamaStore {
 
 // Reads the models of the store in `modelsFolder` (the folder holding "manifests" and "blobs").
 OllamaStore ollamaModels(const QString& modelsFolder);
+// Every blob the store's models reference; nothing when a manifest could not be read, since its
+// blobs are then indistinguishable from orphans.
+std::optional<QSet<QString>> referencedBlobs(const OllamaStore& store);
 
 // A model's manifest with the blobs it references.
 struct ModelPair {

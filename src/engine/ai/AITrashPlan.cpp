@@ -59,25 +59,32 @@ std::optional<QString> orphansFolder(const AIItem& item)
 
 // The orphans that are still orphans now: none when a manifest of the store cannot be read
 // (its blobs look just like orphans), and none that a model pulled since the scan references.
-QStringList stillOrphaned(const AIItem& item, const QString& folder)
+QStringList stillOrphaned(const AIItem& item, const OllamaStore& store)
 {
-    const OllamaStore store = ollamaModels(folder);
-    if (store.unreadableManifest)
+    const std::optional<QSet<QString>> referenced = referencedBlobs(store);
+    if (!referenced)
         return {};
-    QSet<QString> referenced;
-    for (const OllamaModel& model : store.models) {
-        for (auto blob = model.blobs.cbegin(); blob != model.blobs.cend(); ++blob)
-            referenced.insert(blob.key());
-    }
     QStringList paths;
     for (const QString& path : item.paths) {
-        if (!referenced.contains(path))
+        if (!referenced->contains(path))
             paths.append(path);
     }
     return paths;
 }
 
 } // namespace
+
+std::optional<QSet<QString>> referencedBlobs(const OllamaStore& store)
+{
+    if (store.unreadableManifest)
+        return std::nullopt;
+    QSet<QString> referenced;
+    for (const OllamaModel& model : store.models) {
+        for (auto blob = model.blobs.cbegin(); blob != model.blobs.cend(); ++blob)
+            referenced.insert(blob.key());
+    }
+    return referenced;
+}
 
 QMap<QString, qint64> releasedBlobs(const QSet<QString>& removing, const QList<ModelPair>& models)
 {
@@ -112,6 +119,14 @@ PlannedMoves plannedMoves(const QList<AIItem>& items)
 {
     PlannedMoves plan;
     QMap<QString, QSet<QString>> manifestsByStore; // ordered by the store's folder
+    // Each store's manifests are read once, however many of its items are chosen.
+    QHash<QString, OllamaStore> read;
+    const auto storeAt = [&read](const QString& folder) -> const OllamaStore& {
+        auto found = read.constFind(folder);
+        if (found == read.constEnd())
+            found = read.insert(folder, ollamaModels(folder));
+        return *found;
+    };
     for (const AIItem& item : items) {
         if (!item.canBeTicked())
             continue;
@@ -120,7 +135,7 @@ PlannedMoves plannedMoves(const QList<AIItem>& items)
             for (const QString& path : item.paths)
                 manifests.insert(path);
         } else if (const auto folder = orphansFolder(item)) {
-            plan.plain.append(stillOrphaned(item, *folder));
+            plan.plain.append(stillOrphaned(item, storeAt(*folder)));
         } else {
             plan.plain.append(item.paths);
         }
@@ -129,7 +144,7 @@ PlannedMoves plannedMoves(const QList<AIItem>& items)
         PlannedStore store;
         store.folder = group.key();
         store.manifests = sorted(group.value().values());
-        const OllamaStore models = ollamaModels(group.key());
+        const OllamaStore& models = storeAt(group.key());
         // A manifest that cannot be read may use any blob: releasing one could break its model.
         if (!models.unreadableManifest) {
             const QMap<QString, qint64> released = releasedBlobs(group.value(), pairsOf(models));

@@ -33,14 +33,6 @@ Outcome runCommandLine(const QStringList& command)
                             command.join(QLatin1Char(' ')) + QLatin1Char(' ') + outputSummary(output.bytes));
 }
 
-// The folder a path lies in: where the walk to a single path starts.
-QString parentOf(const QString& path)
-{
-    const QString trimmed = PathNames::withoutTrailingSlashes(path);
-    const qsizetype slash = trimmed.lastIndexOf(QLatin1Char('/'));
-    return slash <= 0 ? QStringLiteral("/") : trimmed.left(slash);
-}
-
 FileActions::Item itemFor(const QString& path, FileActions::Action action, const QString& root)
 {
     FileActions::Item item;
@@ -62,7 +54,7 @@ QList<Outcome> onEach(const QStringList& paths, FileActions::Action action)
 {
     QList<FileActions::Item> items;
     for (const QString& path : paths)
-        items.append(itemFor(path, action, parentOf(path)));
+        items.append(itemFor(path, action, PathNames::parentOf(path)));
     return acted(items);
 }
 

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <numeric>
 
 // Measuring: sizes with `du`, folder searches with `find`, and the folder choices of the
 // catalog's task kinds.
@@ -50,10 +51,8 @@ QStringList withoutMountPoints(const QStringList& folders)
 {
     QStringList reachable;
     for (const QString& folder : folders) {
-        const QString trimmed = PathNames::withoutTrailingSlashes(folder);
-        const qsizetype slash = trimmed.lastIndexOf(QLatin1Char('/'));
-        const QString parent = slash <= 0 ? QStringLiteral("/") : trimmed.left(slash);
-        if (!Platform::OpenFolder::open(parent).isMountPoint(QFile::encodeName(trimmed.mid(slash + 1))))
+        const QString name = PathNames::lastComponent(PathNames::withoutTrailingSlashes(folder));
+        if (!Platform::OpenFolder::open(PathNames::parentOf(folder)).isMountPoint(QFile::encodeName(name)))
             reachable.append(folder);
     }
     return reachable;
@@ -86,12 +85,8 @@ qint64 size(const QStringList& paths)
 {
     // Counted in this process, as a deletion would reach it: another mount below a path (a bind
     // mount of the same file system included) is left out, since no clean ever enters one.
-    QList<QByteArray> existing;
-    for (const QString& path : paths) {
-        if (presentUnlinked(path))
-            existing.append(QFile::encodeName(path));
-    }
-    return existing.isEmpty() ? 0 : Platform::diskUsage(existing);
+    const QList<qint64> each = sizeOfEach(paths);
+    return std::accumulate(each.begin(), each.end(), qint64(0));
 }
 
 QList<qint64> sizeOfEach(const QStringList& paths)

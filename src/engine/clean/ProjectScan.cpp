@@ -29,9 +29,7 @@ QList<Outcome> cleanProjectArtifacts(const ProjectInfo& project)
 {
     // The walk starts above the project, so a project folder swapped for a link since the scan
     // is never gone through.
-    const QString folder = PathNames::withoutTrailingSlashes(project.path);
-    const qsizetype slash = folder.lastIndexOf(QLatin1Char('/'));
-    const QString above = slash <= 0 ? QStringLiteral("/") : folder.left(slash);
+    const QString above = PathNames::parentOf(project.path);
     QList<FileActions::Item> items;
     for (const ProjectInfo::Artifact& artifact : project.artifacts) {
         FileActions::Item item;

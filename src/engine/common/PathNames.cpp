@@ -19,6 +19,13 @@ QString lastComponent(const QString& path)
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+QString parentOf(const QString& path)
+{
+    const QString trimmed = withoutTrailingSlashes(path);
+    const qsizetype slash = trimmed.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : trimmed.left(slash);
+}
+
 bool liesInside(const QString& path, const QSet<QString>& folders)
 {
     if (folders.contains(QStringLiteral("/")))

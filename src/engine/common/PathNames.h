@@ -11,6 +11,8 @@ namespace Engine::PathNames {
 QString withoutTrailingSlashes(QString path);
 // The name after the last "/".
 QString lastComponent(const QString& path);
+// The folder a path lies in: "/a/b" and "/a/b/" give "/a"; "/a" gives "/".
+QString parentOf(const QString& path);
 // Whether the path lies strictly inside one of the folders (given without trailing slashes).
 bool liesInside(const QString& path, const QSet<QString>& folders);
 // Whether the name matches one of the patterns the way `find -name` matches them.

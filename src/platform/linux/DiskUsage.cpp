@@ -218,14 +218,6 @@ QList<qint64> diskUsageOfEach(const QList<QByteArray>& paths)
     return sizes;
 }
 
-qint64 diskUsage(const QList<QByteArray>& paths)
-{
-    qint64 bytes = 0;
-    for (const qint64 each : diskUsageOfEach(paths))
-        bytes += each;
-    return bytes;
-}
-
 void setDiskUsageForTesting(std::function<qint64(const QByteArray& path)> bytesOf)
 {
     QMutexLocker locker(&givenLock);

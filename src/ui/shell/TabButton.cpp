@@ -62,11 +62,15 @@ void TabButton::setCompact(bool compact)
     update();
 }
 
+int TabButton::widthWhen(bool compact) const
+{
+    const qreal padding = compact ? kCompactPadding : kPadding;
+    return int(std::ceil(padding + Kit::symbolWidth(kSymbolSize) + kSpacing + Kit::textWidth(titleFont_, text()) + padding));
+}
+
 QSize TabButton::sizeHint() const
 {
-    const qreal width
-        = padding_ + Kit::symbolWidth(kSymbolSize) + kSpacing + Kit::textWidth(titleFont_, text()) + padding_;
-    return QSize(int(std::ceil(width)), kHeight);
+    return QSize(widthWhen(padding_ == kCompactPadding), kHeight);
 }
 
 void TabButton::paintEvent(QPaintEvent*)

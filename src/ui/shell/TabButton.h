@@ -24,6 +24,8 @@ public:
     QColor contentColor() const;
     // Less room on either side of symbol and title, for a bar short of room; the title stays whole.
     void setCompact(bool compact);
+    // Its width with the usual room on either side of symbol and title, or with less.
+    int widthWhen(bool compact) const;
 
     QSize sizeHint() const override;
 

@@ -124,13 +124,13 @@ void TopBar::fitCleanedTotal()
     const bool any = state_.cleanedAllTime() >= 1;
     const int group = cleanedGroup_->sizeHint().width() + kSpacing;
     const int word = cleanedWord_->sizeHint().width() + kSpacing;
-    const auto compact = [this](bool on) {
-        for (TabButton* tab : std::as_const(tabs_))
-            tab->setCompact(on);
-    };
-    compact(false);
-    if (any && width() - widthWithoutTotal() < group + word)
-        compact(true);
+    // The tabs' width at their usual padding, worked out without resizing them to it.
+    int widening = 0;
+    for (const TabButton* tab : std::as_const(tabs_))
+        widening += tab->widthWhen(false) - tab->minimumWidth();
+    const bool narrow = any && width() - widthWithoutTotal() - widening < group + word;
+    for (TabButton* tab : std::as_const(tabs_))
+        tab->setCompact(narrow);
     const int room = width() - widthWithoutTotal();
     cleanedGroup_->setHidden(!(any && room >= group));
     cleanedWord_->setHidden(!(any && room >= group + word));

@@ -10,6 +10,7 @@
 #include "support/EventLoop.h"
 #include "support/FakeHome.h"
 #include "support/OllamaFiles.h"
+#include "support/PrivateMounts.h"
 
 #include <QDir>
 #include <QFile>
@@ -405,6 +406,47 @@ TEST_F(AIStoreTest, TrashRunInAHostileHome)
     EXPECT_EQ(::lstat((QFile::encodeName(Platform::trashFolder() + "/files/ollama/") + "bad\xff").constData(), &status),
               0);
     EXPECT_FALSE(usage(ai, "ollama"));
+}
+
+// A listed cache folder with a folder from outside the home bind-mounted inside it: the folder
+// is refused whole, nothing in it or on the mount's far side moves, and the rest of the run goes.
+TEST_F(AIStoreTest, AFolderHoldingAMountStaysWholeWhileTheRestGoes)
+{
+    if (!PrivateMounts::inside())
+        return PrivateMounts::runCurrentTestInside();
+    const QString outside = QDir::cleanPath(home() + "/../outside");
+    QDir().mkpath(outside);
+    QFile keep(outside + "/keep.txt");
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.write("must survive");
+    keep.close();
+    const QString cache = path("Library/Caches/ollama");
+    const QString beside = makeFile("Library/Caches/ollama/cache.bin", 10'000);
+    PrivateMounts::Mounts mounts;
+    if (!mounts.bind(outside, makeDir("Library/Caches/ollama/mnt")))
+        GTEST_SKIP() << "no permission to mount here";
+
+    AIStore ai;
+    scanAndWait(ai);
+    ASSERT_TRUE(usage(ai, "ollama"));
+    for (const AIItem& item : usage(ai, "ollama")->items)
+        ai.toggle(item);
+    ai.trashSelected();
+    ASSERT_TRUE(runEventsUntil([&] { return !ai.trashing() && !ai.diskScanning(); }));
+
+    const QStringList lines = ActivityLog::shared().lines();
+    EXPECT_EQ(lines.filter("[fail]"),
+              QStringList {"[fail] " + Engine::displayPath(cache)
+                           + QStringLiteral(" \u2014 holds a mounted file system; nothing was moved")})
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains("[trash] " + Engine::displayPath(m1_))) << lines.join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(m1_));
+    EXPECT_TRUE(ai.trashFailure().has_value());
+    EXPECT_EQ(QFileInfo(beside).size(), 10'000);
+    QFile throughMount(cache + "/mnt/keep.txt");
+    ASSERT_TRUE(throughMount.open(QIODevice::ReadOnly));
+    EXPECT_EQ(throughMount.readAll(), "must survive");
+    EXPECT_FALSE(QFileInfo::exists(Platform::trashFolder() + "/files/ollama"));
 }
 
 TEST_F(AIStoreTest, MoveSkipsChangedAndGonePathsAndGoesOn)

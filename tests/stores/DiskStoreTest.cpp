@@ -6,6 +6,7 @@
 #include "platform/Trash.h"
 #include "support/EventLoop.h"
 #include "support/FakeHome.h"
+#include "support/PrivateMounts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <limits>
+
+#include <sys/stat.h>
 
 class DiskStoreTest : public FakeHome {
 protected:
@@ -179,6 +182,58 @@ TEST_F(DiskStoreTest, OnlyTheListedFileMovesNeverWhatALinkPointsAt)
     EXPECT_FALSE(QFileInfo::exists(odd.path));
     EXPECT_EQ(QFileInfo(kept).size(), 4096);
     EXPECT_EQ(store.selectedFiles(), QSet<QString> {swapped.path});
+}
+
+// A listed file with another file bind-mounted on it, as containers bind a file in, listed as
+// the scan saw it (the mounted file): the move is refused as the mount point it is, a plain file
+// beside it still goes, and neither the mounted file nor the one beneath the mount is touched.
+TEST_F(DiskStoreTest, AFileWithAnotherMountedOnItIsRefusedAndBothStay)
+{
+    if (!PrivateMounts::inside())
+        return PrivateMounts::runCurrentTestInside();
+    const QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString mounted = outside.filePath("keep.mov");
+    {
+        QFile file(mounted);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'k'));
+    }
+    const QString bound = makeFile("Movies/bound.mov", QByteArray("beneath"));
+    const LargeFile plain = measuredFile("Movies/plain.mov", 1);
+    {
+        PrivateMounts::Mounts mounts;
+        if (!mounts.bind(mounted, bound))
+            GTEST_SKIP() << "no permission to mount here";
+        struct stat seen {};
+        ASSERT_EQ(::stat(QFile::encodeName(bound).constData(), &seen), 0);
+        const LargeFile listed {bound, static_cast<qint64>(seen.st_blocks) * 512,
+                                QFileInfo(bound).lastModified().toUTC()};
+        writeCache({listed, plain});
+        DiskStore store;
+        store.setLargeThreshold(1);
+        store.setSelectedFiles({listed.path, plain.path});
+        const qsizetype start = ActivityLog::shared().lines().size();
+
+        store.trashSelected();
+        ASSERT_TRUE(runEventsUntil([&] { return logSince(start).size() == 4; }));
+        EXPECT_EQ(logSince(start),
+                  (QStringList {QStringLiteral("\u2014 Moving 2 large files to Trash \u2014"),
+                                QStringLiteral("    [fail] ~/Movies/bound.mov \u2014 Device or resource busy"),
+                                "    [trash] ~/Movies/plain.mov",
+                                QStringLiteral("\u2014 ") + Format::bytes(4096)
+                                    + QStringLiteral(" moved to Trash; empty it to get the space back \u2014")}));
+        EXPECT_EQ(store.selectedFiles(), QSet<QString> {listed.path});
+        store.waitForCacheWrites();
+        QFile throughMount(bound);
+        ASSERT_TRUE(throughMount.open(QIODevice::ReadOnly));
+        EXPECT_EQ(throughMount.readAll(), QByteArray(4096, 'k'));
+    }
+    QFile beneath(bound);
+    ASSERT_TRUE(beneath.open(QIODevice::ReadOnly));
+    EXPECT_EQ(beneath.readAll(), QByteArray("beneath"));
+    EXPECT_EQ(QFileInfo(mounted).size(), 4096);
+    EXPECT_FALSE(QFileInfo::exists(plain.path));
 }
 
 // Every line a move of large files writes, byte for byte: the banner, each file indented in

@@ -4,6 +4,7 @@
 #include "platform/Trash.h"
 #include "support/EventLoop.h"
 #include "support/FakeHome.h"
+#include "support/PrivateMounts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -139,6 +140,52 @@ TEST_F(DuplicateActionsTest, OnlyTheListedCopiesMoveNeverWhatALinkPointsAt)
     EXPECT_TRUE(QFileInfo(path("Desktop/report copy 2.pdf")).isSymLink());
     EXPECT_TRUE(QFile::exists(kept));
     EXPECT_TRUE(QFile::exists(path("Downloads/report.pdf")));
+}
+
+// A ticked copy that is a file bind-mounted over another, as containers bind a file in, found
+// so by the search: its move is refused as the mount point it is, the other ticked copy still
+// goes, and the mounted file, the file beneath the mount and the kept copy stay.
+TEST_F(DuplicateActionsTest, ACopyMountedOverAnotherFileIsRefusedAndBothStay)
+{
+    if (!PrivateMounts::inside())
+        return PrivateMounts::runCurrentTestInside();
+    const QByteArray same(160'000, 'd');
+    const QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString mounted = outside.filePath("keep.pdf");
+    {
+        QFile keep(mounted);
+        ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+        keep.write(same);
+    }
+    setModified(mounted, 1'700'000'500);
+    const QString bound = makeFile("Desktop/bound.pdf", QByteArray("beneath"));
+    {
+        PrivateMounts::Mounts mounts;
+        if (!mounts.bind(mounted, bound))
+            GTEST_SKIP() << "no permission to mount here";
+        DuplicatesStore store;
+        searchCopies(store, {{"Downloads/report.pdf", 1'700'000'900}, {"Desktop/report copy.pdf", 1'700'000'100}});
+        ASSERT_EQ(store.selectedDups(), (QSet<QString> {bound, path("Desktop/report copy.pdf")}));
+        const qsizetype start = ActivityLog::shared().lines().size();
+
+        store.trashSelectedDups();
+        ASSERT_TRUE(runEventsUntil(
+            [&] { return store.dupGroups().size() == 1 && store.dupGroups().first().files.size() == 2; }));
+        EXPECT_EQ(logSince(start),
+                  (QStringList {QStringLiteral("\u2014 Moving 2 duplicates to Trash \u2014"),
+                                QStringLiteral("    [fail] ~/Desktop/bound.pdf \u2014 Device or resource busy"),
+                                "    [trash] ~/Desktop/report copy.pdf"}));
+        QFile throughMount(bound);
+        ASSERT_TRUE(throughMount.open(QIODevice::ReadOnly));
+        EXPECT_EQ(throughMount.readAll(), same);
+    }
+    QFile beneath(bound);
+    ASSERT_TRUE(beneath.open(QIODevice::ReadOnly));
+    EXPECT_EQ(beneath.readAll(), QByteArray("beneath"));
+    EXPECT_EQ(QFileInfo(mounted).size(), same.size());
+    EXPECT_TRUE(QFile::exists(path("Downloads/report.pdf")));
+    EXPECT_FALSE(QFile::exists(path("Desktop/report copy.pdf")));
 }
 
 // Every line a move of duplicates writes, byte for byte: the banner and each ticked copy

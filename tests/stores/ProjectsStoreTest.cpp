@@ -2,12 +2,15 @@
 #include "app/AppState.h"
 #include "engine/common/ActivityLog.h"
 #include "engine/common/Background.h"
+#include "engine/common/PathDisplay.h"
 #include "platform/AtomicFile.h"
+#include "platform/Home.h"
 #include "platform/Trash.h"
 #include "support/ArchivedAsItIs.h"
 #include "support/EventLoop.h"
 #include "support/FakeHome.h"
 #include "support/Gate.h"
+#include "support/PrivateMounts.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +22,10 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -387,11 +394,12 @@ TEST_F(ProjectsStoreTest, APushAndAnArchiveOfOneProjectExcludeEachOther)
 // A move to the Trash follows an archive and goes only while the folder is still what the zip
 // holds. With the real Trash, every line byte for byte: moved, refused by the system, a link put
 // in its place, a file saved one level down as editors save (a new file renamed over the old),
-// gone, and a project never archived. A refused move keeps its row and its folder.
+// gone, a project never archived, and one named with a line feed holding a name that is not
+// UTF-8. A refused move keeps its row and its folder.
 TEST_F(ProjectsStoreTest, AnArchivedProjectGoesToTheTrashOnlyAsItWasZipped)
 {
     const QString outside = makeFile("outside/keep.txt", QByteArray("keep"));
-    const char* const names[] = {"moved", "refused", "relinked", "edited", "gone", "unarchived"};
+    const char* const names[] = {"moved", "refused", "relinked", "edited", "gone", "unarchived", "two\nlines"};
     QStringList paths;
     for (const char* name : names) {
         makeFile(QStringLiteral("code/") + name + "/package.json", QByteArray("{}"));
@@ -399,6 +407,11 @@ TEST_F(ProjectsStoreTest, AnArchivedProjectGoesToTheTrashOnlyAsItWasZipped)
         paths.append(path(QStringLiteral("code/") + name));
     }
     const auto at = [&](const char* name) { return path(QStringLiteral("code/") + name); };
+    const QByteArray notText = "raw\xff";
+    const int raw = ::open((QFile::encodeName(at("two\nlines") + "/src/") + notText).constData(),
+                           O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+    ASSERT_GE(raw, 0);
+    ::close(raw);
     setFound(paths);
     scanAndWait();
     const qint64 freedBefore = state->cleanedAllTime();
@@ -431,6 +444,7 @@ TEST_F(ProjectsStoreTest, AnArchivedProjectGoesToTheTrashOnlyAsItWasZipped)
         {"edited", "    [fail] ~/code/edited" + changed},
         {"gone", "    [fail] ~/code/gone" + changed},
         {"unarchived", "    [fail] ~/code/unarchived" + changed},
+        {"two\nlines", "    [trash] ~/code/two\\nlines"},
     };
     for (const auto& c : cases) {
         const qsizetype rows = store->projects().size();
@@ -438,9 +452,10 @@ TEST_F(ProjectsStoreTest, AnArchivedProjectGoesToTheTrashOnlyAsItWasZipped)
         logged = ActivityLog::shared().lines().size();
         store->trashProject(record(at(c.name), 0));
         ASSERT_TRUE(runEventsUntil([&] { return newLines().size() == 2; })) << c.name;
-        EXPECT_EQ(
-            newLines(),
-            (QStringList {QStringLiteral("\u2014 Moving ") + c.name + QStringLiteral(" to Trash \u2014"), c.line}));
+        EXPECT_EQ(newLines(),
+                  (QStringList {QStringLiteral("\u2014 Moving ") + Engine::displayPath(QString::fromUtf8(c.name))
+                                    + QStringLiteral(" to Trash \u2014"),
+                                c.line}));
         ASSERT_TRUE(runEventsUntil([&] { return store->projects().size() == (moves ? rows - 1 : rows); })) << c.name;
         if (QByteArrayView(c.name) != "gone") {
             EXPECT_EQ(QFileInfo::exists(at(c.name)), !moves) << c.name;
@@ -448,8 +463,47 @@ TEST_F(ProjectsStoreTest, AnArchivedProjectGoesToTheTrashOnlyAsItWasZipped)
     }
     EXPECT_EQ(QFile(outside).size(), 4);
     EXPECT_TRUE(QFileInfo::exists(at("edited") + "/src/main.c"));
+    struct stat moved {};
+    EXPECT_EQ(
+        ::lstat((QFile::encodeName(Platform::trashFolder() + "/files/two\nlines/src/") + notText).constData(), &moved),
+        0);
     EXPECT_EQ(state->cleanedAllTime(), freedBefore);
     EXPECT_EQ(state->cleanUps(), 0);
+}
+
+// An archived project with a folder from outside the home bind-mounted inside it: the move to
+// the Trash is refused whole, the project keeps its row, and its own files, what is mounted and
+// the file outside all stay.
+TEST_F(ProjectsStoreTest, AnArchivedProjectHoldingAMountStaysWhole)
+{
+    if (!PrivateMounts::inside())
+        return PrivateMounts::runCurrentTestInside();
+    const QString outside = makeFile("outside/keep.txt", QByteArray("keep"));
+    const QString project = path("code/app");
+    const QString source = makeFile("code/app/src/main.c", QByteArray("int main;"));
+    makeFile("code/app/package.json", QByteArray("{}"));
+    PrivateMounts::Mounts mounts;
+    if (!mounts.bind(path("outside"), makeDir("code/app/data")))
+        GTEST_SKIP() << "no permission to mount here";
+    setFound({project});
+    scanAndWait();
+    archiveResult = archivedAsItIs(project, "/mnt/drive/Brimwick Backups/app.zip");
+    ASSERT_TRUE(archiveResult.fingerprint.has_value());
+    store->archiveProject(record(project, 0), {"Drive", "/mnt/drive"});
+    ASSERT_TRUE(runEventsUntil([&] { return store->archivePrompt().has_value(); }));
+
+    logged = ActivityLog::shared().lines().size();
+    store->trashProject(record(project, 0));
+    ASSERT_TRUE(runEventsUntil([&] { return newLines().size() == 2; }));
+    EXPECT_EQ(
+        newLines(),
+        (QStringList {QStringLiteral("\u2014 Moving app to Trash \u2014"),
+                      QStringLiteral("    [fail] ~/code/app \u2014 holds a mounted file system; nothing was moved")}));
+    EXPECT_EQ(pathsOf(store->projects()), QStringList {project});
+    EXPECT_TRUE(QFileInfo::exists(source));
+    EXPECT_EQ(QFile(project + "/data/keep.txt").size(), 4);
+    EXPECT_EQ(QFile(outside).size(), 4);
+    EXPECT_FALSE(QFileInfo::exists(Platform::trashFolder() + "/files/app"));
 }
 
 // Every line a deletion of a project's build output writes, byte for byte, with the engine's own

@@ -342,8 +342,9 @@ void AIStore::clearSelection()
 
 bool AIStore::keepsModelFiles() const
 {
-    const QList<AIItem> items = allItems();
-    return std::any_of(items.cbegin(), items.cend(), [](const AIItem& item) { return item.unreadableStore; });
+    return std::any_of(tools_.cbegin(), tools_.cend(), [](const AIToolUsage& usage) {
+        return std::any_of(usage.items.cbegin(), usage.items.cend(), [](const AIItem& item) { return item.unreadableStore; });
+    });
 }
 
 void AIStore::selectStaleModels(const QDateTime& now)

@@ -2,30 +2,20 @@
 
 #include "engine/common/Format.h"
 #include "ui/components/DateText.h"
+#include "ui/components/FigureText.h"
 
 #include <QDate>
-#include <QFontMetricsF>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ColumnWidth {
 
 int fitting(const QFont& font, const QStringList& samples)
 {
-    const QFontMetricsF metrics(font);
-    QChar widestDigit = QLatin1Char('0');
-    for (char digit = '0'; digit <= '9'; ++digit) {
-        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widestDigit))
-            widestDigit = QLatin1Char(digit);
-    }
     qreal widest = 0;
-    for (QString sample : samples) {
-        for (QChar& c : sample) {
-            if (c.isDigit())
-                c = widestDigit;
-        }
-        widest = std::max(widest, metrics.horizontalAdvance(sample));
-    }
+    for (const QString& sample : samples)
+        widest = std::max(widest, FigureText::figureWidth(font, sample));
     return int(std::ceil(widest));
 }
 

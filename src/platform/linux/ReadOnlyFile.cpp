@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QMutex>
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,19 +14,24 @@ namespace Platform {
 namespace {
 QMutex unreadableLock;
 QStringList unreadable;
+// Asked for every file an archive or a search opens: outside tests it must cost no lock.
+std::atomic<bool> unreadableOn {false};
 
 } // namespace
 
 bool unreadableForTesting(const QString& path)
 {
+    if (!unreadableOn.load(std::memory_order_relaxed))
+        return false;
     QMutexLocker locker(&unreadableLock);
-    return !unreadable.isEmpty() && unreadable.contains(path);
+    return unreadable.contains(path);
 }
 
 void setUnreadableForTesting(const QStringList& paths)
 {
     QMutexLocker locker(&unreadableLock);
     unreadable = paths;
+    unreadableOn.store(!paths.isEmpty(), std::memory_order_relaxed);
 }
 
 ReadOnlyFile::ReadOnlyFile(const QString& path)

@@ -56,6 +56,7 @@ struct Held {
     mode_t mode = 0;
     qint64 modifiedSeconds = 0;
     QByteArray linkTarget;
+    qint64 length = 0; // of a file, as the walk found it: what the archive stores of it
 };
 
 // What one walk of the folder read.
@@ -225,7 +226,7 @@ void readTree(Tree& tree, const QByteArray& folder, const FileIdentity& expected
                     continue;
                 }
                 ::close(file);
-                tree.held.push_back({path, mode, facts->modified.tv_sec, {}});
+                tree.held.push_back({path, mode, facts->modified.tv_sec, {}, facts->length});
             }
             fingerprintEntry(hash, path, *facts, {});
         } else if (S_ISLNK(mode)) {
@@ -253,11 +254,12 @@ struct ReadFailure {
 // is never read through it.
 class FileSource {
 public:
-    FileSource(int folderFd, QByteArray below, QByteArray full, ReadFailure& failure)
+    FileSource(int folderFd, QByteArray below, qint64 length, QByteArray full, ReadFailure& failure)
         : folderFd_(folderFd)
         , below_(std::move(below))
         , full_(std::move(full))
         , failure_(failure)
+        , size_(length)
     {
         zip_error_init(&error_);
     }
@@ -277,17 +279,12 @@ private:
     {
         switch (command) {
         case ZIP_SOURCE_STAT: {
-            struct stat info;
-            const int fd = openFile();
-            if (fd < 0 || ::fstat(fd, &info) != 0)
-                return fail(errno);
-            closeFile();
-            size_ = info.st_size;
+            // The length the walk found, without opening the file again; its time is set on
+            // the entry.
             auto* stat = static_cast<zip_stat_t*>(data);
             zip_stat_init(stat);
-            stat->valid = ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+            stat->valid = ZIP_STAT_SIZE;
             stat->size = zip_uint64_t(size_);
-            stat->mtime = info.st_mtime;
             return sizeof(zip_stat_t);
         }
         case ZIP_SOURCE_OPEN:
@@ -375,9 +372,9 @@ private:
     QByteArray below_;
     QByteArray full_;
     ReadFailure& failure_;
+    qint64 size_;
     zip_error_t error_;
     int fd_ = -1;
-    qint64 size_ = 0;
     qint64 done_ = 0;
 };
 
@@ -395,7 +392,7 @@ zip_int64_t addEntry(zip_t* zip, const Held& held, const QByteArray& name, int f
     } else {
         zip_source_t* source = S_ISLNK(held.mode)
             ? zip_source_buffer(zip, held.linkTarget.constData(), zip_uint64_t(held.linkTarget.size()), 0)
-            : zip_source_function(zip, &FileSource::callback, new FileSource(folderFd, held.below, full, failure));
+            : zip_source_function(zip, &FileSource::callback, new FileSource(folderFd, held.below, held.length, full, failure));
         if (!source)
             return -1;
         index = zip_file_add(zip, name.constData(), source, encoding);

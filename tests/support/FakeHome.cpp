@@ -204,3 +204,13 @@ void FakeHome::onlyFakeToolsAreInstalled()
             QStringLiteral("[ \"$1\" != which ] && [ -x \"%1/$1\" ] && { echo \"%1/$1\"; exit 0; }\nexit 1")
                 .arg(toolsDir()));
 }
+
+QString FakeHome::gateWait(const QString& name)
+{
+    return QStringLiteral("while [ ! -e '%1/%2.gate' ]; do sleep 0.02; done").arg(toolsDir(), name);
+}
+
+bool FakeHome::openGate(const QString& name)
+{
+    return QFile(toolsDir() + '/' + name + QStringLiteral(".gate")).open(QIODevice::WriteOnly);
+}

@@ -47,6 +47,11 @@ protected:
     // Makes `which` answer only for the fake tools, so tools installed on the machine running
     // the tests (npm, docker, ...) do not change what the program finds.
     void onlyFakeToolsAreInstalled();
+    // A shell line for a fake tool that holds it until `openGate(name)` is called: it waits for
+    // the file `name`.gate in the tools folder to exist.
+    QString gateWait(const QString& name);
+    // Creates the file `gateWait(name)` waits for; false if it could not be created.
+    [[nodiscard]] bool openGate(const QString& name);
 
 private:
     QTemporaryDir root_;

@@ -176,6 +176,12 @@ QString FakeHome::makeAllocatedFile(const QString& relative, qint64 bytes) const
     return full;
 }
 
+bool FakeHome::hardLink(const QString& from, const QString& to) const
+{
+    QDir().mkpath(QFileInfo(path(to)).absolutePath());
+    return ::link(QFile::encodeName(path(from)).constData(), QFile::encodeName(path(to)).constData()) == 0;
+}
+
 QString FakeHome::toolsDir()
 {
     if (tools_.isEmpty()) {

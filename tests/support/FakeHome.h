@@ -36,6 +36,9 @@ protected:
     // Creates a file whose allocated size is exactly `bytes` (a multiple of 4096) without
     // writing them, as large files are measured by what they take on disk.
     QString makeAllocatedFile(const QString& relative, qint64 bytes) const;
+    // Gives the file at `from` a second name, `to` (both inside the fake home), creating the
+    // folder `to` goes in; false if the link could not be made.
+    [[nodiscard]] bool hardLink(const QString& from, const QString& to) const;
 
     // The secret store in place of the keyring, empty when the test starts.
     MemorySecretStore& secrets() const { return *secrets_; }

@@ -139,8 +139,7 @@ TEST_F(FlowsTest, NothingChangesWhileAFlowRuns)
     Platform::Defaults::set("lastScanSizes", QVariantMap {{"trash", 10.0}});
     Platform::Defaults::set("lastScanDate", QDateTime::currentDateTimeUtc());
     // The project search waits for the gate, keeping the scan busy while the test pokes at it.
-    const QString gate = path("gate");
-    addTool("find", "while [ ! -e '" + gate + "' ]; do sleep 0.02; done; exec /usr/bin/find \"$@\"");
+    addTool("find", gateWait("find") + "; exec /usr/bin/find \"$@\"");
     AppState state;
     state.startScan();
     ASSERT_EQ(state.phase(), AppPhase::scanning);
@@ -154,7 +153,7 @@ TEST_F(FlowsTest, NothingChangesWhileAFlowRuns)
     EXPECT_EQ(state.phase(), AppPhase::scanning);
     EXPECT_TRUE(Platform::Defaults::object("lastScanSizes"));
 
-    makeFile("gate");
+    EXPECT_TRUE(openGate("find"));
     ASSERT_TRUE(runEventsUntil([&] { return state.phase() == AppPhase::review; }));
 }
 

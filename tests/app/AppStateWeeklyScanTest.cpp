@@ -18,16 +18,16 @@ protected:
         addTool("systemctl",
                 QStringLiteral(R"(echo "$*" >> '%1/systemctl.log'
 if [ "$2" = enable ]; then
-    while [ ! -e '%1/enable-gate' ]; do sleep 0.02; done
+    %2
     [ -e '%1/enable-fails' ] && { echo 'Failed to enable unit'; exit 1; }
 fi
 exit 0)")
-                    .arg(toolsDir()));
+                    .arg(toolsDir(), gateWait("enable")));
         Platform::setExecutablePathForTesting(QStringLiteral("/opt/brimwick/bin/brimwick"));
         logged_ = ActivityLog::shared().lines().size();
     }
 
-    void letEnableEnd() { ASSERT_TRUE(QFile(toolsDir() + "/enable-gate").open(QIODevice::WriteOnly)); }
+    void letEnableEnd() { ASSERT_TRUE(openGate("enable")); }
 
     // The activity-log lines added since the test began, once there are `count` of them.
     QStringList newLines(int count)

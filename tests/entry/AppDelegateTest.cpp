@@ -83,8 +83,7 @@ class QuitDuringCleanTest : public FakeHome {};
 TEST_F(QuitDuringCleanTest, ClosingWithoutATrayWaitsForTheCleanToBeCounted)
 {
     onlyFakeToolsAreInstalled();
-    const QString gate = path("gate");
-    addTool("npm", "while [ ! -e '" + gate + "' ]; do sleep 0.02; done; rm -rf \"$HOME/.npm/_cacache\"");
+    addTool("npm", gateWait("npm") + "; rm -rf \"$HOME/.npm/_cacache\"");
     makeFile(".npm/_cacache/index", 40'000);
     AppState state;
     state.startScan();
@@ -101,7 +100,7 @@ TEST_F(QuitDuringCleanTest, ClosingWithoutATrayWaitsForTheCleanToBeCounted)
     release.setSingleShot(true);
     QObject::connect(&release, &QTimer::timeout, [&] {
         cleaningAfterClose = state.phase() == AppPhase::cleaning;
-        makeFile("gate");
+        EXPECT_TRUE(openGate("npm"));
     });
     QTimer giveUp;
     giveUp.setSingleShot(true);

@@ -499,10 +499,9 @@ TEST_F(AIStoreTest, ATrashRunEndingDuringAScanGetsAScanAfterIt)
     AIStore ai;
     scanAndWait(ai);
     // From now on measuring the cache folder waits for the gate; nothing else does.
-    const QString gate = toolsDir() + "/gate";
     addTool("du",
-            "case \"$*\" in *Library/Caches/ollama*) while [ ! -e '" + gate
-                + "' ]; do sleep 0.02; done ;; esac\nexec /usr/bin/du \"$@\"");
+            "case \"$*\" in *Library/Caches/ollama*) " + gateWait("du")
+                + " ;; esac\nexec /usr/bin/du \"$@\"");
     int scans = 0;
     bool wasScanning = false;
     QObject::connect(&ai, &AIStore::changed, [&] {
@@ -515,7 +514,7 @@ TEST_F(AIStoreTest, ATrashRunEndingDuringAScanGetsAScanAfterIt)
     ai.scanDisk();
     ASSERT_TRUE(runEventsUntil([&] { return !ai.trashing(); }));
     EXPECT_TRUE(ai.diskScanning());
-    ASSERT_TRUE(QFile(gate).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(openGate("du"));
     ASSERT_TRUE(runEventsUntil([&] { return scans == 2 && !ai.diskScanning(); }));
     EXPECT_FALSE(item(ai, "m1:latest"));
     EXPECT_TRUE(item(ai, "m2:latest"));

@@ -44,13 +44,6 @@ protected:
         EXPECT_EQ(QFileInfo(novel).size(), 700);
     }
 
-    static void runToEnd(AppsStore& store)
-    {
-        ASSERT_TRUE(store.confirmation());
-        store.perform(*store.confirmation());
-        ASSERT_TRUE(runEventsUntil([&store] { return !store.removing() && !store.scanning(); }, 60000));
-    }
-
     QString thesis;
     QString novel;
 };
@@ -68,7 +61,7 @@ TEST_F(AppsStoreChangedPathsTest, ABundleWhoseFolderBecameALinkStays)
     swapForLink(userApp("Tools"), userApp("Tools.moved"));
     const qsizetype start = ActivityLog::shared().lines().size();
     FreedReports freed;
-    runToEnd(store);
+    confirm(store);
 
     EXPECT_TRUE(ActivityLog::shared().lines().mid(start).contains(
         QStringLiteral("[fail] ~/Applications/Tools/Foo.app \u2014 changed since the scan")));
@@ -102,10 +95,10 @@ TEST_F(AppsStoreChangedPathsTest, AFolderSwappedBetweenTheCheckAndTheMoveIsNotFo
     });
     store.setSelectedApps({foo});
     store.requestUninstall();
-    runToEnd(store);
+    confirm(store);
     store.toggleAllLeftovers();
     store.requestTrashLeftovers();
-    runToEnd(store);
+    confirm(store);
 
     EXPECT_EQ(swapped.size(), 2);
     EXPECT_FALSE(store.notice()) << store.notice()->message.toStdString();
@@ -151,7 +144,7 @@ TEST_F(AppsStoreChangedPathsTest, ALeftoverPathThatChangedStaysAndCountsAsTheSca
         store.requestTrashLeftovers();
         FreedReports freed;
         const qsizetype start = ActivityLog::shared().lines().size();
-        runToEnd(store);
+        confirm(store);
 
         const qint64 moved = leftover.bytes - leftover.scanned.value(row.changed).bytes;
         ASSERT_GT(moved, 0);
@@ -184,7 +177,7 @@ TEST_F(AppsStoreChangedPathsTest, AMakersFolderLinkedOutOfLibraryGivesNothing)
     EXPECT_LT(store.leftoverBytes(), 200'000);
     store.toggleAllLeftovers();
     store.requestTrashLeftovers();
-    runToEnd(store);
+    confirm(store);
     EXPECT_EQ(QFileInfo(path("Documents/Acme/Writer/novel.db")).size(), 200'000);
     expectDocumentsKept();
 }

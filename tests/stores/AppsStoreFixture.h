@@ -38,6 +38,14 @@ protected:
         ASSERT_TRUE(runEventsUntil([&store] { return !store.scanning(); }, 60000));
     }
 
+    // Runs the confirmation the last request built, to the end.
+    static void confirm(AppsStore& store)
+    {
+        ASSERT_TRUE(store.confirmation());
+        store.perform(*store.confirmation());
+        ASSERT_TRUE(runEventsUntil([&store] { return !store.removing() && !store.scanning(); }, 60000));
+    }
+
     static const AppInfo* find(const AppsStore& store, const QString& path)
     {
         for (const AppInfo& app : store.apps()) {

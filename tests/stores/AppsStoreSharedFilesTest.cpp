@@ -11,14 +11,6 @@
 // installed bundles share. Removing one application must leave the others' files in place.
 class AppsStoreSharedFilesTest : public AppsStoreFixture {
 protected:
-    // Runs the confirmation the last request built, to the end.
-    static void confirm(AppsStore& store)
-    {
-        ASSERT_TRUE(store.confirmation());
-        store.perform(*store.confirmation());
-        ASSERT_TRUE(runEventsUntil([&store] { return !store.removing() && !store.scanning(); }, 60000));
-    }
-
     static void tickAllLeftovers(AppsStore& store)
     {
         if (store.selectedLeftovers().size() != store.leftovers().size())

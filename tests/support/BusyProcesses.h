@@ -23,8 +23,6 @@ public:
     BusyProcesses& operator=(const BusyProcesses&) = delete;
 
     bool started() const { return started_; }
-    // Their CPU time so far, all of them together, in nanoseconds.
-    quint64 cpuTime() const;
     // Waits until each has had `each` nanoseconds of CPU time more, or five seconds have passed:
     // a loaded machine may give them little, and samplers forget a base much older than that.
     void letRun(quint64 each) const;
@@ -46,6 +44,9 @@ public:
     static Share share(const std::pair<Reading, Reading>& first, const std::pair<Reading, Reading>& second);
 
 private:
+    // Their CPU time so far, all of them together, in nanoseconds.
+    quint64 cpuTime() const;
+
     std::vector<std::unique_ptr<QProcess>> processes_;
     bool started_ = true;
 };

@@ -176,6 +176,12 @@ QString FakeHome::makeAllocatedFile(const QString& relative, qint64 bytes) const
     return full;
 }
 
+bool FakeHome::hardLink(const QString& from, const QString& to) const
+{
+    QDir().mkpath(QFileInfo(path(to)).absolutePath());
+    return ::link(QFile::encodeName(path(from)).constData(), QFile::encodeName(path(to)).constData()) == 0;
+}
+
 QString FakeHome::toolsDir()
 {
     if (tools_.isEmpty()) {
@@ -203,4 +209,14 @@ void FakeHome::onlyFakeToolsAreInstalled()
     addTool(QStringLiteral("which"),
             QStringLiteral("[ \"$1\" != which ] && [ -x \"%1/$1\" ] && { echo \"%1/$1\"; exit 0; }\nexit 1")
                 .arg(toolsDir()));
+}
+
+QString FakeHome::gateWait(const QString& name)
+{
+    return QStringLiteral("while [ ! -e '%1/%2.gate' ]; do sleep 0.02; done").arg(toolsDir(), name);
+}
+
+bool FakeHome::openGate(const QString& name)
+{
+    return QFile(toolsDir() + '/' + name + QStringLiteral(".gate")).open(QIODevice::WriteOnly);
 }

@@ -36,6 +36,9 @@ protected:
     // Creates a file whose allocated size is exactly `bytes` (a multiple of 4096) without
     // writing them, as large files are measured by what they take on disk.
     QString makeAllocatedFile(const QString& relative, qint64 bytes) const;
+    // Gives the file at `from` a second name, `to` (both inside the fake home), creating the
+    // folder `to` goes in; false if the link could not be made.
+    [[nodiscard]] bool hardLink(const QString& from, const QString& to) const;
 
     // The secret store in place of the keyring, empty when the test starts.
     MemorySecretStore& secrets() const { return *secrets_; }
@@ -47,6 +50,11 @@ protected:
     // Makes `which` answer only for the fake tools, so tools installed on the machine running
     // the tests (npm, docker, ...) do not change what the program finds.
     void onlyFakeToolsAreInstalled();
+    // A shell line for a fake tool that holds it until `openGate(name)` is called: it waits for
+    // the file `name`.gate in the tools folder to exist.
+    QString gateWait(const QString& name);
+    // Creates the file `gateWait(name)` waits for; false if it could not be created.
+    [[nodiscard]] bool openGate(const QString& name);
 
 private:
     QTemporaryDir root_;

@@ -52,6 +52,13 @@ inline KitButton* button(const QWidget& root, const QString& title)
     return nullptr;
 }
 
+// Deletes the widgets left for deletion later, then handles the events waiting.
+inline void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
 inline void click(QWidget* widget)
 {
     ASSERT_TRUE(widget);

@@ -2,19 +2,11 @@
 #include "engine/clean/Engine.h"
 #include "support/FakeHome.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <unistd.h>
 
-class SizeEach : public FakeHome {
-protected:
-    void hardLink(const QString& from, const QString& to) const
-    {
-        QDir().mkpath(path(to).section('/', 0, -2));
-        ASSERT_EQ(::link(QFile::encodeName(path(from)).constData(), QFile::encodeName(path(to)).constData()), 0);
-    }
-};
+class SizeEach : public FakeHome {};
 
 // Each path measures what a `du -sk` of it alone gives, whatever it is measured with: a file
 // with two names inside one entry counts once, a file linked from two entries counts in both.
@@ -23,9 +15,9 @@ TEST_F(SizeEach, MeasuresEveryPathAsItsOwnDuWould)
     makeFile("a/data", 300'000);
     makeFile("b/data", 100'000);
     makeFile("pair/weights", 3'000'000);
-    hardLink("pair/weights", "pair/again/weights");
+    ASSERT_TRUE(hardLink("pair/weights", "pair/again/weights"));
     makeFile("shared/one", 200'000);
-    hardLink("shared/one", "linked/one");
+    ASSERT_TRUE(hardLink("shared/one", "linked/one"));
     // A name with a line feed and a tab is measured as itself.
     const QString odd = makeDir("odd\n12\tname");
     makeFile("odd\n12\tname/data", 50'000);

@@ -2,7 +2,7 @@
 #include "SurveyFixture.h"
 #include "engine/apps/History.h"
 #include "engine/common/Background.h"
-#include "../common/Threads.h"
+#include "support/Threads.h"
 
 #include <QThreadPool>
 

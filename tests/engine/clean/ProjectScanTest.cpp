@@ -135,13 +135,10 @@ TEST_F(ProjectScan, EachFileCountsOnceAndBuildOutputFirst)
     makeFile("app/a-first/build/own.bin", 20'000);
     makeDir("app/node_modules");
     makeFile("app/z-last/build/own.bin", 30'000);
-    const auto link = [&](const char* from, const char* to) {
-        return ::link(path(from).toUtf8().constData(), path(to).toUtf8().constData());
-    };
     // One file with a name in the sources and one in the build output; one with names in two
     // build-output folders.
-    ASSERT_EQ(link("app/src/shared.bin", "app/z-last/build/shared.bin"), 0);
-    ASSERT_EQ(link("app/a-first/build/own.bin", "app/node_modules/twin.bin"), 0);
+    ASSERT_TRUE(hardLink("app/src/shared.bin", "app/z-last/build/shared.bin"));
+    ASSERT_TRUE(hardLink("app/a-first/build/own.bin", "app/node_modules/twin.bin"));
 
     const ProjectInfo project = Engine::scanProject(path("app"));
     EXPECT_EQ(project.totalBytes, Engine::size({path("app")}));

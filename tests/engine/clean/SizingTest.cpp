@@ -19,7 +19,7 @@ TEST_F(Sizing, CountsWhatOneDuRunOverThePathsCounts)
     makeFile("a/one", 40'000);
     makeFile("a/sub/two", 90'000);
     makeFile("b/three", 10'000);
-    ASSERT_EQ(::link(path("a/one").toUtf8().constData(), path("b/one-again").toUtf8().constData()), 0);
+    ASSERT_TRUE(hardLink("a/one", "b/one-again"));
     ASSERT_EQ(::symlink(path("a").toUtf8().constData(), path("linked").toUtf8().constData()), 0);
     const auto du = [](const QStringList& paths) {
         QProcess run;

@@ -1,5 +1,5 @@
 #include "engine/common/Background.h"
-#include "Threads.h"
+#include "support/Threads.h"
 
 #include <gtest/gtest.h>
 

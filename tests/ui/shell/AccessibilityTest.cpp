@@ -92,12 +92,6 @@ bool shownWithin(const QWidget* widget, const QWidget& window)
     return widget->isVisible() && widget->window() == &window;
 }
 
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
-
 } // namespace
 
 // A home with something for every screen: the Trash and two caches (the catalog), a project
@@ -139,7 +133,7 @@ protected:
             return !state.isBusy() && !state.disk().measuring() && state.apps().scanned()
                 && state.ai().diskScanned() && state.duplicates().dupScanned();
         }));
-        settle();
+        ScreenProbe::settle();
     }
 };
 
@@ -157,7 +151,7 @@ TEST_F(AccessibilityTest, EveryScreenNamesItsTextsAndControls)
     for (AppTab tab : AppTabs::allCases) {
         const std::string screen = toRaw(tab).toStdString();
         state.setTab(tab);
-        settle();
+        ScreenProbe::settle();
         const QList<Node> nodes = treeOf(view);
 
         for (const Node& node : nodes) {
@@ -210,7 +204,7 @@ TEST_F(AccessibilityTest, EveryScreenNamesItsTextsAndControls)
             const bool before = iface->state().checked;
             EXPECT_EQ(before, box->mark() != CheckMark::off) << screen;
             ScreenProbe::click(row);
-            settle();
+            ScreenProbe::settle();
             if (!row)
                 continue;
             const bool afterClick = QAccessible::queryAccessibleInterface(row)->state().checked;
@@ -219,7 +213,7 @@ TEST_F(AccessibilityTest, EveryScreenNamesItsTextsAndControls)
                 continue; // a row with nothing to tick, drawn faded
             row->setFocus(Qt::TabFocusReason);
             QTest::keyClick(row, Qt::Key_Space);
-            settle();
+            ScreenProbe::settle();
             if (!row)
                 continue;
             EXPECT_EQ(QAccessible::queryAccessibleInterface(row)->state().checked, before)
@@ -322,7 +316,7 @@ TEST_F(AccessibilityTest, TheKeyboardDrivesTheCleanScreen)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
     scanAll(state);
     state.setTab(AppTab::clean);
-    settle();
+    ScreenProbe::settle();
 
     QList<QWidget*> round = tabRound(view);
     QList<QWidget*> reading = keyboardControls(view);

@@ -24,16 +24,6 @@
 #include <QPointer>
 #include <QTest>
 
-namespace {
-
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
-
-} // namespace
-
 class ContentViewTest : public WidgetTest {};
 
 TEST_F(ContentViewTest, EachTabShowsItsScreen)
@@ -83,7 +73,7 @@ TEST_F(ContentViewTest, ScreensAreCreatedAfreshEachTimeTheirTabIsShown)
     EXPECT_EQ(view.screen(), firstApps.data());
 
     state.setTab(AppTab::disk);
-    settle();
+    ScreenProbe::settle();
     EXPECT_TRUE(firstApps.isNull());
     state.setTab(AppTab::apps);
     EXPECT_FALSE(view.screen()->property("touched").isValid());
@@ -115,7 +105,7 @@ TEST_F(ContentViewTest, NoScreenNamesAnotherSystemsParts)
     view.show();
     for (AppTab tab : AppTabs::allCases) {
         state.setTab(tab);
-        settle();
+        ScreenProbe::settle();
         check(words(view), toRaw(tab).toStdString());
     }
     MenuBarPanel panel(state, [] {});
@@ -143,7 +133,7 @@ TEST_F(ContentViewTest, WindowControlsStayAboveEveryScreen)
     view.show();
     for (AppTab tab : {AppTab::clean, AppTab::log, AppTab::overview}) {
         state.setTab(tab);
-        settle();
+        ScreenProbe::settle();
         for (auto kind :
              {WindowControlButton::Kind::close, WindowControlButton::Kind::minimise, WindowControlButton::Kind::zoom}) {
             WindowControlButton* button = view.chrome()->controls()->button(kind);

@@ -104,10 +104,7 @@ TEST_F(SettingsViewTest, EachShowingChecksGitHubOnceAtATime)
 {
     // A `gh` held until the gate opens: the check started by showing the screen is still running
     // when it shows again.
-    const QString gate = toolsDir() + "/gate";
-    addTool("gh",
-            QStringLiteral("echo x >> '%1/gh.log'; while [ ! -e '%2' ]; do sleep 0.02; done; exit 1")
-                .arg(toolsDir(), gate));
+    addTool("gh", QStringLiteral("echo x >> '%1/gh.log'; %2; exit 1").arg(toolsDir(), gateWait("gh")));
     state = std::make_unique<AppState>();
     view = std::make_unique<SettingsView>(*state);
     view->show();
@@ -115,7 +112,7 @@ TEST_F(SettingsViewTest, EachShowingChecksGitHubOnceAtATime)
     EXPECT_EQ(view->github()->accessory(), GitHubPanel::Accessory::checking);
     view->hide();
     view->show();
-    ASSERT_TRUE(QFile(gate).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(openGate("gh"));
     settle();
     EXPECT_EQ(ghCalls().size(), 1);
     EXPECT_EQ(view->github()->accessory(), GitHubPanel::Accessory::notConnected);
@@ -283,15 +280,14 @@ TEST_F(SettingsViewTest, ForgetFollowsTheSavedScanTheDiskIndexAndABusyState)
 
 TEST_F(SettingsViewTest, SwitchesShowTheStateFoundAfterTheirWork)
 {
-    const QString gate = toolsDir() + "/gate";
-    addTool("systemctl", QStringLiteral("while [ ! -e '%1' ]; do sleep 0.02; done; exit 0").arg(gate));
+    addTool("systemctl", gateWait("systemctl") + "; exit 0");
     Platform::setExecutablePathForTesting(QStringLiteral("/opt/brimwick/bin/brimwick"));
     show();
     GeneralPanel* general = view->general();
 
     click(general->weeklyToggle());
     EXPECT_FALSE(general->weeklyToggle()->isChecked()) << "off until the job's file exists";
-    ASSERT_TRUE(QFile(gate).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(openGate("systemctl"));
     ASSERT_TRUE(runEventsUntil([&] { return state->weeklyScanEnabled(); }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(general->weeklyToggle()->isChecked());

@@ -40,6 +40,17 @@ protected:
         makeStore();
     }
 
+    // A folder beside the home holding keep.txt, a file no run may touch.
+    QString folderOutside() const
+    {
+        const QString outside = QDir::cleanPath(home() + "/../outside");
+        QDir().mkpath(outside);
+        QFile keep(outside + "/keep.txt");
+        if (keep.open(QIODevice::WriteOnly))
+            keep.write("must survive");
+        return outside;
+    }
+
     void makeStore()
     {
         store_ = path(".ollama/models");
@@ -376,12 +387,8 @@ TEST_F(AIStoreTest, AStoreDeletedDuringATrashRunStillLogsItsMoves)
 // file outside it: the run moves what was listed, links as links, and nothing outside.
 TEST_F(AIStoreTest, TrashRunInAHostileHome)
 {
-    const QString outside = QDir::cleanPath(home() + "/../outside");
-    QDir().mkpath(outside);
-    QFile keep(outside + "/keep.txt");
-    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
-    keep.write("must survive");
-    keep.close();
+    const QString outside = folderOutside();
+    ASSERT_TRUE(QFile::exists(outside + "/keep.txt"));
     ASSERT_EQ(symlink(outside.toLocal8Bit().constData(), path(".ollama/linked").toLocal8Bit().constData()), 0);
     makeFile(".ollama/history\nold", 10'000);
     makeFile("Library/Caches/ollama/line\nfeed", 10'000);
@@ -414,12 +421,8 @@ TEST_F(AIStoreTest, AFolderHoldingAMountStaysWholeWhileTheRestGoes)
 {
     if (!PrivateMounts::inside())
         return PrivateMounts::runCurrentTestInside();
-    const QString outside = QDir::cleanPath(home() + "/../outside");
-    QDir().mkpath(outside);
-    QFile keep(outside + "/keep.txt");
-    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
-    keep.write("must survive");
-    keep.close();
+    const QString outside = folderOutside();
+    ASSERT_TRUE(QFile::exists(outside + "/keep.txt"));
     const QString cache = path("Library/Caches/ollama");
     const QString beside = makeFile("Library/Caches/ollama/cache.bin", 10'000);
     PrivateMounts::Mounts mounts;

@@ -1,6 +1,7 @@
 #include "ui/components/Badge.h"
 
 #include "ui/Theme.h"
+#include "ui/components/kit/KitAccessible.h"
 #include "ui/components/kit/KitPaint.h"
 
 #include <QPainter>
@@ -18,6 +19,7 @@ constexpr qreal kSpacing = 4;
 
 Badge::Badge(const QString& text, const QColor& color, const QString& icon, QWidget* parent)
     : QWidget(parent)
+    , words_(text)
     , text_(text.toUpper())
     , color_(color)
     , icon_(icon)
@@ -29,9 +31,13 @@ Badge::Badge(const QString& text, const QColor& color, const QString& icon, QWid
 
 void Badge::setText(const QString& text)
 {
+    if (text == words_)
+        return;
+    words_ = text;
     text_ = text.toUpper();
     updateGeometry();
     update();
+    Kit::announceTextChange(this);
 }
 
 void Badge::setColor(const QColor& color)

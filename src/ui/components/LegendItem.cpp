@@ -1,6 +1,7 @@
 #include "ui/components/LegendItem.h"
 
 #include "ui/Theme.h"
+#include "ui/components/kit/KitAccessible.h"
 #include "ui/components/kit/KitPaint.h"
 
 #include <QPainter>
@@ -27,9 +28,12 @@ LegendItem::LegendItem(const QColor& color, const QString& label, const QString&
 
 void LegendItem::setValue(const QString& value)
 {
+    if (value == value_)
+        return;
     value_ = value;
     updateGeometry();
     update();
+    Kit::announceTextChange(this);
 }
 
 QSize LegendItem::sizeHint() const

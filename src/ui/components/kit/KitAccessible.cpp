@@ -1,5 +1,6 @@
 #include "ui/components/kit/KitAccessible.h"
 
+#include "ui/components/kit/DrawnWords.h"
 #include "ui/components/kit/KitKeyboard.h"
 
 #include "ui/components/CheckBox.h"
@@ -20,19 +21,25 @@
 
 namespace {
 
-// The words a kit text draws; empty for anything else.
+// The words a kit text or a widget that paints its own words draws; empty for anything else.
 QString wordsOf(const QWidget* widget)
 {
     if (const auto* text = qobject_cast<const KitText*>(widget))
         return text->text();
     if (const auto* text = qobject_cast<const ElidedText*>(widget))
         return text->text();
+    if (const auto* drawn = qobject_cast<const DrawnWords*>(widget)) {
+        QStringList words = drawn->drawnWords();
+        words.removeAll(QString());
+        return words.join(u' ');
+    }
     return {};
 }
 
 bool isText(const QObject* object)
 {
-    return qobject_cast<const KitText*>(object) || qobject_cast<const ElidedText*>(object);
+    return qobject_cast<const KitText*>(object) || qobject_cast<const ElidedText*>(object)
+        || (qobject_cast<const DrawnWords*>(object) && !qobject_cast<const QAbstractButton*>(object));
 }
 
 // The kit's own buttons, which paint themselves; Qt's buttons keep Qt's interfaces.

@@ -1,6 +1,7 @@
 #include "ui/screens/overview/RollingBytes.h"
 
 #include "ui/Theme.h"
+#include "ui/components/kit/KitAccessible.h"
 #include "ui/components/kit/Transition.h"
 
 #include <QFontMetricsF>
@@ -32,6 +33,7 @@ void RollingBytes::setText(const QString& text)
     if (transition_->progress() >= 1.0)
         previous_.clear();
     updateGeometry();
+    Kit::announceTextChange(this);
 }
 
 QSize RollingBytes::sizeHint() const

@@ -32,6 +32,14 @@ void CheckBox::setMark(Mark mark)
     Kit::announceMarkChange(this);
 }
 
+void CheckBox::setTickable(bool tickable)
+{
+    if (tickable == tickable_)
+        return;
+    tickable_ = tickable;
+    Kit::announceReachChange(this);
+}
+
 void CheckBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -15,10 +15,14 @@ public:
 
     Mark mark() const { return mark_; }
     void setMark(Mark mark);
+    // Whether the row around it can tick it now: one that cannot is told as out of reach.
+    bool tickable() const { return tickable_; }
+    void setTickable(bool tickable);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     Mark mark_;
+    bool tickable_ = true;
 };

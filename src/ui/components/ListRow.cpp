@@ -1,6 +1,7 @@
 #include "ui/components/ListRow.h"
 
 #include "ui/Theme.h"
+#include "ui/components/kit/KitRows.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -19,6 +20,7 @@ ListRow::ListRow(int height, QWidget* parent)
     row_->setSpacing(12);
     setFixedHeight(height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    Kit::markRow(this);
 }
 
 void ListRow::addPassive(QWidget* part, int stretch, Qt::Alignment alignment)

@@ -82,7 +82,8 @@ QAbstractButton* drawnOn(const QWidget* widget)
 
 bool controlRole(QAccessible::Role role)
 {
-    return role == QAccessible::Button || role == QAccessible::CheckBox || role == QAccessible::PageTab
+    return role == QAccessible::Button || role == QAccessible::CheckBox || role == QAccessible::ListItem
+        || role == QAccessible::PageTab
         || role == QAccessible::PageTabList || role == QAccessible::Slider || role == QAccessible::StaticText;
 }
 

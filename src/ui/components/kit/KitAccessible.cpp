@@ -2,6 +2,7 @@
 
 #include "ui/components/kit/DrawnWords.h"
 #include "ui/components/kit/KitKeyboard.h"
+#include "ui/components/kit/KitRows.h"
 
 #include "ui/components/CheckBox.h"
 #include "ui/components/ElidedText.h"
@@ -12,12 +13,12 @@
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QCheckBox>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 
-#include <algorithm>
 
 namespace {
 
@@ -50,35 +51,80 @@ bool isKitButton(const QObject* object)
         && !qobject_cast<const QRadioButton*>(object);
 }
 
-// The button `widget` is drawn on: the nearest kit button above it.
-QAbstractButton* ownerOf(const QWidget* widget)
+// What words are drawn on and tells them as its own: a kit button or a row.
+bool isHolder(const QWidget* widget)
+{
+    return isKitButton(widget) || Kit::isRow(widget);
+}
+
+// The kit's controls with interfaces of the kit's own, which name their holder as their parent.
+bool isKitControl(const QObject* object)
+{
+    return isKitButton(object) || qobject_cast<const Segmented*>(object) || qobject_cast<const KitSlider*>(object)
+        || (object->isWidgetType() && Kit::isRow(static_cast<const QWidget*>(object)));
+}
+
+// The button or row `widget` is drawn on: the nearest one above it.
+QWidget* holderOf(const QWidget* widget)
 {
     for (QWidget* above = widget->parentWidget(); above && !above->isWindow(); above = above->parentWidget()) {
-        if (isKitButton(above))
-            return static_cast<QAbstractButton*>(above);
+        if (isHolder(above))
+            return above;
     }
     return nullptr;
 }
 
-// The parts drawn on `button` and on no button inside it, in the order they were made.
-template <typename Part> QList<Part*> partsOf(const QAbstractButton* button)
+// The parts drawn on `holder` and on no holder inside it, in the order they were made.
+template <typename Part> QList<Part*> partsOf(const QWidget* holder)
 {
     QList<Part*> parts;
-    for (Part* part : button->findChildren<Part*>()) {
-        if (ownerOf(part) == button)
+    for (Part* part : holder->findChildren<Part*>()) {
+        if (holderOf(part) == holder)
             parts.append(part);
     }
     return parts;
 }
 
-QStringList shownWords(const QAbstractButton* button)
+// The words `holder` shows: those it draws itself, then its texts.
+QStringList shownWords(const QWidget* holder)
 {
     QStringList words;
-    for (QWidget* part : partsOf<QWidget>(button)) {
-        if (isText(part) && part->isVisibleTo(button) && !wordsOf(part).isEmpty())
+    if (const auto* drawn = qobject_cast<const DrawnWords*>(holder))
+        words = drawn->drawnWords();
+    for (QWidget* part : partsOf<QWidget>(holder)) {
+        if (isText(part) && part->isVisibleTo(holder))
             words.append(wordsOf(part));
     }
+    words.removeAll(QString());
     return words;
+}
+
+// The words of the menu a button opens, in its order.
+QStringList menuWords(const QWidget* button)
+{
+    QStringList words;
+    if (const auto* menu = button->findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
+        for (const QAction* action : menu->actions()) {
+            if (!action->isSeparator() && action->isVisible() && !action->text().isEmpty())
+                words.append(action->text());
+        }
+    }
+    return words;
+}
+
+// The row `widget` lies in, itself not counted.
+QWidget* enclosingRow(const QWidget* widget)
+{
+    return widget->parentWidget() ? Kit::rowOf(widget->parentWidget()) : nullptr;
+}
+
+// The parent a kit control tells: the button or row it is drawn on, where it is one of that
+// holder's controls; else the widget it sits in.
+QAccessibleInterface* parentOf(QWidget* widget)
+{
+    if (QWidget* holder = holderOf(widget))
+        return QAccessible::queryAccessibleInterface(holder);
+    return QAccessible::queryAccessibleInterface(widget->parentWidget());
 }
 
 // A text: static text named exactly with its words. One with no words draws nothing.
@@ -105,26 +151,37 @@ public:
     }
 };
 
-// A kit button: a plain button, a switch, or a row that holds a tick box and is then a check
-// box. It is named with its own words, else with the first words drawn on it, else with its
-// tooltip; the rest of the words on it describe it. The texts and symbols drawn on it are told
-// through it, not again as children; the controls inside it are its children.
-class ButtonAccessible : public QAccessibleWidget {
+// A kit button or a row: a plain button, a switch, a list row, or a row that holds a tick box
+// and is then a check box. It is named with its own words, else with the first words drawn on
+// it, else (a tick box) with its row's title, else with its tooltip or its menu's words; the rest
+// of the words on it, then the words of the row it lies in, describe it. The texts drawn on it
+// are told through it, not again as children; the controls on it are its children.
+class HolderAccessible : public QAccessibleWidget {
 public:
-    explicit ButtonAccessible(QAbstractButton* button)
-        : QAccessibleWidget(button, QAccessible::Button)
+    explicit HolderAccessible(QWidget* holder)
+        : QAccessibleWidget(holder, QAccessible::Button)
     {
     }
 
-    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
+    QAbstractButton* button() const { return qobject_cast<QAbstractButton*>(widget()); }
 
     CheckBox* box() const
     {
-        const QList<CheckBox*> boxes = partsOf<CheckBox>(button());
+        const QList<CheckBox*> boxes = partsOf<CheckBox>(widget());
         return boxes.isEmpty() ? nullptr : boxes.front();
     }
 
-    QAccessible::Role role() const override { return box() ? QAccessible::CheckBox : QAccessible::Button; }
+    // A switch or a tick box: Qt 6.4's bridge tells no "checkable" state, so the role carries it.
+    bool checks() const { return box() || (button() && button()->isCheckable()); }
+
+    QAccessible::Role role() const override
+    {
+        if (checks())
+            return QAccessible::CheckBox;
+        return Kit::isRow(widget()) ? QAccessible::ListItem : QAccessible::Button;
+    }
+
+    QAccessibleInterface* parent() const override { return parentOf(widget()); }
 
     QString text(QAccessible::Text t) const override
     {
@@ -142,11 +199,16 @@ public:
             state.checkable = true;
             state.checked = tick->mark() != CheckMark::off;
             state.checkStateMixed = tick->mark() == CheckMark::mixed;
-        } else if (button()->isCheckable()) {
+            // A box that cannot be ticked from here is told as out of reach, not as a tick
+            // that does nothing.
+            if (!tick->tickable())
+                state.disabled = true;
+        } else if (button() && button()->isCheckable()) {
             state.checkable = true;
             state.checked = button()->isChecked();
         }
-        state.pressed = button()->isDown();
+        if (button())
+            state.pressed = button()->isDown();
         return state;
     }
 
@@ -163,9 +225,9 @@ public:
 
     QStringList actionNames() const override
     {
-        if (!widget()->isEnabled())
+        if (!button() || state().disabled)
             return {};
-        return {box() || button()->isCheckable() ? toggleAction() : pressAction()};
+        return {checks() ? toggleAction() : pressAction()};
     }
     void doAction(const QString& action) override
     {
@@ -179,10 +241,18 @@ private:
     {
         if (!widget()->accessibleName().isEmpty())
             return widget()->accessibleName();
-        if (!button()->text().isEmpty())
+        if (button() && !button()->text().isEmpty())
             return button()->text();
-        const QStringList words = shownWords(button());
-        return words.isEmpty() ? widget()->toolTip() : words.front();
+        const QStringList words = shownWords(widget());
+        if (!words.isEmpty())
+            return words.front();
+        if (box()) {
+            if (QWidget* row = enclosingRow(widget()))
+                return rowWords(row).value(0);
+        }
+        if (!widget()->toolTip().isEmpty())
+            return widget()->toolTip();
+        return menuWords(widget()).join(QStringLiteral(", "));
     }
 
     QString description() const
@@ -190,20 +260,40 @@ private:
         if (!widget()->accessibleDescription().isEmpty())
             return widget()->accessibleDescription();
         const QString named = name();
-        QStringList words = shownWords(button());
+        QStringList words = shownWords(widget());
         words.removeOne(named);
-        if (words.isEmpty() && widget()->toolTip() != named)
-            return widget()->toolTip();
+        if (words.isEmpty() && !widget()->toolTip().isEmpty() && widget()->toolTip() != named)
+            words.append(widget()->toolTip());
+        if (QWidget* row = enclosingRow(widget())) {
+            QStringList context = rowWords(row);
+            context.removeOne(named);
+            words += context;
+        }
         return words.join(QStringLiteral(", "));
     }
 
-    // The controls that sit directly on the button, such as a file row's reveal button.
+    // The row's name, then the rest of its words: what a control inside it acts on.
+    static QStringList rowWords(QWidget* row)
+    {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(row);
+        if (!iface)
+            return {};
+        QStringList words {iface->text(QAccessible::Name)};
+        // The row's own description, not its place in an outer row.
+        words += shownWords(row).mid(1);
+        words.removeAll(QString());
+        return words;
+    }
+
+    // The controls on the holder: the kit's controls drawn on it anywhere below, and the other
+    // widgets the keyboard reaches that sit directly on it, such as a file row's reveal button.
     QList<QWidget*> controls() const
     {
         QList<QWidget*> all;
-        for (QObject* child : widget()->children()) {
-            auto* part = qobject_cast<QWidget*>(child);
-            if (part && !part->isWindow() && (part->focusPolicy() & Qt::TabFocus))
+        for (QWidget* part : widget()->findChildren<QWidget*>()) {
+            if (part->isWindow() || holderOf(part) != widget())
+                continue;
+            if (isKitControl(part) || (part->parentWidget() == widget() && (part->focusPolicy() & Qt::TabFocus)))
                 all.append(part);
         }
         return all;
@@ -295,6 +385,8 @@ public:
 
     Segmented* control() const { return static_cast<Segmented*>(widget()); }
 
+    QAccessibleInterface* parent() const override { return parentOf(widget()); }
+
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value) {
@@ -343,6 +435,8 @@ public:
 
     KitSlider* slider() const { return static_cast<KitSlider*>(widget()); }
 
+    QAccessibleInterface* parent() const override { return parentOf(widget()); }
+
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value)
@@ -372,8 +466,8 @@ QAccessibleInterface* kitInterface(const QString&, QObject* object)
         return new SegmentedAccessible(control);
     if (auto* slider = qobject_cast<KitSlider*>(object))
         return new SliderAccessible(slider);
-    if (isKitButton(object))
-        return new ButtonAccessible(static_cast<QAbstractButton*>(object));
+    if (isKitButton(object) || (object->isWidgetType() && Kit::isRow(static_cast<QWidget*>(object))))
+        return new HolderAccessible(static_cast<QWidget*>(object));
     return nullptr;
 }
 
@@ -393,17 +487,18 @@ void announceTextChange(QWidget* text)
     // worth it while something listens.
     if (!QAccessible::isActive())
         return;
-    QAbstractButton* owner = ownerOf(text);
-    if (!owner) {
+    QWidget* holder = holderOf(text);
+    if (!holder) {
         QAccessibleEvent named(text, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&named);
         return;
     }
-    // The words are the button's: its name when they come first on it, else its description.
-    const QList<QWidget*> parts = partsOf<QWidget>(owner);
-    const auto first = std::find_if(parts.begin(), parts.end(), [](const QWidget* part) { return isText(part); });
-    const bool naming = owner->text().isEmpty() && first != parts.end() && *first == text;
-    QAccessibleEvent changed(owner, naming ? QAccessible::NameChanged : QAccessible::DescriptionChanged);
+    // The words are the holder's: its name when they come first on it, else its description.
+    const auto* button = qobject_cast<const QAbstractButton*>(holder);
+    const bool named = !button || button->text().isEmpty();
+    const QStringList words = shownWords(holder);
+    const bool naming = named && !words.isEmpty() && words.front() == wordsOf(text);
+    QAccessibleEvent changed(holder, naming ? QAccessible::NameChanged : QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&changed);
 }
 
@@ -411,13 +506,26 @@ void announceMarkChange(QWidget* box)
 {
     if (!QAccessible::isActive())
         return;
-    QAbstractButton* owner = ownerOf(box);
-    if (!owner)
+    QWidget* holder = holderOf(box);
+    if (!holder)
         return;
     QAccessible::State changed;
     changed.checked = true;
     changed.checkStateMixed = true;
-    QAccessibleStateChangeEvent event(owner, changed);
+    QAccessibleStateChangeEvent event(holder, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+void announceReachChange(QWidget* box)
+{
+    if (!QAccessible::isActive())
+        return;
+    QWidget* holder = holderOf(box);
+    if (!holder)
+        return;
+    QAccessible::State changed;
+    changed.disabled = true;
+    QAccessibleStateChangeEvent event(holder, changed);
     QAccessible::updateAccessibility(&event);
 }
 

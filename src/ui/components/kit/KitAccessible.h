@@ -14,5 +14,7 @@ void installAccessibility();
 void announceTextChange(QWidget* text);
 // The tick box `box` shows another mark: the row it ticks says so.
 void announceMarkChange(QWidget* box);
+// The tick box `box` can now be ticked, or no longer: the row it ticks says so.
+void announceReachChange(QWidget* box);
 
 } // namespace Kit

@@ -9,6 +9,7 @@
 #include "ui/components/CheckBox.h"
 #include "ui/components/ElidedText.h"
 #include "ui/components/KitText.h"
+#include "ui/components/kit/KitRows.h"
 #include "ui/screens/clean/TaskRow.h"
 #include "ui/shell/ContentView.h"
 
@@ -70,12 +71,12 @@ QString wordsOf(const QWidget* widget)
     return {};
 }
 
-// The button a widget is drawn on, if any.
-QAbstractButton* drawnOn(const QWidget* widget)
+// The button or row a widget is drawn on, if any.
+QWidget* drawnOn(const QWidget* widget)
 {
     for (QWidget* above = widget->parentWidget(); above && !above->isWindow(); above = above->parentWidget()) {
-        if (auto* button = qobject_cast<QAbstractButton*>(above))
-            return button;
+        if (qobject_cast<QAbstractButton*>(above) || Kit::isRow(above))
+            return above;
     }
     return nullptr;
 }
@@ -167,7 +168,7 @@ TEST_F(AccessibilityTest, EveryScreenNamesItsTextsAndControls)
             if (!shownWithin(widget, view))
                 continue;
             const QString words = wordsOf(widget);
-            QAbstractButton* owner = drawnOn(widget);
+            QWidget* owner = drawnOn(widget);
             if (!words.isEmpty()) {
                 if (const Node* row = owner ? nodeOf(nodes, owner) : nullptr) {
                     EXPECT_TRUE(row->name == words || row->description.contains(words))

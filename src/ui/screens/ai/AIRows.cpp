@@ -14,6 +14,7 @@
 #include "ui/components/IconTile.h"
 #include "ui/components/KitText.h"
 #include "ui/components/kit/KitPaint.h"
+#include "ui/components/kit/KitRows.h"
 #include "ui/components/kit/Transition.h"
 #include "ui/screens/ai/AIDisplay.h"
 #include "ui/screens/ai/AIPieces.h"
@@ -227,6 +228,7 @@ QString itemLook(const AIStore& ai, const AIItem& item)
 QWidget* toolRow(AIStore& ai, const AIToolUsage& usage, bool open, std::function<void(std::optional<bool>)> setOpen)
 {
     auto* row = new RowButton;
+    Kit::markRow(row, usage.tool.id);
     row->setFixedHeight(toolRowHeight);
     row->setProperty("look", toolLook(ai, usage));
     QHBoxLayout* layout = rowLayout(row, 18, 18, 10, 12);
@@ -271,13 +273,16 @@ QWidget* toolRow(AIStore& ai, const AIToolUsage& usage, bool open, std::function
 QWidget* itemRow(AIStore& ai, const AIItem& item)
 {
     auto* row = new RowButton;
+    Kit::markRow(row, item.id);
     row->setFixedHeight(itemRowHeight);
     row->setProperty("look", itemLook(ai, item));
     QHBoxLayout* layout = rowLayout(row, 48, 40, 7, 12);
     auto* box = new CheckBox(ai.selection().contains(item.id) ? CheckMark::on : CheckMark::off);
     box->setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (!item.canBeTicked())
+    if (!item.canBeTicked()) {
         dim(box);
+        box->setTickable(false);
+    }
     layout->addWidget(box);
     auto* tile = new IconTile(AIDisplay::kindSymbol(item.kind), kindColor(item.kind), 26);
     tile->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -319,6 +324,7 @@ QWidget* itemRow(AIStore& ai, const AIItem& item)
 QWidget* runningRow(const AIProcessGroup& group)
 {
     auto* row = new QWidget;
+    Kit::markRow(row);
     QHBoxLayout* layout = rowLayout(row, 18, 18, 7, 12);
     layout->addWidget(ToolIcon::make(AICatalog::tool(group.toolID), 30));
     auto* column = new QVBoxLayout;
@@ -346,6 +352,7 @@ QWidget* runningRow(const AIProcessGroup& group)
 QWidget* serverRow(const AIServer& server)
 {
     auto* row = new QWidget;
+    Kit::markRow(row, QString::number(server.port));
     QHBoxLayout* layout = rowLayout(row, 18, 18, 8, 10);
     auto* port = text(QLatin1Char(':') + QString::number(server.port), Font::monospaced(13.5, QFont::DemiBold),
                       server.isAI ? Theme::violet : Theme::textSecondary);

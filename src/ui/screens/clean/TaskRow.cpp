@@ -8,6 +8,7 @@
 #include "ui/components/IconTile.h"
 #include "ui/components/KitText.h"
 #include "ui/components/SymbolView.h"
+#include "ui/components/kit/KitRows.h"
 #include "ui/components/kit/Transition.h"
 
 #include <QGraphicsOpacityEffect>
@@ -79,6 +80,7 @@ TaskRow::TaskRow(AppState& state, const CleanupTask& task, QWidget* parent)
     row_->addLayout(statusBox_);
 
     setText(task.name);
+    Kit::markRow(this, task.id);
     setFixedHeight(54);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [this] { state_.toggle(task_); });
@@ -97,6 +99,7 @@ void TaskRow::refresh()
     checkOpacity_ = CleanDisplay::checkBoxOpacity(size);
     checkFade_->setOpacity(checkOpacity_);
     checkFade_->setEnabled(checkOpacity_ < 1.0);
+    check_->setTickable(size > 0);
 
     look_ = CleanDisplay::status(run, sized, size);
     using Kind = CleanDisplay::Status::Kind;

@@ -7,6 +7,7 @@
 #include "ui/components/kit/KitPaint.h"
 #include "ui/components/KitText.h"
 #include "ui/components/Meter.h"
+#include "ui/components/kit/KitRows.h"
 #include "ui/screens/disk/DiskDisplay.h"
 
 #include <QHBoxLayout>
@@ -32,6 +33,7 @@ ShareRow::ShareRow(const QColor& color, const QString& title, const QString& det
     , bytes_(new ElidedText({}, Font::system(14.5, QFont::DemiBold), Theme::textPrimary, Qt::ElideRight))
     , percent_(new ElidedText({}, Font::system(13), Theme::textSecondary, Qt::ElideRight))
 {
+    Kit::markRow(this, title);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(title_);

@@ -12,6 +12,7 @@
 #include "ui/components/ElidedText.h"
 #include "ui/components/FlexibleSpace.h"
 #include "ui/components/RevealButton.h"
+#include "ui/components/kit/KitRows.h"
 #include "ui/screens/duplicates/DuplicateFonts.h"
 
 #include <QHBoxLayout>
@@ -22,6 +23,7 @@ DuplicateFileRow::DuplicateFileRow(DuplicatesStore& duplicates, const LargeFile&
     , file_(file)
     , check_(new CheckBox)
 {
+    Kit::markRow(this, file.path);
     const auto passive = [](QWidget* part) {
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
         return part;

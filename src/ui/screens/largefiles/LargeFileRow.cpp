@@ -10,6 +10,7 @@
 #include "ui/components/ElidedText.h"
 #include "ui/components/FlexibleSpace.h"
 #include "ui/components/RevealButton.h"
+#include "ui/components/kit/KitRows.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@ LargeFileRow::LargeFileRow(DiskStore& disk, const LargeFile& file, QWidget* pare
     , file_(file)
     , check_(new CheckBox)
 {
+    Kit::markRow(this, file.path);
     const QFileInfo info(file.path);
     addPassive(check_);
     addPassive(new ElidedText(info.fileName(), Font::system(14.5, QFont::Medium), Theme::textPrimary, Qt::ElideRight));

@@ -5,6 +5,7 @@
 #include "ui/components/IconTile.h"
 #include "ui/components/KitText.h"
 #include "ui/components/Meter.h"
+#include "ui/components/kit/KitRows.h"
 #include "ui/screens/monitor/AppIcons.h"
 #include "ui/screens/monitor/MonitorText.h"
 #include "ui/screens/monitor/ProcessDisplay.h"
@@ -83,6 +84,7 @@ ProcessRow::ProcessRow(QWidget* name, ProcessBar* cpu, ProcessBar* memory, QWidg
     , memory_(memory)
 {
     setFixedHeight(rowHeight);
+    Kit::markRow(this);
 
     icon_ = new QStackedWidget;
     icon_->setFixedSize(iconSide, iconSide);

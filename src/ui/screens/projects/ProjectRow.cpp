@@ -10,6 +10,7 @@
 #include "ui/components/LinkButton.h"
 #include "ui/components/Meter.h"
 #include "ui/components/RevealButton.h"
+#include "ui/components/kit/KitRows.h"
 #include "ui/screens/projects/ProjectsDisplay.h"
 
 #include <QHBoxLayout>
@@ -104,6 +105,7 @@ ProjectRow::ProjectRow(ProjectsStore& projects, DestinationsStore& destinations,
     column->addWidget(meter_);
     column->addLayout(bottom);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    Kit::markRow(this, project.path);
 
     showMeasurement(project);
     refresh(project, maxBytes);

@@ -80,7 +80,7 @@ void LazyList::setRows(Rows rows)
     for (auto at = built_.begin(); at != built_.end();) {
         const auto index = indexOf_.constFind(at.key());
         if (index == indexOf_.cend() || (rows_.reuse && !rows_.reuse(at.value(), *index))) {
-            drop(at.value());
+            drop(at.value(), false);
             at = built_.erase(at);
         } else {
             ++at;
@@ -136,7 +136,7 @@ void LazyList::buildVisible()
     for (auto at = built_.begin(); at != built_.end();) {
         const qsizetype index = indexOf_.value(at.key());
         if (index < first || index > last) {
-            drop(at.value());
+            drop(at.value(), true);
             at = built_.erase(at);
         } else {
             ++at;
@@ -162,12 +162,13 @@ void LazyList::buildVisible()
     }
 }
 
-void LazyList::drop(QWidget* row)
+void LazyList::drop(QWidget* row, bool scrolledAway)
 {
-    // A row hidden with the focus would pass it on along the focus chain, and the scroll area
-    // would scroll the next row back into view, away from where the list was scrolled: the list
-    // keeps the focus instead.
-    if (row->isAncestorOf(QApplication::focusWidget()))
+    // A row scrolled away with the focus would pass it on along the focus chain, and the scroll
+    // area would scroll the next row back into view, away from where the list was scrolled: the
+    // list keeps the focus instead. A row dropped because its row changed is made again, and the
+    // focus follows it there.
+    if (scrolledAway && row->isAncestorOf(QApplication::focusWidget()))
         setFocus();
     // Later, since the row may be the one whose click led here.
     row->hide();

@@ -49,7 +49,7 @@ private:
     void place();
     // Makes the rows near the view and deletes those that left it.
     void buildVisible();
-    void drop(QWidget* row);
+    void drop(QWidget* row, bool scrolledAway);
     // The row at canvas height `y`, clamped to the list.
     qsizetype rowAt(int y) const;
     QRect rowRect(qsizetype index) const;

@@ -5,6 +5,7 @@
 #include "stores/AppsStore.h"
 #include "stores/DiskStore.h"
 #include "stores/MonitorStore.h"
+#include "ui/components/kit/KitRows.h"
 #include "ui/screens/ai/AIView.h"
 #include "ui/screens/apps/AppsView.h"
 #include "ui/screens/clean/CleanView.h"
@@ -17,7 +18,9 @@
 #include "ui/screens/projects/ProjectsView.h"
 #include "ui/screens/settings/SettingsView.h"
 
-QWidget* makeScreen(AppTab tab, AppState& state, const CommandLine& commandLine, QWidget* parent)
+namespace {
+
+QWidget* build(AppTab tab, AppState& state, const CommandLine& commandLine, QWidget* parent)
 {
     // Every tab is listed without a default, so that a tab added later cannot be forgotten here.
     switch (tab) {
@@ -46,4 +49,13 @@ QWidget* makeScreen(AppTab tab, AppState& state, const CommandLine& commandLine,
     }
     Q_UNREACHABLE();
     return nullptr;
+}
+
+} // namespace
+
+QWidget* makeScreen(AppTab tab, AppState& state, const CommandLine& commandLine, QWidget* parent)
+{
+    QWidget* screen = build(tab, state, commandLine, parent);
+    Kit::markScreen(screen);
+    return screen;
 }

@@ -1,6 +1,7 @@
 #include "ui/components/kit/KitAccessible.h"
 
 #include "ui/components/kit/DrawnWords.h"
+#include "ui/components/kit/FocusKeeper.h"
 #include "ui/components/kit/KitKeyboard.h"
 #include "ui/components/kit/KitRows.h"
 
@@ -479,6 +480,7 @@ void installAccessibility()
 {
     QAccessible::installFactory(kitInterface);
     installKeyboard();
+    installFocusKeeper();
 }
 
 void announceTextChange(QWidget* text)

@@ -6,8 +6,8 @@ class QWidget;
 // state a platform control of its kind would, and the words drawn on a row are the row's own.
 namespace Kit {
 
-// Lets Qt's accessibility ask the kit about its pieces and the keyboard drive them; once, after
-// the application object.
+// Lets Qt's accessibility ask the kit about its pieces, the keyboard drive them and the focus
+// keep its place; once, after the application object.
 void installAccessibility();
 
 // `text` now shows other words: it, or the row they belong to, says so.

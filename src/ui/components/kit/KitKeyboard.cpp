@@ -1,6 +1,7 @@
 #include "ui/components/kit/KitKeyboard.h"
 
 #include "ui/Theme.h"
+#include "ui/components/kit/KitRows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -152,11 +153,13 @@ private:
     bool press(QWidget* widget, QKeyEvent* key)
     {
         auto* button = qobject_cast<QAbstractButton*>(widget);
-        if (!button || !button->isEnabled())
+        if ((!button && !Kit::isRow(widget)) || !widget->isEnabled())
             return false;
         switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            if (!button)
+                return false;
             if (!key->isAutoRepeat())
                 button->click();
             return true;
@@ -199,6 +202,13 @@ namespace Kit {
 void installKeyboard()
 {
     qApp->installEventFilter(new Keyboard(qApp));
+}
+
+QList<QWidget*> tabOrder(QWidget* widget)
+{
+    QList<QWidget*> order;
+    collectInLayoutOrder(widget, order);
+    return order;
 }
 
 } // namespace Kit

@@ -52,10 +52,15 @@ void markScreen(QWidget* screen)
     screen->setProperty(kScreen, true);
 }
 
+bool isScreen(const QWidget* widget)
+{
+    return widget && widget->property(kScreen).toBool();
+}
+
 QWidget* screenOf(const QWidget* widget)
 {
     for (auto* at = const_cast<QWidget*>(widget); at && !at->isWindow(); at = at->parentWidget()) {
-        if (at->property(kScreen).toBool())
+        if (isScreen(at))
             return at;
     }
     return nullptr;

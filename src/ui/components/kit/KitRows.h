@@ -21,6 +21,7 @@ QString rowKey(const QWidget* row);
 
 // `screen` is a whole screen of the window, where the focus goes when nothing of a list survives.
 void markScreen(QWidget* screen);
+bool isScreen(const QWidget* widget);
 // The screen `widget` lies in; none outside one.
 QWidget* screenOf(const QWidget* widget);
 

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Tells a screen reader what just happened, wherever the focus is: the end of a scan, what a clean
+// freed, what moved to the Trash. Words that change away from the focus are not read out, so a
+// result that is only shown goes unheard.
+namespace Kit {
+
+// Speaks `words` once, on behalf of the window `from` lies in; nothing while no reader listens.
+void announce(QWidget* from, const QString& words);
+
+} // namespace Kit

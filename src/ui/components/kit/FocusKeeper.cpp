@@ -1,0 +1,243 @@
+#include "ui/components/kit/FocusKeeper.h"
+
+#include "ui/components/kit/KitKeyboard.h"
+#include "ui/components/kit/KitRows.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+// A try to place the focus waits at most this many turns of the event loop for rows being made.
+constexpr int kTurns = 3;
+
+QString nameOf(QWidget* widget)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+bool takesFocus(const QWidget* widget)
+{
+    return widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
+}
+
+// A widget laid out in a shown widget and not hidden on purpose: the layout shows it shortly.
+bool coming(const QWidget* widget)
+{
+    return !widget->isVisible() && !widget->testAttribute(Qt::WA_WState_ExplicitShowHide) && widget->isEnabled()
+        && widget->parentWidget() && widget->parentWidget()->isVisible();
+}
+
+// The rows of `list` in the order they are read, those about to be shown included.
+QList<QWidget*> rowsOf(QWidget* list)
+{
+    QList<QWidget*> rows;
+    for (QWidget* widget : Kit::tabOrder(list)) {
+        if (widget->parentWidget() == list && Kit::isRow(widget) && widget->isEnabled()
+            && (widget->isVisible() || coming(widget)))
+            rows.append(widget);
+    }
+    return rows;
+}
+
+// The first control of the screen shown in `window`, the screen `preferred` when it is still shown.
+QWidget* screenStart(QWidget* preferred, QWidget* window)
+{
+    QWidget* screen = preferred && preferred->isVisible() ? preferred : nullptr;
+    if (!screen && window) {
+        bool marked = false;
+        for (QWidget* candidate : window->findChildren<QWidget*>()) {
+            if (!Kit::isScreen(candidate))
+                continue;
+            marked = true;
+            if (candidate->isVisible()) {
+                screen = candidate;
+                break;
+            }
+        }
+        // A window that is one screen alone, as a screen shown on its own, has none marked in it.
+        if (!marked)
+            screen = window;
+    }
+    if (!screen)
+        return nullptr;
+    for (QWidget* control : Kit::tabOrder(screen)) {
+        if (takesFocus(control))
+            return control;
+    }
+    return nullptr;
+}
+
+// Where the focus was: enough to find its place again once what held it has gone.
+struct Place {
+    QPointer<QWidget> window;
+    QPointer<QWidget> screen;
+    QPointer<QWidget> list;
+    QString rowKey;
+    qsizetype rowIndex = -1;
+    // The control inside the row that had it, by name; empty when the row itself had it.
+    QString control;
+};
+
+Place placeOf(QWidget* focus)
+{
+    Place place;
+    place.window = focus->window();
+    place.screen = Kit::screenOf(focus);
+    if (QWidget* row = Kit::rowOf(focus)) {
+        place.list = row->parentWidget();
+        place.rowKey = Kit::rowKey(row);
+        place.rowIndex = rowsOf(place.list).indexOf(row);
+        if (focus != row)
+            place.control = nameOf(focus);
+    }
+    return place;
+}
+
+class FocusKeeper : public QObject {
+public:
+    explicit FocusKeeper(QObject* parent)
+        : QObject(parent)
+    {
+        connect(qApp, &QApplication::focusChanged, this, &FocusKeeper::follow);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Every event of the program passes here: only a widget hidden with the focus inside is
+        // looked at, before Qt passes the focus along the chain.
+        if (event->type() != QEvent::Hide || !watched->isWidgetType())
+            return false;
+        auto* hidden = static_cast<QWidget*>(watched);
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || hidden->isWindow() || (hidden != focus && !hidden->isAncestorOf(focus)))
+            return false;
+        // Rows going with it may be hidden already: its place in the list is the one it had when
+        // the focus came to it.
+        const qsizetype index = place_.rowIndex;
+        const bool same = focus == placeHolder_;
+        place_ = placeOf(focus);
+        if (same)
+            place_.rowIndex = index;
+        clearing_ = true;
+        focus->clearFocus();
+        clearing_ = false;
+        schedule(nullptr);
+        return false;
+    }
+
+private:
+    void follow(QWidget* old, QWidget* now)
+    {
+        if (clearing_)
+            return;
+        if (!now) {
+            // The control went, or the window gave up the focus; once the event loop turns, a
+            // window still active with nothing focused gets it back in place.
+            schedule(nullptr);
+            return;
+        }
+        const bool taken = old && (!old->isVisible() || !old->isEnabled()) && now->window() == place_.window
+            && (old->window() == now->window() || !placeHolder_ || !placeHolder_->isVisible());
+        if (taken) {
+            // Qt passed the focus on from a control that went out of reach: put it back in place
+            // unless something else claims it first.
+            schedule(now);
+            return;
+        }
+        if (now->window()->windowType() == Qt::Window && !now->isWindow()) {
+            place_ = placeOf(now);
+            placeHolder_ = now;
+        }
+    }
+
+    void schedule(QWidget* expected)
+    {
+        expected_ = expected;
+        turns_ = kTurns;
+        if (!scheduled_) {
+            scheduled_ = true;
+            QMetaObject::invokeMethod(this, &FocusKeeper::restore, Qt::QueuedConnection);
+        }
+    }
+
+    void restore()
+    {
+        scheduled_ = false;
+        QWidget* window = place_.window;
+        if (!window || !window->isActiveWindow() || QApplication::focusWidget() != expected_)
+            return;
+        QWidget* target = rowTarget();
+        if (target && !target->isVisible()) {
+            if (--turns_ > 0) {
+                scheduled_ = true;
+                QMetaObject::invokeMethod(this, &FocusKeeper::restore, Qt::QueuedConnection);
+                return;
+            }
+            target = nullptr;
+        }
+        if (!target)
+            target = screenStart(place_.screen, window);
+        if (target)
+            target->setFocus(Qt::OtherFocusReason);
+    }
+
+    // The same row made again, else the row now nearest its place; within it the same control.
+    QWidget* rowTarget() const
+    {
+        if (!place_.list || !place_.list->isVisible())
+            return nullptr;
+        const QList<QWidget*> rows = rowsOf(place_.list);
+        if (rows.isEmpty())
+            return nullptr;
+        QWidget* row = nullptr;
+        for (QWidget* candidate : rows) {
+            if (Kit::rowKey(candidate) == place_.rowKey) {
+                row = candidate;
+                break;
+            }
+        }
+        if (!row)
+            return rows.value(std::clamp<qsizetype>(place_.rowIndex, 0, rows.size() - 1));
+        if (!place_.control.isEmpty()) {
+            for (QWidget* control : Kit::tabOrder(row)) {
+                if (takesFocus(control) && nameOf(control) == place_.control)
+                    return control;
+            }
+        }
+        return row;
+    }
+
+    Place place_;
+    QPointer<QWidget> placeHolder_;
+    QPointer<QWidget> expected_;
+    bool clearing_ = false;
+    bool scheduled_ = false;
+    int turns_ = 0;
+};
+
+} // namespace
+
+namespace Kit {
+
+void installFocusKeeper()
+{
+    qApp->installEventFilter(new FocusKeeper(qApp));
+}
+
+bool focusScreenStart(QWidget* widget)
+{
+    QWidget* start = screenStart(Kit::screenOf(widget), widget->window());
+    if (start)
+        start->setFocus(Qt::OtherFocusReason);
+    return start != nullptr;
+}
+
+} // namespace Kit

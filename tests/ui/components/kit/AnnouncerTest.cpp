@@ -1,0 +1,61 @@
+#include "ui/components/kit/Announcer.h"
+
+#include "support/EventLoop.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Heard {
+    QAccessible::Role role;
+    QString name;
+};
+
+QList<Heard>& heard()
+{
+    static QList<Heard> events;
+    return events;
+}
+
+void listen(QAccessibleEvent* event)
+{
+    if (event->type() != QAccessible::ObjectShow)
+        return;
+    QAccessibleInterface* iface = event->accessibleInterface();
+    heard().append({iface->role(), iface->text(QAccessible::Name)});
+}
+
+} // namespace
+
+// Each announcement is one notification shown, named with its words; a reader that met an earlier
+// one hears the new words, since each is a new object, and only the newest stays in the window.
+TEST(Announcer, EachAnnouncementIsOneNotificationShown)
+{
+    QAccessible::setActive(true);
+    // A bridge to a screen reader's bus turns on once it has reached the bus.
+    runEventsUntil([] { return QAccessible::isActive(); }, 5000);
+    if (!QAccessible::isActive())
+        GTEST_SKIP() << "accessibility cannot be turned on here";
+    QWidget window;
+    auto* inner = new QWidget(&window);
+    window.show();
+    heard().clear();
+    QAccessible::installUpdateHandler(listen);
+
+    Kit::announce(inner, QStringLiteral("Scan finished: 100.7 MB could be cleared"));
+    Kit::announce(inner, QStringLiteral("Freed 8 MB"));
+    Kit::announce(inner, QString());
+
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::setActive(false);
+    ASSERT_EQ(heard().size(), 2);
+    EXPECT_EQ(heard()[0].role, QAccessible::Notification);
+    EXPECT_EQ(heard()[0].name, QStringLiteral("Scan finished: 100.7 MB could be cleared"));
+    EXPECT_EQ(heard()[1].role, QAccessible::Notification);
+    EXPECT_EQ(heard()[1].name, QStringLiteral("Freed 8 MB"));
+    EXPECT_EQ(window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 2);
+}

@@ -1,0 +1,165 @@
+#include "support/EventLoop.h"
+#include "ui/components/ListRow.h"
+#include "ui/components/kit/KitRows.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// A window as the program has one: its own buttons first in the focus chain (as the window's
+// Close button is), then two screens of which one is shown. The first screen holds a button
+// and a list of rows named by their keys; each row holds an action button of its own.
+class Window : public QWidget {
+public:
+    Window()
+    {
+        auto* column = new QVBoxLayout(this);
+        column->addWidget(chrome);
+        first->setObjectName(QStringLiteral("first screen"));
+        second->setObjectName(QStringLiteral("second screen"));
+        Kit::markScreen(first);
+        Kit::markScreen(second);
+        auto* firstColumn = new QVBoxLayout(first);
+        firstColumn->addWidget(start);
+        firstColumn->addWidget(list);
+        new QVBoxLayout(list);
+        auto* secondColumn = new QVBoxLayout(second);
+        secondColumn->addWidget(secondStart);
+        column->addWidget(first);
+        column->addWidget(second);
+        second->hide();
+        resize(300, 600);
+    }
+
+    // Makes the list anew with rows under these keys, the old rows going as a screen's list
+    // rebuilds: hidden, then deleted later.
+    void setRows(const QStringList& keys)
+    {
+        for (QWidget* row : rows()) {
+            row->hide();
+            row->deleteLater();
+        }
+        for (const QString& key : keys) {
+            auto* row = new ListRow(40);
+            row->setText(key);
+            Kit::markRow(row, key);
+            auto* action = new QPushButton(QStringLiteral("Act"), row);
+            action->setObjectName(key + QStringLiteral(" act"));
+            row->row()->addWidget(action);
+            list->layout()->addWidget(row);
+        }
+    }
+
+    QList<QWidget*> rows() const
+    {
+        QList<QWidget*> shown;
+        for (QWidget* row : list->findChildren<ListRow*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!row->isHidden())
+                shown.append(row);
+        }
+        return shown;
+    }
+
+    QWidget* row(const QString& key) const
+    {
+        for (QWidget* row : rows()) {
+            if (Kit::rowKey(row) == key)
+                return row;
+        }
+        return nullptr;
+    }
+
+    QPushButton* chrome = new QPushButton(QStringLiteral("Close"));
+    QWidget* first = new QWidget;
+    QWidget* second = new QWidget;
+    QPushButton* start = new QPushButton(QStringLiteral("Scan"));
+    QPushButton* secondStart = new QPushButton(QStringLiteral("Find"));
+    QWidget* list = new QWidget;
+};
+
+QString focusName()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return QStringLiteral("(none)");
+    if (auto* button = qobject_cast<QAbstractButton*>(focus))
+        return button->objectName().isEmpty() ? button->text() : button->objectName();
+    return focus->objectName();
+}
+
+struct Loss {
+    const char* what;
+    // Where the focus is first put: a row's key, or a row's key followed by " act".
+    QString focused;
+    std::function<void(Window&)> change;
+    // Where the focus must be once the event loop has turned.
+    QString expected;
+};
+
+} // namespace
+
+// Whatever takes the focused control away, the focus comes back to the same row made again, else
+// the row now at its place, else the screen's first control, and never to the window's buttons.
+TEST(FocusKeeper, TheFocusStaysInPlaceWhenWhatHeldItGoes)
+{
+    const QStringList abc {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    const QList<Loss> losses {
+        {"the row made again", "b", [&](Window& w) { w.setRows(abc); }, "b"},
+        {"the row's button made again", "b act", [&](Window& w) { w.setRows(abc); }, "b act"},
+        {"the row gone", "b", [](Window& w) { w.setRows({"a", "c"}); }, "c"},
+        {"the last row gone", "c", [](Window& w) { w.setRows({"a", "b"}); }, "b"},
+        {"every row gone", "b", [](Window& w) { w.setRows({}); }, "Scan"},
+        {"the row deleted at once", "b", [](Window& w) { delete w.row("b"); }, "c"},
+        {"the row switched off", "b", [](Window& w) { w.row("b")->setEnabled(false); }, "c"},
+        {"the screen left for another", "b",
+         [](Window& w) {
+             w.first->hide();
+             w.second->show();
+         },
+         "Find"},
+    };
+    for (const Loss& loss : losses) {
+        SCOPED_TRACE(loss.what);
+        Window window;
+        window.setRows(abc);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QWidget* focused = window.findChild<QWidget*>(loss.focused);
+        if (!focused)
+            focused = window.row(loss.focused);
+        ASSERT_TRUE(focused);
+        focused->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(focusName(), loss.focused);
+
+        loss.change(window);
+        EXPECT_TRUE(runEventsUntil([&] { return focusName() == loss.expected; }, 2000))
+            << "the focus is on " << focusName().toStdString();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_EQ(focusName(), loss.expected);
+    }
+}
+
+// A control the user moves the focus to is left alone: Tab to the window's buttons stays there.
+TEST(FocusKeeper, FocusMovedOnPurposeStays)
+{
+    Window window;
+    window.setRows({QStringLiteral("a")});
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.row(QStringLiteral("a"))->setFocus(Qt::TabFocusReason);
+    window.chrome->setFocus(Qt::BacktabFocusReason);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(focusName(), QStringLiteral("Close"));
+}

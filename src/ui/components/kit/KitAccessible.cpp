@@ -224,15 +224,23 @@ public:
         return child ? int(controls().indexOf(qobject_cast<QWidget*>(child->object()))) : -1;
     }
 
+    // Its press or toggle first, then taking the focus, which is how a reader moves to it.
     QStringList actionNames() const override
     {
-        if (!button() || state().disabled)
-            return {};
-        return {checks() ? toggleAction() : pressAction()};
+        QStringList names;
+        if (button() && !state().disabled)
+            names.append(checks() ? toggleAction() : pressAction());
+        if (widget()->isEnabled() && (widget()->focusPolicy() & Qt::TabFocus))
+            names.append(setFocusAction());
+        return names;
     }
     void doAction(const QString& action) override
     {
-        if (actionNames().contains(action))
+        if (!actionNames().contains(action))
+            return;
+        if (action == setFocusAction())
+            widget()->setFocus(Qt::OtherFocusReason);
+        else
             button()->click();
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }

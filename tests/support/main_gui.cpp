@@ -1,4 +1,5 @@
 #include "ui/components/kit/KitAccessible.h"
+#include "ui/screens/disk/TreemapAccessible.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -11,8 +12,10 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // As the program does: the kit tells screen readers about itself and answers the keyboard.
+    // As the program does: the kit and the treemap tell screen readers about themselves, and the
+    // kit answers the keyboard.
     Kit::installAccessibility();
+    TreemapAccessibility::install();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,6 +1,7 @@
 #include "ui/components/NavRow.h"
 
 #include "ui/Theme.h"
+#include "ui/components/kit/KitAccessible.h"
 #include "ui/components/kit/KitPaint.h"
 
 #include <QPainter>
@@ -38,16 +39,22 @@ NavRow::NavRow(const QString& icon, const QColor& color, const QString& title, c
 
 void NavRow::setSubtitle(const QString& subtitle)
 {
+    const bool changed = subtitle != subtitle_;
     subtitle_ = subtitle;
     updateGeometry();
     update();
+    if (changed)
+        Kit::announceTextChange(this);
 }
 
 void NavRow::setValue(const QString& value)
 {
+    const bool changed = value != value_;
     value_ = value;
     updateGeometry();
     update();
+    if (changed)
+        Kit::announceTextChange(this);
 }
 
 qreal NavRow::fixedWidth() const

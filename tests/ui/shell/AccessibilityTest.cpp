@@ -1,11 +1,5 @@
-#include "ui/WidgetTest.h"
+#include "ui/shell/AccessibilityTest.h"
 
-#include "app/AppState.h"
-#include "stores/AIStore.h"
-#include "stores/AppsStore.h"
-#include "stores/DiskStore.h"
-#include "stores/DuplicatesStore.h"
-#include "support/EventLoop.h"
 #include "ui/components/CheckBox.h"
 #include "ui/components/ElidedText.h"
 #include "ui/components/KitText.h"
@@ -14,7 +8,6 @@
 #include "ui/shell/ContentView.h"
 
 #include <QAbstractButton>
-#include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QFocusFrame>
@@ -95,49 +88,6 @@ bool shownWithin(const QWidget* widget, const QWidget& window)
 }
 
 } // namespace
-
-// A home with something for every screen: the Trash and two caches (the catalog), a project
-// with build output, a large file, two copies of one file, an application and its leftovers.
-// The whole window is built and every scan of the screenshot mode runs, as on the fake home a
-// person looks at.
-class AccessibilityTest : public WidgetTest {
-protected:
-    void SetUp() override
-    {
-        WidgetTest::SetUp();
-        makeFile(".local/share/Trash/files/old.bin", 200'000);
-        makeFile(".gradle/caches/modules-2/a.bin", 300'000);
-        makeFile(".npm/_cacache/content-v2/b.bin", 120'000);
-        makeFile("code/app/package.json", QByteArray("{}"));
-        makeFile("code/app/node_modules/pkg/index.js", 300'000);
-        makeAllocatedFile("Downloads/installer.iso", 120 * 1024 * 1024);
-        makeFile("Downloads/photo.jpg", QByteArray(400'000, 'p'));
-        makeFile("Desktop/photo copy.jpg", QByteArray(400'000, 'p'));
-        QAccessible::setActive(true);
-    }
-
-    void TearDown() override
-    {
-        QAccessible::installUpdateHandler(nullptr);
-        QAccessible::setActive(false);
-        WidgetTest::TearDown();
-    }
-
-    void scanAll(AppState& state)
-    {
-        state.disk().setLargeThreshold(DiskStore::thresholdSteps.front());
-        state.startScan();
-        state.disk().measure();
-        state.apps().scan();
-        state.ai().scanDisk();
-        state.scanDuplicates();
-        ASSERT_TRUE(runEventsUntil([&] {
-            return !state.isBusy() && !state.disk().measuring() && state.apps().scanned()
-                && state.ai().diskScanned() && state.duplicates().dupScanned();
-        }));
-        ScreenProbe::settle();
-    }
-};
 
 // Every screen after a scan: each visible control and each text is in the tree with a role and
 // a non-empty name (the words of a text drawn on a row are the row's name or description), and

@@ -5,6 +5,7 @@
 #include "ui/components/kit/KitPaint.h"
 #include "ui/screens/disk/DiskDisplay.h"
 
+#include <QAccessible>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,6 +22,11 @@ constexpr qreal kLabelPadding = 7;
 QString helpText(const FolderNode& node)
 {
     return node.name + QStringLiteral(" \u00B7 ") + Format::bytes(node.bytes);
+}
+
+bool showsLabel(const Treemap::Tile& tile)
+{
+    return !tile.rect.isEmpty() && DiskDisplay::tileShowsLabel(tile.rect);
 }
 
 } // namespace
@@ -55,6 +61,26 @@ void Treemap::arrange()
         const QSizeF size(std::max<qreal>(0, r.width()), std::max<qreal>(0, r.height()));
         tiles_.append({nodes[i], QRectF(r.center() - QPointF(size.width() / 2, size.height() / 2), size)});
     }
+    // Another level or another size labels other tiles: a screen reader reads the list anew.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent reordered(this, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&reordered);
+    }
+}
+
+QList<Treemap::Tile> Treemap::labelledTiles() const
+{
+    QList<Tile> labelled;
+    for (const Tile& tile : tiles_) {
+        if (showsLabel(tile))
+            labelled.append(tile);
+    }
+    return labelled;
+}
+
+void Treemap::open(const FolderNode& node) const
+{
+    open_(node);
 }
 
 qsizetype Treemap::tileAt(QPointF position) const
@@ -86,7 +112,7 @@ void Treemap::paintEvent(QPaintEvent*)
         const QColor fill
             = Theme::at(DiskDisplay::treemapPalette()[std::size_t(i % 8)], tile.node.isDirectory ? 0.78 : 0.4);
         painter.fillPath(Kit::roundedRect(tile.rect, kRadius), fill);
-        if (!DiskDisplay::tileShowsLabel(tile.rect))
+        if (!showsLabel(tile))
             continue;
         const qreal textWidth = tile.rect.width() - 2 * kLabelPadding;
         const qreal nameHeight = Kit::lineHeight(nameFont);
@@ -112,7 +138,7 @@ void Treemap::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || pressed < 0 || tileAt(event->position()) != pressed)
         return;
     const FolderNode node = tiles_[pressed].node;
-    open_(node);
+    open(node);
 }
 
 bool Treemap::event(QEvent* event)

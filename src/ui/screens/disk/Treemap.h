@@ -15,9 +15,18 @@ class Treemap : public QWidget {
 public:
     using Open = std::function<void(const FolderNode&)>;
 
+    struct Tile {
+        FolderNode node;
+        QRectF rect; // already inset by the gap between tiles
+    };
+
     explicit Treemap(Open open, QWidget* parent = nullptr);
 
     void setNodes(const QList<FolderNode>& nodes);
+    // The tiles large enough to show their name and size, in the order they are laid out.
+    QList<Tile> labelledTiles() const;
+    // Runs the open action with `node`, as a click on its tile does.
+    void open(const FolderNode& node) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -27,10 +36,6 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    struct Tile {
-        FolderNode node;
-        QRectF rect; // already inset by the gap between tiles
-    };
     void arrange();
     qsizetype tileAt(QPointF position) const;
 

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "ui/WidgetTest.h"
+
+#include "app/AppState.h"
+#include "engine/apps/History.h"
+#include "platform/FullDiskAccess.h"
+#include "stores/AIStore.h"
+#include "stores/AppsStore.h"
+#include "stores/DiskStore.h"
+#include "stores/DuplicatesStore.h"
+#include "support/Bundles.h"
+#include "support/EventLoop.h"
+
+#include <QAccessible>
+
+// A home with something for every screen: the Trash and two caches (the catalog), a project
+// with build output, a large file, two copies of one file, an application and the leftovers of
+// one since removed, with the hint that asks for access to sandboxed data.
+// The whole window is built and every scan of the screenshot mode runs, as on the fake home a
+// person looks at.
+class AccessibilityTest : public WidgetTest {
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        makeFile(".local/share/Trash/files/old.bin", 200'000);
+        makeFile(".gradle/caches/modules-2/a.bin", 300'000);
+        makeFile(".npm/_cacache/content-v2/b.bin", 120'000);
+        makeFile("code/app/package.json", QByteArray("{}"));
+        makeFile("code/app/node_modules/pkg/index.js", 300'000);
+        makeAllocatedFile("Downloads/installer.iso", 120 * 1024 * 1024);
+        makeFile("Downloads/photo.jpg", QByteArray(400'000, 'p'));
+        makeFile("Desktop/photo copy.jpg", QByteArray(400'000, 'p'));
+        qputenv("BRIMWICK_TEST_APPS_ROOT", QFile::encodeName(path("root")));
+        TestBundles::makeBundleWithID(path("root/Applications/Editor.app"), "com.acme.editor");
+        makeFile("root/Applications/Editor.app/Contents/MacOS/payload", 40'000);
+        AppScanner::saveHistory({{"com.gone.tool", "Gone Tool", QDateTime::currentDateTimeUtc().addDays(-3)}});
+        makeFile("Library/Caches/com.gone.tool/data", 1000);
+        Platform::setFullDiskAccessForTesting(false);
+        QAccessible::setActive(true);
+    }
+
+    void TearDown() override
+    {
+        QAccessible::installUpdateHandler(nullptr);
+        QAccessible::setActive(false);
+        WidgetTest::TearDown();
+    }
+
+    void scanAll(AppState& state)
+    {
+        state.disk().setLargeThreshold(DiskStore::thresholdSteps.front());
+        state.startScan();
+        state.disk().measure();
+        state.apps().scan();
+        state.ai().scanDisk();
+        state.scanDuplicates();
+        ASSERT_TRUE(runEventsUntil([&] {
+            return !state.isBusy() && !state.disk().measuring() && state.apps().scanned() && state.ai().diskScanned()
+                && state.duplicates().dupScanned();
+        }));
+        ScreenProbe::settle();
+    }
+};

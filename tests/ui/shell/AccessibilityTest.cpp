@@ -1,9 +1,6 @@
 #include "ui/shell/AccessibilityTest.h"
 
 #include "ui/components/CheckBox.h"
-#include "ui/components/ElidedText.h"
-#include "ui/components/KitText.h"
-#include "ui/components/kit/KitRows.h"
 #include "ui/screens/clean/TaskRow.h"
 #include "ui/shell/ContentView.h"
 
@@ -55,25 +52,6 @@ const Node* nodeOf(const QList<Node>& nodes, const QObject* object)
     return found == nodes.end() ? nullptr : &*found;
 }
 
-QString wordsOf(const QWidget* widget)
-{
-    if (const auto* text = qobject_cast<const KitText*>(widget))
-        return text->text();
-    if (const auto* text = qobject_cast<const ElidedText*>(widget))
-        return text->text();
-    return {};
-}
-
-// The button or row a widget is drawn on, if any.
-QWidget* drawnOn(const QWidget* widget)
-{
-    for (QWidget* above = widget->parentWidget(); above && !above->isWindow(); above = above->parentWidget()) {
-        if (qobject_cast<QAbstractButton*>(above) || Kit::isRow(above))
-            return above;
-    }
-    return nullptr;
-}
-
 bool controlRole(QAccessible::Role role)
 {
     return role == QAccessible::Button || role == QAccessible::CheckBox || role == QAccessible::ListItem
@@ -117,8 +95,8 @@ TEST_F(AccessibilityTest, EveryScreenNamesItsTextsAndControls)
         for (QWidget* widget : view.findChildren<QWidget*>()) {
             if (!shownWithin(widget, view))
                 continue;
-            const QString words = wordsOf(widget);
-            QWidget* owner = drawnOn(widget);
+            const QString words = ReaderProbe::wordsOf(widget);
+            QWidget* owner = ReaderProbe::drawnOn(widget);
             if (!words.isEmpty()) {
                 if (const Node* row = owner ? nodeOf(nodes, owner) : nullptr) {
                     EXPECT_TRUE(row->name == words || row->description.contains(words))

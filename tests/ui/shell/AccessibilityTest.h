@@ -12,7 +12,41 @@
 #include "support/Bundles.h"
 #include "support/EventLoop.h"
 
+#include "ui/components/ElidedText.h"
+#include "ui/components/KitText.h"
+#include "ui/components/kit/DrawnWords.h"
+#include "ui/components/kit/KitRows.h"
+
+#include <QAbstractButton>
 #include <QAccessible>
+
+// What a screen draws, as the accessibility tests compare it with what a screen reader is told.
+namespace ReaderProbe {
+
+// The words a text, or a widget that paints its own (a button's are its own account), shows.
+inline QString wordsOf(const QWidget* widget)
+{
+    if (const auto* text = qobject_cast<const KitText*>(widget))
+        return text->text();
+    if (const auto* text = qobject_cast<const ElidedText*>(widget))
+        return text->text();
+    const auto* drawn = qobject_cast<const DrawnWords*>(widget);
+    if (drawn && !qobject_cast<const QAbstractButton*>(widget))
+        return drawn->drawnWords().join(u' ');
+    return {};
+}
+
+// The button or row a widget is drawn on, if any.
+inline QWidget* drawnOn(const QWidget* widget)
+{
+    for (QWidget* above = widget->parentWidget(); above && !above->isWindow(); above = above->parentWidget()) {
+        if (qobject_cast<QAbstractButton*>(above) || Kit::isRow(above))
+            return above;
+    }
+    return nullptr;
+}
+
+} // namespace ReaderProbe
 
 // A home with something for every screen: the Trash and two caches (the catalog), a project
 // with build output, a large file, two copies of one file, an application and the leftovers of

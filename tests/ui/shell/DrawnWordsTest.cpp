@@ -8,12 +8,10 @@
 #include "ui/components/KitText.h"
 #include "ui/components/Segmented.h"
 #include "ui/components/SymbolView.h"
-#include "ui/components/kit/DrawnWords.h"
 #include "ui/components/kit/KitPaint.h"
 #include "ui/screens/disk/DiskView.h"
 #include "ui/shell/ContentView.h"
 
-#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAccessibleInterface>
 #include <QPainter>
@@ -71,13 +69,6 @@ void addTexts(QAccessibleInterface* iface, QStringList& told)
         const QString text = folded(iface->text(kind));
         if (!text.isEmpty())
             told.append(text);
-    }
-    // A kit button that paints its own words is to be named and described by them; the kit's
-    // accessibility does not tell them yet, so the button's own account stands in for now.
-    const auto* drawn = qobject_cast<DrawnWords*>(iface->object());
-    if (drawn && qobject_cast<QAbstractButton*>(iface->object())) {
-        for (const QString& words : drawn->drawnWords())
-            told.append(folded(words));
     }
 }
 

@@ -1,19 +1,9 @@
-#include "ui/WidgetTest.h"
+#include "ui/shell/AccessibilityTest.h"
 
-#include "app/AppState.h"
 #include "engine/ai/AICatalog.h"
-#include "stores/AIStore.h"
-#include "stores/AppsStore.h"
-#include "stores/DiskStore.h"
-#include "stores/DuplicatesStore.h"
 #include "stores/ProjectsStore.h"
-#include "support/Bundles.h"
-#include "support/EventLoop.h"
 #include "support/OllamaFiles.h"
 #include "ui/components/CheckBox.h"
-#include "ui/components/ElidedText.h"
-#include "ui/components/KitText.h"
-#include "ui/components/kit/DrawnWords.h"
 #include "ui/components/kit/KitRows.h"
 #include "ui/shell/ContentView.h"
 
@@ -27,32 +17,6 @@
 #include <functional>
 
 namespace {
-
-QString wordsOf(const QWidget* widget)
-{
-    if (const auto* text = qobject_cast<const KitText*>(widget))
-        return text->text();
-    if (const auto* text = qobject_cast<const ElidedText*>(widget))
-        return text->text();
-    if (const auto* drawn = qobject_cast<const DrawnWords*>(widget); drawn && !qobject_cast<const QAbstractButton*>(widget))
-        return drawn->drawnWords().join(u' ');
-    return {};
-}
-
-bool holds(const QWidget* widget)
-{
-    return Kit::isRow(widget) || qobject_cast<const QAbstractButton*>(widget);
-}
-
-// The button or row `widget` is drawn on.
-QWidget* holderOf(const QWidget* widget)
-{
-    for (QWidget* above = widget->parentWidget(); above && !above->isWindow(); above = above->parentWidget()) {
-        if (holds(above))
-            return above;
-    }
-    return nullptr;
-}
 
 QAccessibleInterface* iface(QWidget* widget)
 {
@@ -74,34 +38,23 @@ QString focusDescription()
     QWidget* focus = QApplication::focusWidget();
     if (!focus)
         return QStringLiteral("nothing");
-    return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(focus->metaObject()->className()),
-                                          iface(focus)->text(QAccessible::Name));
+    return QStringLiteral("%1 \"%2\"")
+        .arg(QString::fromLatin1(focus->metaObject()->className()), iface(focus)->text(QAccessible::Name));
 }
 
 } // namespace
 
-// A home with something in every list: caches for the catalog, a large file and two copies of a
-// photo, two projects with build output, an application, and two Ollama models.
-class ListRowsTest : public WidgetTest {
+// The home every screen is read on, with more in its lists: a second project, a second large
+// file, a third copy of the photo and two Ollama models.
+class ListRowsTest : public AccessibilityTest {
 protected:
     void SetUp() override
     {
-        WidgetTest::SetUp();
-        makeFile(".local/share/Trash/files/old.bin", 200'000);
-        makeFile(".gradle/caches/modules-2/a.bin", 300'000);
-        makeFile(".npm/_cacache/content-v2/b.bin", 120'000);
-        for (const char* project : {"code/app", "code/web"}) {
-            makeFile(QString::fromLatin1(project) + "/package.json", QByteArray("{}"));
-            makeFile(QString::fromLatin1(project) + "/node_modules/pkg/index.js", 300'000);
-        }
-        makeAllocatedFile("Downloads/installer.iso", 120 * 1024 * 1024);
+        AccessibilityTest::SetUp();
+        makeFile("code/web/package.json", QByteArray("{}"));
+        makeFile("code/web/node_modules/pkg/index.js", 300'000);
         makeAllocatedFile("Downloads/backup.tar", 110 * 1024 * 1024);
-        makeFile("Downloads/photo.jpg", QByteArray(400'000, 'p'));
-        makeFile("Desktop/photo copy.jpg", QByteArray(400'000, 'p'));
         makeFile("Desktop/photo copy 2.jpg", QByteArray(400'000, 'p'));
-        qputenv("BRIMWICK_TEST_APPS_ROOT", QFile::encodeName(path("root")));
-        TestBundles::makeBundleWithID(path("root/Applications/Editor.app"), QStringLiteral("org.example.editor"));
-        makeFile("root/Applications/Editor.app/Contents/MacOS/payload", 40'000);
         AICatalog::setSystemApplicationsForTesting(makeDir("../SystemApplications"));
         const QString store = path(".ollama/models");
         OllamaFiles::blob(store, OllamaFiles::digest('a'), 600'000);
@@ -114,7 +67,7 @@ protected:
     void TearDown() override
     {
         AICatalog::setSystemApplicationsForTesting({});
-        WidgetTest::TearDown();
+        AccessibilityTest::TearDown();
     }
 
     void open(ContentView& view, AppState& state)
@@ -123,17 +76,7 @@ protected:
         view.show();
         QApplication::setActiveWindow(&view);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
-        state.disk().setLargeThreshold(DiskStore::thresholdSteps.front());
-        state.startScan();
-        state.disk().measure();
-        state.apps().scan();
-        state.ai().scanDisk();
-        state.scanDuplicates();
-        ASSERT_TRUE(runEventsUntil([&] {
-            return !state.isBusy() && !state.disk().measuring() && state.apps().scanned() && state.ai().diskScanned()
-                && state.duplicates().dupScanned();
-        }));
-        ScreenProbe::settle();
+        scanAll(state);
     }
 
     void show(AppState& state, AppTab tab)
@@ -155,10 +98,14 @@ TEST_F(ListRowsTest, EachRowIsOneObjectWithItsTitleAndWords)
     ASSERT_TRUE(runEventsUntil([&] { return state.projectsStore().projectsScanned() && !state.projectsScanning(); }));
 
     const QList<std::pair<AppTab, const char*>> lists {
-        {AppTab::clean, "TaskRow"},           {AppTab::disk, "ShareRow"},
-        {AppTab::largeFiles, "LargeFileRow"}, {AppTab::duplicates, "DuplicateFileRow"},
-        {AppTab::apps, "AppRow"},             {AppTab::projects, "ProjectRow"},
-        {AppTab::ai, "QWidget"},              {AppTab::monitor, "ProcessRow"},
+        {AppTab::clean, "TaskRow"},
+        {AppTab::disk, "ShareRow"},
+        {AppTab::largeFiles, "LargeFileRow"},
+        {AppTab::duplicates, "DuplicateFileRow"},
+        {AppTab::apps, "AppRow"},
+        {AppTab::projects, "ProjectRow"},
+        {AppTab::ai, "QWidget"},
+        {AppTab::monitor, "ProcessRow"},
     };
     for (const auto& [tab, rowClass] : lists) {
         SCOPED_TRACE(toRaw(tab).toStdString());
@@ -166,8 +113,7 @@ TEST_F(ListRowsTest, EachRowIsOneObjectWithItsTitleAndWords)
         if (tab == AppTab::monitor)
             ASSERT_TRUE(runEventsUntil([&] { return !shownRows(view).isEmpty(); }));
         const QList<QWidget*> rows = shownRows(view);
-        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
-                                [&](const QWidget* row) { return row->inherits(rowClass); }))
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const QWidget* row) { return row->inherits(rowClass); }))
             << "no " << rowClass << " is a row";
         for (QWidget* row : rows) {
             QAccessibleInterface* item = iface(row);
@@ -175,13 +121,15 @@ TEST_F(ListRowsTest, EachRowIsOneObjectWithItsTitleAndWords)
             const QString description = item->text(QAccessible::Description);
             SCOPED_TRACE(name.toStdString() + " / " + description.toStdString());
             EXPECT_TRUE(item->role() == QAccessible::ListItem || item->role() == QAccessible::CheckBox);
-            EXPECT_EQ(item->role() == QAccessible::CheckBox, row->findChild<CheckBox*>() && holderOf(row->findChild<CheckBox*>()) == row);
+            EXPECT_EQ(item->role() == QAccessible::CheckBox,
+                      row->findChild<CheckBox*>() && ReaderProbe::drawnOn(row->findChild<CheckBox*>()) == row);
             EXPECT_FALSE(name.isEmpty());
             EXPECT_TRUE(item->state().focusable);
             QStringList words;
             for (QWidget* part : row->findChildren<QWidget*>()) {
-                if (holderOf(part) == row && part->isVisibleTo(row) && !wordsOf(part).isEmpty())
-                    words.append(wordsOf(part));
+                if (ReaderProbe::drawnOn(part) == row && part->isVisibleTo(row)
+                    && !ReaderProbe::wordsOf(part).isEmpty())
+                    words.append(ReaderProbe::wordsOf(part));
             }
             if (!words.isEmpty()) {
                 EXPECT_EQ(words.front(), name);
@@ -194,8 +142,8 @@ TEST_F(ListRowsTest, EachRowIsOneObjectWithItsTitleAndWords)
                 const QString controlName = control->text(QAccessible::Name);
                 EXPECT_FALSE(controlName.isEmpty());
                 EXPECT_TRUE(controlName == name || control->text(QAccessible::Description).contains(name))
-                    << controlName.toStdString() << " does not tell which row it acts on: "
-                    << control->text(QAccessible::Description).toStdString();
+                    << controlName.toStdString()
+                    << " does not tell which row it acts on: " << control->text(QAccessible::Description).toStdString();
             }
         }
     }
@@ -292,7 +240,8 @@ TEST_F(ListRowsTest, TheFocusStaysInPlaceWhenItsRowGoes)
              key(Qt::Key_Return);
              ScreenProbe::settle();
              QWidget* item = firstRow(view, "QAbstractButton", [](QWidget* row) {
-                 return iface(row)->role() == QAccessible::CheckBox && iface(row)->text(QAccessible::Name) == "m:latest";
+                 return iface(row)->role() == QAccessible::CheckBox
+                     && iface(row)->text(QAccessible::Name) == "m:latest";
              });
              if (!item)
                  return {[] { return false; }, {}};
@@ -316,8 +265,7 @@ TEST_F(ListRowsTest, TheFocusStaysInPlaceWhenItsRowGoes)
              key(Qt::Key_Space);
              const qsizetype before = state.disk().largeFiles().size();
              pressThroughReader(namedButton(view, QStringLiteral("Move to Trash")));
-             return {[&state, before] { return state.disk().largeFiles().size() < before; },
-                     onAnyRow("LargeFileRow")};
+             return {[&state, before] { return state.disk().largeFiles().size() < before; }, onAnyRow("LargeFileRow")};
          }},
         {"a copy moved to the Trash from its button", AppTab::duplicates,
          [](QWidget& view, AppState& state) -> AfterAction {
@@ -364,9 +312,12 @@ TEST_F(ListRowsTest, TheFocusStaysInPlaceWhenItsRowGoes)
         const AfterAction outcome = focusCase.act(view, state);
         ASSERT_TRUE(runEventsUntil(outcome.done));
         ScreenProbe::settle();
-        EXPECT_TRUE(runEventsUntil([&] {
-            QWidget* focus = QApplication::focusWidget();
-            return focus && focus->isVisible() && outcome.focused(focus);
-        }, 3000)) << "the focus is on " << focusDescription().toStdString();
+        EXPECT_TRUE(runEventsUntil(
+            [&] {
+                QWidget* focus = QApplication::focusWidget();
+                return focus && focus->isVisible() && outcome.focused(focus);
+            },
+            3000))
+            << "the focus is on " << focusDescription().toStdString();
     }
 }

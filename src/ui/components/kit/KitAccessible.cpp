@@ -20,7 +20,6 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-
 namespace {
 
 // The words a kit text or a widget that paints its own words draws; empty for anything else.
@@ -497,6 +496,12 @@ void announceTextChange(QWidget* text)
     // worth it while something listens.
     if (!QAccessible::isActive())
         return;
+    // A button or row that paints its own words: they describe it, past the name.
+    if (isHolder(text)) {
+        QAccessibleEvent described(text, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&described);
+        return;
+    }
     QWidget* holder = holderOf(text);
     if (!holder) {
         QAccessibleEvent named(text, QAccessible::NameChanged);

@@ -114,8 +114,16 @@ TEST(FocusKeeper, TheFocusStaysInPlaceWhenWhatHeldItGoes)
     const QList<Loss> losses {
         {"the row made again", "b", [&](Window& w) { w.setRows(abc); }, "b"},
         {"the row's button made again", "b act", [&](Window& w) { w.setRows(abc); }, "b act"},
-        {"the row gone", "b", [](Window& w) { w.setRows({"a", "c"}); }, "c"},
-        {"the last row gone", "c", [](Window& w) { w.setRows({"a", "b"}); }, "b"},
+        {"the row gone", "b",
+         [](Window& w) {
+             w.setRows({"a", "c"});
+         },
+         "c"},
+        {"the last row gone", "c",
+         [](Window& w) {
+             w.setRows({"a", "b"});
+         },
+         "b"},
         {"every row gone", "b", [](Window& w) { w.setRows({}); }, "Scan"},
         {"the row deleted at once", "b", [](Window& w) { delete w.row("b"); }, "c"},
         {"the row switched off", "b", [](Window& w) { w.row("b")->setEnabled(false); }, "c"},

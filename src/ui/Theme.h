@@ -42,6 +42,9 @@ inline const QColor textTertiary = QColor::fromRgbF(1, 1, 1, 0.47f);
 
 // `color` with its opacity multiplied by `opacity`.
 QColor at(const QColor& color, qreal opacity);
+// The accent as a fill under white text (a selection, a highlighted item): a shade darker, as
+// far as the text needs to read on it.
+QColor accentFill();
 
 // Registers the bundled fonts and makes Inter, a dark palette and a style that honours it the
 // application's defaults, so standard widgets placed among the kit's pieces match them.

@@ -16,6 +16,14 @@ public:
     void setColor(const QColor& color);
     QString shownText() const { return text_; }
 
+    // The colours a badge of `color` is drawn in: the tinted capsule, translucent over whatever
+    // lies beneath, and its text and symbol.
+    struct Look {
+        QColor capsule;
+        QColor text;
+    };
+    static Look look(const QColor& color);
+
     QSize sizeHint() const override;
 
 protected:

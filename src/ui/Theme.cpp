@@ -1,5 +1,6 @@
 #include "ui/Theme.h"
 
+#include "ui/Contrast.h"
 #include "ui/Fonts.h"
 
 #include <QApplication>
@@ -18,6 +19,11 @@ QColor at(const QColor& color, qreal opacity)
     return result;
 }
 
+QColor accentFill()
+{
+    return Contrast::backing(accent, textPrimary);
+}
+
 void install(QApplication& app)
 {
     Fonts::registerBundled();
@@ -30,7 +36,7 @@ void install(QApplication& app)
     palette.setColor(QPalette::Base, panel);
     palette.setColor(QPalette::AlternateBase, raised);
     palette.setColor(QPalette::Button, raised);
-    palette.setColor(QPalette::Highlight, accent);
+    palette.setColor(QPalette::Highlight, accentFill());
     palette.setColor(QPalette::HighlightedText, textPrimary);
     palette.setColor(QPalette::Link, accent);
     palette.setColor(QPalette::ToolTipBase, raised);

@@ -36,10 +36,15 @@ inline const QColor track = QColor::fromRgbF(1, 1, 1, 0.10f);
 inline const QColor gray = QColor::fromRgbF(1, 1, 1, 0.55f);
 inline const QColor textPrimary = QColor::fromRgbF(1, 1, 1, 1);
 inline const QColor textSecondary = QColor::fromRgbF(1, 1, 1, 0.65f);
-inline const QColor textTertiary = QColor::fromRgbF(1, 1, 1, 0.42f);
+// The faintest text that still reads on every surface, the raised one and rows lit by the
+// pointer included.
+inline const QColor textTertiary = QColor::fromRgbF(1, 1, 1, 0.47f);
 
 // `color` with its opacity multiplied by `opacity`.
 QColor at(const QColor& color, qreal opacity);
+// The accent as a fill under white text (a selection, a highlighted item): a shade darker, as
+// far as the text needs to read on it.
+QColor accentFill();
 
 // Registers the bundled fonts and makes Inter, a dark palette and a style that honours it the
 // application's defaults, so standard widgets placed among the kit's pieces match them.

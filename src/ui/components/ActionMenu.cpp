@@ -19,7 +19,8 @@ QString menuStyle()
                           "QMenu::item:selected { background: %4; }"
                           "QMenu::separator { height: 1px; background: %2; margin: 4px 6px; }"
                           "QMenu::icon { padding-left: 6px; }")
-        .arg(Theme::raised.name(), Theme::line.name(QColor::HexArgb), Theme::textPrimary.name(), Theme::accent.name());
+        .arg(Theme::raised.name(), Theme::line.name(QColor::HexArgb), Theme::textPrimary.name(),
+             Theme::accentFill().name());
 }
 
 // The symbol as a menu icon, drawn in the text colour.

@@ -21,6 +21,14 @@ public:
     // Told as written: a reader spells out words in capitals.
     QStringList drawnWords() const override { return {words_}; }
 
+    // The colours a badge of `color` is drawn in: the tinted capsule, translucent over whatever
+    // lies beneath, and its text and symbol.
+    struct Look {
+        QColor capsule;
+        QColor text;
+    };
+    static Look look(const QColor& color);
+
     QSize sizeHint() const override;
 
 protected:

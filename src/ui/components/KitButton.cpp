@@ -1,5 +1,6 @@
 #include "ui/components/KitButton.h"
 
+#include "ui/Contrast.h"
 #include "ui/Theme.h"
 #include "ui/components/kit/KitPaint.h"
 
@@ -31,6 +32,16 @@ QColor background(KitButton::Kind kind)
 }
 
 } // namespace
+
+// The title keeps its kind's colour, white or black on gold, in every state. Where that colour
+// would not read on the kind's colour the fill takes the nearest darker shade of it, rather than
+// the title turning black: the button keeps its look, and the title does not change colour when
+// the fill thins under the pointer.
+KitButton::Look KitButton::look(Kind kind, bool hovering)
+{
+    const QColor content = kind == Kind::gold ? QColor(Qt::black) : Theme::textPrimary;
+    return {Theme::at(Contrast::backing(background(kind), content), hovering ? 0.86 : 1.0), content};
+}
 
 KitButton::KitButton(const QString& title, const QString& icon, Kind kind, bool fill, QWidget* parent)
     : HoverButton(parent)
@@ -75,11 +86,12 @@ void KitButton::paintEvent(QPaintEvent*)
 
     const QRectF bounds(0, 0, width(), kHeight);
     const QPainterPath shape = Kit::roundedRect(bounds, kRadius);
-    painter.fillPath(shape, Theme::at(background(kind_), hovering() ? 0.86 : 1.0));
+    const Look colors = look(kind_, hovering());
+    painter.fillPath(shape, colors.fill);
     if (kind_ == Kind::secondary)
         PanelStyle {kRadius, Qt::transparent}.paintBorder(painter, bounds);
 
-    const QColor content = kind_ == Kind::gold ? QColor(Qt::black) : Theme::textPrimary;
+    const QColor& content = colors.content;
     const qreal natural = contentWidth();
     qreal x = qMax(kPaddingX, (bounds.width() - natural) / 2);
     if (!icon_.isEmpty()) {

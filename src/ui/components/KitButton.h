@@ -2,6 +2,7 @@
 
 #include "ui/components/HoverButton.h"
 
+#include <QColor>
 #include <QFont>
 #include <QString>
 
@@ -17,6 +18,14 @@ public:
     KitButton(const QString& title, const QString& icon, Kind kind, bool fill = false, QWidget* parent = nullptr);
 
     void setTitle(const QString& title);
+
+    // The colours a button of `kind` is drawn in: its fill, translucent under the pointer, and the
+    // colour of its title and symbol.
+    struct Look {
+        QColor fill;
+        QColor content;
+    };
+    static Look look(Kind kind, bool hovering);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

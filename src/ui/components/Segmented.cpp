@@ -161,8 +161,8 @@ void Segmented::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds(rect());
-    const PanelStyle track {9, Theme::raised};
-    track.paintFill(painter, bounds);
+    const PanelStyle trackStyle {9, track()};
+    trackStyle.paintFill(painter, bounds);
 
     const qsizetype selected = indexOf(selection_);
     const qreal t = transition_->progress();
@@ -173,9 +173,10 @@ void Segmented::paintEvent(QPaintEvent*)
         const QRectF& box = rects[i];
         // How selected the option looks: the new one fades in as the old one fades out.
         const qreal level = (i == selected ? t : 0.0) + (i == previousIndex_ ? 1.0 - t : 0.0);
+        const OptionLook look = optionLook(level);
         if (level > 0)
-            painter.fillPath(Kit::roundedRect(box, kOptionRadius), Theme::at(Theme::selected, level));
-        const QColor color = mix(Theme::textSecondary, Theme::textPrimary, level);
+            painter.fillPath(Kit::roundedRect(box, kOptionRadius), look.highlight);
+        const QColor& color = look.label;
 
         qreal x = box.left() + padding;
         const qreal middle = box.center().y();
@@ -193,12 +194,23 @@ void Segmented::paintEvent(QPaintEvent*)
             const QString count = QString::number(*option.count);
             const qreal height = Kit::lineHeight(countFont_) + 2 * kCountPaddingY;
             const QRectF badge(x, middle - height / 2, Kit::textWidth(countFont_, count) + 2 * kCountPaddingX, height);
-            painter.fillPath(Kit::capsule(badge), Theme::at(Qt::white, 0.12));
+            painter.fillPath(Kit::capsule(badge), look.countCapsule);
             painter.setFont(countFont_);
             painter.drawText(badge, Qt::AlignCenter | Qt::TextSingleLine, count);
         }
     }
-    track.paintBorder(painter, bounds);
+    trackStyle.paintBorder(painter, bounds);
+}
+
+QColor Segmented::track()
+{
+    return Theme::raised;
+}
+
+Segmented::OptionLook Segmented::optionLook(qreal level)
+{
+    return {Theme::at(Theme::selected, level), mix(Theme::textSecondary, Theme::textPrimary, level),
+            Theme::at(Qt::white, 0.12)};
 }
 
 QRectF Segmented::optionRect(qsizetype index) const

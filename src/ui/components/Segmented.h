@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QList>
 #include <QString>
@@ -37,6 +38,17 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+    // The track beneath the options, and the colours of an option `level` selected, from 0 (not
+    // at all) to 1 (fully): its highlight over the track, its label and symbol, and the capsule
+    // behind its count.
+    static QColor track();
+    struct OptionLook {
+        QColor highlight;
+        QColor label;
+        QColor countCapsule;
+    };
+    static OptionLook optionLook(qreal level);
 
 signals:
     void selectionChanged(const QVariant& value);

@@ -1,6 +1,7 @@
 #include "ui/shell/TabButton.h"
 
 #include "app/AppState.h"
+#include "ui/Contrast.h"
 #include "ui/Theme.h"
 #include "ui/components/kit/KitPaint.h"
 
@@ -47,9 +48,21 @@ bool TabButton::isOn() const
 
 QColor TabButton::contentColor() const
 {
-    if (isOn())
-        return Theme::accent;
-    return hovering() ? Theme::textPrimary : Theme::textSecondary;
+    return contentColor(isOn(), hovering());
+}
+
+// On, the accent, lightened as far as it needs to read on its own tint over the top bar the
+// buttons sit on.
+QColor TabButton::contentColor(bool on, bool hovering)
+{
+    if (on)
+        return Contrast::readable(Theme::accent, Contrast::over(highlight(), Theme::bar));
+    return hovering ? Theme::textPrimary : Theme::textSecondary;
+}
+
+QColor TabButton::highlight()
+{
+    return Theme::at(Theme::accent, 0.16);
 }
 
 void TabButton::setCompact(bool compact)
@@ -78,7 +91,7 @@ void TabButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (isOn())
-        painter.fillPath(Kit::roundedRect(QRectF(rect()), kRadius), Theme::at(Theme::accent, 0.16));
+        painter.fillPath(Kit::roundedRect(QRectF(rect()), kRadius), highlight());
     const QColor color = contentColor();
     const qreal middle = height() / 2.0;
     Kit::drawSymbol(painter, AppTabs::icon(tab_), QPointF(padding_ + kSymbolSize / 2, middle), kSymbolSize,

@@ -22,6 +22,10 @@ public:
     AppTab tab() const { return tab_; }
     // The colour of symbol and title in the current state.
     QColor contentColor() const;
+    // The colour of symbol and title while on or off, with the pointer over the button or not,
+    // and the tint behind them while on.
+    static QColor contentColor(bool on, bool hovering);
+    static QColor highlight();
     // Less room on either side of symbol and title, for a bar short of room; the title stays whole.
     void setCompact(bool compact);
     // Its width with the usual room on either side of symbol and title, or with less.

@@ -81,7 +81,7 @@ TEST_F(TopBarTest, TheButtonOfTheShownScreenIsOn)
         for (TabButton* button : tabButtons(bar)) {
             if (button->isOn()) {
                 on.insert(button->tab());
-                EXPECT_EQ(button->contentColor(), Theme::accent) << name;
+                EXPECT_EQ(button->contentColor(), TabButton::contentColor(true, false)) << name;
             } else {
                 EXPECT_EQ(button->contentColor(), Theme::textSecondary) << name;
             }
@@ -127,7 +127,7 @@ TEST_F(TopBarTest, PointerOverAnOffTabBrightensItAndLeavesTheOnTabAlone)
     hover(off);
     hover(on);
     EXPECT_EQ(off->contentColor(), Theme::textPrimary);
-    EXPECT_EQ(on->contentColor(), Theme::accent);
+    EXPECT_EQ(on->contentColor(), TabButton::contentColor(true, false));
 }
 
 // The total appears once a single byte has been freed, and not before.

@@ -5,6 +5,7 @@
 #include "engine/common/PathDisplay.h"
 #include "platform/PlatformTerms.h"
 #include "stores/DiskStore.h"
+#include "ui/Contrast.h"
 #include "ui/Theme.h"
 #include "ui/components/DiskPalette.h"
 
@@ -246,6 +247,13 @@ const std::array<QColor, 8>& treemapPalette()
     static const std::array<QColor, 8> colors {Theme::accent, Theme::blue, Theme::teal,   Theme::green,
                                                Theme::amber,  Theme::pink, Theme::violet, Theme::gold};
     return colors;
+}
+
+TileLook tileLook(const QColor& color, bool isDirectory)
+{
+    const QColor fill = Contrast::over(Theme::at(color, isDirectory ? 0.78 : 0.4), Theme::panel);
+    const QColor name = Theme::at(Contrast::textOn(fill), 0.85);
+    return {fill, Contrast::readable(name, fill), Contrast::readable(Theme::at(name, 0.8), fill)};
 }
 
 bool tileShowsLabel(const QRectF& tile)

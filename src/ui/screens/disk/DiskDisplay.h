@@ -72,6 +72,16 @@ QList<FolderNode> tiledNodes(const QList<FolderNode>& nodes);
 QList<QRectF> treemapLayout(const QList<double>& values, const QRectF& area);
 // Treemap tile i takes entry i mod 8.
 const std::array<QColor, 8>& treemapPalette();
+// A treemap tile's colours: its fill as seen on the panel the map lies on, and the ink of its
+// name and of its size.
+struct TileLook {
+    QColor fill;
+    QColor name;
+    QColor size;
+};
+// A folder's tile is strong in `color`, a file's faint. The labels are light or dark, whichever
+// stands out more from the fill, the size a little softer than the name where softer still reads.
+TileLook tileLook(const QColor& color, bool isDirectory);
 // Whether a tile drawn in `tile` (its rectangle less the gap) is big enough for its label.
 bool tileShowsLabel(const QRectF& tile);
 

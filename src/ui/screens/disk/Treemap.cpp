@@ -104,23 +104,22 @@ void Treemap::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QFont nameFont = Font::system(12.5, QFont::DemiBold);
     const QFont bytesFont = Font::system(11.5);
-    const QColor ink = QColor::fromRgbF(0, 0, 0, 0.85f);
     for (qsizetype i = 0; i < tiles_.size(); ++i) {
         const Tile& tile = tiles_[i];
         if (tile.rect.isEmpty())
             continue;
-        const QColor fill
-            = Theme::at(DiskDisplay::treemapPalette()[std::size_t(i % 8)], tile.node.isDirectory ? 0.78 : 0.4);
-        painter.fillPath(Kit::roundedRect(tile.rect, kRadius), fill);
+        const DiskDisplay::TileLook look
+            = DiskDisplay::tileLook(DiskDisplay::treemapPalette()[std::size_t(i % 8)], tile.node.isDirectory);
+        painter.fillPath(Kit::roundedRect(tile.rect, kRadius), look.fill);
         if (!showsLabel(tile))
             continue;
         const qreal textWidth = tile.rect.width() - 2 * kLabelPadding;
         const qreal nameHeight = Kit::lineHeight(nameFont);
         const QPointF origin = tile.rect.topLeft() + QPointF(kLabelPadding, kLabelPadding);
-        Kit::drawLine(painter, QRectF(origin, QSizeF(textWidth, nameHeight)), nameFont, ink, tile.node.name);
+        Kit::drawLine(painter, QRectF(origin, QSizeF(textWidth, nameHeight)), nameFont, look.name, tile.node.name);
         Kit::drawLine(painter,
                       QRectF(origin + QPointF(0, nameHeight + 1), QSizeF(textWidth, Kit::lineHeight(bytesFont))),
-                      bytesFont, Theme::at(ink, 0.8), Format::bytes(tile.node.bytes));
+                      bytesFont, look.size, Format::bytes(tile.node.bytes));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "ui/components/Page.h"
 #include "ui/components/Panel.h"
 #include "ui/components/ScrollColumn.h"
+#include "ui/screens/log/LogDisplay.h"
 #include "ui/screens/log/LogModel.h"
 
 #include <QAction>
@@ -54,12 +55,14 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const QRectF text = QRectF(option.rect).adjusted(0, 0, 0, -kRowSpacing);
+        const QString line = index.data().toString();
+        const bool selected = option.state & QStyle::State_Selected;
         painter->save();
-        if (option.state & QStyle::State_Selected)
-            painter->fillRect(text, Theme::at(Theme::accent, 0.25));
+        if (selected)
+            painter->fillRect(text, LogDisplay::selectionFill());
         painter->setFont(font_);
-        painter->setPen(index.data(Qt::ForegroundRole).value<QColor>());
-        painter->drawText(text, index.data().toString(), wrapping());
+        painter->setPen(selected ? LogDisplay::selectedColorOf(line) : index.data(Qt::ForegroundRole).value<QColor>());
+        painter->drawText(text, line, wrapping());
         painter->restore();
     }
 

@@ -40,6 +40,13 @@ public:
         qint64 freed = 0;
         QList<Outcome> outcomes;
     };
+    // What a Trash run ended with: how many items it was given, the bytes that moved and how
+    // many paths stayed.
+    struct TrashResult {
+        qsizetype items = 0;
+        qint64 freed = 0;
+        qsizetype failed = 0;
+    };
     // Takes one live sample; blocks.
     using LiveSource = std::function<AILiveSample()>;
 
@@ -78,6 +85,7 @@ public:
     const QSet<QString>& selection() const { return selection_; }
     bool trashing() const { return trashing_; }
     const std::optional<QString>& trashFailure() const { return trashFailure_; }
+    const TrashResult& lastTrash() const { return lastTrash_; }
     // The failure alert was dismissed.
     void clearTrashFailure();
 
@@ -155,7 +163,7 @@ private:
     QCoro::Task<> runSample();
     void apply(const Scanned& scanned);
     void apply(const AILiveSample& sample);
-    void finishTrash(const TrashOutcome& outcome);
+    void finishTrash(qsizetype items, const TrashOutcome& outcome);
 
     qint64 diskBytes_ = 0;
     QStringList diskToolNames_;
@@ -174,6 +182,7 @@ private:
     QSet<QString> selection_;
     bool trashing_ = false;
     std::optional<QString> trashFailure_;
+    TrashResult lastTrash_;
     std::unique_ptr<AILiveSampler> sampler_;
     QTimer* timer_ = nullptr;
     bool sampling_ = false;

@@ -229,10 +229,10 @@ QCoro::Task<> AIStore::runTrash(QList<AIItem> items)
     logTrash(static_cast<int>(items.size()), outcome);
     if (owner.gone())
         co_return;
-    finishTrash(outcome);
+    finishTrash(items.size(), outcome);
 }
 
-void AIStore::finishTrash(const TrashOutcome& outcome)
+void AIStore::finishTrash(qsizetype items, const TrashOutcome& outcome)
 {
     Engine::reportFreed(outcome.freed);
     const auto failed = std::count_if(outcome.outcomes.cbegin(), outcome.outcomes.cend(),
@@ -241,6 +241,7 @@ void AIStore::finishTrash(const TrashOutcome& outcome)
         trashFailure_ = QString::number(failed) + QStringLiteral(" of ") + QString::number(outcome.outcomes.size())
             + QStringLiteral(" could not be moved to the Trash. The Log lists each one.");
     }
+    lastTrash_ = {items, outcome.freed, failed};
     selection_.clear();
     trashing_ = false;
     emit changed();

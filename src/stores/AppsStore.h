@@ -20,6 +20,16 @@
 class AppsStore : public QObject, public Publishes<AppsStore> {
     Q_OBJECT
 public:
+    // An application or a gone application's leftovers that the last removal moved, as the log
+    // tells it: how many of its items went and what they took.
+    struct Removed {
+        QString name;
+        bool application = false;
+        int items = 0;
+        qint64 bytes = 0;
+        bool operator==(const Removed&) const = default;
+    };
+
     explicit AppsStore(QObject* parent = nullptr);
 
     const QList<AppInfo>& apps() const { return apps_; } // bytes descending
@@ -35,6 +45,10 @@ public:
     bool removing() const { return removing_; }
     const std::optional<AppRemovalRequest>& confirmation() const { return confirmation_; }
     const std::optional<AppsNotice>& notice() const { return notice_; }
+    // What the last removal moved, in the order of its targets, and whether all of it went (when
+    // not, the notice tells what stayed).
+    const QList<Removed>& removed() const { return removed_; }
+    bool removedAll() const { return removedAll_; }
 
     qint64 totalBytes() const;
     qint64 leftoverBytes() const;
@@ -91,6 +105,8 @@ private:
     bool removing_ = false;
     std::optional<AppRemovalRequest> confirmation_;
     std::optional<AppsNotice> notice_;
+    QList<Removed> removed_;
+    bool removedAll_ = true;
 
     bool printsReport_ = false;
 };

@@ -202,6 +202,7 @@ QCoro::Task<> AppsStore::runRemoval(QList<RemovalTarget> targets, QStringList pr
         co_return;
     }
     qint64 freed = 0;
+    QList<Removed> removed;
     for (qsizetype at = 0; at < targets.size(); ++at) {
         const RemovalTarget& target = targets.at(at);
         const RemovalOutcome& outcome = outcomes.at(at);
@@ -219,6 +220,7 @@ QCoro::Task<> AppsStore::runRemoval(QList<RemovalTarget> targets, QStringList pr
             selection.remove(path);
             assign(selectedApps_, std::move(selection));
             ActivityLog::shared().add(QStringLiteral("[apps] Uninstalled ") + visible(target.name) + summary);
+            removed.append({visible(target.name), true, outcome.movedCount, outcome.freed});
         } else if (target.bundlePath) {
             problems.append(visible(target.name)
                             + QStringLiteral(" could not be moved to the Trash. Apps installed by ")
@@ -227,6 +229,7 @@ QCoro::Task<> AppsStore::runRemoval(QList<RemovalTarget> targets, QStringList pr
                                              "left in place."));
         } else {
             ActivityLog::shared().add(QStringLiteral("[apps] Leftovers of ") + visible(target.name) + summary);
+            removed.append({visible(target.name), false, outcome.movedCount, outcome.freed});
             if (outcome.failures.isEmpty()) {
                 QList<AppLeftover> remaining = leftovers_;
                 remaining.removeIf([&target](const AppLeftover& leftover) {
@@ -243,6 +246,9 @@ QCoro::Task<> AppsStore::runRemoval(QList<RemovalTarget> targets, QStringList pr
     assign(selectedLeftovers_, QSet<QString>(selectedLeftovers_).intersect(ids));
     if (freed > 0)
         Engine::reportFreed(freed);
+    // Set before the end of the removal is published, so the screen finds them with it.
+    removed_ = removed;
+    removedAll_ = problems.isEmpty();
     assign(removing_, false);
     if (!problems.isEmpty()) {
         assign(notice_,

@@ -219,6 +219,9 @@ QCoro::Task<> DiskStore::runListing(QString path)
 
 void DiskStore::trashSelected()
 {
+    // The files ticked stay ticked while they move: a second move would only try them again.
+    if (trashing_)
+        return;
     QList<LargeFile> chosen;
     for (const LargeFile& file : largeFiles()) {
         if (selectedFiles_.contains(file.path))
@@ -227,6 +230,8 @@ void DiskStore::trashSelected()
     if (chosen.isEmpty())
         return;
     log(QStringLiteral("\u2014 Moving %1 large files to Trash \u2014").arg(chosen.size()));
+    trashing_ = true;
+    emit changed();
     runTrash(chosen);
 }
 
@@ -255,6 +260,8 @@ QCoro::Task<> DiskStore::runTrash(QList<LargeFile> files)
         index_->largeFiles.removeIf([&](const LargeFile& file) { return moved.contains(file.path); });
     }
     selectedFiles_.subtract(moved);
+    movedBytes_ = movedBytes;
+    trashing_ = false;
     emit changed();
     // The bytes are in the Trash, not freed: the notice only makes the free space be read again.
     Engine::reportFreed(0);

@@ -52,7 +52,12 @@ public:
     // The node's own children, else its loaded listing; nothing when not loaded yet.
     std::optional<QList<FolderNode>> children(const FolderNode& node) const;
     void loadChildren(const FolderNode& node);
+    // Moves the ticked large files to the Trash; ignored while a move runs.
     void trashSelected();
+    // A move of ticked files to the Trash runs.
+    bool trashing() const { return trashing_; }
+    // What the last move to the Trash moved, as the scan measured it.
+    qint64 movedBytes() const { return movedBytes_; }
 
     // Waits for cache writes in flight; for tests and orderly shutdown.
     void waitForCacheWrites();
@@ -68,6 +73,8 @@ private:
 
     std::optional<DiskIndex> index_;
     bool measuring_ = false;
+    bool trashing_ = false;
+    qint64 movedBytes_ = 0;
     qint64 largeThreshold_;
     QSet<QString> selectedFiles_;
     QHash<QString, QList<FolderNode>> listings_;

@@ -316,6 +316,9 @@ TEST_F(AIStoreTest, TrashRunLogsCountsFailuresAndRescans)
         EXPECT_TRUE(lines.at(0).endsWith(" moved to Trash")) << lines.at(0).toStdString();
         EXPECT_EQ(lines.filter(QRegularExpression("^\\[fail\\] ")).size(), failed);
         EXPECT_EQ(ai.trashFailure(), failure);
+        EXPECT_EQ(ai.lastTrash().items, 2);
+        EXPECT_EQ(ai.lastTrash().failed, failed);
+        EXPECT_EQ(lines.at(0), "[trash] AI usage: 2 items, " + Format::bytes(ai.lastTrash().freed) + " moved to Trash");
         EXPECT_TRUE(ai.selection().isEmpty());
         EXPECT_TRUE(ai.diskScanned());
         if (refused.size() == 5) {

@@ -191,6 +191,8 @@ TEST_F(AppsStoreRemovalTest, ABundleThatStaysKeepsItsFilesAndBringsANoticeAndARe
     EXPECT_TRUE(QFileInfo::exists(cache));
     EXPECT_TRUE(find(store, stuck));
     EXPECT_TRUE(freed.amounts.isEmpty());
+    EXPECT_TRUE(store.removed().isEmpty());
+    EXPECT_FALSE(store.removedAll());
 }
 
 TEST_F(AppsStoreRemovalTest, EverythingMovedUpdatesListsTicksAndTheFreedTotalOnce)
@@ -224,6 +226,8 @@ TEST_F(AppsStoreRemovalTest, EverythingMovedUpdatesListsTicksAndTheFreedTotalOnc
     EXPECT_TRUE(find(store, viewer));
     EXPECT_TRUE(store.selectedApps().isEmpty());
     EXPECT_EQ(freed.amounts, QList<qint64>({editorInfo.bytes}));
+    EXPECT_EQ(store.removed(), QList<AppsStore::Removed>({{"Editor", true, 2, editorInfo.bytes}}));
+    EXPECT_TRUE(store.removedAll());
 
     const AppLeftover tool = store.leftovers().at(0);
     ASSERT_EQ(tool.id(), "com.gone.tool");
@@ -246,6 +250,8 @@ TEST_F(AppsStoreRemovalTest, EverythingMovedUpdatesListsTicksAndTheFreedTotalOnc
     EXPECT_EQ(store.leftovers().first().id(), "com.gone.other");
     EXPECT_TRUE(store.selectedLeftovers().isEmpty());
     EXPECT_EQ(freed.amounts, QList<qint64>({editorInfo.bytes, tool.bytes}));
+    EXPECT_EQ(store.removed(), QList<AppsStore::Removed>({{"Gone Tool", false, 1, tool.bytes}}));
+    EXPECT_TRUE(store.removedAll());
     EXPECT_FALSE(store.notice());
     EXPECT_FALSE(store.scanning());
     EXPECT_TRUE(QFileInfo(outside).size() == 5000);

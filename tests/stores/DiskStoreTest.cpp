@@ -110,8 +110,12 @@ TEST_F(DiskStoreTest, TrashingMovesWhatItCanAndKeepsFailuresTicked)
     const qsizetype start = ActivityLog::shared().lines().size();
 
     store.trashSelected();
+    EXPECT_TRUE(store.trashing());
+    store.trashSelected(); // the files are still ticked while they move: no second move
     ASSERT_TRUE(runEventsUntil([&] { return store.selectedFiles().size() == 1; }));
     store.waitForCacheWrites();
+    EXPECT_FALSE(store.trashing());
+    EXPECT_EQ(store.movedBytes(), a.bytes + c.bytes);
 
     const QStringList lines = logSince(start);
     ASSERT_EQ(lines.size(), 5);

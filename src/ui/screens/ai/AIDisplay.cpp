@@ -5,6 +5,7 @@
 #include "engine/common/PathDisplay.h"
 #include "platform/PlatformTerms.h"
 #include "ui/components/DateText.h"
+#include "ui/components/ScanFinished.h"
 
 #include <QLocale>
 
@@ -53,6 +54,11 @@ QString diskCaption(bool diskScanned, qint64 models, qint64 cache, qint64 appDat
         return QStringLiteral("Sizing models, caches and app data");
     const QStringList parts = kindTexts(models, cache, appData);
     return parts.isEmpty() ? QStringLiteral("No AI tools found") : parts.join(kDot);
+}
+
+QString scanFinished(qint64 models, qint64 cache, qint64 appData)
+{
+    return Kit::scanFinished(diskCaption(true, models, cache, appData));
 }
 
 QString memoryCaption(qsizetype runningTools)
@@ -227,6 +233,14 @@ QString diskNote(const QStringList& needsAccess, bool modelFilesKept)
 QString selectionText(qsizetype selected, qint64 freed)
 {
     return QString::number(selected) + QStringLiteral(" selected \u00b7 ") + Format::bytes(freed);
+}
+
+QString movedText(qsizetype items, qint64 freed, qsizetype failed)
+{
+    if (failed > 0)
+        return {};
+    return Format::counted(items, QStringLiteral("item")) + QStringLiteral(", ") + Format::bytes(freed)
+        + QStringLiteral(" moved to Trash");
 }
 
 } // namespace AIDisplay

@@ -23,6 +23,8 @@ QString subtitle(bool diskScanning, bool diskScanned, const std::optional<QDateT
 
 // The "On disk" tile's caption from the bytes of models, cache and app data.
 QString diskCaption(bool diskScanned, qint64 models, qint64 cache, qint64 appData);
+// What a screen reader is told as a disk scan ends: the "On disk" tile's caption.
+QString scanFinished(qint64 models, qint64 cache, qint64 appData);
 QString memoryCaption(qsizetype runningTools);
 QString serversCaption(qsizetype aiServers);
 // A percentage rounded half away from zero: 12.5 gives "13%".
@@ -70,5 +72,8 @@ QString staleTitle(qsizetype stale);
 // left out for want of access.
 QString diskNote(const QStringList& needsAccess, bool modelFilesKept);
 QString selectionText(qsizetype selected, qint64 freed);
+// What a screen reader is told as a Trash run ends: the rows only go, so these are the words
+// the log tells the run with. Nothing when paths stayed: the failure alert tells that.
+QString movedText(qsizetype items, qint64 freed, qsizetype failed);
 
 } // namespace AIDisplay

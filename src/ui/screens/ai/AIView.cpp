@@ -9,6 +9,7 @@
 #include "ui/components/HeaderControls.h"
 #include "ui/components/KitButton.h"
 #include "ui/components/Page.h"
+#include "ui/components/ResultAnnouncer.h"
 #include "ui/components/ScreenFrame.h"
 #include "ui/components/StatTile.h"
 #include "ui/screens/ai/AIDiskPanel.h"
@@ -86,6 +87,19 @@ AIView::AIView(AIStore& ai, MonitorStore& monitor, QWidget* parent)
 
     connect(&ai_, &AIStore::changed, this, &AIView::refresh);
     refresh();
+
+    auto* announcer = new ResultAnnouncer(this);
+    announcer->add([this] { return ai_.diskScanning(); },
+                   [this] {
+                       return AIDisplay::scanFinished(ai_.bytes(AIKind::models), ai_.bytes(AIKind::cache),
+                                                      ai_.bytes(AIKind::appData));
+                   });
+    announcer->add([this] { return ai_.trashing(); },
+                   [this] {
+                       const AIStore::TrashResult& moved = ai_.lastTrash();
+                       return AIDisplay::movedText(moved.items, moved.freed, moved.failed);
+                   });
+    connect(&ai_, &AIStore::changed, announcer, &ResultAnnouncer::follow);
 }
 
 AIView::~AIView()

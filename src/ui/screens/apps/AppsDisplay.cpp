@@ -6,6 +6,7 @@
 #include "platform/Executable.h"
 #include "platform/RunningApplications.h"
 #include "ui/components/DateText.h"
+#include "ui/components/ScanFinished.h"
 
 #include <QCollator>
 
@@ -73,6 +74,26 @@ QString emptyTitle(bool scanned, bool scanning)
     if (scanning)
         return QStringLiteral("Looking for apps\u2026");
     return scanned ? QStringLiteral("No apps found") : QStringLiteral("No apps scanned yet");
+}
+
+QString scanFinished(qsizetype apps, qint64 totalBytes, const std::optional<QDateTime>& lastScanned,
+                     const QDateTime& now)
+{
+    return Kit::scanFinished(apps == 0 ? emptyTitle(true, false) : subtitle(apps, totalBytes, lastScanned, false, now));
+}
+
+QString removedText(const QList<AppsStore::Removed>& removed, bool removedAll)
+{
+    if (!removedAll)
+        return {};
+    QStringList lines;
+    for (const AppsStore::Removed& entry : removed) {
+        lines.append((entry.application ? QStringLiteral("Uninstalled ") : QStringLiteral("Leftovers of ")) + entry.name
+                     + QStringLiteral(": ") + Format::counted(entry.items, QStringLiteral("item"))
+                     + QStringLiteral(" moved to Trash, ") + Format::bytes(entry.bytes));
+    }
+    // Each on a line of its own, as the log shows them.
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString leftoversSummary(qsizetype count, qint64 bytes)

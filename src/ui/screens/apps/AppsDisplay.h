@@ -2,6 +2,7 @@
 
 #include "engine/apps/AppInfo.h"
 #include "engine/apps/AppLeftover.h"
+#include "stores/AppsStore.h"
 #include "ui/components/CheckBox.h"
 
 #include <QDateTime>
@@ -25,6 +26,14 @@ QString progress(int found, int sized);
 // The empty state before anything is listed.
 QString emptyIcon(bool scanned);
 QString emptyTitle(bool scanned, bool scanning);
+// What a screen reader is told as a scan ends: the subtitle, or the empty screen's title when
+// it found no apps.
+QString scanFinished(qsizetype apps, qint64 totalBytes, const std::optional<QDateTime>& lastScanned,
+                     const QDateTime& now = QDateTime::currentDateTimeUtc());
+// What a screen reader is told as a removal ends: the rows only go, so these are the words the
+// log tells each application or leftovers moved with. Nothing when some of it stayed: the
+// notice then tells what.
+QString removedText(const QList<AppsStore::Removed>& removed, bool removedAll);
 
 // The leftovers card: "3 apps · 12 MB", each row's detail, and the list's height in points.
 QString leftoversSummary(qsizetype count, qint64 bytes);

@@ -8,6 +8,7 @@
 #include "ui/components/HeaderControls.h"
 #include "ui/components/Page.h"
 #include "ui/components/Panel.h"
+#include "ui/components/ResultAnnouncer.h"
 #include "ui/components/ScreenFrame.h"
 #include "ui/screens/apps/AppListPanel.h"
 #include "ui/screens/apps/AppsDisplay.h"
@@ -61,6 +62,14 @@ AppsView::AppsView(AppsStore& store, bool screenshotRun, QWidget* parent)
 
     connect(&store, &AppsStore::changed, this, &AppsView::refresh);
     refresh();
+
+    auto* announcer = new ResultAnnouncer(this);
+    announcer->add(
+        [this] { return store_.scanning(); },
+        [this] { return AppsDisplay::scanFinished(store_.apps().size(), store_.totalBytes(), store_.lastScanned()); });
+    announcer->add([this] { return store_.removing(); },
+                   [this] { return AppsDisplay::removedText(store_.removed(), store_.removedAll()); });
+    connect(&store, &AppsStore::changed, announcer, &ResultAnnouncer::follow);
 }
 
 void AppsView::showEvent(QShowEvent* event)

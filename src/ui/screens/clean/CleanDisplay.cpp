@@ -5,6 +5,7 @@
 #include "engine/disk/Duplicates.h"
 #include "platform/PlatformTerms.h"
 #include "ui/Theme.h"
+#include "ui/components/ScanFinished.h"
 
 #include <algorithm>
 
@@ -91,11 +92,20 @@ QString subtitle(const Progress& progress, const QDateTime& now)
     case AppPhase::done:
         break;
     }
-    QString text = Format::bytes(progress.totalJunk) + QStringLiteral(" in ") + QString::number(progress.foundCount)
-        + QStringLiteral(" places");
+    QString text = foundText(progress.totalJunk, progress.foundCount);
     if (progress.lastScan)
         text += QStringLiteral(" \u00b7 from your last scan, ") + Format::ago(*progress.lastScan, now);
     return text;
+}
+
+QString foundText(qint64 totalJunk, qsizetype foundCount)
+{
+    return Format::bytes(totalJunk) + QStringLiteral(" in ") + QString::number(foundCount) + QStringLiteral(" places");
+}
+
+QString scanFinished(qint64 totalJunk, qsizetype foundCount)
+{
+    return Kit::scanFinished(foundText(totalJunk, foundCount));
 }
 
 QString tierTotal(bool hasScanned, qint64 total)
@@ -199,6 +209,21 @@ QString freedText(qint64 freedTotal)
 QString freeNowText(qint64 freeSpace)
 {
     return Format::bytes(freeSpace) + QStringLiteral(" free now");
+}
+
+QString cleanResult(qint64 freedTotal, const QList<CleanupTask>& tasks, const QHash<QString, TaskRunStatus>& runStatus)
+{
+    QStringList words {freedText(freedTotal)};
+    for (const CleanupTask& task : tasks) {
+        const auto run = runStatus.constFind(task.id);
+        if (run == runStatus.constEnd())
+            continue;
+        const Status shown = status(*run, true, 0);
+        if (shown.kind == Status::Kind::failed)
+            words << task.name << shown.text;
+    }
+    // A reader pauses at each comma, as between the words of a row.
+    return words.join(QStringLiteral(", "));
 }
 
 } // namespace CleanDisplay

@@ -53,6 +53,10 @@ struct Progress {
 };
 Progress progressOf(const AppState& state);
 QString subtitle(const Progress& progress, const QDateTime& now = QDateTime::currentDateTimeUtc());
+// What the scan found, as the subtitle starts once it is done: "100.7 MB in 3 places".
+QString foundText(qint64 totalJunk, qsizetype foundCount);
+// What a screen reader is told as the scan ends.
+QString scanFinished(qint64 totalJunk, qsizetype foundCount);
 
 // "—" until a scan result exists, then the tier's total.
 QString tierTotal(bool hasScanned, qint64 total);
@@ -93,5 +97,8 @@ QString duplicatesValue(bool dupScanned, const QList<DuplicateGroup>& groups);
 // The done banner's texts.
 QString freedText(qint64 freedTotal);
 QString freeNowText(qint64 freeSpace);
+// What a screen reader is told as a clean ends: the banner's freed total, then each task whose
+// clean failed, in catalog order, named with the message its row shows.
+QString cleanResult(qint64 freedTotal, const QList<CleanupTask>& tasks, const QHash<QString, TaskRunStatus>& runStatus);
 
 } // namespace CleanDisplay

@@ -12,6 +12,7 @@
 #include "ui/components/NavRow.h"
 #include "ui/components/Page.h"
 #include "ui/components/Panel.h"
+#include "ui/components/ResultAnnouncer.h"
 #include "ui/components/Rule.h"
 #include "ui/components/ScrollColumn.h"
 #include "ui/screens/clean/CleanDisplay.h"
@@ -66,6 +67,17 @@ CleanView::CleanView(AppState& state, QWidget* parent)
     connect(&state.disk(), &DiskStore::changed, this, &CleanView::refresh);
     connect(&state.duplicates(), &DuplicatesStore::changed, this, &CleanView::refresh);
     refresh();
+
+    auto* announcer = new ResultAnnouncer(this);
+    announcer->add([this] { return state_.phase() == AppPhase::scanning; },
+                   [this] {
+                       return CleanDisplay::scanFinished(state_.totalJunk(),
+                                                         CleanDisplay::found(state_.tasks(), state_.sizes()).size());
+                   });
+    announcer->add(
+        [this] { return state_.phase() == AppPhase::cleaning; },
+        [this] { return CleanDisplay::cleanResult(state_.freedTotal(), state_.tasks(), state_.runStatus()); });
+    connect(&state, &AppState::changed, announcer, &ResultAnnouncer::follow);
 }
 
 QWidget* CleanView::makeHeaderButtons()

@@ -8,6 +8,7 @@
 #include "ui/Contrast.h"
 #include "ui/Theme.h"
 #include "ui/components/DiskPalette.h"
+#include "ui/components/ScanFinished.h"
 
 #include <algorithm>
 #include <vector>
@@ -76,6 +77,11 @@ QString subtitle(const std::optional<DiskIndex>& index, qint64 totalSpace, qint6
         + QStringLiteral(" \u00B7 ") + Format::counted(files, QStringLiteral("file"))
         + QStringLiteral(" \u00B7 measured ") + Format::ago(index->date, now) + QStringLiteral(" in ")
         + QString::asprintf("%.1f", index->duration) + QStringLiteral(" s");
+}
+
+QString scanFinished(const std::optional<DiskIndex>& index, qint64 totalSpace, qint64 usedSpace, const QDateTime& now)
+{
+    return Kit::scanFinished(subtitle(index, totalSpace, usedSpace, now));
 }
 
 QList<DiskShare> shares(const DiskIndex& index, qint64 usedSpace, qint64 freeSpace)

@@ -28,6 +28,9 @@ enum class Mode { overview, map, folders, types };
 Mode modeFromArgument(const std::optional<QString>& value);
 QString subtitle(const std::optional<DiskIndex>& index, qint64 totalSpace, qint64 usedSpace,
                  const QDateTime& now = QDateTime::currentDateTimeUtc());
+// What a screen reader is told as a measurement ends: the subtitle it leaves.
+QString scanFinished(const std::optional<DiskIndex>& index, qint64 totalSpace, qint64 usedSpace,
+                     const QDateTime& now = QDateTime::currentDateTimeUtc());
 // The eight kinds, then the space used but not measured, then the free space: always ten,
 // adding up to the used and the free space whenever the measured bytes do not pass the used
 // space (the blocks the system keeps back are neither).

@@ -8,6 +8,7 @@
 #include "ui/components/HeaderControls.h"
 #include "ui/components/Page.h"
 #include "ui/components/Panel.h"
+#include "ui/components/ResultAnnouncer.h"
 #include "ui/components/ScreenFrame.h"
 #include "ui/components/Segmented.h"
 #include "ui/screens/disk/AccessNote.h"
@@ -71,6 +72,12 @@ DiskView::DiskView(AppState& state, Mode startMode, QWidget* parent)
     connect(&state, &AppState::changed, this, &DiskView::refresh);
     connect(&state.disk(), &DiskStore::changed, this, &DiskView::refresh);
     refresh();
+
+    auto* announcer = new ResultAnnouncer(this);
+    announcer->add(
+        [this] { return state_.disk().measuring(); },
+        [this] { return DiskDisplay::scanFinished(state_.disk().index(), state_.totalSpace(), state_.usedSpace()); });
+    connect(&state.disk(), &DiskStore::changed, announcer, &ResultAnnouncer::follow);
 }
 
 QWidget* DiskView::makeHeaderControls()

@@ -1,6 +1,7 @@
 #include "ui/screens/duplicates/DuplicatesDisplay.h"
 
 #include "engine/common/Format.h"
+#include "ui/components/ScanFinished.h"
 
 namespace DuplicatesDisplay {
 
@@ -34,6 +35,11 @@ QString footerText(qsizetype ticked, qint64 tickedBytes)
     if (ticked == 0)
         return QStringLiteral("Tick the copies to remove");
     return QString::number(ticked) + QStringLiteral(" selected \u00B7 ") + Format::bytes(tickedBytes);
+}
+
+QString scanFinished(const QList<DuplicateGroup>& groups)
+{
+    return Kit::scanFinished(groups.isEmpty() ? emptyLook(false, true).title : subtitle(true, groups));
 }
 
 } // namespace DuplicatesDisplay

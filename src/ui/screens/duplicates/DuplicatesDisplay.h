@@ -20,5 +20,8 @@ QString subtitle(bool scanned, const QList<DuplicateGroup>& groups);
 // What the screen shows while there is no group.
 EmptyLook emptyLook(bool scanning, bool scanned);
 QString footerText(qsizetype ticked, qint64 tickedBytes);
+// What a screen reader is told as a search ends: the subtitle, or the empty screen's title
+// when it found no copies.
+QString scanFinished(const QList<DuplicateGroup>& groups);
 
 } // namespace DuplicatesDisplay

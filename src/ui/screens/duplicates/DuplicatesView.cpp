@@ -11,6 +11,7 @@
 #include "ui/components/ListCard.h"
 #include "ui/components/Page.h"
 #include "ui/components/Panel.h"
+#include "ui/components/ResultAnnouncer.h"
 #include "ui/components/ScreenFrame.h"
 #include "ui/components/ScrollColumn.h"
 #include "ui/screens/duplicates/DuplicateGroupCard.h"
@@ -48,6 +49,11 @@ DuplicatesView::DuplicatesView(AppState& state, QWidget* parent)
 
     connect(&duplicates_, &DuplicatesStore::changed, this, &DuplicatesView::refresh);
     refresh();
+
+    auto* announcer = new ResultAnnouncer(this);
+    announcer->add([this] { return duplicates_.dupScanning(); },
+                   [this] { return DuplicatesDisplay::scanFinished(duplicates_.dupGroups()); });
+    connect(&duplicates_, &DuplicatesStore::changed, announcer, &ResultAnnouncer::follow);
 }
 
 QWidget* DuplicatesView::makeHeaderControls()

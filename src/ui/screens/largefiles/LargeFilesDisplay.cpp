@@ -2,6 +2,7 @@
 
 #include "engine/common/Format.h"
 #include "stores/DiskStore.h"
+#include "ui/components/ScanFinished.h"
 
 #include <QCollator>
 #include <QFileInfo>
@@ -32,6 +33,12 @@ QString subtitle(const std::optional<DiskIndex>& index, qsizetype listed, qint64
     return QString::number(listed) + (listed == 1 ? QStringLiteral(" file over ") : QStringLiteral(" files over "))
         + Format::bytes(threshold) + QStringLiteral(" \u00B7 ") + Format::bytes(listedBytes)
         + QStringLiteral(" \u00B7 measured ") + Format::ago(index->date, now);
+}
+
+QString scanFinished(const std::optional<DiskIndex>& index, qsizetype listed, qint64 threshold, qint64 listedBytes,
+                     const QDateTime& now)
+{
+    return Kit::scanFinished(subtitle(index, listed, threshold, listedBytes, now));
 }
 
 int stepIndex(qint64 threshold)
@@ -75,6 +82,11 @@ QString confirmationMessage(qint64 tickedBytes)
 {
     return Format::bytes(tickedBytes)
         + QStringLiteral(" goes to the Trash. You can put files back from there until you empty it.");
+}
+
+QString movedText(qint64 movedBytes)
+{
+    return Format::bytes(movedBytes) + QStringLiteral(" moved to Trash; empty it to get the space back");
 }
 
 } // namespace LargeFilesDisplay

@@ -16,6 +16,7 @@
 #include "ui/components/ListCard.h"
 #include "ui/components/Page.h"
 #include "ui/components/Panel.h"
+#include "ui/components/ResultAnnouncer.h"
 #include "ui/components/ScreenFrame.h"
 #include "ui/components/ScrollColumn.h"
 #include "ui/components/SectionLabel.h"
@@ -68,6 +69,16 @@ LargeFilesView::LargeFilesView(DiskStore& disk, QWidget* parent)
 
     connect(&disk, &DiskStore::changed, this, &LargeFilesView::refresh);
     refresh();
+
+    auto* announcer = new ResultAnnouncer(this);
+    announcer->add([this] { return disk_.measuring(); },
+                   [this] {
+                       return LargeFilesDisplay::scanFinished(disk_.index(), disk_.largeFiles().size(),
+                                                              disk_.largeThreshold(), disk_.largeFilesBytes());
+                   });
+    announcer->add([this] { return disk_.trashing(); },
+                   [this] { return LargeFilesDisplay::movedText(disk_.movedBytes()); });
+    connect(&disk, &DiskStore::changed, announcer, &ResultAnnouncer::follow);
 }
 
 QWidget* LargeFilesView::makeHeaderControls()

@@ -3,6 +3,7 @@
 #include "engine/common/Format.h"
 #include "platform/PlatformTerms.h"
 #include "ui/Theme.h"
+#include "ui/components/ScanFinished.h"
 
 #include <algorithm>
 
@@ -145,6 +146,11 @@ std::optional<QString> fullBadge(double freeFraction)
     if (freeFraction >= 0.10)
         return std::nullopt;
     return freeFraction < 0.05 ? QStringLiteral("Full") : QStringLiteral("Nearly full");
+}
+
+QString scanFinished(qint64 junk)
+{
+    return Kit::scanFinished(Format::bytes(junk) + couldBeCleared);
 }
 
 } // namespace OverviewDisplay

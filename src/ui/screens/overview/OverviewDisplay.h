@@ -69,4 +69,9 @@ QString reviewButtonTitle(bool hasScanned, qint64 safeBytes);
 // The space card's warning: "Full" under 5 % free, "Nearly full" under 10 %.
 std::optional<QString> fullBadge(double freeFraction);
 
+// The words after the space card's figure of the junk found.
+inline const QString couldBeCleared = QStringLiteral(" could be cleared");
+// What a screen reader is told as the catalog scan ends: the space card's line.
+QString scanFinished(qint64 junk);
+
 } // namespace OverviewDisplay

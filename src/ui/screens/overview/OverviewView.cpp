@@ -12,6 +12,7 @@
 #include "ui/components/HeaderControls.h"
 #include "ui/components/KitButton.h"
 #include "ui/components/Page.h"
+#include "ui/components/ResultAnnouncer.h"
 #include "ui/components/ScreenFrame.h"
 #include "ui/components/ScrollIndicator.h"
 #include "ui/components/StatTile.h"
@@ -73,6 +74,11 @@ OverviewView::OverviewView(AppState& state, std::optional<QString> machineName, 
     // keep it current.
     connect(&monitor_, &MonitorStore::changed, this, [this] { page_->header()->setSubtitle(subtitle()); });
     refresh();
+
+    auto* announcer = new ResultAnnouncer(this);
+    announcer->add([this] { return state_.phase() == AppPhase::scanning; },
+                   [this] { return OverviewDisplay::scanFinished(state_.totalJunk()); });
+    connect(&state_, &AppState::changed, announcer, &ResultAnnouncer::follow);
 }
 
 OverviewView::~OverviewView()

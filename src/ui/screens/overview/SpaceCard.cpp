@@ -58,7 +58,7 @@ SpaceCard::SpaceCard(AppState& state, QWidget* parent)
     clearLine->setContentsMargins(0, 0, 0, 0);
     clearLine->setSpacing(0);
     clearLine->addWidget(clearAmount_);
-    clearLine->addWidget(new KitText(QStringLiteral(" could be cleared"), Font::system(15), Theme::textSecondary));
+    clearLine->addWidget(new KitText(OverviewDisplay::couldBeCleared, Font::system(15), Theme::textSecondary));
     cleanSafe_ = new KitButton(QStringLiteral("Clean the safe part"), QStringLiteral("bolt"), KitButton::Kind::gold);
     connect(cleanSafe_, &KitButton::clicked, this, [this] {
         state_.selectTier(RiskTier::safe);

@@ -139,12 +139,11 @@ void ProjectRow::showMeasurement(const ProjectInfo& project)
     size_->setText(Format::bytes(project.totalBytes));
 
     const qint64 output = ProjectsDisplay::artifactBytes(project);
+    buildOutput_->setText(ProjectsDisplay::buildOutputText(project));
     if (output > 0) {
-        buildOutput_->setText(Format::bytes(output) + QStringLiteral(" build output"));
         buildOutput_->setColor(Theme::amber);
         breakdown_->setText(ProjectsDisplay::breakdown(project));
     } else {
-        buildOutput_->setText(QStringLiteral("No build output"));
         buildOutput_->setColor(Theme::textSecondary);
         breakdown_->setText({});
     }

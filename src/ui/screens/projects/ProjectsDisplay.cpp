@@ -4,6 +4,7 @@
 #include "engine/common/Format.h"
 #include "engine/common/PathDisplay.h"
 #include "platform/PlatformTerms.h"
+#include "ui/components/ScanFinished.h"
 
 #include <algorithm>
 
@@ -32,6 +33,22 @@ qint64 artifactBytes(const ProjectInfo& project)
     return total;
 }
 
+QString buildOutputText(const ProjectInfo& project)
+{
+    const qint64 output = artifactBytes(project);
+    return output > 0 ? Format::bytes(output) + QStringLiteral(" build output") : QStringLiteral("No build output");
+}
+
+QString cleanedText(const QList<ProjectInfo>& projects, const QString& path)
+{
+    const auto project = std::find_if(projects.begin(), projects.end(),
+                                      [&](const ProjectInfo& listed) { return listed.path == path; });
+    if (project == projects.end())
+        return {};
+    // A reader pauses at the comma, as between the words of a row.
+    return project->name + QStringLiteral(", ") + buildOutputText(*project);
+}
+
 qint64 totalArtifacts(const QList<ProjectInfo>& projects)
 {
     qint64 total = 0;
@@ -46,6 +63,11 @@ QString subtitle(const QList<ProjectInfo>& projects)
         return QStringLiteral("Find the dev projects eating your disk, wherever they live");
     return Format::bytes(totalArtifacts(projects)) + QStringLiteral(" of build output across ")
         + QString::number(projects.size()) + QStringLiteral(" projects");
+}
+
+QString scanFinished(const QList<ProjectInfo>& projects)
+{
+    return Kit::scanFinished(projects.isEmpty() ? emptyTitle(true, false) : subtitle(projects));
 }
 
 QString breakdown(const ProjectInfo& project)

@@ -16,9 +16,17 @@ qint64 totalArtifacts(const QList<ProjectInfo>& projects);
 QString subtitle(const QList<ProjectInfo>& projects);
 // The title shown while there is no project to list.
 QString emptyTitle(bool scanned, bool scanning);
+// What a screen reader is told as a scan ends: the subtitle, or the empty screen's title when
+// it found no project.
+QString scanFinished(const QList<ProjectInfo>& projects);
 
 // One project's build output.
 qint64 artifactBytes(const ProjectInfo& project);
+// A row's words for it: "1.2 GB build output", or "No build output".
+QString buildOutputText(const ProjectInfo& project);
+// What a screen reader is told as a clean of the build output of the project at `path` ends: its
+// row's name and the build output the row shows now; nothing once it is no longer listed.
+QString cleanedText(const QList<ProjectInfo>& projects, const QString& path);
 // Its three largest build-output folders: "node_modules 1.2 GB · build 3 MB".
 QString breakdown(const ProjectInfo& project);
 // The folder holding the project, home written as "~".

@@ -8,6 +8,7 @@
 #include "ui/components/LazyList.h"
 #include "ui/components/Page.h"
 #include "ui/components/Panel.h"
+#include "ui/components/ResultAnnouncer.h"
 #include "ui/components/ScreenFrame.h"
 #include "ui/components/kit/Transition.h"
 #include "ui/screens/projects/ProjectRow.h"
@@ -47,6 +48,14 @@ ProjectsView::ProjectsView(AppState& state, QWidget* parent)
     connect(&projects_, &ProjectsStore::changed, this, &ProjectsView::refresh);
     connect(&destinations_, &DestinationsStore::changed, this, &ProjectsView::refresh);
     refresh();
+
+    auto* announcer = new ResultAnnouncer(this);
+    announcer->add([this] { return projects_.projectsScanning(); },
+                   [this] { return ProjectsDisplay::scanFinished(projects_.projects()); });
+    announcer->addEach(
+        [this] { return projects_.projectCleaning(); },
+        [this](const QString& path) { return ProjectsDisplay::cleanedText(projects_.projects(), path); });
+    connect(&projects_, &ProjectsStore::changed, announcer, &ResultAnnouncer::follow);
 }
 
 QList<ProjectRow*> ProjectsView::rows() const

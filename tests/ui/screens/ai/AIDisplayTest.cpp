@@ -185,3 +185,18 @@ TEST(AIDisplay, TitlesAndNote)
     const QString three = QLocale().createSeparatedList({"A", "B", "C"});
     EXPECT_TRUE(diskNote({"A", "B", "C"}, false).endsWith("sandboxed data of " + three + "."));
 }
+
+// The end of a disk scan is told with the "On disk" tile's caption; a Trash run with the words
+// the log tells it with, unless paths stayed: the failure alert tells that.
+TEST(AIDisplay, ResultsAreToldWithTheCaptionAndTheLogsWords)
+{
+    EXPECT_EQ(scanFinished(0, 0, 0), "Scan finished: No AI tools found");
+    EXPECT_EQ(scanFinished(12'000'000'000, 300'000'000, 0), "Scan finished: 12 GB models \u00b7 300 MB cache");
+    const std::tuple<qsizetype, qint64, qsizetype, QString> moves[] = {
+        {1, 600'000, 0, "1 item, 600 KB moved to Trash"},
+        {3, 4'200'000'000, 0, "3 items, 4.2 GB moved to Trash"},
+        {2, 600'000, 1, ""},
+    };
+    for (const auto& [items, freed, failed, words] : moves)
+        EXPECT_EQ(movedText(items, freed, failed), words) << items << " " << failed;
+}

@@ -121,3 +121,25 @@ TEST_F(AppsDisplayTest, FooterDetailAndLockHelp)
     EXPECT_EQ(emptyTitle(true, false), "No apps found");
     EXPECT_EQ(emptyTitle(true, true), "Looking for apps\u2026");
 }
+
+// The end of a scan is told with the subtitle, or the empty screen's title when none was found;
+// a removal with the log's line for each application or leftovers it moved, unless something
+// stayed: the notice tells that.
+TEST_F(AppsDisplayTest, ResultsAreToldInTheScreensWordsAndTheLogs)
+{
+    EXPECT_EQ(scanFinished(0, 0, kNow, kNow), "Scan finished: No apps found");
+    EXPECT_EQ(scanFinished(2, 1'500'000, kNow.addSecs(-300), kNow),
+              "Scan finished: 2 apps \u00b7 1.5 MB including their files in ~/Library \u00b7 scanned 5 min ago");
+
+    const AppsStore::Removed editor {"Editor", true, 3, 12'000'000};
+    const AppsStore::Removed gone {"Gone Tool", false, 1, 4'000};
+    const std::tuple<QList<AppsStore::Removed>, bool, QString> removals[] = {
+        {{editor}, true, "Uninstalled Editor: 3 items moved to Trash, 12 MB"},
+        {{editor, gone},
+         true,
+         "Uninstalled Editor: 3 items moved to Trash, 12 MB\nLeftovers of Gone Tool: 1 item moved to Trash, 4 KB"},
+        {{editor}, false, ""},
+    };
+    for (const auto& [removed, all, words] : removals)
+        EXPECT_EQ(removedText(removed, all), words) << removed.size() << " " << all;
+}

@@ -221,3 +221,31 @@ TEST(CleanDisplay, OwnFilesRowsShowADashUntilThereIsData)
     EXPECT_EQ(CleanDisplay::duplicatesValue(true, {}), "0 KB");
     EXPECT_EQ(CleanDisplay::duplicatesValue(true, {pair, triple}), "900 KB");
 }
+
+// The end of a scan is told with what the subtitle starts with; the end of a clean with the
+// banner's freed total, then each failed task in catalog order with the message its row shows.
+TEST(CleanDisplay, ResultsAreToldInTheScreensWords)
+{
+    EXPECT_EQ(CleanDisplay::scanFinished(100'700'000, 3), "Scan finished: 100.7 MB in 3 places");
+    EXPECT_EQ(CleanDisplay::foundText(0, 0), "0 KB in 0 places");
+
+    const QList<CleanupTask> tasks {task("caches"), task("npm"), task("logs"), task("xcode")};
+    struct Case {
+        const char* name;
+        qint64 freed;
+        QHash<QString, TaskRunStatus> runs;
+        QString words;
+    };
+    const Case cases[] = {
+        {"all freed", 8'000'000, {{"caches", TaskRunStatus::done(8'000'000)}}, "Freed 8 MB"},
+        {"two failed",
+         2'000'000,
+         {{"xcode", TaskRunStatus::failed("xcrun: not found")},
+          {"caches", TaskRunStatus::done(2'000'000)},
+          {"npm", TaskRunStatus::failed("npm cache clean --force EACCES")}},
+         "Freed 2 MB, npm, npm cache clean --force EACCES, xcode, xcrun: not found"},
+        {"nothing freed", 0, {{"logs", TaskRunStatus::failed("denied")}}, "Freed 0 KB, logs, denied"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CleanDisplay::cleanResult(c.freed, tasks, c.runs), c.words) << c.name;
+}

@@ -264,3 +264,14 @@ TEST(DiskDisplay, TreemapLabelsNeedMoreThan70By38)
         EXPECT_EQ(DiskDisplay::tileShowsLabel(QRectF(QPointF(0, 0), size)), shown)
             << size.width() << "x" << size.height();
 }
+
+// The end of a measurement is told with the subtitle it leaves, after the scan's prefix.
+TEST(DiskDisplay, AMeasurementsEndIsToldWithItsSubtitle)
+{
+    DiskIndex index = indexWithKinds({1, 1, 1, 1, 1, 1, 1, 1});
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    index.date = now;
+    index.duration = 3.04;
+    EXPECT_EQ(DiskDisplay::scanFinished(index, 494'400'000'000, 412'600'000'000, now),
+              "Scan finished: 412.6 GB used of 494.4 GB \u00B7 28,000 files \u00B7 measured just now in 3.0 s");
+}

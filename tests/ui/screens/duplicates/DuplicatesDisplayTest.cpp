@@ -19,3 +19,17 @@ TEST(DuplicatesDisplay, EmptyStateFollowsTheSearch)
         EXPECT_EQ(DuplicatesDisplay::emptyLook(c.scanning, c.scanned), c.look) << c.scanning << c.scanned;
     EXPECT_EQ(DuplicatesDisplay::footerText(0, 0), "Tick the copies to remove");
 }
+
+// The end of a search is told with the subtitle, or with the empty screen's title when it found
+// no copies.
+TEST(DuplicatesDisplay, ASearchsEndIsToldWithWhatTheScreenShows)
+{
+    const LargeFile first {"/home/u/Downloads/a.pdf", 300'000, {}};
+    const LargeFile copy {"/home/u/Desktop/a.pdf", 300'000, {}};
+    const std::pair<QList<DuplicateGroup>, const char*> cases[] = {
+        {{}, "Scan finished: No duplicates"},
+        {{DuplicateGroup {"a", {first, copy}, {}}}, "Scan finished: 300 KB taken by copies in Downloads and Desktop"},
+    };
+    for (const auto& [groups, text] : cases)
+        EXPECT_EQ(DuplicatesDisplay::scanFinished(groups), QString::fromUtf8(text)) << groups.size();
+}

@@ -48,3 +48,20 @@ TEST(LargeFilesDisplay, CountsReadInTheSingularForOne)
     EXPECT_EQ(LargeFilesDisplay::confirmationTitle(1), "Move 1 file to the Trash?");
     EXPECT_EQ(LargeFilesDisplay::confirmationTitle(3), "Move 3 files to the Trash?");
 }
+
+// The end of a measurement is told with the subtitle, a move to the Trash with the words the
+// log closes it with.
+TEST(LargeFilesDisplay, ResultsAreToldWithTheSubtitleAndTheLogsWords)
+{
+    DiskIndex index;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    index.date = now;
+    EXPECT_EQ(LargeFilesDisplay::scanFinished(index, 2, 500 * MB, 1'700 * MB, now),
+              "Scan finished: 2 files over 500 MB \u00B7 1.7 GB \u00B7 measured just now");
+    const std::pair<qint64, const char*> moves[] = {
+        {0, "0 KB moved to Trash; empty it to get the space back"},
+        {1'234 * MB, "1.23 GB moved to Trash; empty it to get the space back"},
+    };
+    for (const auto& [bytes, text] : moves)
+        EXPECT_EQ(LargeFilesDisplay::movedText(bytes), QString::fromUtf8(text)) << bytes;
+}

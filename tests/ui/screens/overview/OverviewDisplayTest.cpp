@@ -329,3 +329,14 @@ TEST(OverviewAICard, Rows)
     EXPECT_EQ(AISummary::gpuBadge(0.0), "GPU 0%");
     EXPECT_EQ(AISummary::gpuBadge(std::nullopt), std::nullopt);
 }
+
+// The end of the catalog scan is told with the space card's line.
+TEST(OverviewSpaceCard, TheScansEndIsToldWithWhatCouldBeCleared)
+{
+    const std::pair<qint64, const char*> cases[] = {
+        {100'700'000, "Scan finished: 100.7 MB could be cleared"},
+        {0, "Scan finished: 0 KB could be cleared"},
+    };
+    for (const auto& [junk, words] : cases)
+        EXPECT_EQ(OverviewDisplay::scanFinished(junk), QString::fromUtf8(words)) << junk;
+}

@@ -50,3 +50,22 @@ TEST_F(ProjectsDisplayTest, TheArchiveQuestionNamesTheZipAndTheSize)
               "demo was zipped to ~/Drive/Brimwick Backups/demo-2024-05-01.zip.\n\nMove the local project (2.5 MB) "
               "to Trash to free up space? Make sure the zip has finished syncing before emptying the Trash.");
 }
+
+// The end of a scan is told with the subtitle, or the empty screen's title when none was found;
+// a clean of a project's build output with its row's name and the build output it shows now.
+TEST_F(ProjectsDisplayTest, ResultsAreToldInTheScreensWords)
+{
+    const ProjectInfo built {path("code/a"), "a", 3'000'000, {{path("code/a/build"), 2'000'000}}};
+    const ProjectInfo cleaned {path("code/b"), "b", 1'000, {}};
+    EXPECT_EQ(ProjectsDisplay::scanFinished({}), "Scan finished: No projects found");
+    EXPECT_EQ(ProjectsDisplay::scanFinished({built, cleaned}), "Scan finished: 2 MB of build output across 2 projects");
+    EXPECT_EQ(ProjectsDisplay::buildOutputText(built), "2 MB build output");
+    EXPECT_EQ(ProjectsDisplay::buildOutputText(cleaned), "No build output");
+    const std::pair<QString, QString> cleans[] = {
+        {path("code/a"), "a, 2 MB build output"},
+        {path("code/b"), "b, No build output"},
+        {path("code/gone"), ""},
+    };
+    for (const auto& [project, words] : cleans)
+        EXPECT_EQ(ProjectsDisplay::cleanedText({built, cleaned}, project), words) << project.toStdString();
+}

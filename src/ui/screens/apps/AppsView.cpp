@@ -131,7 +131,9 @@ QCoro::Task<> AppsView::showAlerts()
         if (view.gone() || store.gone())
             co_return;
         alertOpen_ = false;
-        if (store_.confirmation() && store_.confirmation()->id == request.id)
+        // A request made while the alert was open came from a press under it (an assistive tool
+        // can press through the modal alert): it is dropped, never asked as a second question.
+        if (store_.confirmation())
             store_.clearConfirmation();
         if (confirmed)
             store_.perform(request);

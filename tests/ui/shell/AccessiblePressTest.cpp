@@ -35,7 +35,7 @@ using namespace ScreenProbe;
 
 namespace {
 
-enum class Answer { goAhead, cancel, closeTheScreen };
+enum class Answer { goAhead, cancel, closeTheScreen, goAheadAfterAnotherTick };
 
 struct Param {
     int screen;
@@ -82,7 +82,8 @@ KitButton* goingAhead(QDialog& alert)
 
 // Each screen whose button asks before it acts, pressed as an assistive tool presses it: the
 // press returns with the question open and nothing done, a second press opens no second question,
-// the answer decides, and a screen closed while its question is open does nothing.
+// the answer decides, and neither a screen closed while its question is open nor a yes to ticks
+// that changed under the question does anything.
 class AccessiblePressTest : public WidgetTest, public ::testing::WithParamInterface<Param> {
 public:
     using FakeHome::makeAllocatedFile;
@@ -102,12 +103,31 @@ public:
         std::function<bool(AccessiblePressTest&)> done;
         // The press itself asks, so a second press while the question is open must open no other.
         bool pressAsks = true;
+        // Ticks one more item while the question is open, as an assistive tool can; none where the
+        // question names what it acts on.
+        std::function<void(AccessiblePressTest&)> tickAnother = nullptr;
         // Goes ahead in the open dialog; an alert's going-ahead button by default.
         std::function<void(AccessiblePressTest&, QDialog&)> goAhead
             = [](AccessiblePressTest&, QDialog& alert) { EXPECT_TRUE(pressAccessibly(goingAhead(alert))); };
     };
 
     static const QList<Screen>& screens();
+
+    void tickTask(const QString& id)
+    {
+        for (const CleanupTask& task : state->tasks()) {
+            if (task.id == id)
+                state->toggle(task);
+        }
+    }
+
+    void tickModel(const QString& name)
+    {
+        for (const AIItem& item : ai->allItems()) {
+            if (item.name == name)
+                ai->toggle(item);
+        }
+    }
 
     std::unique_ptr<AppState> state;
     std::unique_ptr<AIStore> ai;
@@ -141,49 +161,50 @@ const QList<AccessiblePressTest::Screen>& AccessiblePressTest::screens()
          [](AccessiblePressTest& test) -> std::unique_ptr<QWidget> {
              test.makeFile("code/app/package.json", QByteArray("{}"));
              test.makeFile("code/app/node_modules/pkg/index.js", 300'000);
+             test.makeFile(".local/share/Trash/files/old.bin", 200'000);
              test.target = test.path("code/app/node_modules");
              test.state = std::make_unique<AppState>();
              auto view = std::make_unique<CleanView>(*test.state);
              test.state->startScan();
              if (!runEventsUntil([&] { return test.state->phase() == AppPhase::review; }))
                  return nullptr;
-             for (const CleanupTask& task : test.state->tasks()) {
-                 if (task.id == "node-modules")
-                     test.state->toggle(task);
-             }
+             test.tickTask("node-modules");
              return view;
          },
          [](AccessiblePressTest& test, QWidget& view) {
              return pressAccessibly(button(view, "Clean " + Format::bytes(test.state->selectedJunk())));
          },
-         [](AccessiblePressTest& test) { return !QFileInfo::exists(test.target); }},
+         [](AccessiblePressTest& test) { return !QFileInfo::exists(test.target); }, true,
+         [](AccessiblePressTest& test) { test.tickTask("trash"); }},
         {"AI",
          [](AccessiblePressTest& test) -> std::unique_ptr<QWidget> {
              AICatalog::setSystemApplicationsForTesting(test.makeDir("../SystemApplications"));
              const QString store = test.path(".ollama/models");
              // A tool is listed from 1 MB on.
              OllamaFiles::blob(store, OllamaFiles::digest('a'), 1'200'000);
+             OllamaFiles::blob(store, OllamaFiles::digest('b'), 1'200'000);
              test.target = OllamaFiles::manifest(store, "m/latest", {OllamaFiles::digest('a')});
+             OllamaFiles::manifest(store, "n/latest", {OllamaFiles::digest('b')});
              test.state = std::make_unique<AppState>();
              test.ai = std::make_unique<AIStore>(nullptr, [] { return AILiveSample {}; });
              auto view = std::make_unique<AIView>(*test.ai, test.state->monitor());
              view->show();
              if (!runEventsUntil([&] { return test.ai->diskScanned(); }))
                  return nullptr;
-             for (const AIItem& item : test.ai->allItems()) {
-                 if (item.name == "m:latest")
-                     test.ai->toggle(item);
-             }
+             test.tickModel("m:latest");
              return view;
          },
          [](AccessiblePressTest&, QWidget& view) { return pressAccessibly(button(view, "Move to Trash")); },
-         [](AccessiblePressTest& test) { return !QFileInfo::exists(test.target); }},
+         [](AccessiblePressTest& test) { return !QFileInfo::exists(test.target); }, true,
+         [](AccessiblePressTest& test) { test.tickModel("n:latest"); }},
         {"LargeFiles",
          [](AccessiblePressTest& test) -> std::unique_ptr<QWidget> {
              test.target = test.makeAllocatedFile("big.mov", 24'416 * 4096);
+             const QString other = test.makeAllocatedFile("mid.iso", 24'415 * 4096);
              DiskIndex index;
              index.roots = {FolderNode {test.home(), "~", 0, 0, true, std::nullopt}};
-             index.largeFiles = {{test.target, 24'416 * 4096, QFileInfo(test.target).lastModified()}};
+             index.largeFiles = {{test.target, 24'416 * 4096, QFileInfo(test.target).lastModified()},
+                                 {other, 24'415 * 4096, QFileInfo(other).lastModified()}};
              writeDiskCache(DiskStore::cachePath(), index);
              test.state = std::make_unique<AppState>();
              test.state->disk().setLargeThreshold(100'000'000);
@@ -191,7 +212,8 @@ const QList<AccessiblePressTest::Screen>& AccessiblePressTest::screens()
              return std::make_unique<LargeFilesView>(test.state->disk());
          },
          [](AccessiblePressTest&, QWidget& view) { return pressAccessibly(button(view, "Move to Trash")); },
-         [](AccessiblePressTest& test) { return !QFileInfo::exists(test.target); }},
+         [](AccessiblePressTest& test) { return !QFileInfo::exists(test.target); }, true,
+         [](AccessiblePressTest& test) { test.state->disk().toggleFile(test.path("mid.iso")); }},
         {"Apps",
          [](AccessiblePressTest& test) -> std::unique_ptr<QWidget> {
              qputenv("BRIMWICK_TEST_APPS_ROOT", QFile::encodeName(test.path("root")));
@@ -222,7 +244,7 @@ const QList<AccessiblePressTest::Screen>& AccessiblePressTest::screens()
              return std::any_of(listed.cbegin(), listed.cend(),
                                 [&](const CloudDestination& destination) { return destination.path == test.target; });
          },
-         true,
+         true, nullptr,
          [](AccessiblePressTest& test, QDialog& dialog) {
              auto* picker = qobject_cast<QFileDialog*>(&dialog);
              ASSERT_TRUE(picker);
@@ -305,6 +327,14 @@ TEST_P(AccessiblePressTest, ThePressReturnsWithTheQuestionOpenAndTheAnswerDecide
         EXPECT_TRUE(openDialogs(*view).isEmpty()) << "a question came again after the answer";
         EXPECT_FALSE(screen.done(*this));
         break;
+    case Answer::goAheadAfterAnotherTick:
+        screen.tickAnother(*this);
+        screen.goAhead(*this, *dialog);
+        ASSERT_TRUE(runEventsUntil([&] { return dialog.isNull(); }));
+        ScreenProbe::settle();
+        runEventsUntilIdle({&Background::pool()});
+        EXPECT_FALSE(screen.done(*this)) << "what was not confirmed was acted on";
+        break;
     case Answer::closeTheScreen:
         view.reset();
         EXPECT_TRUE(dialog.isNull()) << "the question outlived its screen";
@@ -323,13 +353,15 @@ std::vector<Param> everyScreenAndAnswer()
     for (int screen = 0; screen < AccessiblePressTest::screens().size(); ++screen) {
         for (Answer answer : {Answer::goAhead, Answer::cancel, Answer::closeTheScreen})
             params.push_back({screen, answer});
+        if (AccessiblePressTest::screens().at(screen).tickAnother)
+            params.push_back({screen, Answer::goAheadAfterAnotherTick});
     }
     return params;
 }
 
 std::string nameOf(const ::testing::TestParamInfo<Param>& info)
 {
-    const char* answers[] = {"GoAhead", "Cancel", "CloseTheScreen"};
+    const char* answers[] = {"GoAhead", "Cancel", "CloseTheScreen", "GoAheadAfterAnotherTick"};
     return std::string(AccessiblePressTest::screens().at(info.param.screen).name) + "_"
         + answers[int(info.param.answer)];
 }

@@ -359,13 +359,19 @@ std::vector<Param> everyScreenAndAnswer()
     return params;
 }
 
-std::string nameOf(const ::testing::TestParamInfo<Param>& info)
+std::string nameOf(const Param& param)
 {
     const char* answers[] = {"GoAhead", "Cancel", "CloseTheScreen", "GoAheadAfterAnotherTick"};
-    return std::string(AccessiblePressTest::screens().at(info.param.screen).name) + "_"
-        + answers[int(info.param.answer)];
+    return std::string(AccessiblePressTest::screens().at(param.screen).name) + "_" + answers[int(param.answer)];
+}
+
+// How a case is named in failures and in the test runner's list.
+void PrintTo(const Param& param, std::ostream* out)
+{
+    *out << nameOf(param);
 }
 
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(EveryQuestion, AccessiblePressTest, ::testing::ValuesIn(everyScreenAndAnswer()), nameOf);
+INSTANTIATE_TEST_SUITE_P(EveryQuestion, AccessiblePressTest, ::testing::ValuesIn(everyScreenAndAnswer()),
+                         [](const ::testing::TestParamInfo<Param>& info) { return nameOf(info.param); });

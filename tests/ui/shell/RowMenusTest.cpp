@@ -74,7 +74,7 @@ TEST_F(RowMenusTest, ARowMenuOpensWithoutHoldingTheRequestAndItsItemReveals)
             }
         });
         heldUp.start(15'000);
-        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(10, 10));
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(10, 10), row->mapToGlobal(QPoint(10, 10)));
         QApplication::sendEvent(row.get(), &request);
         heldUp.stop();
 

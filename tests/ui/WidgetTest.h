@@ -3,12 +3,15 @@
 #include "engine/disk/DiskIndex.h"
 #include "platform/gui/Reveal.h"
 #include "support/FakeHome.h"
+#include "ui/components/AlertWindow.h"
 #include "ui/components/ConfirmAlert.h"
 #include "ui/components/ElidedText.h"
 #include "ui/components/KitButton.h"
 #include "ui/components/KitText.h"
 #include "ui/components/kit/Transition.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
@@ -16,6 +19,8 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QTest>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +69,41 @@ inline void click(QWidget* widget)
     ASSERT_TRUE(widget);
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
+
+// Presses a control as an assistive tool does, through its accessibility action; true when the
+// control offered the action.
+inline bool pressAccessibly(QWidget* widget, const QString& action = QAccessibleActionInterface::pressAction())
+{
+    QAccessibleInterface* control = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    QAccessibleActionInterface* actions = control ? control->actionInterface() : nullptr;
+    if (!actions || !actions->actionNames().contains(action))
+        return false;
+    actions->doAction(action);
+    return true;
+}
+
+// The alerts open over `root` or anything inside it.
+inline QList<AlertWindow*> openAlerts(const QWidget& root)
+{
+    QList<AlertWindow*> open;
+    for (AlertWindow* alert : root.findChildren<AlertWindow*>()) {
+        if (alert->isVisible())
+            open.append(alert);
+    }
+    return open;
+}
+
+// The answer an alert's task ends with, kept once given: `ConfirmAlert::ask` returns while its
+// alert is still open. Nothing is kept once this is gone.
+class AlertAnswer : public QObject {
+public:
+    explicit AlertAnswer(QCoro::Task<bool> asking)
+    {
+        QCoro::connect(std::move(asking), this, [this](bool answer) { value = answer; });
+    }
+
+    std::optional<bool> value;
+};
 
 inline void hover(QWidget* widget)
 {

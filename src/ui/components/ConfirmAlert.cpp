@@ -1,24 +1,29 @@
 #include "ui/components/ConfirmAlert.h"
 
-#include "ui/Theme.h"
-#include "ui/components/KitButton.h"
-#include "ui/components/KitText.h"
+#include "ui/components/AlertWindow.h"
+#include "ui/components/DialogAnswer.h"
 
-#include <QAccessible>
-#include <QDialog>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
+#include <QPointer>
 
 namespace ConfirmAlert {
 
 namespace {
 
-constexpr int kWidth = 420;
-
 std::optional<std::function<bool(const Question&)>>& testAnswer()
 {
     static std::optional<std::function<bool(const Question&)>> answer;
     return answer;
+}
+
+// Shows the alert and ends with its result code; the alert goes once it is answered.
+QCoro::Task<int> answerOf(AlertWindow* alert)
+{
+    const QPointer<AlertWindow> shown(alert);
+    QCoro::Task<int> answering = DialogAnswer::open(alert);
+    const int result = co_await answering;
+    if (shown)
+        shown->deleteLater();
+    co_return result;
 }
 
 } // namespace
@@ -28,86 +33,30 @@ void setAnswerForTesting(std::optional<std::function<bool(const Question&)>> ans
     testAnswer() = std::move(answer);
 }
 
-namespace {
-
-// Screen readers speak an alert as it opens.
-class AlertWindow : public QDialog {
-public:
-    using QDialog::QDialog;
-
-protected:
-    void showEvent(QShowEvent* event) override
-    {
-        QDialog::showEvent(event);
-        QAccessibleEvent opened(this, QAccessible::Alert);
-        QAccessible::updateAccessibility(&opened);
-    }
-};
-
-// The alert's window: the title over the message, then the buttons at the right. A button that
-// closes it as accepted is given by `confirmTitle`; without one, the cancelling button is all.
-bool run(QWidget* parent, const QString& title, const QString& message, const QString& cancelTitle,
-         const std::optional<QString>& confirmTitle, bool destructive)
-{
-    AlertWindow alert(parent);
-    alert.setWindowTitle(title);
-    alert.setAccessibleDescription(message);
-    alert.setModal(true);
-    QPalette palette = alert.palette();
-    palette.setColor(QPalette::Window, Theme::panel);
-    alert.setPalette(palette);
-    alert.setAutoFillBackground(true);
-
-    auto* titleText = new KitText(title, Font::system(15, QFont::Bold), Theme::textPrimary);
-    titleText->setWrapping();
-    auto* messageText = new KitText(message, Font::system(13), Theme::textSecondary);
-    messageText->setWrapping();
-
-    // Escape and the window's close button cancel as well.
-    auto* cancel = new KitButton(cancelTitle, {}, confirmTitle ? KitButton::Kind::secondary : KitButton::Kind::primary);
-    QObject::connect(cancel, &KitButton::clicked, &alert, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(10);
-    buttons->addStretch(1);
-    buttons->addWidget(cancel);
-    if (confirmTitle) {
-        auto* confirm
-            = new KitButton(*confirmTitle, {}, destructive ? KitButton::Kind::danger : KitButton::Kind::secondary);
-        QObject::connect(confirm, &KitButton::clicked, &alert, &QDialog::accept);
-        buttons->addWidget(confirm);
-    }
-
-    auto* column = new QVBoxLayout(&alert);
-    column->setContentsMargins(22, 20, 22, 20);
-    column->setSpacing(10);
-    column->addWidget(titleText);
-    column->addWidget(messageText);
-    column->addSpacing(8);
-    column->addLayout(buttons);
-    // A window does not size itself by the height its wrapped texts need at its width.
-    alert.setFixedSize(kWidth, column->heightForWidth(kWidth));
-    cancel->setFocus();
-
-    return alert.exec() == QDialog::Accepted;
-}
-
-} // namespace
-
-bool ask(QWidget* parent, const Question& question)
+QCoro::Task<bool> ask(QWidget* parent, Question question)
 {
     if (testAnswer())
-        return (*testAnswer())(question);
-    return run(parent, question.title, question.message, question.cancelTitle, question.confirmTitle,
-               question.destructive);
+        co_return (*testAnswer())(question);
+    if (AlertWindow* open = parent ? DialogAnswer::openOver<AlertWindow>(*parent) : nullptr) {
+        DialogAnswer::bringForward(*open);
+        co_return false;
+    }
+    auto* alert = new AlertWindow(parent, question.title, question.message, question.cancelTitle, question.confirmTitle,
+                                  question.destructive);
+    QCoro::Task<int> answering = answerOf(alert);
+    const int result = co_await answering;
+    co_return result == QDialog::Accepted;
 }
 
-void tell(QWidget* parent, const QString& title, const QString& message)
+QCoro::Task<> tell(QWidget* parent, QString title, QString message)
 {
     if (testAnswer()) {
         (*testAnswer())({title, message, QStringLiteral("OK")});
-        return;
+        co_return;
     }
-    run(parent, title, message, QStringLiteral("OK"), std::nullopt, false);
+    auto* alert = new AlertWindow(parent, title, message, QStringLiteral("OK"), std::nullopt, false);
+    QCoro::Task<int> answering = answerOf(alert);
+    co_await answering;
 }
 
 } // namespace ConfirmAlert

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QString>
 
 #include <functional>
@@ -8,7 +9,7 @@
 class QWidget;
 
 // The one alert every screen asks its questions with: before it removes files, and after an
-// action, what to do next.
+// action, what to do next. A flow awaits the answer; the press that asked has returned by then.
 namespace ConfirmAlert {
 
 struct Question {
@@ -21,15 +22,20 @@ struct Question {
     bool destructive = true;
 };
 
-// Asks in a modal alert over `parent`: the title over the message, the cancel button (focused)
-// and the going-ahead button. True means go ahead; Escape and closing the window cancel.
-bool ask(QWidget* parent, const Question& question);
+// Asks in an alert modal to the window of `parent`: the title over the message, the cancel
+// button (focused) and the going-ahead button. Returns at once; the task ends with true to go
+// ahead. Escape, closing the window and the alert going with `parent` cancel. While a question
+// is open over `parent`, asking another brings that one forward and ends at once with false: an
+// assistive tool can still press the button under the modal alert.
+QCoro::Task<bool> ask(QWidget* parent, Question question);
 
-// Tells in a modal alert over `parent`: the title over the message and an OK button. The test
-// answer below sees it as a question whose button is "OK"; its answer is not used.
-void tell(QWidget* parent, const QString& title, const QString& message);
+// Tells in an alert modal to the window of `parent`: the title over the message and an OK
+// button. Returns at once; the task ends when the alert is dismissed. The test answer below sees
+// it as a question whose button is "OK"; its answer is not used.
+QCoro::Task<> tell(QWidget* parent, QString title, QString message);
 
-// Tests answer in place of the person, seeing each question; nothing brings the alert back.
+// Tests answer in place of the person, seeing each question; nothing is shown and the task has
+// ended when `ask` or `tell` returns.
 void setAnswerForTesting(std::optional<std::function<bool(const Question&)>> answer);
 
 } // namespace ConfirmAlert

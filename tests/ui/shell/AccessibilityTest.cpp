@@ -8,7 +8,6 @@
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QFocusFrame>
-#include <QTimer>
 #include <QPointer>
 #include <QTest>
 
@@ -292,7 +291,8 @@ TEST_F(AccessibilityTest, TheKeyboardDrivesTheCleanScreen)
 }
 
 // A confirmation is an alert dialog named by its title and described by its message; Tab goes
-// round its two buttons from the focused cancel button, Escape cancels and Enter presses.
+// round its two buttons from the focused cancel button, Escape cancels and Enter presses. It is
+// open when the asking returns, and the answer comes once a key gives it.
 TEST_F(AccessibilityTest, AConfirmationIsReadAndDrivenByTheKeyboard)
 {
     ConfirmAlert::setAnswerForTesting(std::nullopt);
@@ -308,34 +308,42 @@ TEST_F(AccessibilityTest, AConfirmationIsReadAndDrivenByTheKeyboard)
         QAccessible::Role role = QAccessible::NoRole;
         QStringList round;
         qsizetype alerts = 0;
+        bool answeredBeforeKey = true;
+        std::optional<bool> answer;
     } seen;
     auto look = [&](Qt::Key finalKey, int tabsBeforeKey) {
-        QTimer::singleShot(0, [&, finalKey, tabsBeforeKey] {
-            QWidget* alert = QApplication::activeModalWidget();
-            ASSERT_TRUE(alert);
-            QApplication::setActiveWindow(alert);
-            if (!QTest::qWaitForWindowActive(alert) || !QApplication::focusWidget()) {
-                ADD_FAILURE() << "the alert did not take the focus";
-                alert->close();
-                return;
-            }
-            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(alert);
-            seen = {iface->text(QAccessible::Name), iface->text(QAccessible::Description), iface->role(), {},
-                    countOf(QAccessible::Alert, alert)};
-            QWidget* first = QApplication::focusWidget();
-            for (QWidget* at = first; at && !seen.round.contains(namesOf({at}).front());
-                 at = QApplication::focusWidget()) {
-                seen.round.append(namesOf({at}).front());
-                QTest::keyClick(at, Qt::Key_Tab);
-            }
-            for (int i = 0; i < tabsBeforeKey; ++i)
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QTest::keyClick(QApplication::focusWidget(), finalKey);
-        });
+        seen = {};
+        sentEvents().clear();
+        ScreenProbe::AlertAnswer answer(ConfirmAlert::ask(&parent, question));
+        seen.answeredBeforeKey = answer.value.has_value();
+        QWidget* alert = QApplication::activeModalWidget();
+        ASSERT_TRUE(alert);
+        QApplication::setActiveWindow(alert);
+        if (!QTest::qWaitForWindowActive(alert) || !QApplication::focusWidget()) {
+            ADD_FAILURE() << "the alert did not take the focus";
+            alert->close();
+            return;
+        }
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(alert);
+        seen.name = iface->text(QAccessible::Name);
+        seen.description = iface->text(QAccessible::Description);
+        seen.role = iface->role();
+        seen.alerts = countOf(QAccessible::Alert, alert);
+        QWidget* first = QApplication::focusWidget();
+        for (QWidget* at = first; at && !seen.round.contains(namesOf({at}).front()); at = QApplication::focusWidget()) {
+            seen.round.append(namesOf({at}).front());
+            QTest::keyClick(at, Qt::Key_Tab);
+        }
+        for (int i = 0; i < tabsBeforeKey; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), finalKey);
+        EXPECT_TRUE(runEventsUntil([&] { return answer.value.has_value(); }));
+        seen.answer = answer.value;
     };
 
     look(Qt::Key_Escape, 0);
-    EXPECT_FALSE(ConfirmAlert::ask(&parent, question));
+    EXPECT_FALSE(seen.answeredBeforeKey);
+    EXPECT_EQ(seen.answer, false);
     EXPECT_EQ(seen.name, question.title);
     EXPECT_EQ(seen.description, question.message);
     EXPECT_TRUE(seen.role == QAccessible::Dialog || seen.role == QAccessible::AlertMessage);
@@ -345,7 +353,9 @@ TEST_F(AccessibilityTest, AConfirmationIsReadAndDrivenByTheKeyboard)
     }
 
     look(Qt::Key_Return, 1);
-    EXPECT_TRUE(ConfirmAlert::ask(&parent, question));
+    EXPECT_FALSE(seen.answeredBeforeKey);
+    EXPECT_EQ(seen.answer, true);
     look(Qt::Key_Return, 0);
-    EXPECT_FALSE(ConfirmAlert::ask(&parent, question));
+    EXPECT_FALSE(seen.answeredBeforeKey);
+    EXPECT_EQ(seen.answer, false);
 }

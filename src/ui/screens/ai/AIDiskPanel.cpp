@@ -2,6 +2,7 @@
 
 #include "engine/ai/AICatalog.h"
 #include "stores/AIStore.h"
+#include "stores/FlowOwner.h"
 #include "ui/Theme.h"
 #include "ui/components/Badge.h"
 #include "ui/components/BusyLabel.h"
@@ -64,7 +65,7 @@ AIDiskPanel::AIDiskPanel(AIStore& ai, QWidget* parent)
     clear_ = new LinkButton(QStringLiteral("Clear"));
     connect(clear_, &LinkButton::clicked, &ai_, &AIStore::clearSelection);
     trash_ = new KitButton(QStringLiteral("Move to Trash"), QStringLiteral("trash"), KitButton::Kind::primary);
-    connect(trash_, &KitButton::clicked, this, &AIDiskPanel::confirmTrash);
+    connect(trash_, &KitButton::clicked, this, [this] { confirmTrash(); });
     selectionBar_ = new QWidget;
     auto* barColumn = AIPanels::column(selectionBar_);
     barColumn->addWidget(new Rule);
@@ -254,12 +255,19 @@ void AIDiskPanel::showRows()
     });
 }
 
-void AIDiskPanel::confirmTrash()
+QCoro::Task<> AIDiskPanel::confirmTrash()
 {
     if (ai_.selection().isEmpty())
-        return;
-    if (ConfirmAlert::ask(this,
-                          {AIDisplay::confirmationTitle(ai_.selection().size()), ai_.trashWarning(),
-                           QStringLiteral("Move to Trash")}))
-        ai_.trashSelected();
+        co_return;
+    const FlowOwner panel(this);
+    const FlowOwner store(&ai_);
+    const QSet<QString> ticked = ai_.selection();
+    QCoro::Task<bool> asking = ConfirmAlert::ask(
+        this, {AIDisplay::confirmationTitle(ticked.size()), ai_.trashWarning(), QStringLiteral("Move to Trash")});
+    const bool confirmed = co_await asking;
+    // Ticks changed under the open alert (an assistive tool can press the rows) were not what
+    // was confirmed.
+    if (panel.gone() || store.gone() || !confirmed || ai_.selection() != ticked)
+        co_return;
+    ai_.trashSelected();
 }

@@ -4,6 +4,7 @@
 
 class AIStore;
 
+#include <QCoro/QCoroTask>
 #include <QSet>
 #include <QStringList>
 #include <QWidget>
@@ -40,7 +41,7 @@ private:
     // After a click opened or closed tools: chevrons turn and items coming in fade in.
     void refreshAnimated();
     void showRows();
-    void confirmTrash();
+    QCoro::Task<> confirmTrash();
 
     AIStore& ai_;
     QSet<QString> expanded_;

@@ -8,6 +8,7 @@
 #include "ui/Theme.h"
 #include "ui/components/Badge.h"
 #include "ui/components/CheckBox.h"
+#include "ui/components/ContextMenu.h"
 #include "ui/components/ElidedText.h"
 #include "ui/components/FigureText.h"
 #include "ui/components/HoverButton.h"
@@ -313,10 +314,10 @@ QWidget* itemRow(AIStore& ai, const AIItem& item)
     row->setContextMenuPolicy(Qt::CustomContextMenu);
     const QString location = item.location();
     QObject::connect(row, &QWidget::customContextMenuRequested, row, [row, location](const QPoint& at) {
-        QMenu menu(row);
-        menu.addAction(QStringLiteral("Show in ") + Platform::PlatformTerms::fileManager(), row,
-                       [row, location] { Platform::revealInFileManager(location, row, [](bool) {}); });
-        menu.exec(row->mapToGlobal(at));
+        ContextMenu::popUp(row, at, [row, location](QMenu& menu) {
+            menu.addAction(QStringLiteral("Show in ") + Platform::PlatformTerms::fileManager(), row,
+                           [row, location] { Platform::revealInFileManager(location, row, [](bool) {}); });
+        });
     });
     return row;
 }

@@ -5,6 +5,7 @@
 #include "stores/AppsStore.h"
 #include "ui/Theme.h"
 #include "ui/components/CheckBox.h"
+#include "ui/components/ContextMenu.h"
 #include "ui/components/DateText.h"
 #include "ui/components/ElidedText.h"
 #include "ui/components/FlexibleSpace.h"
@@ -65,11 +66,8 @@ AppRow::AppRow(AppsStore& store, const AppInfo& app, QWidget* parent)
     if (!app.isProtected())
         connect(this, &AppRow::clicked, this, [this] { store_.toggleApp(app_.path); });
     setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        QMenu menu(this);
-        fillMenu(menu);
-        menu.exec(mapToGlobal(at));
-    });
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { ContextMenu::popUp(this, at, [this](QMenu& menu) { fillMenu(menu); }); });
     refresh();
 }
 

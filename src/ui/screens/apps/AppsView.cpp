@@ -1,6 +1,7 @@
 #include "ui/screens/apps/AppsView.h"
 
 #include "stores/AppsStore.h"
+#include "stores/FlowOwner.h"
 #include "ui/Theme.h"
 #include "ui/components/BusyLabel.h"
 #include "ui/components/ConfirmAlert.h"
@@ -15,7 +16,6 @@
 #include "ui/screens/apps/FullDiskAccessHint.h"
 #include "ui/screens/apps/LeftoversPanel.h"
 
-#include <QPointer>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -120,24 +120,29 @@ void AppsView::refresh()
     const bool newRequest = store_.confirmation() && store_.confirmation()->id != shownConfirmation_;
     const bool newNotice = store_.notice() && store_.notice()->id != shownNotice_;
     if ((newRequest || newNotice) && !alertOpen_)
-        QMetaObject::invokeMethod(this, &AppsView::showAlerts, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { showAlerts(); }, Qt::QueuedConnection);
 }
 
-void AppsView::showAlerts()
+QCoro::Task<> AppsView::showAlerts()
 {
     if (alertOpen_)
-        return;
-    const QPointer<AppsView> alive(this);
+        co_return;
+    const FlowOwner view(this);
+    const FlowOwner store(&store_);
     if (store_.confirmation() && store_.confirmation()->id != shownConfirmation_) {
         const AppRemovalRequest request = *store_.confirmation();
         shownConfirmation_ = request.id;
         alertOpen_ = true;
-        const bool confirmed
+        QCoro::Task<bool> asking
             = ConfirmAlert::ask(this, {request.title, request.message, QStringLiteral("Move to Trash")});
-        if (!alive)
-            return;
+        const bool confirmed = co_await asking;
+        if (view.gone() || store.gone())
+            co_return;
         alertOpen_ = false;
-        if (store_.confirmation() && store_.confirmation()->id == request.id)
+        // A request made while the alert was open came from a press under it (an assistive tool
+        // can press through the modal alert): it is dropped, never asked as a second question.
+        if (store_.confirmation())
             store_.clearConfirmation();
         if (confirmed)
             store_.perform(request);
@@ -146,9 +151,10 @@ void AppsView::showAlerts()
         const AppsNotice notice = *store_.notice();
         shownNotice_ = notice.id;
         alertOpen_ = true;
-        ConfirmAlert::tell(this, notice.title, notice.message);
-        if (!alive)
-            return;
+        QCoro::Task<> telling = ConfirmAlert::tell(this, notice.title, notice.message);
+        co_await telling;
+        if (view.gone() || store.gone())
+            co_return;
         alertOpen_ = false;
         if (store_.notice() && store_.notice()->id == notice.id)
             store_.clearNotice();

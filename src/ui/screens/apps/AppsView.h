@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QStringList>
 #include <QUuid>
 #include <QWidget>
@@ -40,7 +41,7 @@ private:
     void refresh();
     void showEmptyState(const QString& icon, const QString& title);
     // Opens the alert of a request or notice not shown yet, one at a time.
-    void showAlerts();
+    QCoro::Task<> showAlerts();
 
     AppsStore& store_;
     bool screenshotRun_;

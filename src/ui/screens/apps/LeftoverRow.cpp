@@ -5,6 +5,7 @@
 #include "stores/AppsStore.h"
 #include "ui/Theme.h"
 #include "ui/components/CheckBox.h"
+#include "ui/components/ContextMenu.h"
 #include "ui/components/ElidedText.h"
 #include "ui/components/FlexibleSpace.h"
 #include "ui/components/RevealButton.h"
@@ -36,11 +37,8 @@ LeftoverRow::LeftoverRow(AppsStore& store, const AppLeftover& leftover, QWidget*
 
     connect(this, &LeftoverRow::clicked, this, [this] { store_.toggleLeftover(leftover_); });
     setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        QMenu menu(this);
-        fillMenu(menu);
-        menu.exec(mapToGlobal(at));
-    });
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { ContextMenu::popUp(this, at, [this](QMenu& menu) { fillMenu(menu); }); });
     refresh();
 }
 

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "stores/DiskStore.h"
 #include "stores/DuplicatesStore.h"
+#include "stores/FlowOwner.h"
 #include "ui/Theme.h"
 #include "ui/components/BusyLabel.h"
 #include "ui/components/ConfirmAlert.h"
@@ -156,7 +157,7 @@ QWidget* CleanView::makeFooter()
     footerStatus_ = new KitText({}, Font::system(13), Theme::textSecondary);
     spinner_ = new Spinner;
     clean_ = new KitButton(QStringLiteral("Clean"), QStringLiteral("sparkles"), KitButton::Kind::primary);
-    connect(clean_, &KitButton::clicked, this, &CleanView::clean);
+    connect(clean_, &KitButton::clicked, this, [this] { clean(); });
 
     auto* footer = new QWidget;
     auto* row = new QHBoxLayout(footer);
@@ -225,12 +226,21 @@ void CleanView::arrangeList()
     listColumn_->addStretch(1);
 }
 
-void CleanView::clean()
+QCoro::Task<> CleanView::clean()
 {
-    if (CleanDisplay::needsCare(state_.tasks(), state_.selected())
-        && !ConfirmAlert::ask(this,
-                              {CleanDisplay::confirmTitle, CleanDisplay::confirmMessage,
-                               CleanDisplay::cleanButtonTitle(state_.selected().size(), state_.selectedJunk())}))
-        return;
+    if (CleanDisplay::needsCare(state_.tasks(), state_.selected())) {
+        const FlowOwner view(this);
+        const FlowOwner state(&state_);
+        const QSet<QString> ticked = state_.selected();
+        QCoro::Task<bool> asking
+            = ConfirmAlert::ask(this,
+                                {CleanDisplay::confirmTitle, CleanDisplay::confirmMessage,
+                                 CleanDisplay::cleanButtonTitle(ticked.size(), state_.selectedJunk())});
+        const bool confirmed = co_await asking;
+        // Ticks changed under the open alert (an assistive tool can press the rows) were not
+        // what was confirmed.
+        if (view.gone() || state.gone() || !confirmed || state_.selected() != ticked)
+            co_return;
+    }
     state_.startClean();
 }

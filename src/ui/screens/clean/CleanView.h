@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QHash>
 #include <QList>
 #include <QWidget>
@@ -35,7 +36,8 @@ private:
     void refresh();
     // Places the tier headings, rows and rules in display order; rows move only when it changed.
     void arrangeList();
-    void clean();
+    // Asks first when a ticked task is beyond the safe tier.
+    QCoro::Task<> clean();
 
     AppState& state_;
     Page* page_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "engine/common/Format.h"
 #include "stores/DiskStore.h"
+#include "stores/FlowOwner.h"
 #include "ui/Theme.h"
 #include "ui/components/BusyLabel.h"
 #include "ui/components/CheckBox.h"
@@ -140,7 +141,7 @@ QWidget* LargeFilesView::makeList()
     });
     footer_ = new KitText({}, Font::system(13), Theme::textSecondary);
     trash_ = new KitButton(QStringLiteral("Move to Trash"), QStringLiteral("trash"), KitButton::Kind::primary);
-    connect(trash_, &KitButton::clicked, this, &LargeFilesView::confirmTrash);
+    connect(trash_, &KitButton::clicked, this, [this] { confirmTrash(); });
     auto* footer = new QWidget;
     auto* footerRow = new QHBoxLayout(footer);
     footerRow->setContentsMargins(14, 14, 14, 14);
@@ -164,16 +165,23 @@ void LargeFilesView::toggleAll()
     disk_.setSelectedFiles(paths);
 }
 
-void LargeFilesView::confirmTrash()
+QCoro::Task<> LargeFilesView::confirmTrash()
 {
-    const qsizetype ticked = disk_.selectedFiles().size();
-    if (ticked == 0)
-        return;
-    if (ConfirmAlert::ask(this,
-                          {LargeFilesDisplay::confirmationTitle(ticked),
-                           LargeFilesDisplay::confirmationMessage(disk_.selectedBytes()),
-                           QStringLiteral("Move to Trash")}))
-        disk_.trashSelected();
+    const QSet<QString> ticked = disk_.selectedFiles();
+    if (ticked.isEmpty())
+        co_return;
+    const FlowOwner view(this);
+    const FlowOwner store(&disk_);
+    QCoro::Task<bool> asking = ConfirmAlert::ask(this,
+                                                 {LargeFilesDisplay::confirmationTitle(ticked.size()),
+                                                  LargeFilesDisplay::confirmationMessage(disk_.selectedBytes()),
+                                                  QStringLiteral("Move to Trash")});
+    const bool confirmed = co_await asking;
+    // Ticks changed under the open alert (an assistive tool can press the rows) were not what
+    // was confirmed.
+    if (view.gone() || store.gone() || !confirmed || disk_.selectedFiles() != ticked)
+        co_return;
+    disk_.trashSelected();
 }
 
 void LargeFilesView::showEmptyState(const QString& icon, const QString& title)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QHash>
 #include <QStringList>
 #include <QWidget>
@@ -32,7 +33,7 @@ private:
     void refresh();
     void showEmptyState(const QString& icon, const QString& title);
     void toggleAll();
-    void confirmTrash();
+    QCoro::Task<> confirmTrash();
 
     DiskStore& disk_;
     bool byName_ = false;

@@ -1,6 +1,7 @@
 #include "ui/screens/projects/ProjectsView.h"
 
 #include "app/AppState.h"
+#include "stores/FlowOwner.h"
 #include "ui/components/BusyLabel.h"
 #include "ui/components/ConfirmAlert.h"
 #include "ui/components/EmptyState.h"
@@ -86,11 +87,15 @@ void ProjectsView::refresh()
     }
     updateRows();
 
-    if ((projects_.actionAlert() || projects_.archivePrompt()) && !presenting_) {
-        presenting_ = true;
-        // Asked from the event loop, not from inside the change that raised it.
-        QTimer::singleShot(0, this, &ProjectsView::presentAlerts);
-    }
+    if ((projects_.actionAlert() || projects_.archivePrompt()) && !presenting_)
+        presentLater();
+}
+
+void ProjectsView::presentLater()
+{
+    presenting_ = true;
+    // Asked from the event loop, not from inside the change that raised it.
+    QTimer::singleShot(0, this, [this] { presentAlerts(); });
 }
 
 void ProjectsView::updateRows()
@@ -152,28 +157,34 @@ void ProjectsView::fadeIn(QWidget* row)
     fading->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void ProjectsView::presentAlerts()
+QCoro::Task<> ProjectsView::presentAlerts()
 {
+    const FlowOwner view(this);
+    const FlowOwner store(&projects_);
     if (const std::optional<QString> alert = projects_.actionAlert()) {
-        const bool openSettings = ConfirmAlert::ask(
+        QCoro::Task<bool> asking = ConfirmAlert::ask(
             this, {ProjectsDisplay::alertTitle, *alert, QStringLiteral("Open Settings"), QStringLiteral("OK"), false});
+        const bool openSettings = co_await asking;
+        if (view.gone() || store.gone())
+            co_return;
         projects_.clearActionAlert();
         if (openSettings)
             state_.setTab(AppTab::settings);
     }
     if (const std::optional<ProjectsStore::ArchivePrompt> prompt = projects_.archivePrompt()) {
-        const bool moveToTrash
+        QCoro::Task<bool> asking
             = ConfirmAlert::ask(this,
                                 {ProjectsDisplay::archiveTitle(*prompt), ProjectsDisplay::archiveMessage(*prompt),
                                  QStringLiteral("Move to Trash"), QStringLiteral("Keep Local")});
+        const bool moveToTrash = co_await asking;
+        if (view.gone() || store.gone())
+            co_return;
         projects_.clearArchivePrompt();
         if (moveToTrash)
             projects_.trashProject(prompt->project);
     }
     presenting_ = false;
     // One raised while the other was asked.
-    if (projects_.actionAlert() || projects_.archivePrompt()) {
-        presenting_ = true;
-        QTimer::singleShot(0, this, &ProjectsView::presentAlerts);
-    }
+    if (projects_.actionAlert() || projects_.archivePrompt())
+        presentLater();
 }

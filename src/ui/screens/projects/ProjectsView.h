@@ -2,6 +2,7 @@
 
 #include "engine/projects/CloudDestination.h"
 
+#include <QCoro/QCoroTask>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -35,7 +36,10 @@ private:
     void refresh();
     void updateRows();
     void fadeIn(QWidget* row);
-    void presentAlerts();
+    // Asks the alert and the archive's follow-up the store holds, one at a time; the store keeps
+    // each until it is answered.
+    void presentLater();
+    QCoro::Task<> presentAlerts();
 
     AppState& state_;
     ProjectsStore& projects_;

@@ -2,7 +2,9 @@
 
 #include "platform/PlatformTerms.h"
 #include "stores/DestinationsStore.h"
+#include "stores/FlowOwner.h"
 #include "ui/Theme.h"
+#include "ui/components/DialogAnswer.h"
 #include "ui/components/KitButton.h"
 #include "ui/components/KitText.h"
 #include "ui/components/LabeledPanel.h"
@@ -13,6 +15,7 @@
 
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -23,17 +26,26 @@ std::optional<std::function<std::optional<QString>()>>& testPicker()
     return picker;
 }
 
-std::optional<QString> pickFolder(QWidget* parent)
+// Opens the folder picker over `parent` and ends with the folder chosen; the picker goes once
+// answered.
+QCoro::Task<std::optional<QString>> pickFolder(QWidget* parent)
 {
     if (testPicker())
-        return (*testPicker())();
-    QFileDialog dialog(parent);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Use as Backup Destination"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().first();
+        co_return (*testPicker())();
+    auto* dialog = new QFileDialog(parent);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Use as Backup Destination"));
+    const QPointer<QFileDialog> shown(dialog);
+    QCoro::Task<int> answering = DialogAnswer::open(dialog);
+    const int result = co_await answering;
+    if (!shown)
+        co_return std::nullopt;
+    const QStringList chosen = shown->selectedFiles();
+    shown->deleteLater();
+    if (result != QDialog::Accepted || chosen.isEmpty())
+        co_return std::nullopt;
+    co_return chosen.first();
 }
 
 } // namespace
@@ -82,8 +94,24 @@ DestinationsPanel::DestinationsPanel(DestinationsStore& destinations, QWidget* p
 
 void DestinationsPanel::addFolder()
 {
-    if (const std::optional<QString> folder = pickFolder(this))
-        destinations_.addCustomDestination(*folder);
+    // A second press while the picker is open (an assistive tool can press under it) opens no
+    // second one.
+    if (QFileDialog* open = DialogAnswer::openOver<QFileDialog>(*this)) {
+        DialogAnswer::bringForward(*open);
+        return;
+    }
+    addPickedFolder();
+}
+
+QCoro::Task<> DestinationsPanel::addPickedFolder()
+{
+    const FlowOwner panel(this);
+    const FlowOwner store(&destinations_);
+    QCoro::Task<std::optional<QString>> picking = pickFolder(this);
+    const std::optional<QString> folder = co_await picking;
+    if (panel.gone() || store.gone() || !folder)
+        co_return;
+    destinations_.addCustomDestination(*folder);
 }
 
 QList<DestinationRow*> DestinationsPanel::rows() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QHash>
 #include <QStringList>
 #include <QWidget>
@@ -18,8 +19,8 @@ class DestinationsPanel : public QWidget {
 public:
     explicit DestinationsPanel(DestinationsStore& destinations, QWidget* parent = nullptr);
 
-    // Asks for a folder (folders only; a new one may be made there) and adds it; cancelling
-    // does nothing.
+    // Asks for a folder (folders only; a new one may be made there) and adds it once chosen;
+    // cancelling does nothing. Returns while the picker is open.
     void addFolder();
     QList<DestinationRow*> rows() const;
 
@@ -27,6 +28,7 @@ public:
     static void setFolderPickerForTesting(std::optional<std::function<std::optional<QString>()>> picker);
 
 private:
+    QCoro::Task<> addPickedFolder();
     void refresh();
 
     DestinationsStore& destinations_;

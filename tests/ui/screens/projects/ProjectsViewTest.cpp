@@ -15,7 +15,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSemaphore>
-#include <QTimer>
 
 #include <memory>
 
@@ -339,15 +338,12 @@ TEST_F(ProjectsViewTest, PicturesOfTheScreenAndItsAlerts)
           "Move to Trash", "Keep Local"}},
     };
     for (const auto& alert : alerts) {
-        bool saved = false;
-        QTimer::singleShot(200, [&] {
-            QWidget* shown = QApplication::activeModalWidget();
-            if (shown) {
-                saved = shown->grab().save(shotPath(alert.name));
-                shown->close();
-            }
-        });
-        EXPECT_FALSE(ConfirmAlert::ask(view.get(), alert.question));
-        EXPECT_TRUE(saved) << alert.name.toStdString();
+        AlertAnswer answer(ConfirmAlert::ask(view.get(), alert.question));
+        QWidget* shown = QApplication::activeModalWidget();
+        ASSERT_TRUE(shown) << alert.name.toStdString();
+        EXPECT_TRUE(shown->grab().save(shotPath(alert.name))) << alert.name.toStdString();
+        shown->close();
+        ASSERT_TRUE(runEventsUntil([&] { return answer.value.has_value(); }));
+        EXPECT_EQ(answer.value, false);
     }
 }

@@ -1,4 +1,4 @@
-#include "ui/WidgetTest.h"
+#include "ui/shell/AccessibilityTest.h"
 
 #include "app/AppState.h"
 #include "engine/ai/AICatalog.h"
@@ -72,26 +72,17 @@ const qsizetype kPrefix = Kit::scanFinished(QString()).size();
 
 } // namespace
 
-// A home with something for every screen, as AccessibilityTest's: the Trash and two caches (the
-// catalog), a project with build output, a large file and two copies of one file. The whole
-// window is built; what a reader is told is listened for, and what it is told is checked.
-class Announcements : public WidgetTest {
+// The home every screen is read on. The whole window is built; what a reader is told is listened
+// for, and what it is told is checked.
+class Announcements : public AccessibilityTest {
 protected:
     void SetUp() override
     {
         // The bridge reaches the reader's bus before the fake home gives the test a bus of its own.
         const bool canListen = readerCanListen();
-        WidgetTest::SetUp();
+        AccessibilityTest::SetUp();
         if (!canListen)
             GTEST_SKIP() << "accessibility cannot be turned on here";
-        makeFile(".local/share/Trash/files/old.bin", 200'000);
-        makeFile(".gradle/caches/modules-2/a.bin", 300'000);
-        makeFile(".npm/_cacache/content-v2/b.bin", 120'000);
-        makeFile("code/app/package.json", QByteArray("{}"));
-        makeFile("code/app/node_modules/pkg/index.js", 300'000);
-        makeAllocatedFile("Downloads/installer.iso", 120 * 1024 * 1024);
-        makeFile("Downloads/photo.jpg", QByteArray(400'000, 'p'));
-        makeFile("Desktop/photo copy.jpg", QByteArray(400'000, 'p'));
         makeState();
         told().clear();
         QAccessible::installUpdateHandler(listen);
@@ -100,10 +91,9 @@ protected:
     void TearDown() override
     {
         QAccessible::installUpdateHandler(nullptr);
-        QAccessible::setActive(false);
         window.reset();
         state.reset();
-        WidgetTest::TearDown();
+        AccessibilityTest::TearDown();
     }
 
     // A state of its own, for a catalog that depends on the tools installed.

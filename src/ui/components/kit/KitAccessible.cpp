@@ -479,6 +479,18 @@ QAccessibleInterface* kitInterface(const QString&, QObject* object)
     return nullptr;
 }
 
+// The row or button `box` is drawn on now tells other `states`.
+void announceStateChange(QWidget* box, QAccessible::State states)
+{
+    if (!QAccessible::isActive())
+        return;
+    QWidget* holder = holderOf(box);
+    if (!holder)
+        return;
+    QAccessibleStateChangeEvent event(holder, states);
+    QAccessible::updateAccessibility(&event);
+}
+
 } // namespace
 
 namespace Kit {
@@ -519,29 +531,17 @@ void announceTextChange(QWidget* text)
 
 void announceMarkChange(QWidget* box)
 {
-    if (!QAccessible::isActive())
-        return;
-    QWidget* holder = holderOf(box);
-    if (!holder)
-        return;
     QAccessible::State changed;
     changed.checked = true;
     changed.checkStateMixed = true;
-    QAccessibleStateChangeEvent event(holder, changed);
-    QAccessible::updateAccessibility(&event);
+    announceStateChange(box, changed);
 }
 
 void announceReachChange(QWidget* box)
 {
-    if (!QAccessible::isActive())
-        return;
-    QWidget* holder = holderOf(box);
-    if (!holder)
-        return;
     QAccessible::State changed;
     changed.disabled = true;
-    QAccessibleStateChangeEvent event(holder, changed);
-    QAccessible::updateAccessibility(&event);
+    announceStateChange(box, changed);
 }
 
 } // namespace Kit

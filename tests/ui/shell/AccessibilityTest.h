@@ -19,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QGuiApplication>
 
 // What a screen draws, as the accessibility tests compare it with what a screen reader is told.
 namespace ReaderProbe {
@@ -44,6 +45,19 @@ inline QWidget* drawnOn(const QWidget* widget)
             return above;
     }
     return nullptr;
+}
+
+// Whether a reader could listen: the offscreen platform has no bridge to one, and elsewhere a
+// bridge turns on once it has reached the reader's bus; waiting for it once is enough.
+inline bool readerCanListen()
+{
+    static bool triedInVain = QGuiApplication::platformName() == QLatin1String("offscreen");
+    QAccessible::setActive(true);
+    if (!triedInVain) {
+        runEventsUntil([] { return QAccessible::isActive(); }, 5000);
+        triedInVain = !QAccessible::isActive();
+    }
+    return QAccessible::isActive();
 }
 
 } // namespace ReaderProbe

@@ -48,19 +48,6 @@ void listen(QAccessibleEvent* event)
         told().append(iface->text(QAccessible::Name));
 }
 
-// Whether a reader could listen: on a platform without a bridge to one, accessibility never
-// turns on, and waiting for it once is enough.
-bool readerCanListen()
-{
-    static bool triedInVain = false;
-    QAccessible::setActive(true);
-    if (!triedInVain) {
-        // A bridge to a screen reader's bus turns on once it has reached the bus.
-        runEventsUntil([] { return QAccessible::isActive(); }, 5000);
-        triedInVain = !QAccessible::isActive();
-    }
-    return QAccessible::isActive();
-}
 
 // The screen's texts one after another, so words it shows in two styles read as one line.
 QString shownLine(const QWidget& screen)
@@ -79,7 +66,7 @@ protected:
     void SetUp() override
     {
         // The bridge reaches the reader's bus before the fake home gives the test a bus of its own.
-        const bool canListen = readerCanListen();
+        const bool canListen = ReaderProbe::readerCanListen();
         AccessibilityTest::SetUp();
         if (!canListen)
             GTEST_SKIP() << "accessibility cannot be turned on here";

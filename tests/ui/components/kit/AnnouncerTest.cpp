@@ -1,6 +1,6 @@
 #include "ui/components/kit/Announcer.h"
 
-#include "support/EventLoop.h"
+#include "ui/shell/AccessibilityTest.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -35,10 +35,7 @@ void listen(QAccessibleEvent* event)
 // one hears the new words, since each is a new object, and only the newest stays in the window.
 TEST(Announcer, EachAnnouncementIsOneNotificationShown)
 {
-    QAccessible::setActive(true);
-    // A bridge to a screen reader's bus turns on once it has reached the bus.
-    runEventsUntil([] { return QAccessible::isActive(); }, 5000);
-    if (!QAccessible::isActive())
+    if (!ReaderProbe::readerCanListen())
         GTEST_SKIP() << "accessibility cannot be turned on here";
     QWidget window;
     auto* inner = new QWidget(&window);

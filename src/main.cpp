@@ -7,7 +7,6 @@
 #include "engine/services/UsageStats.h"
 #include "platform/SingleInstance.h"
 #include "ui/components/kit/KitAccessible.h"
-#include "ui/screens/disk/TreemapAccessible.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -59,7 +58,6 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     Kit::installAccessibility();
-    TreemapAccessibility::install();
     const int status = runWindow(commandLine);
     // The window and its state are gone, what they keep is saved, and no step's result is
     // wanted any more. A step that does not end within the second (a tool, a keyring prompt) is

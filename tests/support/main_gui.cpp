@@ -1,5 +1,4 @@
 #include "ui/components/kit/KitAccessible.h"
-#include "ui/screens/disk/TreemapAccessible.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -15,7 +14,6 @@ int main(int argc, char** argv)
     // As the program does: the kit and the treemap tell screen readers about themselves, and the
     // kit answers the keyboard.
     Kit::installAccessibility();
-    TreemapAccessibility::install();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

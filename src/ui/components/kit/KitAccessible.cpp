@@ -1,7 +1,9 @@
 #include "ui/components/kit/KitAccessible.h"
 
+#include "ui/components/kit/DrawnItems.h"
 #include "ui/components/kit/DrawnWords.h"
 #include "ui/components/kit/FocusKeeper.h"
+#include "ui/components/kit/ItemsAccessible.h"
 #include "ui/components/kit/KitKeyboard.h"
 #include "ui/components/kit/KitRows.h"
 
@@ -474,6 +476,8 @@ QAccessibleInterface* kitInterface(const QString&, QObject* object)
         return new SegmentedAccessible(control);
     if (auto* slider = qobject_cast<KitSlider*>(object))
         return new SliderAccessible(slider);
+    if (qobject_cast<DrawnItems*>(object))
+        return Kit::itemsInterface(static_cast<QWidget*>(object));
     if (isKitButton(object) || (object->isWidgetType() && Kit::isRow(static_cast<QWidget*>(object))))
         return new HolderAccessible(static_cast<QWidget*>(object));
     return nullptr;
@@ -527,6 +531,14 @@ void announceTextChange(QWidget* text)
     const bool naming = named && !words.isEmpty() && words.front() == wordsOf(text);
     QAccessibleEvent changed(holder, naming ? QAccessible::NameChanged : QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&changed);
+}
+
+void announceItemsChange(QWidget* widget)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent reordered(widget, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&reordered);
 }
 
 void announceMarkChange(QWidget* box)

@@ -12,6 +12,8 @@ void installAccessibility();
 
 // `text` now shows other words: it, or the row they belong to, says so.
 void announceTextChange(QWidget* text);
+// `widget` paints other items (see DrawnItems): a reader reads its list again.
+void announceItemsChange(QWidget* widget);
 // The tick box `box` shows another mark: the row it ticks says so.
 void announceMarkChange(QWidget* box);
 // The tick box `box` can now be ticked, or no longer: the row it ticks says so.

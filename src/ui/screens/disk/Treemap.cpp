@@ -2,10 +2,10 @@
 
 #include "engine/common/Format.h"
 #include "ui/Theme.h"
+#include "ui/components/kit/KitAccessible.h"
 #include "ui/components/kit/KitPaint.h"
 #include "ui/screens/disk/DiskDisplay.h"
 
-#include <QAccessible>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -62,10 +62,7 @@ void Treemap::arrange()
         tiles_.append({nodes[i], QRectF(r.center() - QPointF(size.width() / 2, size.height() / 2), size)});
     }
     // Another level or another size labels other tiles: a screen reader reads the list anew.
-    if (QAccessible::isActive()) {
-        QAccessibleEvent reordered(this, QAccessible::ObjectReorder);
-        QAccessible::updateAccessibility(&reordered);
-    }
+    Kit::announceItemsChange(this);
 }
 
 QList<Treemap::Tile> Treemap::labelledTiles() const
@@ -78,9 +75,19 @@ QList<Treemap::Tile> Treemap::labelledTiles() const
     return labelled;
 }
 
-void Treemap::open(const FolderNode& node) const
+QList<DrawnItems::Item> Treemap::drawnItems() const
 {
-    open_(node);
+    QList<Item> items;
+    for (const Tile& tile : labelledTiles())
+        items.append({tile.node.name, Format::bytes(tile.node.bytes), tile.rect});
+    return items;
+}
+
+void Treemap::pressItem(qsizetype index)
+{
+    const QList<Tile> labelled = labelledTiles();
+    if (index >= 0 && index < labelled.size())
+        open_(labelled[index].node);
 }
 
 qsizetype Treemap::tileAt(QPointF position) const
@@ -137,7 +144,7 @@ void Treemap::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || pressed < 0 || tileAt(event->position()) != pressed)
         return;
     const FolderNode node = tiles_[pressed].node;
-    open(node);
+    open_(node);
 }
 
 bool Treemap::event(QEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/disk/DiskIndex.h"
+#include "ui/components/kit/DrawnItems.h"
 
 #include <QList>
 #include <QRectF>
@@ -9,9 +10,11 @@
 #include <functional>
 
 // One level of the folder tree as tiles whose areas follow the bytes of its folders and files.
-// Clicking a tile runs the open action with its node.
-class Treemap : public QWidget {
+// Clicking a tile runs the open action with its node. A screen reader finds the tiles that show
+// their name and size as items, named by the folder or file and described by the size.
+class Treemap : public QWidget, public DrawnItems {
     Q_OBJECT
+    Q_INTERFACES(DrawnItems)
 public:
     using Open = std::function<void(const FolderNode&)>;
 
@@ -25,8 +28,9 @@ public:
     void setNodes(const QList<FolderNode>& nodes);
     // The tiles large enough to show their name and size, in the order they are laid out.
     QList<Tile> labelledTiles() const;
-    // Runs the open action with `node`, as a click on its tile does.
-    void open(const FolderNode& node) const;
+    QList<Item> drawnItems() const override;
+    // Runs the open action with the labelled tile `index`'s node, as a click on the tile does.
+    void pressItem(qsizetype index) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

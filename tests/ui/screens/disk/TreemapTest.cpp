@@ -19,7 +19,7 @@ QList<QAccessible::Event>& sentEvents()
     return events;
 }
 
-class TreemapAccessibleTest : public WidgetTest {
+class TreemapTest : public WidgetTest {
 protected:
     void SetUp() override
     {
@@ -41,7 +41,7 @@ protected:
 
 // A reader finds the map as a list of the tiles that show words, each named and described as it
 // reads; the tile under a point is found there, and pressing one opens what it shows.
-TEST_F(TreemapAccessibleTest, TheLabelledTilesAreItemsOfAList)
+TEST_F(TreemapTest, TheLabelledTilesAreItemsOfAList)
 {
     QList<FolderNode> opened;
     Treemap map([&](const FolderNode& shown) { opened.append(shown); });
@@ -83,7 +83,7 @@ TEST_F(TreemapAccessibleTest, TheLabelledTilesAreItemsOfAList)
 
 // Another level brings other tiles: the items follow, those left over say nothing, and a reader
 // is told to read the list again.
-TEST_F(TreemapAccessibleTest, TheItemsFollowTheLevelShown)
+TEST_F(TreemapTest, TheItemsFollowTheLevelShown)
 {
     Treemap map([](const FolderNode&) {});
     map.resize(600, 400);

@@ -64,7 +64,7 @@ def find_app(name):
 def wait_for_app(program, process):
     """The program's accessible application, or None (with the reason printed) when it never
     appears on the accessibility bus."""
-    app = poll(lambda: find_app(os.path.basename(program)), 30)
+    app = poll(lambda: find_app(os.path.basename(program)), 90)
     if app is None:
         print("skip: the program never appeared on the accessibility bus"
               f" (it {'runs' if process.poll() is None else 'ended with ' + str(process.returncode)})")

@@ -11,7 +11,6 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
-#include <QPointer>
 #include <QTest>
 
 #include <functional>

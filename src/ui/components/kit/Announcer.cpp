@@ -41,13 +41,6 @@ public:
     }
 };
 
-QAccessibleInterface* noteInterface(const QString&, QObject* object)
-{
-    if (auto* note = dynamic_cast<Note*>(object))
-        return new NoteAccessible(note);
-    return nullptr;
-}
-
 } // namespace
 
 namespace Kit {
@@ -56,17 +49,19 @@ void announce(QWidget* from, const QString& words)
 {
     if (!from || words.isEmpty() || !QAccessible::isActive())
         return;
-    static const bool installed = [] {
-        QAccessible::installFactory(noteInterface);
-        return true;
-    }();
-    Q_UNUSED(installed);
     QWidget* window = from->window();
     // Only the newest stays: a reader asks for the words once it hears of them.
     delete window->findChild<QWidget*>(QLatin1String(kNoteName), Qt::FindDirectChildrenOnly);
     auto* note = new Note(words, window);
     QAccessibleEvent shown(note, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
+}
+
+QAccessibleInterface* announcementInterface(QObject* object)
+{
+    if (auto* note = dynamic_cast<Note*>(object))
+        return new NoteAccessible(note);
+    return nullptr;
 }
 
 } // namespace Kit

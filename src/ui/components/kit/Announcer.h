@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QAccessibleInterface;
+class QObject;
 class QWidget;
 
 // Tells a screen reader what just happened, wherever the focus is: the end of a scan, what a clean
@@ -11,5 +13,8 @@ namespace Kit {
 
 // Speaks `words` once, on behalf of the window `from` lies in; nothing while no reader listens.
 void announce(QWidget* from, const QString& words);
+
+// What the kit's accessibility tells of `object` when it is an announcement; none otherwise.
+QAccessibleInterface* announcementInterface(QObject* object);
 
 } // namespace Kit

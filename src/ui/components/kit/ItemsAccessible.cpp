@@ -1,12 +1,12 @@
 #include "ui/components/kit/ItemsAccessible.h"
 
 #include "ui/components/kit/DrawnItems.h"
+#include "ui/components/kit/PartInterfaces.h"
 
 #include <QAccessibleWidget>
 #include <QPointer>
 #include <QWidget>
 
-#include <algorithm>
 #include <optional>
 
 namespace {
@@ -98,37 +98,16 @@ class ItemsAccessible : public QAccessibleWidget {
 public:
     explicit ItemsAccessible(QWidget* widget)
         : QAccessibleWidget(widget, QAccessible::List)
+        , items_([widget](qsizetype index) { return new ItemAccessible(widget, index); })
     {
-    }
-
-    ~ItemsAccessible() override
-    {
-        for (QAccessible::Id id : std::as_const(items_))
-            QAccessible::deleteAccessibleInterface(id);
     }
 
     int childCount() const override { return int(itemsOf(widget())->drawnItems().size()); }
-    QAccessibleInterface* child(int index) const override
-    {
-        if (index < 0 || index >= childCount())
-            return nullptr;
-        // Qt's cache owns what is registered with it; the items' interfaces go with this one.
-        while (items_.size() <= index)
-            items_.append(QAccessible::registerAccessibleInterface(new ItemAccessible(widget(), items_.size())));
-        return QAccessible::accessibleInterface(items_[index]);
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        const qsizetype shown = std::min<qsizetype>(items_.size(), childCount());
-        for (qsizetype i = 0; i < shown; ++i) {
-            if (QAccessible::accessibleInterface(items_[i]) == child)
-                return int(i);
-        }
-        return -1;
-    }
+    QAccessibleInterface* child(int index) const override { return items_.at(index, childCount()); }
+    int indexOfChild(const QAccessibleInterface* child) const override { return items_.indexOf(child, childCount()); }
 
 private:
-    mutable QList<QAccessible::Id> items_;
+    mutable PartInterfaces items_;
 };
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "ui/components/kit/KitAccessible.h"
 
+#include "ui/components/kit/Announcer.h"
 #include "ui/components/kit/DrawnItems.h"
 #include "ui/components/kit/DrawnWords.h"
 #include "ui/components/kit/FocusKeeper.h"
 #include "ui/components/kit/ItemsAccessible.h"
 #include "ui/components/kit/KitKeyboard.h"
 #include "ui/components/kit/KitRows.h"
+#include "ui/components/kit/PartInterfaces.h"
 
 #include "ui/components/CheckBox.h"
 #include "ui/components/ElidedText.h"
@@ -384,13 +386,8 @@ class SegmentedAccessible : public QAccessibleWidget {
 public:
     explicit SegmentedAccessible(Segmented* control)
         : QAccessibleWidget(control, QAccessible::PageTabList)
+        , options_([control](qsizetype index) { return new OptionAccessible(control, index); })
     {
-    }
-
-    ~SegmentedAccessible() override
-    {
-        for (QAccessible::Id id : std::as_const(options_))
-            QAccessible::deleteAccessibleInterface(id);
     }
 
     Segmented* control() const { return static_cast<Segmented*>(widget()); }
@@ -413,26 +410,14 @@ public:
     }
 
     int childCount() const override { return int(control()->options().size()); }
-    QAccessibleInterface* child(int index) const override
-    {
-        if (index < 0 || index >= childCount())
-            return nullptr;
-        // Qt's cache owns what is registered with it; the options' interfaces go with this one.
-        while (options_.size() < control()->options().size())
-            options_.append(QAccessible::registerAccessibleInterface(new OptionAccessible(control(), options_.size())));
-        return QAccessible::accessibleInterface(options_[index]);
-    }
+    QAccessibleInterface* child(int index) const override { return options_.at(index, childCount()); }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        for (int i = 0; i < childCount(); ++i) {
-            if (this->child(i) == child)
-                return i;
-        }
-        return -1;
+        return options_.indexOf(child, childCount());
     }
 
 private:
-    mutable QList<QAccessible::Id> options_;
+    mutable PartInterfaces options_;
 };
 
 // A slider that tells the words shown for its position, where the screen shows some.
@@ -478,6 +463,8 @@ QAccessibleInterface* kitInterface(const QString&, QObject* object)
         return new SliderAccessible(slider);
     if (qobject_cast<DrawnItems*>(object))
         return Kit::itemsInterface(static_cast<QWidget*>(object));
+    if (QAccessibleInterface* announcement = Kit::announcementInterface(object))
+        return announcement;
     if (isKitButton(object) || (object->isWidgetType() && Kit::isRow(static_cast<QWidget*>(object))))
         return new HolderAccessible(static_cast<QWidget*>(object));
     return nullptr;

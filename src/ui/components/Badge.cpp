@@ -48,11 +48,11 @@ void Badge::setText(const QString& text)
 {
     if (text == words_)
         return;
+    const Kit::ShownChange change(this, Kit::ShownChange::Kind::words);
     words_ = text;
     text_ = text.toUpper();
     updateGeometry();
     update();
-    Kit::announceTextChange(this);
 }
 
 void Badge::setColor(const QColor& color)

@@ -2,6 +2,7 @@
 
 #include "ui/Theme.h"
 #include "ui/components/KitText.h"
+#include "ui/components/kit/KitRows.h"
 #include "ui/components/kit/Transition.h"
 
 #include <QHBoxLayout>
@@ -70,6 +71,7 @@ BusyLabel::BusyLabel(const QString& text, QWidget* parent)
     row->addWidget(new Spinner);
     row->addWidget(text_);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    Kit::markRestingPlace(text_, Kit::RestingPlace::status);
 }
 
 void BusyLabel::setText(const QString& text)

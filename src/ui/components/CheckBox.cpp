@@ -27,17 +27,17 @@ void CheckBox::setMark(Mark mark)
 {
     if (mark == mark_)
         return;
+    const Kit::ShownChange change(this, Kit::ShownChange::Kind::mark);
     mark_ = mark;
     update();
-    Kit::announceMarkChange(this);
 }
 
 void CheckBox::setTickable(bool tickable)
 {
     if (tickable == tickable_)
         return;
+    const Kit::ShownChange change(this, Kit::ShownChange::Kind::reach);
     tickable_ = tickable;
-    Kit::announceReachChange(this);
 }
 
 void CheckBox::paintEvent(QPaintEvent*)

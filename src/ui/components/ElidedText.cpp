@@ -23,10 +23,10 @@ void ElidedText::setText(const QString& text)
 {
     if (text == text_)
         return;
+    const Kit::ShownChange change(this, Kit::ShownChange::Kind::words);
     text_ = text;
     updateGeometry();
     update();
-    Kit::announceTextChange(this);
 }
 
 void ElidedText::setColor(const QColor& color)

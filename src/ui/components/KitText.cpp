@@ -24,11 +24,11 @@ void KitText::setText(const QString& text)
 {
     if (text == text_)
         return;
+    const Kit::ShownChange change(this, Kit::ShownChange::Kind::words);
     text_ = text;
     forgetMeasures();
     updateGeometry();
     update();
-    Kit::announceTextChange(this);
 }
 
 void KitText::setColor(const QColor& color)

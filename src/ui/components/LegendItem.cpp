@@ -30,10 +30,10 @@ void LegendItem::setValue(const QString& value)
 {
     if (value == value_)
         return;
+    const Kit::ShownChange change(this, Kit::ShownChange::Kind::words);
     value_ = value;
     updateGeometry();
     update();
-    Kit::announceTextChange(this);
 }
 
 QSize LegendItem::sizeHint() const

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -39,22 +40,22 @@ NavRow::NavRow(const QString& icon, const QColor& color, const QString& title, c
 
 void NavRow::setSubtitle(const QString& subtitle)
 {
-    const bool changed = subtitle != subtitle_;
+    std::optional<Kit::ShownChange> change;
+    if (subtitle != subtitle_)
+        change.emplace(this, Kit::ShownChange::Kind::words);
     subtitle_ = subtitle;
     updateGeometry();
     update();
-    if (changed)
-        Kit::announceTextChange(this);
 }
 
 void NavRow::setValue(const QString& value)
 {
-    const bool changed = value != value_;
+    std::optional<Kit::ShownChange> change;
+    if (value != value_)
+        change.emplace(this, Kit::ShownChange::Kind::words);
     value_ = value;
     updateGeometry();
     update();
-    if (changed)
-        Kit::announceTextChange(this);
 }
 
 qreal NavRow::fixedWidth() const

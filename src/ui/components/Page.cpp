@@ -2,8 +2,9 @@
 
 #include "ui/Theme.h"
 #include "ui/components/IconTile.h"
-#include "ui/components/kit/KitLayout.h"
 #include "ui/components/KitText.h"
+#include "ui/components/kit/KitLayout.h"
+#include "ui/components/kit/KitRows.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -22,6 +23,7 @@ PageHeader::PageHeader(const QString& icon, const QString& title, const QString&
     , subtitle_(new KitText(subtitle, Font::system(13), Theme::textSecondary))
 {
     title_->setWrapping();
+    Kit::markRestingPlace(title_, Kit::RestingPlace::title);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);

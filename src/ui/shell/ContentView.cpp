@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "ui/Theme.h"
+#include "ui/components/kit/FocusKeeper.h"
 #include "ui/screens/ScreenFactory.h"
 #include "ui/shell/TopBar.h"
 #include "ui/shell/WindowChrome.h"
@@ -43,6 +44,13 @@ void ContentView::followTab()
     old->hide();
     old->deleteLater();
     screen_->show();
+}
+
+bool ContentView::focusNextPrevChild(bool next)
+{
+    // A control switched off while it holds the focus (a scan button while its scan runs) would
+    // pass it to the window's own buttons, where the next key closes the window.
+    return Kit::keepFocusOfSwitchedOff(this) || QWidget::focusNextPrevChild(next);
 }
 
 void ContentView::paintEvent(QPaintEvent*)

@@ -6,6 +6,8 @@
 #include "ui/components/KitText.h"
 #include "ui/components/Rule.h"
 #include "ui/components/SymbolView.h"
+#include "ui/components/kit/Announcer.h"
+#include "ui/components/kit/KitRows.h"
 #include "ui/shell/BarIconButton.h"
 #include "ui/shell/Logo.h"
 #include "ui/shell/TabButton.h"
@@ -54,6 +56,9 @@ TopBar::TopBar(AppState& state, QWidget* parent)
 {
     setFixedHeight(barHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The tabs, Log and Settings choose the screen shown: a reader hears them as page tabs.
+    Kit::markPageTabList(this);
+    setAccessibleName(QStringLiteral("Screens"));
 
     // Plain widgets stand for the gaps (not layout spacers), so the row's spacing applies
     // around them as it does around every other item.
@@ -68,6 +73,7 @@ TopBar::TopBar(AppState& state, QWidget* parent)
             row->addWidget(new GroupDivider);
         for (AppTab tab : groups[g]) {
             tabs_.append(new TabButton(state_, tab));
+            entries_.append({tabs_.last(), tab});
             row->addWidget(tabs_.last());
         }
     }
@@ -90,11 +96,37 @@ TopBar::TopBar(AppState& state, QWidget* parent)
     cleanedWord_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     row->addWidget(cleanedWord_);
 
-    row->addWidget(new BarIconButton(state_, AppTab::log));
-    row->addWidget(new BarIconButton(state_, AppTab::settings));
+    for (AppTab tab : {AppTab::log, AppTab::settings}) {
+        auto* button = new BarIconButton(state_, tab);
+        entries_.append({button, tab});
+        row->addWidget(button);
+    }
+    for (const auto& [button, tab] : std::as_const(entries_))
+        Kit::markPageTab(button);
 
+    followScreen();
     refreshCleanedTotal();
-    connect(&state_, &AppState::changed, this, &TopBar::refreshCleanedTotal);
+    connect(&state_, &AppState::changed, this, [this] {
+        followScreen();
+        refreshCleanedTotal();
+    });
+}
+
+void TopBar::followScreen()
+{
+    QAbstractButton* selected = nullptr;
+    for (const auto& [button, tab] : std::as_const(entries_)) {
+        const bool on = TabButton::isOn(tab, state_.tab());
+        Kit::setPageTabSelected(button, on);
+        if (on)
+            selected = button;
+    }
+    if (selected == selected_)
+        return;
+    // Orca 43 says a page tab's name as the focus reaches it, but not that Enter selected it.
+    if (selected_ && selected)
+        Kit::announceSelection(selected);
+    selected_ = selected;
 }
 
 bool TopBar::showsCleanedTotal() const

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "models/AppTab.h"
+
 #include <QWidget>
 
+#include <utility>
+
 class AppState;
+class QAbstractButton;
 class QHBoxLayout;
 class KitText;
 class Rule;
@@ -28,6 +33,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Marks the entry of the screen shown as the selected page tab, and says so when another is.
+    void followScreen();
     void refreshCleanedTotal();
     void fitCleanedTotal();
     // The least width of the row without the cleaned total.
@@ -36,6 +43,9 @@ private:
     AppState& state_;
     QHBoxLayout* row_;
     QList<TabButton*> tabs_;
+    // Every entry that chooses a screen, the tabs then Log and Settings, with the screen it shows.
+    QList<std::pair<QAbstractButton*, AppTab>> entries_;
+    QAbstractButton* selected_ = nullptr;
     QWidget* cleanedGroup_;
     QWidget* cleanedWord_;
     KitText* cleanedBytes_;

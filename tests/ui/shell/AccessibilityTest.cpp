@@ -1,5 +1,6 @@
 #include "ui/shell/AccessibilityTest.h"
 
+#include "ui/Symbols.h"
 #include "ui/components/CheckBox.h"
 #include "ui/screens/clean/TaskRow.h"
 #include "ui/shell/ContentView.h"
@@ -155,6 +156,44 @@ TEST_F(AccessibilityTest, EveryScreenNamesItsTextsAndControls)
     }
 }
 
+// What a reader passes over without a word when it enters it on the way to a control: plain
+// containers. Anything else it names as it goes in ("layered pane", "list"), so it must have words.
+bool passedOver(QAccessible::Role role)
+{
+    return role == QAccessible::Client || role == QAccessible::Grouping || role == QAccessible::Pane;
+}
+
+// On every screen after a scan, every object between the window and a control the keyboard reaches
+// is either a plain container or named; and no control is named by its icon's name.
+TEST_F(AccessibilityTest, NothingNamelessStandsOnTheWayToAControl)
+{
+    AppState state;
+    ContentView view(state);
+    view.resize(1180, 780);
+    view.show();
+    scanAll(state);
+
+    for (AppTab tab : AppTabs::allCases) {
+        const std::string screen = toRaw(tab).toStdString();
+        state.setTab(tab);
+        ScreenProbe::settle();
+        for (QWidget* widget : view.findChildren<QWidget*>()) {
+            if (!shownWithin(widget, view) || !widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus))
+                continue;
+            QAccessibleInterface* control = QAccessible::queryAccessibleInterface(widget);
+            const QString name = control->text(QAccessible::Name);
+            EXPECT_FALSE(Symbols::glyph(name).has_value()) << screen << ": a control is named \"" << name.toStdString() << "\"";
+            for (QAccessibleInterface* above = control->parent(); above && above->object() != &view;
+                 above = above->parent()) {
+                EXPECT_TRUE(passedOver(above->role()) || !above->text(QAccessible::Name).isEmpty())
+                    << screen << ": a nameless " << int(above->role()) << " ("
+                    << (above->object() ? above->object()->metaObject()->className() : "part") << ") stands before \""
+                    << name.toStdString() << "\"";
+            }
+        }
+    }
+}
+
 namespace {
 
 // The events a screen reader would have been sent, as (kind, object).
@@ -226,7 +265,7 @@ TEST_F(AccessibilityTest, IconOnlyButtonsAreNamed)
     view.show();
     QStringList names;
     for (const Node& node : treeOf(view)) {
-        if (node.role == QAccessible::Button)
+        if (node.role == QAccessible::Button || node.role == QAccessible::PageTab)
             names.append(node.name);
     }
     for (const char* name : {"Close", "Minimise", "Zoom", "Log", "Settings"})

@@ -13,6 +13,8 @@
 #include "support/EventLoop.h"
 #include "support/OllamaFiles.h"
 #include "ui/components/ScanFinished.h"
+#include "ui/components/kit/Announcer.h"
+#include "ui/components/kit/ChangeNotices.h"
 #include "ui/screens/ai/AIDisplay.h"
 #include "ui/screens/apps/AppsDisplay.h"
 #include "ui/screens/clean/CleanDisplay.h"
@@ -24,6 +26,7 @@
 #include "ui/screens/overview/OverviewDisplay.h"
 #include "ui/screens/projects/ProjectsDisplay.h"
 #include "ui/shell/ContentView.h"
+#include "ui/shell/TabButton.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -124,19 +127,33 @@ protected:
                 && state->projectCleaning().isEmpty();
         }));
         ScreenProbe::settle();
+        waitUntilTold();
     }
 
-    // Nothing more is told when the screen is made again, nor when the window is shown again.
+    // Until what has been gathered for the reader has been told.
+    static void waitUntilTold()
+    {
+        ASSERT_TRUE(runEventsUntil([] { return !Kit::changesPending(); }));
+    }
+
+    // Nothing more is told when the screen is made again, nor when the window is shown again,
+    // but that the entries of the screens left and returned to are selected.
     void expectNothingMoreOnReturnTo(AppTab tab)
     {
         const QStringList before = told();
         state->setTab(AppTab::log);
+        waitUntilTold();
         state->setTab(tab);
-        ScreenProbe::settle();
+        waitUntilTold();
         window->hide();
         window->show();
         ScreenProbe::settle();
-        EXPECT_EQ(told(), before);
+        waitUntilTold();
+        // The Duplicates screen is reached from Clean, whose entry stays selected.
+        const AppTab entry = TabButton::isOn(AppTab::clean, tab) ? AppTab::clean : tab;
+        const QStringList selected {Kit::selectionWords(AppTabs::title(AppTab::log)),
+                                    Kit::selectionWords(AppTabs::title(entry))};
+        EXPECT_EQ(told(), before + selected);
     }
 
     std::unique_ptr<AppState> state;
@@ -219,8 +236,9 @@ TEST_F(Announcements, TheScreenShownWhenTheScanEndsTellsIt)
     waitUntilIdle();
 
     EXPECT_EQ(told(),
-              QStringList {CleanDisplay::scanFinished(state->totalJunk(),
-                                                      CleanDisplay::found(state->tasks(), state->sizes()).size())});
+              (QStringList {Kit::selectionWords(AppTabs::title(AppTab::clean)),
+                            CleanDisplay::scanFinished(state->totalJunk(),
+                                                       CleanDisplay::found(state->tasks(), state->sizes()).size())}));
 }
 
 // A clean tells the done banner's freed total once it ends, and with it each task whose clean

@@ -1,5 +1,7 @@
 #include "ui/components/kit/Announcer.h"
 
+#include "ui/components/kit/ChangeNotices.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QWidget>
@@ -50,11 +52,28 @@ void announce(QWidget* from, const QString& words)
     if (!from || words.isEmpty() || !QAccessible::isActive())
         return;
     QWidget* window = from->window();
-    // Only the newest stays: a reader asks for the words once it hears of them.
-    delete window->findChild<QWidget*>(QLatin1String(kNoteName), Qt::FindDirectChildrenOnly);
-    auto* note = new Note(words, window);
-    QAccessibleEvent shown(note, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
+    // The changes that led to the result are told first: a reader that meets the result behind a
+    // long queue of them may drop it.
+    afterChangesTold(window, [window, words] {
+        // Only the newest stays: a reader asks for the words once it hears of them.
+        delete window->findChild<QWidget*>(QLatin1String(kNoteName), Qt::FindDirectChildrenOnly);
+        auto* note = new Note(words, window);
+        QAccessibleEvent shown(note, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    });
+}
+
+void announceSelection(QWidget* tab)
+{
+    if (!QAccessible::isActive())
+        return;
+    if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(tab))
+        announce(tab, selectionWords(iface->text(QAccessible::Name)));
+}
+
+QString selectionWords(const QString& tabName)
+{
+    return tabName + QStringLiteral(", selected");
 }
 
 QAccessibleInterface* announcementInterface(QObject* object)

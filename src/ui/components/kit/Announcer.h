@@ -14,6 +14,11 @@ namespace Kit {
 // Speaks `words` once, on behalf of the window `from` lies in; nothing while no reader listens.
 void announce(QWidget* from, const QString& words);
 
+// Speaks that the page tab `tab` is now the one selected: its name and its state.
+void announceSelection(QWidget* tab);
+// The words for it.
+QString selectionWords(const QString& tabName);
+
 // What the kit's accessibility tells of `object` when it is an announcement; none otherwise.
 QAccessibleInterface* announcementInterface(QObject* object);
 

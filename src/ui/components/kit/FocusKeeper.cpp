@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -25,6 +26,12 @@ QString nameOf(QWidget* widget)
 bool takesFocus(const QWidget* widget)
 {
     return widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
+}
+
+// A control the focus may be given on the user's behalf: one a reader can name.
+bool reachable(QWidget* widget)
+{
+    return takesFocus(widget) && !nameOf(widget).isEmpty();
 }
 
 // A widget laid out in a shown widget and not hidden on purpose: the layout shows it shortly.
@@ -46,29 +53,64 @@ QList<QWidget*> rowsOf(QWidget* list)
     return rows;
 }
 
-// The first control of the screen shown in `window`, the screen `preferred` when it is still shown.
-QWidget* screenStart(QWidget* preferred, QWidget* window)
+// The screen shown in `window`: `preferred` while it is still shown.
+QWidget* shownScreen(QWidget* preferred, QWidget* window)
 {
-    QWidget* screen = preferred && preferred->isVisible() ? preferred : nullptr;
-    if (!screen && window) {
-        bool marked = false;
-        for (QWidget* candidate : window->findChildren<QWidget*>()) {
-            if (!Kit::isScreen(candidate))
-                continue;
-            marked = true;
-            if (candidate->isVisible()) {
-                screen = candidate;
-                break;
-            }
-        }
-        // A window that is one screen alone, as a screen shown on its own, has none marked in it.
-        if (!marked)
-            screen = window;
+    if (preferred && preferred->isVisible())
+        return preferred;
+    if (!window)
+        return nullptr;
+    bool marked = false;
+    for (QWidget* candidate : window->findChildren<QWidget*>()) {
+        if (!Kit::isScreen(candidate))
+            continue;
+        marked = true;
+        if (candidate->isVisible())
+            return candidate;
     }
+    // A window that is one screen alone, as a screen shown on its own, has none marked in it.
+    return marked ? nullptr : window;
+}
+
+// The first control of `screen`.
+QWidget* screenStart(QWidget* screen)
+{
     if (!screen)
         return nullptr;
     for (QWidget* control : Kit::tabOrder(screen)) {
-        if (takesFocus(control))
+        if (reachable(control))
+            return control;
+    }
+    return nullptr;
+}
+
+// Where the focus rests in `screen` while it has no control: its status line while work runs,
+// else its title.
+QWidget* restingPlace(QWidget* screen)
+{
+    if (!screen)
+        return nullptr;
+    QWidget* title = nullptr;
+    for (QWidget* place : Kit::readingOrder(screen)) {
+        const std::optional<Kit::RestingPlace> kind = Kit::restingPlaceKind(place);
+        if (!kind || !place->isVisible() || nameOf(place).isEmpty())
+            continue;
+        if (*kind == Kit::RestingPlace::status)
+            return place;
+        if (!title)
+            title = place;
+    }
+    return title;
+}
+
+// The first control after `list` in the reading order of `screen`, where a list emptied by a move
+// stood: what was read next is what comes next.
+QWidget* controlAfter(QWidget* list, QWidget* screen)
+{
+    const QList<QWidget*> order = Kit::readingOrder(screen);
+    for (qsizetype at = order.indexOf(list) + 1; at > 0 && at < order.size(); ++at) {
+        QWidget* control = order.at(at);
+        if (!list->isAncestorOf(control) && reachable(control))
             return control;
     }
     return nullptr;
@@ -112,13 +154,28 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // Every event of the program passes here: only a widget hidden with the focus inside is
-        // looked at, before Qt passes the focus along the chain.
+        // looked at, before Qt passes the focus along the chain, and a control coming back while
+        // the focus rests on a title.
+        if ((event->type() == QEvent::Show || event->type() == QEvent::EnabledChange) && !wakePending_
+            && QApplication::focusWidget()
+            && Kit::restingPlaceKind(QApplication::focusWidget()) == Kit::RestingPlace::title) {
+            wakePending_ = true;
+            QMetaObject::invokeMethod(this, &FocusKeeper::wake, Qt::QueuedConnection);
+        }
         if (event->type() != QEvent::Hide || !watched->isWidgetType())
             return false;
         auto* hidden = static_cast<QWidget*>(watched);
         QWidget* focus = QApplication::focusWidget();
-        if (!focus || hidden->isWindow() || (hidden != focus && !hidden->isAncestorOf(focus)))
-            return false;
+        if (focus && !hidden->isWindow() && (hidden == focus || hidden->isAncestorOf(focus)))
+            letGo(focus);
+        return false;
+    }
+
+public:
+    // Takes the focus from `focus`, which is going out of reach, and gives it its place once the
+    // event loop has turned.
+    void letGo(QWidget* focus)
+    {
         // Rows going with it may be hidden already: its place in the list is the one it had when
         // the focus came to it.
         const qsizetype index = place_.rowIndex;
@@ -130,7 +187,6 @@ protected:
         focus->clearFocus();
         clearing_ = false;
         schedule(nullptr);
-        return false;
     }
 
 private:
@@ -183,10 +239,27 @@ private:
             }
             target = nullptr;
         }
+        QWidget* screen = shownScreen(place_.screen, window);
+        if (!target && place_.list && screen == place_.screen)
+            target = controlAfter(place_.list, screen);
         if (!target)
-            target = screenStart(place_.screen, window);
+            target = screenStart(screen);
+        if (!target)
+            target = restingPlace(screen);
         if (target)
             target->setFocus(Qt::OtherFocusReason);
+    }
+
+    // The focus rests on a screen's title while its work runs: once a control of the screen can
+    // take it again, it goes there.
+    void wake()
+    {
+        wakePending_ = false;
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || Kit::restingPlaceKind(focus) != Kit::RestingPlace::title || !focus->window()->isActiveWindow())
+            return;
+        if (QWidget* start = screenStart(Kit::screenOf(focus)))
+            start->setFocus(Qt::OtherFocusReason);
     }
 
     // The same row made again, else the row now nearest its place; within it the same control.
@@ -220,8 +293,11 @@ private:
     QPointer<QWidget> expected_;
     bool clearing_ = false;
     bool scheduled_ = false;
+    bool wakePending_ = false;
     int turns_ = 0;
 };
+
+QPointer<FocusKeeper> keeper;
 
 } // namespace
 
@@ -229,15 +305,17 @@ namespace Kit {
 
 void installFocusKeeper()
 {
-    qApp->installEventFilter(new FocusKeeper(qApp));
+    keeper = new FocusKeeper(qApp);
+    qApp->installEventFilter(keeper);
 }
 
-bool focusScreenStart(QWidget* widget)
+bool keepFocusOfSwitchedOff(QWidget* window)
 {
-    QWidget* start = screenStart(Kit::screenOf(widget), widget->window());
-    if (start)
-        start->setFocus(Qt::OtherFocusReason);
-    return start != nullptr;
+    QWidget* focus = window->focusWidget();
+    if (!keeper || !focus || focus->isEnabled() || focus == window)
+        return false;
+    keeper->letGo(focus);
+    return true;
 }
 
 } // namespace Kit

@@ -5,15 +5,18 @@ class QWidget;
 // Where the keyboard's focus goes when the control holding it goes: a row ticked and made again,
 // files moved away, a screen left by a link inside it. Qt would pass it along the focus chain,
 // which ends at the window's own buttons, where the next Space closes the window. Instead it goes
-// to the same row made again, else the nearest row left in that list, else the first control of
-// the screen shown.
+// to the same row made again, else the nearest row left in that list, else (a list emptied) the
+// control read after that list, else the first control of the screen shown; while the screen's
+// work leaves it no control, to its status line or title, and from there to its first control once
+// it has one again. Only a control a reader can name is chosen.
 namespace Kit {
 
 // Once, after the application object.
 void installFocusKeeper();
 
-// Gives the focus to the first control of the screen `widget` lies in, or of the screen the
-// window shows now when that one has gone; false when there is none.
-bool focusScreenStart(QWidget* widget);
+// For a window's focusNextPrevChild: Qt passes the focus along the chain as soon as the control
+// holding it is switched off, before anything could put it in its place; this puts it in its
+// place instead, and says whether it did.
+bool keepFocusOfSwitchedOff(QWidget* window);
 
 } // namespace Kit

@@ -1,6 +1,7 @@
 #include "ui/components/kit/KitAccessible.h"
 
 #include "ui/components/kit/Announcer.h"
+#include "ui/components/kit/ChangeNotices.h"
 #include "ui/components/kit/DrawnItems.h"
 #include "ui/components/kit/DrawnWords.h"
 #include "ui/components/kit/FocusKeeper.h"
@@ -22,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QToolButton>
 
 namespace {
@@ -180,6 +182,8 @@ public:
 
     QAccessible::Role role() const override
     {
+        if (Kit::isPageTab(widget()))
+            return QAccessible::PageTab;
         if (checks())
             return QAccessible::CheckBox;
         return Kit::isRow(widget()) ? QAccessible::ListItem : QAccessible::Button;
@@ -210,6 +214,10 @@ public:
         } else if (button() && button()->isCheckable()) {
             state.checkable = true;
             state.checked = button()->isChecked();
+        }
+        if (Kit::isPageTab(widget())) {
+            state.selectable = true;
+            state.selected = Kit::isPageTabSelected(widget());
         }
         if (button())
             state.pressed = button()->isDown();
@@ -467,19 +475,25 @@ QAccessibleInterface* kitInterface(const QString&, QObject* object)
         return announcement;
     if (isKitButton(object) || (object->isWidgetType() && Kit::isRow(static_cast<QWidget*>(object))))
         return new HolderAccessible(static_cast<QWidget*>(object));
+    if (object->isWidgetType() && Kit::isPageTabList(static_cast<QWidget*>(object)))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::PageTabList);
+    // The forms of a screen's body (an empty state, a list) are laid out in a stack, which is no
+    // object of its own to a reader: Qt's "layered pane" would be read before every row.
+    if (auto* stack = qobject_cast<QStackedWidget*>(object))
+        return new QAccessibleWidget(stack, QAccessible::Client);
     return nullptr;
 }
 
-// The row or button `box` is drawn on now tells other `states`.
-void announceStateChange(QWidget* box, QAccessible::State states)
+// What tells a change of `part` of this `kind`: for words, the button or row they are drawn on,
+// or the text itself on none; for a tick box's mark or reach, the row it ticks.
+QWidget* tellerOf(QWidget* part, Kit::ShownChange::Kind kind)
 {
-    if (!QAccessible::isActive())
-        return;
-    QWidget* holder = holderOf(box);
-    if (!holder)
-        return;
-    QAccessibleStateChangeEvent event(holder, states);
-    QAccessible::updateAccessibility(&event);
+    if (kind != Kit::ShownChange::Kind::words)
+        return holderOf(part);
+    if (isHolder(part))
+        return part;
+    QWidget* holder = holderOf(part);
+    return holder ? holder : part;
 }
 
 } // namespace
@@ -489,58 +503,46 @@ namespace Kit {
 void installAccessibility()
 {
     QAccessible::installFactory(kitInterface);
+    gatherWidgetChanges();
     installKeyboard();
     installFocusKeeper();
 }
 
-void announceTextChange(QWidget* text)
-{
+ShownChange::ShownChange(QWidget* part, Kind kind)
+    : part_(part)
+    , kind_(kind)
     // Texts change with every sample of a live screen; finding whose words they are is only
     // worth it while something listens.
-    if (!QAccessible::isActive())
+    , listening_(QAccessible::isActive())
+{
+    // What it shows now is what a reader has been told: the change is measured against that.
+    if (listening_) {
+        if (QWidget* teller = tellerOf(part_, kind_))
+            rememberTold(teller);
+    }
+}
+
+ShownChange::~ShownChange()
+{
+    QWidget* teller = listening_ ? tellerOf(part_, kind_) : nullptr;
+    if (!teller)
         return;
-    // A button or row that paints its own words: they describe it, past the name.
-    if (isHolder(text)) {
-        QAccessibleEvent described(text, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&described);
+    if (kind_ != Kind::words) {
+        noteChange(teller, kind_ == Kind::mark ? Told::checked : Told::reach);
         return;
     }
-    QWidget* holder = holderOf(text);
-    if (!holder) {
-        QAccessibleEvent named(text, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&named);
-        return;
-    }
-    // The words are the holder's: its name when they come first on it, else its description.
-    const auto* button = qobject_cast<const QAbstractButton*>(holder);
-    const bool named = !button || button->text().isEmpty();
-    const QStringList words = shownWords(holder);
-    const bool naming = named && !words.isEmpty() && words.front() == wordsOf(text);
-    QAccessibleEvent changed(holder, naming ? QAccessible::NameChanged : QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&changed);
+    // Words on a button or row name it when they come first on it (and it has no title of its
+    // own), else they describe it; a text on no holder is named by its words.
+    const auto* button = qobject_cast<const QAbstractButton*>(teller);
+    const bool named = teller == part_ ? !isHolder(part_)
+                                       : (!button || button->text().isEmpty())
+            && shownWords(teller).value(0) == wordsOf(part_) && !wordsOf(part_).isEmpty();
+    noteChange(teller, named ? Told::name : Told::description);
 }
 
 void announceItemsChange(QWidget* widget)
 {
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleEvent reordered(widget, QAccessible::ObjectReorder);
-    QAccessible::updateAccessibility(&reordered);
-}
-
-void announceMarkChange(QWidget* box)
-{
-    QAccessible::State changed;
-    changed.checked = true;
-    changed.checkStateMixed = true;
-    announceStateChange(box, changed);
-}
-
-void announceReachChange(QWidget* box)
-{
-    QAccessible::State changed;
-    changed.disabled = true;
-    announceStateChange(box, changed);
+    noteChange(widget, Told::items);
 }
 
 } // namespace Kit

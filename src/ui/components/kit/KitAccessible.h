@@ -10,13 +10,25 @@ namespace Kit {
 // keep its place; once, after the application object.
 void installAccessibility();
 
-// `text` now shows other words: it, or the row they belong to, says so.
-void announceTextChange(QWidget* text);
+// Made just before a kit part shows other words, another mark or another reach, and gone once it
+// does: the row or button the part is drawn on (or the part itself) then tells a listening reader
+// what it shows differently, if anything, with the changes gathered around it.
+class ShownChange {
+public:
+    enum class Kind { words, mark, reach };
+
+    ShownChange(QWidget* part, Kind kind);
+    ~ShownChange();
+    ShownChange(const ShownChange&) = delete;
+    ShownChange& operator=(const ShownChange&) = delete;
+
+private:
+    QWidget* part_;
+    Kind kind_;
+    bool listening_;
+};
+
 // `widget` paints other items (see DrawnItems): a reader reads its list again.
 void announceItemsChange(QWidget* widget);
-// The tick box `box` shows another mark: the row it ticks says so.
-void announceMarkChange(QWidget* box);
-// The tick box `box` can now be ticked, or no longer: the row it ticks says so.
-void announceReachChange(QWidget* box);
 
 } // namespace Kit

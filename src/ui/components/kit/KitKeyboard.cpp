@@ -45,19 +45,23 @@ bool showsRing(Qt::FocusReason reason)
         && reason != Qt::PopupFocusReason;
 }
 
-// The widgets under `widget` that take Tab, in the order they are laid out: each layout's items
-// in turn, nested layouts and widgets in place, then whatever sits outside a layout.
-void collectInLayoutOrder(QWidget* widget, QList<QWidget*>& order)
+// The widgets under `widget` in the order they are laid out (those that take Tab, or all of
+// them): each layout's items in turn, nested layouts and widgets in place, then whatever sits
+// outside a layout.
+void collectInLayoutOrder(QWidget* widget, QList<QWidget*>& order, bool everyWidget = false)
 {
     QList<QWidget*> visited;
+    auto take = [&](QWidget* part) {
+        if (everyWidget || (part->focusPolicy() & Qt::TabFocus))
+            order.append(part);
+        collectInLayoutOrder(part, order, everyWidget);
+    };
     std::function<void(QLayout*)> walkLayout = [&](QLayout* layout) {
         for (int i = 0; i < layout->count(); ++i) {
             QLayoutItem* item = layout->itemAt(i);
             if (QWidget* part = item->widget(); part && part->parentWidget() == widget && !part->isWindow()) {
                 visited.append(part);
-                if (part->focusPolicy() & Qt::TabFocus)
-                    order.append(part);
-                collectInLayoutOrder(part, order);
+                take(part);
             } else if (QLayout* inner = item->layout()) {
                 walkLayout(inner);
             }
@@ -67,11 +71,8 @@ void collectInLayoutOrder(QWidget* widget, QList<QWidget*>& order)
         walkLayout(widget->layout());
     for (QObject* child : widget->children()) {
         auto* part = qobject_cast<QWidget*>(child);
-        if (!part || part->isWindow() || visited.contains(part))
-            continue;
-        if (part->focusPolicy() & Qt::TabFocus)
-            order.append(part);
-        collectInLayoutOrder(part, order);
+        if (part && !part->isWindow() && !visited.contains(part))
+            take(part);
     }
 }
 
@@ -208,6 +209,13 @@ QList<QWidget*> tabOrder(QWidget* widget)
 {
     QList<QWidget*> order;
     collectInLayoutOrder(widget, order);
+    return order;
+}
+
+QList<QWidget*> readingOrder(QWidget* widget)
+{
+    QList<QWidget*> order;
+    collectInLayoutOrder(widget, order, true);
     return order;
 }
 

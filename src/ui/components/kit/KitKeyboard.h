@@ -15,5 +15,7 @@ void installKeyboard();
 // The widgets under `widget` that take Tab, in the order Tab visits them: the order they are laid
 // out in, which is the order they are read in.
 QList<QWidget*> tabOrder(QWidget* widget);
+// Every widget under `widget`, in that same order.
+QList<QWidget*> readingOrder(QWidget* widget);
 
 } // namespace Kit

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 // What the kit knows of a screen's structure beyond the widgets themselves: which widgets are the
@@ -18,6 +20,24 @@ bool isRow(const QWidget* widget);
 QWidget* rowOf(const QWidget* widget);
 // What identifies `row` across rebuilds: its key, else its name as a screen reader hears it.
 QString rowKey(const QWidget* row);
+
+// `list` holds the entries that choose the screen shown, each marked as a page tab: a reader
+// hears an entry as a tab, and whether it is the one selected.
+void markPageTabList(QWidget* list);
+bool isPageTabList(const QWidget* widget);
+void markPageTab(QWidget* tab);
+bool isPageTab(const QWidget* widget);
+// `tab` is now the entry of the screen shown, or no longer: a listening reader is told.
+void setPageTabSelected(QWidget* tab, bool selected);
+bool isPageTabSelected(const QWidget* tab);
+
+// Where a screen says in its own words where it stands: its status line while work runs, or its
+// title. The focus rests there while the screen's work leaves it no control to hold the focus, so
+// that a reader names the screen rather than the window's own buttons.
+enum class RestingPlace { status, title };
+void markRestingPlace(QWidget* place, RestingPlace kind);
+// The place `widget` is, if it is one.
+std::optional<RestingPlace> restingPlaceKind(const QWidget* widget);
 
 // `screen` is a whole screen of the window, where the focus goes when nothing of a list survives.
 void markScreen(QWidget* screen);

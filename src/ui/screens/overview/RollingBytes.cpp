@@ -27,13 +27,13 @@ void RollingBytes::setText(const QString& text)
 {
     if (text == text_)
         return;
+    const Kit::ShownChange change(this, Kit::ShownChange::Kind::words);
     previous_ = text_;
     text_ = text;
     transition_->start();
     if (transition_->progress() >= 1.0)
         previous_.clear();
     updateGeometry();
-    Kit::announceTextChange(this);
 }
 
 QSize RollingBytes::sizeHint() const

@@ -23,6 +23,7 @@
 namespace {
 
 constexpr int kStepSide = 26;
+const QString kLargeFileSize = QStringLiteral("Large file size");
 const QString kFullDiskAccessPane
     = QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles");
 
@@ -74,9 +75,10 @@ ScanningPanel::ScanningPanel(DiskStore& disk, QWidget* parent)
     access_ = new SettingRow(QStringLiteral("lock.shield"), Theme::green, Platform::PlatformTerms::fullDiskAccess(), {},
                              accessControl);
 
-    // The steppers are told by the signs they draw.
-    minus_->setAccessibleName(QStringLiteral("minus"));
-    plus_->setAccessibleName(QStringLiteral("plus"));
+    // The steppers are told by what they do, not by the signs they draw; the setting they step
+    // and its size describe them.
+    minus_->setAccessibleName(QStringLiteral("Smaller"));
+    plus_->setAccessibleName(QStringLiteral("Larger"));
     threshold_->setCentered(true);
     threshold_->setMinimumWidth(64);
     connect(minus_, &StepButton::clicked, this, [this] {
@@ -97,7 +99,7 @@ ScanningPanel::ScanningPanel(DiskStore& disk, QWidget* parent)
 
     QWidget* rows = SettingsRows::column(
         {access_,
-         new SettingRow(QStringLiteral("doc.text"), Theme::amber, QStringLiteral("Large file size"),
+         new SettingRow(QStringLiteral("doc.text"), Theme::amber, kLargeFileSize,
                         QStringLiteral("Files of at least this size appear in Large Files."), stepper)});
     SettingsRows::fill(this,
                        new LabeledPanel(QStringLiteral("Scanning"), QStringLiteral("magnifyingglass"), false, rows));
@@ -137,6 +139,8 @@ void ScanningPanel::refresh()
 
     const qint64 threshold = disk_.largeThreshold();
     threshold_->setText(Format::bytes(threshold));
+    for (StepButton* step : {minus_, plus_})
+        step->setAccessibleDescription(kLargeFileSize + QStringLiteral(", ") + threshold_->text());
     minus_->setEnabled(SettingsDisplay::stepDown(threshold).has_value());
     plus_->setEnabled(SettingsDisplay::stepUp(threshold).has_value());
 }

@@ -1,5 +1,8 @@
 #include "ui/components/kit/Announcer.h"
 
+#include "support/EventLoop.h"
+#include "ui/components/kit/ChangeNotices.h"
+
 #include "ui/shell/AccessibilityTest.h"
 
 #include <QAccessible>
@@ -46,6 +49,7 @@ TEST(Announcer, EachAnnouncementIsOneNotificationShown)
     Kit::announce(inner, QStringLiteral("Scan finished: 100.7 MB could be cleared"));
     Kit::announce(inner, QStringLiteral("Freed 8 MB"));
     Kit::announce(inner, QString());
+    ASSERT_TRUE(runEventsUntil([] { return !Kit::changesPending(); }));
 
     QAccessible::installUpdateHandler(nullptr);
     QAccessible::setActive(false);

@@ -31,10 +31,20 @@ struct Told {
 
 void filter(QAccessibleEvent* event);
 
+std::function<void(QAccessibleEvent*)>& readerForTesting()
+{
+    static std::function<void(QAccessibleEvent*)> reader;
+    return reader;
+}
+
 // Sends `event` to the reader past the filter below. Where something else listens in its place
 // (a test), that listener hears it.
 void pass(QAccessibleEvent* event)
 {
+    if (readerForTesting()) {
+        readerForTesting()(event);
+        return;
+    }
     const QAccessible::UpdateHandler listener = QAccessible::installUpdateHandler(nullptr);
     if (listener != filter)
         QAccessible::installUpdateHandler(listener);
@@ -56,13 +66,20 @@ public:
             connect(timer, &QTimer::timeout, this, [this] { tell(); });
     }
 
-    void remember(QWidget* object)
+    // Keeps what `object` shows now as what the reader has: unless a change waits to be told,
+    // which was measured against what was told before it. With `justSwitched` it was switched on
+    // or off a moment ago, so the reader has it the other way.
+    void remember(QWidget* object, bool justSwitched = false)
     {
         if (pending_.contains(object) || prompt_.contains(object))
             return;
         watch(object);
-        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object))
-            told_[object] = current(iface);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+        if (!iface)
+            return;
+        Told& told = told_[object] = current(iface);
+        if (justSwitched)
+            told.disabled = !told.disabled;
     }
 
     void note(QWidget* object, Kit::ToldParts parts)
@@ -239,6 +256,9 @@ void filter(QAccessibleEvent* event)
     }
     if (!widget->testAttribute(Qt::WA_WState_Created))
         return;
+    // Only being switched changed: the reader has it the other way round, and nothing else new.
+    if (disabling)
+        gatherer().remember(widget, true);
     gatherer().note(widget,
                     type == QAccessible::NameChanged              ? Kit::Told::name
                         : type == QAccessible::DescriptionChanged ? Kit::Told::description
@@ -278,6 +298,11 @@ void afterChangesTold(QObject* context, std::function<void()> then)
 bool changesPending()
 {
     return gatherer().pending();
+}
+
+void setReaderForTesting(std::function<void(QAccessibleEvent*)> reader)
+{
+    readerForTesting() = std::move(reader);
 }
 
 } // namespace Kit

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QAccessibleEvent;
 class QObject;
 class QWidget;
 
@@ -43,6 +44,10 @@ void afterChangesTold(QObject* context, std::function<void()> then);
 
 // Whether changes wait to be told, or what follows them to run.
 bool changesPending();
+
+// Hands what would go to the reader to `reader` instead, once the changes are gathered; none
+// restores the reader.
+void setReaderForTesting(std::function<void(QAccessibleEvent*)> reader);
 
 } // namespace Kit
 

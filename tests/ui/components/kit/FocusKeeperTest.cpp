@@ -1,4 +1,6 @@
+#include "ui/components/kit/FocusKeeper.h"
 #include "support/EventLoop.h"
+#include "ui/components/KitText.h"
 #include "ui/components/ListRow.h"
 #include "ui/components/kit/KitRows.h"
 
@@ -15,8 +17,9 @@
 namespace {
 
 // A window as the program has one: its own buttons first in the focus chain (as the window's
-// Close button is), then two screens of which one is shown. The first screen holds a button
-// and a list of rows named by their keys; each row holds an action button of its own.
+// Close button is), then two screens of which one is shown. The first screen holds a title, a
+// status line shown while its work runs, a button that starts the work, a list of rows named by
+// their keys (each row holds an action button of its own) and a button read after the list.
 class Window : public QWidget {
 public:
     Window()
@@ -27,9 +30,17 @@ public:
         second->setObjectName(QStringLiteral("second screen"));
         Kit::markScreen(first);
         Kit::markScreen(second);
+        title->setObjectName(QStringLiteral("Title"));
+        status->setObjectName(QStringLiteral("Working"));
+        Kit::markRestingPlace(title, Kit::RestingPlace::title);
+        Kit::markRestingPlace(status, Kit::RestingPlace::status);
+        status->hide();
         auto* firstColumn = new QVBoxLayout(first);
+        firstColumn->addWidget(title);
+        firstColumn->addWidget(status);
         firstColumn->addWidget(start);
         firstColumn->addWidget(list);
+        firstColumn->addWidget(after);
         new QVBoxLayout(list);
         auto* secondColumn = new QVBoxLayout(second);
         secondColumn->addWidget(secondStart);
@@ -77,12 +88,36 @@ public:
         return nullptr;
     }
 
+    // The work starts: the button that started it is switched off and the status line shows.
+    void startWork(bool withStatus)
+    {
+        status->setVisible(withStatus);
+        start->setEnabled(false);
+    }
+
+    void endWork()
+    {
+        status->hide();
+        start->setEnabled(true);
+    }
+
     QPushButton* chrome = new QPushButton(QStringLiteral("Close"));
     QWidget* first = new QWidget;
+    KitText* title = new KitText(QStringLiteral("Title"), QFont(), Qt::white);
+    KitText* status = new KitText(QStringLiteral("Working"), QFont(), Qt::white);
+    QPushButton* after = new QPushButton(QStringLiteral("After"));
     QWidget* second = new QWidget;
     QPushButton* start = new QPushButton(QStringLiteral("Scan"));
     QPushButton* secondStart = new QPushButton(QStringLiteral("Find"));
     QWidget* list = new QWidget;
+
+protected:
+    // As the main window does: a control switched off with the focus does not pass it on to the
+    // window's buttons.
+    bool focusNextPrevChild(bool next) override
+    {
+        return Kit::keepFocusOfSwitchedOff(this) || QWidget::focusNextPrevChild(next);
+    }
 };
 
 QString focusName()
@@ -97,17 +132,30 @@ QString focusName()
 
 struct Loss {
     const char* what;
-    // Where the focus is first put: a row's key, or a row's key followed by " act".
+    // Where the focus is first put: a control's name, a row's key, or a row's key and " act".
     QString focused;
     std::function<void(Window&)> change;
     // Where the focus must be once the event loop has turned.
     QString expected;
+    // Then, where it goes once this has happened too (a screen's work ending).
+    std::function<void(Window&)> then = {};
+    QString thenExpected = {};
 };
+
+bool settlesOn(const QString& expected)
+{
+    const bool reached = runEventsUntil([&] { return focusName() == expected; }, 2000);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    return reached && focusName() == expected;
+}
 
 } // namespace
 
 // Whatever takes the focused control away, the focus comes back to the same row made again, else
-// the row now at its place, else the screen's first control, and never to the window's buttons.
+// the row now at its place, else (the list emptied) the control read after the list, else the
+// screen's first control; while the screen's work leaves it none, to its status line or its title,
+// and from there to its first control when the work ends. Never to the window's buttons.
 TEST(FocusKeeper, TheFocusStaysInPlaceWhenWhatHeldItGoes)
 {
     const QStringList abc {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
@@ -124,7 +172,7 @@ TEST(FocusKeeper, TheFocusStaysInPlaceWhenWhatHeldItGoes)
              w.setRows({"a", "b"});
          },
          "b"},
-        {"every row gone", "b", [](Window& w) { w.setRows({}); }, "Scan"},
+        {"every row gone", "b", [](Window& w) { w.setRows({}); }, "After"},
         {"the row deleted at once", "b", [](Window& w) { delete w.row("b"); }, "c"},
         {"the row switched off", "b", [](Window& w) { w.row("b")->setEnabled(false); }, "c"},
         {"the screen left for another", "b",
@@ -133,6 +181,26 @@ TEST(FocusKeeper, TheFocusStaysInPlaceWhenWhatHeldItGoes)
              w.second->show();
          },
          "Find"},
+        {"every row gone, nothing to reach after them", "b act",
+         [](Window& w) {
+             w.after->setEnabled(false);
+             w.setRows({});
+         },
+         "Scan"},
+        {"the only control switched off as the work starts", "Scan",
+         [](Window& w) {
+             w.after->hide();
+             w.setRows({});
+             w.startWork(true);
+         },
+         "Working", [](Window& w) { w.endWork(); }, "Scan"},
+        {"the only control switched off, no status shown", "Scan",
+         [](Window& w) {
+             w.after->hide();
+             w.setRows({});
+             w.startWork(false);
+         },
+         "Title", [](Window& w) { w.endWork(); }, "Scan"},
     };
     for (const Loss& loss : losses) {
         SCOPED_TRACE(loss.what);
@@ -142,6 +210,10 @@ TEST(FocusKeeper, TheFocusStaysInPlaceWhenWhatHeldItGoes)
         QApplication::setActiveWindow(&window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         QWidget* focused = window.findChild<QWidget*>(loss.focused);
+        for (QPushButton* button : window.findChildren<QPushButton*>()) {
+            if (!focused && button->text() == loss.focused)
+                focused = button;
+        }
         if (!focused)
             focused = window.row(loss.focused);
         ASSERT_TRUE(focused);
@@ -149,11 +221,11 @@ TEST(FocusKeeper, TheFocusStaysInPlaceWhenWhatHeldItGoes)
         ASSERT_EQ(focusName(), loss.focused);
 
         loss.change(window);
-        EXPECT_TRUE(runEventsUntil([&] { return focusName() == loss.expected; }, 2000))
-            << "the focus is on " << focusName().toStdString();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-        EXPECT_EQ(focusName(), loss.expected);
+        EXPECT_TRUE(settlesOn(loss.expected)) << "the focus is on " << focusName().toStdString();
+        if (loss.then) {
+            loss.then(window);
+            EXPECT_TRUE(settlesOn(loss.thenExpected)) << "then the focus is on " << focusName().toStdString();
+        }
     }
 }
 

@@ -41,6 +41,12 @@ QString focusDescription()
         .arg(QString::fromLatin1(focus->metaObject()->className()), iface(focus)->text(QAccessible::Name));
 }
 
+// The focus is on something a reader can name.
+bool named(QWidget* focus)
+{
+    return !iface(focus)->text(QAccessible::Name).isEmpty();
+}
+
 } // namespace
 
 // The home every screen is read on, with more in its lists: a second project, a second large
@@ -273,7 +279,7 @@ TEST_F(ListRowsTest, TheFocusStaysInPlaceWhenItsRowGoes)
              trash->setFocus(Qt::TabFocusReason);
              key(Qt::Key_Return);
              return {[&state, before] { return state.duplicates().dupGroups().value(0).files.size() < before; },
-                     [](QWidget* focus) { return Kit::screenOf(focus) != nullptr; }};
+                     [](QWidget* focus) { return Kit::screenOf(focus) && named(focus); }};
          }},
         {"a project's build output cleaned", AppTab::projects,
          [](QWidget& view, AppState& state) -> AfterAction {

@@ -28,6 +28,13 @@ bool takesFocus(const QWidget* widget)
     return widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
 }
 
+// A widget that holds the focus only because Qt handed it over: Tab never lands on it, and it is
+// no place the focus rests on.
+bool standIn(const QWidget* widget)
+{
+    return !(widget->focusPolicy() & Qt::TabFocus) && !Kit::restingPlaceKind(widget);
+}
+
 // A control the focus may be given on the user's behalf: one a reader can name.
 bool reachable(QWidget* widget)
 {
@@ -209,6 +216,12 @@ private:
             return;
         }
         if (now->window()->windowType() == Qt::Window && !now->isWindow()) {
+            if (standIn(now)) {
+                // Qt gave it to what neither Tab nor a reader can land on, as a stack does to its
+                // new page when the old one held the focus: it goes in its place instead.
+                schedule(now);
+                return;
+            }
             place_ = placeOf(now);
             placeHolder_ = now;
         }

@@ -16,16 +16,62 @@ def put(root, rel, size):
         f.write(b"x" * size)
 
 
+COPY = "Downloads/paper.pdf"
+KEPT = "Desktop/paper.pdf"
+
+
+def make_home(home, apps_root):
+    """A home with about twenty places the catalog cleans, a few projects, one pair of identical
+    files and one application. The files are tiny: what matters is how many places a scan ends
+    with, since each is a row that changes when the scan ends."""
+    caches = [".gradle/caches/modules-2", ".gradle/daemon/8.5", "Library/Developer/Xcode/DerivedData/App-abc/Build",
+              "Library/Caches/com.apple.dt.Xcode", "Library/Caches/CocoaPods/Pods", ".npm/_cacache/content-v2",
+              "Library/Caches/Homebrew/downloads", "Library/Caches/org.swift.swiftpm/repositories",
+              "Library/Caches/com.example.app.ShipIt", ".local/share/Trash/files/old-stuff",
+              "Library/Logs/DiagnosticReports", "Library/Caches/Google/Chrome/Default/Cache",
+              "Library/Application Support/Slack/Cache", "Library/Application Support/Code/CachedData",
+              "Library/Caches/JetBrains/IdeaIC", "Library/Application Support/SomeElectronApp/GPUCache",
+              "Library/Developer/Xcode/iOS DeviceSupport/17.0", "Library/Developer/Xcode/Archives/2025",
+              ".cache/codex-runtimes/r1", "Library/Android/sdk/ndk/25.2.9519653",
+              "Library/Android/sdk/ndk/27.0.12077973"]
+    for place in caches:
+        for i in range(3):
+            put(home, f"{place}/f{i}.bin", 20_000)
+    for name in ["alpha", "beta", "gamma"]:
+        put(home, f"code/{name}/package.json", 2)
+        put(home, f"code/{name}/node_modules/dep/index.js", 30_000)
+        put(home, f"code/{name}/build/out.bin", 20_000)
+    # Duplicates are looked for at the top of Downloads and Desktop, from 100 KB up; the newest
+    # copy is the one kept.
+    same = os.urandom(150_000)
+    for days, path in [(2, COPY), (1, KEPT)]:
+        os.makedirs(os.path.dirname(os.path.join(home, path)), exist_ok=True)
+        with open(os.path.join(home, path), "wb") as f:
+            f.write(same)
+        when = time.time() - days * 86400
+        os.utime(os.path.join(home, path), (when, when))
+    bundle = os.path.join(apps_root, "Applications/Editor.app/Contents")
+    os.makedirs(bundle, exist_ok=True)
+    with open(os.path.join(bundle, "Info.plist"), "w") as f:
+        f.write('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0">\n<dict>\n'
+                "\t<key>CFBundleIdentifier</key>\n\t<string>com.acme.editor</string>\n</dict>\n</plist>\n")
+    put(apps_root, "Applications/Editor.app/Contents/MacOS/payload", 40_000)
+
+
+def environment(home, **extra):
+    """The environment of a program living in `home` alone, its bridge on for a screen reader."""
+    for d in [".config", ".local/share", ".cache"]:
+        os.makedirs(os.path.join(home, d), exist_ok=True)
+    return dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                XDG_DATA_HOME=os.path.join(home, ".local/share"), XDG_CACHE_HOME=os.path.join(home, ".cache"),
+                QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="C.UTF-8", **extra)
+
+
 def start(program, home, tab, *extra):
     """Starts the program on `home` showing `tab`; screenshot mode scans and then stays up while we
     read it."""
-    for d in [".config", ".local/share", ".cache"]:
-        os.makedirs(os.path.join(home, d), exist_ok=True)
-    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
-               XDG_DATA_HOME=os.path.join(home, ".local/share"), XDG_CACHE_HOME=os.path.join(home, ".cache"),
-               QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="C.UTF-8")
     shot = os.path.join(home, "shot.png")
-    return subprocess.Popen([program, "--shot", tab, shot, "300", "--scan", *extra], env=env,
+    return subprocess.Popen([program, "--shot", tab, shot, "300", "--scan", *extra], env=environment(home),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 

@@ -34,7 +34,8 @@ void walk(QAccessibleInterface* iface, QList<Node>& nodes, int depth = 0)
     for (int i = 0; i < iface->childCount(); ++i) {
         QAccessibleInterface* child = iface->child(i);
         ASSERT_TRUE(child) << "child " << i << " of " << iface->text(QAccessible::Name).toStdString();
-        EXPECT_EQ(child->parent(), iface) << child->text(QAccessible::Name).toStdString() << " does not name its parent";
+        EXPECT_EQ(child->parent(), iface)
+            << child->text(QAccessible::Name).toStdString() << " does not name its parent";
         walk(child, nodes, depth + 1);
     }
 }
@@ -48,15 +49,16 @@ QList<Node> treeOf(QWidget& window)
 
 const Node* nodeOf(const QList<Node>& nodes, const QObject* object)
 {
-    const auto found = std::find_if(nodes.begin(), nodes.end(), [&](const Node& node) { return node.object == object; });
+    const auto found
+        = std::find_if(nodes.begin(), nodes.end(), [&](const Node& node) { return node.object == object; });
     return found == nodes.end() ? nullptr : &*found;
 }
 
 bool controlRole(QAccessible::Role role)
 {
     return role == QAccessible::Button || role == QAccessible::CheckBox || role == QAccessible::ListItem
-        || role == QAccessible::PageTab
-        || role == QAccessible::PageTabList || role == QAccessible::Slider || role == QAccessible::StaticText;
+        || role == QAccessible::PageTab || role == QAccessible::PageTabList || role == QAccessible::Slider
+        || role == QAccessible::StaticText;
 }
 
 // Rows scrolled out of sight are still read; only what is hidden is not.
@@ -73,15 +75,7 @@ bool shownWithin(const QWidget* widget, const QWidget& window)
 TEST_F(AccessibilityTest, EveryScreenNamesItsTextsAndControls)
 {
     AppState state;
-    ContentView view(state);
-    view.resize(1180, 780);
-    view.show();
-    scanAll(state);
-
-    for (AppTab tab : AppTabs::allCases) {
-        const std::string screen = toRaw(tab).toStdString();
-        state.setTab(tab);
-        ScreenProbe::settle();
+    onEveryScreenAfterScans(state, [&](ContentView& view, const std::string& screen) {
         const QList<Node> nodes = treeOf(view);
 
         for (const Node& node : nodes) {
@@ -147,13 +141,14 @@ TEST_F(AccessibilityTest, EveryScreenNamesItsTextsAndControls)
             if (!row)
                 continue;
             EXPECT_EQ(QAccessible::queryAccessibleInterface(row)->state().checked, before)
-                << screen << ": space did not tick " << QAccessible::queryAccessibleInterface(row)->text(QAccessible::Name).toStdString();
+                << screen << ": space did not tick "
+                << QAccessible::queryAccessibleInterface(row)->text(QAccessible::Name).toStdString();
             ++flipped;
         }
         if (!rows.isEmpty()) {
             EXPECT_GT(flipped, 0) << screen << ": no row could be ticked";
         }
-    }
+    });
 }
 
 // What a reader passes over without a word when it enters it on the way to a control: plain
@@ -168,21 +163,14 @@ bool passedOver(QAccessible::Role role)
 TEST_F(AccessibilityTest, NothingNamelessStandsOnTheWayToAControl)
 {
     AppState state;
-    ContentView view(state);
-    view.resize(1180, 780);
-    view.show();
-    scanAll(state);
-
-    for (AppTab tab : AppTabs::allCases) {
-        const std::string screen = toRaw(tab).toStdString();
-        state.setTab(tab);
-        ScreenProbe::settle();
+    onEveryScreenAfterScans(state, [&](ContentView& view, const std::string& screen) {
         for (QWidget* widget : view.findChildren<QWidget*>()) {
             if (!shownWithin(widget, view) || !widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus))
                 continue;
             QAccessibleInterface* control = QAccessible::queryAccessibleInterface(widget);
             const QString name = control->text(QAccessible::Name);
-            EXPECT_FALSE(Symbols::glyph(name).has_value()) << screen << ": a control is named \"" << name.toStdString() << "\"";
+            EXPECT_FALSE(Symbols::glyph(name).has_value())
+                << screen << ": a control is named \"" << name.toStdString() << "\"";
             for (QAccessibleInterface* above = control->parent(); above && above->object() != &view;
                  above = above->parent()) {
                 EXPECT_TRUE(passedOver(above->role()) || !above->text(QAccessible::Name).isEmpty())
@@ -191,7 +179,7 @@ TEST_F(AccessibilityTest, NothingNamelessStandsOnTheWayToAControl)
                     << name.toStdString() << "\"";
             }
         }
-    }
+    });
 }
 
 namespace {
@@ -319,7 +307,6 @@ TEST_F(AccessibilityTest, TheKeyboardDrivesTheCleanScreen)
     if (QAccessible::isActive()) {
         EXPECT_EQ(countOf(QAccessible::StateChanged, row), 1);
     }
-
 
     QTest::keyClick(row, Qt::Key_Down);
     auto* next = qobject_cast<TaskRow*>(QApplication::focusWidget());

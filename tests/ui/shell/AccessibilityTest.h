@@ -11,6 +11,7 @@
 #include "stores/DuplicatesStore.h"
 #include "support/Bundles.h"
 #include "support/EventLoop.h"
+#include "ui/shell/ContentView.h"
 
 #include "ui/components/ElidedText.h"
 #include "ui/components/KitText.h"
@@ -20,6 +21,9 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QGuiApplication>
+
+#include <functional>
+#include <string>
 
 // What a screen draws, as the accessibility tests compare it with what a screen reader is told.
 namespace ReaderProbe {
@@ -94,6 +98,20 @@ protected:
         QAccessible::installUpdateHandler(nullptr);
         QAccessible::setActive(false);
         WidgetTest::TearDown();
+    }
+
+    // Builds the whole window on `state`, runs every scan, and has `look` at each screen in turn.
+    void onEveryScreenAfterScans(AppState& state, const std::function<void(ContentView&, const std::string&)>& look)
+    {
+        ContentView view(state);
+        view.resize(1180, 780);
+        view.show();
+        scanAll(state);
+        for (AppTab tab : AppTabs::allCases) {
+            state.setTab(tab);
+            ScreenProbe::settle();
+            look(view, toRaw(tab).toStdString());
+        }
     }
 
     void scanAll(AppState& state)

@@ -513,31 +513,31 @@ ShownChange::ShownChange(QWidget* part, Kind kind)
     , kind_(kind)
     // Texts change with every sample of a live screen; finding whose words they are is only
     // worth it while something listens.
-    , listening_(QAccessible::isActive())
+    , teller_(QAccessible::isActive() ? tellerOf(part, kind) : nullptr)
 {
     // What it shows now is what a reader has been told: the change is measured against that.
-    if (listening_) {
-        if (QWidget* teller = tellerOf(part_, kind_))
-            rememberTold(teller);
-    }
+    if (teller_)
+        rememberTold(teller_);
 }
 
 ShownChange::~ShownChange()
 {
-    QWidget* teller = listening_ ? tellerOf(part_, kind_) : nullptr;
-    if (!teller)
+    if (!teller_)
         return;
     if (kind_ != Kind::words) {
-        noteChange(teller, kind_ == Kind::mark ? Told::checked : Told::reach);
+        noteChange(teller_, kind_ == Kind::mark ? Told::checked : Told::reach);
         return;
     }
-    // Words on a button or row name it when they come first on it (and it has no title of its
-    // own), else they describe it; a text on no holder is named by its words.
-    const auto* button = qobject_cast<const QAbstractButton*>(teller);
-    const bool named = teller == part_ ? !isHolder(part_)
-                                       : (!button || button->text().isEmpty())
-            && shownWords(teller).value(0) == wordsOf(part_) && !wordsOf(part_).isEmpty();
-    noteChange(teller, named ? Told::name : Told::description);
+    // A text on no button or row is named by its words; words a button or row paints itself
+    // describe it; a text drawn on one names it when it comes first there (and it has no title of
+    // its own), else describes it.
+    bool named = !isHolder(part_);
+    if (teller_ != part_) {
+        const auto* button = qobject_cast<const QAbstractButton*>(teller_);
+        const QString words = wordsOf(part_);
+        named = (!button || button->text().isEmpty()) && !words.isEmpty() && shownWords(teller_).value(0) == words;
+    }
+    noteChange(teller_, named ? Told::name : Told::description);
 }
 
 void announceItemsChange(QWidget* widget)

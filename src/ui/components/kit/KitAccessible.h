@@ -25,7 +25,8 @@ public:
 private:
     QWidget* part_;
     Kind kind_;
-    bool listening_;
+    // What tells the change; none while no reader listens.
+    QWidget* teller_;
 };
 
 // `widget` paints other items (see DrawnItems): a reader reads its list again.

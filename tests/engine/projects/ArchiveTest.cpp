@@ -164,9 +164,16 @@ TEST_F(ArchiveTest, TwoArchivesAtOnceNeverShareAName)
     const QDateTime day = utc("2024-05-01T09:00:00Z");
     QFuture<ArchiveResult> a = QtConcurrent::run([&] { return Engine::archiveProject(project, destination, day); });
     QFuture<ArchiveResult> b = QtConcurrent::run([&] { return Engine::archiveProject(project, destination, day); });
-    const std::optional<QString> first = a.result().zipPath;
-    const std::optional<QString> second = b.result().zipPath;
-    ASSERT_TRUE(first && second);
+    const ArchiveResult one = a.result();
+    const ArchiveResult other = b.result();
+    const std::optional<QString> first = one.zipPath;
+    const std::optional<QString> second = other.zipPath;
+    ASSERT_TRUE(first && second) << "what failed: " << [&] {
+        QStringList lines;
+        for (const Outcome& outcome : one.outcomes + other.outcomes)
+            lines.append(outcome.line());
+        return lines.join(QLatin1Char('\n')).toStdString();
+    }();
     EXPECT_NE(*first, *second);
     EXPECT_EQ(backupEntries(), (QStringList {"demo-2024-05-01-2.zip", "demo-2024-05-01.zip"}));
 }

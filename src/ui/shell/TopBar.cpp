@@ -12,8 +12,12 @@
 #include "ui/shell/Logo.h"
 #include "ui/shell/TabButton.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -101,8 +105,10 @@ TopBar::TopBar(AppState& state, QWidget* parent)
         entries_.append({button, tab});
         row->addWidget(button);
     }
-    for (const auto& [button, tab] : std::as_const(entries_))
+    for (const auto& [button, tab] : std::as_const(entries_)) {
         Kit::markPageTab(button);
+        button->installEventFilter(this);
+    }
 
     followScreen();
     refreshCleanedTotal();
@@ -127,6 +133,75 @@ void TopBar::followScreen()
     if (selected_ && selected)
         Kit::announceSelection(selected);
     selected_ = selected;
+    // The entry holding the focus stays the stop until the focus leaves the bar.
+    if (entryIndex(QApplication::focusWidget()) < 0)
+        setTabStop(selected_);
+}
+
+qsizetype TopBar::entryIndex(const QObject* object) const
+{
+    for (qsizetype i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].first == object)
+            return i;
+    }
+    return -1;
+}
+
+// With one entry taking Tab, Qt's own Tab passes the bar in one step. The others keep click focus:
+// a click still gives it, and a reader is still told they can take it. The entry holding the focus
+// is the stop while it does: the kit's focus keeper moves the focus off a widget Tab never lands
+// on, and Tab goes on from where the stop stands in the order.
+void TopBar::setTabStop(const QAbstractButton* stop)
+{
+    for (const auto& [button, tab] : std::as_const(entries_))
+        button->setFocusPolicy(button == stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+bool TopBar::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        setTabStop(qobject_cast<QAbstractButton*>(watched));
+        return false;
+    case QEvent::FocusOut:
+        // Shift+Tab back into the bar lands on the entry of the screen shown.
+        setTabStop(selected_);
+        return false;
+    case QEvent::KeyPress:
+        return moveAlong(entryIndex(watched), static_cast<QKeyEvent*>(event)->key());
+    default:
+        return false;
+    }
+}
+
+// The ends are where the arrows stop, as in Qt's own tab bar. Moving the focus shows no other
+// screen: Enter or Space does.
+bool TopBar::moveAlong(qsizetype from, int key)
+{
+    const qsizetype last = entries_.size() - 1;
+    qsizetype to = from;
+    switch (key) {
+    case Qt::Key_Left:
+        to = std::max<qsizetype>(from - 1, 0);
+        break;
+    case Qt::Key_Right:
+        to = std::min(from + 1, last);
+        break;
+    case Qt::Key_Home:
+        to = 0;
+        break;
+    case Qt::Key_End:
+        to = last;
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // A button would pass these on as Tab, out of the bar.
+        return true;
+    default:
+        return false;
+    }
+    entries_[to].first->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 bool TopBar::showsCleanedTotal() const

@@ -15,6 +15,9 @@ class TabButton;
 
 // The bar across the top of the main window: room for the window controls, the logo, the
 // screen tabs in their groups, the all-time cleaned total and the Log and Settings buttons.
+// For the keyboard the bar is one stop, as a tab list is: Tab lands on the entry of the screen
+// shown and goes on from any entry to the screen; Left, Right, Home and End move the focus along
+// the entries, and Enter or Space shows the screen of the entry with the focus.
 class TopBar : public QWidget {
     Q_OBJECT
 public:
@@ -29,10 +32,17 @@ public:
     bool showsCleanedWord() const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Where `object` stands among the entries; -1 when it is none of them.
+    qsizetype entryIndex(const QObject* object) const;
+    // Makes `stop` the one entry Tab lands on.
+    void setTabStop(const QAbstractButton* stop);
+    // Moves the focus along the entries for an arrow, Home or End; whether the key was one.
+    bool moveAlong(qsizetype from, int key);
     // Marks the entry of the screen shown as the selected page tab, and says so when another is.
     void followScreen();
     void refreshCleanedTotal();

@@ -94,6 +94,7 @@ void DuplicatesStore::trashSelectedDups()
     if (chosen.isEmpty())
         return;
     ActivityLog::shared().add(QStringLiteral("\u2014 Moving %1 duplicates to Trash \u2014").arg(chosen.size()));
+    assign(dupTrashing_, true);
     runDuplicateTrash(chosen);
 }
 
@@ -105,12 +106,15 @@ QCoro::Task<> DuplicatesStore::runDuplicateTrash(QList<FileActions::Item> items)
     if (owner.gone())
         co_return;
 
+    TrashResult result {moved.size(), 0, items.size() - moved.size()};
     QList<DuplicateGroup> remaining;
     QSet<QString> listed;
     for (const DuplicateGroup& group : dupGroups_) {
         DuplicateGroup kept {group.id, {}, group.seen};
         for (const LargeFile& file : group.files) {
-            if (!moved.contains(file.path))
+            if (moved.contains(file.path))
+                result.bytes += file.bytes;
+            else
                 kept.files.append(file);
         }
         if (kept.files.size() < 2)
@@ -123,6 +127,8 @@ QCoro::Task<> DuplicatesStore::runDuplicateTrash(QList<FileActions::Item> items)
     // A group left with one file is no longer listed; a tick on it (a move that failed) would
     // count in the selection without a box to show or clear it.
     selectedDups_.intersect(listed);
+    lastDupTrash_ = result;
+    dupTrashing_ = false;
     emit changed();
     // The bytes are in the Trash, not freed: the notice only makes the free space be read again.
     Engine::reportFreed(0);

@@ -29,6 +29,16 @@ public:
     // Moves the ticked copies to the Trash, each only while the group still keeps a copy.
     void trashSelectedDups();
 
+    // What the last move to the Trash did: the copies moved and their bytes, and those left where
+    // they were (the log names each).
+    struct TrashResult {
+        qsizetype moved = 0;
+        qint64 bytes = 0;
+        qsizetype failed = 0;
+    };
+    bool dupTrashing() const { return dupTrashing_; }
+    const TrashResult& lastDupTrash() const { return lastDupTrash_; }
+
 signals:
     void changed();
 
@@ -39,5 +49,7 @@ private:
     QList<DuplicateGroup> dupGroups_;
     bool dupScanning_ = false;
     bool dupScanned_ = false;
+    bool dupTrashing_ = false;
+    TrashResult lastDupTrash_;
     QSet<QString> selectedDups_;
 };

@@ -67,18 +67,24 @@ TEST_F(DuplicateActionsTest, TickedCopiesGoWhileTheKeptCopyStays)
 }
 
 // Every copy ticked, one refusing the move: its group is left with that one file and is no
-// longer listed, so its tick goes too.
+// longer listed, so its tick goes too. The move's result counts what went and what stayed.
 TEST_F(DuplicateActionsTest, AFailedMoveInAGroupThatIsDroppedLeavesNoTick)
 {
     DuplicatesStore store;
     searchThreeCopies(store);
     store.toggleDup(path("Downloads/report.pdf"));
+    const qint64 eachBytes = store.dupGroups()[0].files[0].bytes;
     Platform::setUntrashableForTesting({path("Desktop/report copy 2.pdf")});
     store.trashSelectedDups();
+    EXPECT_TRUE(store.dupTrashing());
     ASSERT_TRUE(runEventsUntil([&] { return store.dupGroups().isEmpty(); }));
     EXPECT_TRUE(QFile::exists(path("Desktop/report copy 2.pdf")));
     EXPECT_TRUE(store.selectedDups().isEmpty());
     EXPECT_EQ(store.selectedDupBytes(), 0);
+    EXPECT_FALSE(store.dupTrashing());
+    EXPECT_EQ(store.lastDupTrash().moved, 2);
+    EXPECT_EQ(store.lastDupTrash().bytes, 2 * eachBytes);
+    EXPECT_EQ(store.lastDupTrash().failed, 1);
 }
 
 TEST_F(DuplicateActionsTest, NothingMovesWhenTheKeptCopyWentAndACopyWasEdited)

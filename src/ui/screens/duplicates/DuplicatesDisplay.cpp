@@ -37,6 +37,18 @@ QString footerText(qsizetype ticked, qint64 tickedBytes)
     return QString::number(ticked) + QStringLiteral(" selected \u00B7 ") + Format::bytes(tickedBytes);
 }
 
+QString movedText(qsizetype moved, qint64 bytes, qsizetype failed)
+{
+    const QString copies = Format::count(moved) + (moved == 1 ? QStringLiteral(" copy") : QStringLiteral(" copies"));
+    QString words = moved > 0 ? copies + QStringLiteral(", ") + Format::bytes(bytes) + QStringLiteral(" moved to Trash")
+                              : QStringLiteral("No copy moved to Trash");
+    if (failed > 0)
+        words += QStringLiteral("; ") + QString::number(failed)
+            + (failed == 1 ? QStringLiteral(" could not be moved, the Log names it")
+                           : QStringLiteral(" could not be moved, the Log names each"));
+    return words;
+}
+
 QString scanFinished(const QList<DuplicateGroup>& groups)
 {
     return Kit::scanFinished(groups.isEmpty() ? emptyLook(false, true).title : subtitle(true, groups));

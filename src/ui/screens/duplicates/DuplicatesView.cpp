@@ -53,6 +53,11 @@ DuplicatesView::DuplicatesView(AppState& state, QWidget* parent)
     auto* announcer = new ResultAnnouncer(this);
     announcer->add([this] { return duplicates_.dupScanning(); },
                    [this] { return DuplicatesDisplay::scanFinished(duplicates_.dupGroups()); });
+    announcer->add([this] { return duplicates_.dupTrashing(); },
+                   [this] {
+                       const DuplicatesStore::TrashResult& moved = duplicates_.lastDupTrash();
+                       return DuplicatesDisplay::movedText(moved.moved, moved.bytes, moved.failed);
+                   });
     connect(&duplicates_, &DuplicatesStore::changed, announcer, &ResultAnnouncer::follow);
 }
 

@@ -33,3 +33,21 @@ TEST(DuplicatesDisplay, ASearchsEndIsToldWithWhatTheScreenShows)
     for (const auto& [groups, text] : cases)
         EXPECT_EQ(DuplicatesDisplay::scanFinished(groups), QString::fromUtf8(text)) << groups.size();
 }
+
+// A move's result names the copies moved and their size, and how many stayed where they were.
+TEST(DuplicatesDisplay, AMoveIsToldWithWhatWentAndWhatStayed)
+{
+    const struct {
+        qsizetype moved;
+        qint64 bytes;
+        qsizetype failed;
+        const char* text;
+    } cases[] = {
+        {1, 150'000, 0, "1 copy, 150 KB moved to Trash"},
+        {3, 450'000, 0, "3 copies, 450 KB moved to Trash"},
+        {2, 300'000, 1, "2 copies, 300 KB moved to Trash; 1 could not be moved, the Log names it"},
+        {0, 0, 2, "No copy moved to Trash; 2 could not be moved, the Log names each"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DuplicatesDisplay::movedText(c.moved, c.bytes, c.failed), QString::fromUtf8(c.text)) << c.text;
+}

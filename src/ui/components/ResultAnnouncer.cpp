@@ -1,6 +1,12 @@
 #include "ui/components/ResultAnnouncer.h"
 
 #include "ui/components/kit/Announcer.h"
+#include "ui/components/kit/ChangeNotices.h"
+#include "ui/components/kit/FocusKeeper.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QPointer>
 
 #include <QWidget>
 
@@ -58,5 +64,29 @@ void ResultAnnouncer::look()
     if (!screen_->isVisible())
         return;
     for (const auto& [work, key] : std::as_const(ended))
-        Kit::announce(screen_, work->words(key));
+        tell(work->words(key));
+}
+
+void ResultAnnouncer::tell(const QString& words)
+{
+    if (words.isEmpty())
+        return;
+    // Once the changes the result shows are told and the window is back from any alert, the focus
+    // goes to the result where the screen shows one: a reader behind on a long queue drops a
+    // notification, but never the focus, and it prunes the changes queued before it.
+    Kit::afterChangesTold(this, [this, words] {
+        Kit::whenActive(screen_, [self = QPointer<ResultAnnouncer>(this), words] {
+            if (self)
+                self->rest(words);
+        });
+    });
+}
+
+void ResultAnnouncer::rest(const QString& words)
+{
+    QWidget* place = Kit::restFocusOnResult(screen_);
+    QAccessibleInterface* iface = place ? QAccessible::queryAccessibleInterface(place) : nullptr;
+    // What the place does not say, as a failure beside what was freed, is still told.
+    if (!iface || !iface->text(QAccessible::Name).contains(words))
+        Kit::announce(screen_, words);
 }

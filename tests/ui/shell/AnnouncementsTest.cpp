@@ -241,8 +241,9 @@ TEST_F(Announcements, TheScreenShownWhenTheScanEndsTellsIt)
                                                        CleanDisplay::found(state->tasks(), state->sizes()).size())}));
 }
 
-// A clean tells the done banner's freed total once it ends, and with it each task whose clean
-// failed, by its row's name and message; the screen made again tells nothing more.
+// A clean's end puts the focus on the done banner's freed total, which a reader never drops;
+// each task whose clean failed is told besides, with the total, by its row's name and message.
+// The screen made again tells nothing more.
 TEST_F(Announcements, ACleanTellsWhatTheBannerAndTheFailedRowsShow)
 {
     addTool("npm", "echo 'EACCES: permission denied' >&2\nexit 1");
@@ -271,7 +272,10 @@ TEST_F(Announcements, ACleanTellsWhatTheBannerAndTheFailedRowsShow)
                 shown << row->task().name << row->status().text;
         }
         EXPECT_EQ(shown.size(), 1 + 2 * clean.failedRows);
-        EXPECT_EQ(told(), QStringList {shown.join(QStringLiteral(", "))});
+        QWidget* focus = screen.window()->focusWidget();
+        ASSERT_TRUE(focus);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name), shown.first());
+        EXPECT_EQ(told(), clean.failedRows ? QStringList {shown.join(QStringLiteral(", "))} : QStringList());
         expectNothingMoreOnReturnTo(AppTab::clean);
     }
 }

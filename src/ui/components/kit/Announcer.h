@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QAccessibleInterface;
 class QObject;
 class QWidget;
@@ -13,6 +15,11 @@ namespace Kit {
 
 // Speaks `words` once, on behalf of the window `from` lies in; nothing while no reader listens.
 void announce(QWidget* from, const QString& words);
+
+// Runs `then` once the window `from` lies in is the active one again when another window of the
+// program (an alert) is active now, else at once: a reader that hears the window come back
+// afterwards may drop what it was told before.
+void whenActive(QWidget* from, std::function<void()> then);
 
 // Speaks that the page tab `tab` is now the one selected: its name and its state.
 void announceSelection(QWidget* tab);

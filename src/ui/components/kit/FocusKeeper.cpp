@@ -91,23 +91,27 @@ QWidget* screenStart(QWidget* screen)
     return nullptr;
 }
 
-// Where the focus rests in `screen` while it has no control: its status line while work runs,
-// else its title.
-QWidget* restingPlace(QWidget* screen)
+// The first resting place of `kind` that `screen` shows with words in it.
+QWidget* shownPlace(QWidget* screen, Kit::RestingPlace kind)
 {
     if (!screen)
         return nullptr;
-    QWidget* title = nullptr;
     for (QWidget* place : Kit::readingOrder(screen)) {
-        const std::optional<Kit::RestingPlace> kind = Kit::restingPlaceKind(place);
-        if (!kind || !place->isVisible() || nameOf(place).isEmpty())
-            continue;
-        if (*kind == Kit::RestingPlace::status)
+        if (Kit::restingPlaceKind(place) == kind && place->isVisible() && !nameOf(place).isEmpty())
             return place;
-        if (!title)
-            title = place;
     }
-    return title;
+    return nullptr;
+}
+
+// Where the focus rests in `screen` while it has no control: its status line while work runs,
+// else the result it shows, else its title.
+QWidget* restingPlace(QWidget* screen)
+{
+    for (Kit::RestingPlace kind : {Kit::RestingPlace::status, Kit::RestingPlace::result, Kit::RestingPlace::title}) {
+        if (QWidget* place = shownPlace(screen, kind))
+            return place;
+    }
+    return nullptr;
 }
 
 // The first control after `list` in the reading order of `screen`, where a list emptied by a move
@@ -196,9 +200,27 @@ public:
         schedule(nullptr);
     }
 
+    // Gives the focus to the result `screen` shows, unless the user has put the focus somewhere
+    // since the control they used went; the place that took it, or none.
+    QWidget* restOnResult(QWidget* screen)
+    {
+        QWidget* place = shownPlace(screen, Kit::RestingPlace::result);
+        if (!place)
+            return nullptr;
+        QWidget* focus = place->window()->focusWidget();
+        const bool free = !focus || focus == placed_ || Kit::restingPlaceKind(focus) || !focus->isEnabled()
+            || !focus->isVisible();
+        if (!free)
+            return nullptr;
+        give(place);
+        return place;
+    }
+
 private:
     void follow(QWidget* old, QWidget* now)
     {
+        if (now != placed_)
+            placed_ = nullptr;
         if (clearing_)
             return;
         if (!now) {
@@ -207,9 +229,13 @@ private:
             schedule(nullptr);
             return;
         }
-        const bool taken = old && (!old->isVisible() || !old->isEnabled()) && now->window() == place_.window
-            && (old->window() == now->window() || !placeHolder_ || !placeHolder_->isVisible());
-        if (taken) {
+        const bool holderGone = !placeHolder_ || !placeHolder_->isVisible() || !placeHolder_->isEnabled();
+        const bool passedOn = old && (!old->isVisible() || !old->isEnabled())
+            && (old->window() == now->window() || holderGone);
+        // A window coming back from an alert whose control went meanwhile: Qt gives the focus to
+        // the first control of its chain, the window's buttons or the top bar.
+        const bool cameBack = !old && !giving_ && holderGone && now != placeHolder_;
+        if (now->window() == place_.window && (passedOn || cameBack)) {
             // Qt passed the focus on from a control that went out of reach: put it back in place
             // unless something else claims it first.
             schedule(now);
@@ -260,7 +286,16 @@ private:
         if (!target)
             target = restingPlace(screen);
         if (target)
-            target->setFocus(Qt::OtherFocusReason);
+            give(target);
+    }
+
+    // The focus given on the user's behalf, remembered until they move it themselves.
+    void give(QWidget* target)
+    {
+        giving_ = true;
+        target->setFocus(Qt::OtherFocusReason);
+        giving_ = false;
+        placed_ = target;
     }
 
     // The focus rests on a screen's title while its work runs: once a control of the screen can
@@ -272,7 +307,7 @@ private:
         if (!focus || Kit::restingPlaceKind(focus) != Kit::RestingPlace::title || !focus->window()->isActiveWindow())
             return;
         if (QWidget* start = screenStart(Kit::screenOf(focus)))
-            start->setFocus(Qt::OtherFocusReason);
+            give(start);
     }
 
     // The same row made again, else the row now nearest its place; within it the same control.
@@ -303,8 +338,10 @@ private:
 
     Place place_;
     QPointer<QWidget> placeHolder_;
+    QPointer<QWidget> placed_;
     QPointer<QWidget> expected_;
     bool clearing_ = false;
+    bool giving_ = false;
     bool scheduled_ = false;
     bool wakePending_ = false;
     int turns_ = 0;
@@ -320,6 +357,11 @@ void installFocusKeeper()
 {
     keeper = new FocusKeeper(qApp);
     qApp->installEventFilter(keeper);
+}
+
+QWidget* restFocusOnResult(QWidget* screen)
+{
+    return keeper && screen ? keeper->restOnResult(screen) : nullptr;
 }
 
 bool keepFocusOfSwitchedOff(QWidget* window)

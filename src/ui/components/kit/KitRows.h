@@ -31,10 +31,11 @@ bool isPageTab(const QWidget* widget);
 void setPageTabSelected(QWidget* tab, bool selected);
 bool isPageTabSelected(const QWidget* tab);
 
-// Where a screen says in its own words where it stands: its status line while work runs, or its
-// title. The focus rests there while the screen's work leaves it no control to hold the focus, so
-// that a reader names the screen rather than the window's own buttons.
-enum class RestingPlace { status, title };
+// Where a screen says in its own words where it stands: its status line while work runs, the
+// result of work that ended, or its title. The focus rests there while the screen's work leaves it
+// no control to hold the focus, so that a reader names the screen rather than the window's own
+// buttons; and on a result, so that a reader hears it even when it drops a notification.
+enum class RestingPlace { status, title, result };
 void markRestingPlace(QWidget* place, RestingPlace kind);
 // The place `widget` is, if it is one.
 std::optional<RestingPlace> restingPlaceKind(const QWidget* widget);

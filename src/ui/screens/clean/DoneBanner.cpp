@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "ui/Theme.h"
 #include "ui/components/kit/KitPaint.h"
+#include "ui/components/kit/KitRows.h"
 #include "ui/components/KitText.h"
 #include "ui/components/SymbolView.h"
 #include "ui/components/kit/Transition.h"
@@ -57,6 +58,9 @@ DoneBanner::DoneBanner(AppState& state, QWidget* parent)
         hide();
         setFixedHeight(kHeight);
     });
+
+    // A clean's result: the focus rests here once the Clean button it came from goes.
+    Kit::markRestingPlace(freed_, Kit::RestingPlace::result);
 
     auto* dismiss = new DismissButton;
     connect(dismiss, &QAbstractButton::clicked, this, [this] { state_.dismissDone(); });

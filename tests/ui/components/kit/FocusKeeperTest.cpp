@@ -35,9 +35,13 @@ public:
         Kit::markRestingPlace(title, Kit::RestingPlace::title);
         Kit::markRestingPlace(status, Kit::RestingPlace::status);
         status->hide();
+        result->setObjectName(QStringLiteral("Freed"));
+        Kit::markRestingPlace(result, Kit::RestingPlace::result);
+        result->hide();
         auto* firstColumn = new QVBoxLayout(first);
         firstColumn->addWidget(title);
         firstColumn->addWidget(status);
+        firstColumn->addWidget(result);
         firstColumn->addWidget(start);
         firstColumn->addWidget(list);
         firstColumn->addWidget(after);
@@ -105,6 +109,7 @@ public:
     QWidget* first = new QWidget;
     KitText* title = new KitText(QStringLiteral("Title"), QFont(), Qt::white);
     KitText* status = new KitText(QStringLiteral("Working"), QFont(), Qt::white);
+    KitText* result = new KitText(QStringLiteral("Freed"), QFont(), Qt::white);
     QPushButton* after = new QPushButton(QStringLiteral("After"));
     QWidget* second = new QWidget;
     QPushButton* start = new QPushButton(QStringLiteral("Scan"));
@@ -242,4 +247,64 @@ TEST(FocusKeeper, FocusMovedOnPurposeStays)
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_EQ(focusName(), QStringLiteral("Close"));
+}
+
+// A result the screen shows takes the focus the work's control gave up, wherever the keeper put it
+// meanwhile; the focus the user moved since, or a result not shown, is left alone.
+TEST(FocusKeeper, TheFocusRestsOnAResultOnlyWhereTheWorkLeftIt)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Window&)> meanwhile;
+        bool shown;
+        QString expected;
+    };
+    const QList<Case> cases {
+        {"left where the keeper put it", [](Window&) {}, true, "Freed"},
+        {"moved by the user since", [](Window& w) { w.after->setFocus(Qt::TabFocusReason); }, true, "After"},
+        {"no result shown", [](Window&) {}, false, "a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Window window;
+        window.setRows({QStringLiteral("a")});
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        window.start->setFocus(Qt::TabFocusReason);
+        window.startWork(true);
+        // The keeper gives it to the screen's first control left.
+        ASSERT_TRUE(settlesOn(QStringLiteral("a")));
+        c.meanwhile(window);
+        window.result->setVisible(c.shown);
+
+        QWidget* rested = Kit::restFocusOnResult(window.first);
+        EXPECT_EQ(rested != nullptr, c.expected == QStringLiteral("Freed"));
+        EXPECT_TRUE(settlesOn(c.expected)) << "the focus is on " << focusName().toStdString();
+    }
+}
+
+// A window given back by an alert after the control that opened it went meanwhile (a move that
+// switched it off) has the focus put in place, not left where Qt hands it: the window's buttons.
+TEST(FocusKeeper, AWindowBackFromAnAlertPutsTheFocusInPlace)
+{
+    Window window;
+    window.setRows({QStringLiteral("a")});
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.start->setFocus(Qt::TabFocusReason);
+
+    QWidget alert;
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), &alert);
+    alert.show();
+    QApplication::setActiveWindow(&alert);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&alert));
+    cancel->setFocus(Qt::TabFocusReason);
+    window.start->setEnabled(false);
+    alert.hide();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    EXPECT_TRUE(settlesOn(QStringLiteral("a"))) << "the focus is on " << focusName().toStdString();
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """Orca itself reads the program's window under a window manager, and a person's keys work it:
 after a scan or a move the focus stays on something of the screen (never the window's own
-buttons, the top bar or a nameless object), the end of a scan is spoken even when it changes many
-rows at once, and showing a screen from the top bar says which one is now selected. Run inside a
+buttons, the top bar or a nameless object), the end of a scan and the result of each clean, move
+and removal are spoken even when Orca is slow and they change many rows at once, and showing a
+screen from the top bar says which one is now selected. Orca takes 40 ms over each event, as on a
+busy machine (ORCA_CHECK_EVENT_MS sets another pace). Run inside a
 session bus and an X server (see run-orca-check). Exits 77 where Orca, Openbox or the
 accessibility bus cannot run; ORCA_CHECK_KEEP=DIR keeps Orca's debug file of a failing run."""
 import os
@@ -19,16 +21,12 @@ except ImportError:
     print("skip: pyatspi is not installed")
     sys.exit(77)
 
-from orca_reader import Desktop, Failure, Skip, focus_text
-from reader import COPY, KEPT, SKIP, make_home, poll
+from orca_reader import SCAN_TOLD, Desktop, Failure, Skip, focus_text
+from orca_results import (ai_model, clean_all_tiers, large_files, make_results_home, move_copy, project_output,
+                          uninstall)
+from reader import SKIP, make_home
 
-# A screen tells "Scan finished: …" once its scan has ended and its rows have changed. Orca logs
-# every event it is sent before deciding whether to drop it, so this line shows the scan's end even
-# where Orca then drops the words unsaid.
-SCAN_TOLD = re.compile(r"EVENT MANAGER: \S+ for \[[^]|]*\| Scan finished")
 SELECTED = re.compile(r"(?<!not )\bselected\b", re.IGNORECASE)
-NOT_CHECKED = re.compile(r"\bnot checked\b")
-TICKED = re.compile(r"SPEECH OUTPUT: '.*(?<!not )\bchecked\b")
 
 
 def scan(desk, button):
@@ -82,49 +80,12 @@ def duplicates(desk, home):
         failures.append(str(failure))
     report(desk, mark)
 
-    mark = len(desk.log.lines)
     try:
-        move_copy(desk, os.path.join(home, COPY), os.path.join(home, KEPT))
-        stays_in_screen(desk, "the move to the Trash")
+        move_copy(desk, home)
     except Failure as failure:
         failures.append(str(failure))
-    report(desk, mark)
     if failures:
         raise Failure("; ".join(failures))
-
-
-def move_copy(desk, copy, kept):
-    """Ticks the older copy if it is not (it comes ticked) and moves it to the Trash with keys,
-    going ahead in the alert if one asks; returns once Orca has heard the list change."""
-    row = "~/" + COPY
-    if any(NOT_CHECKED.search(words) for words in desk.log.spoken(desk.tab_to(row))):
-        ticked = desk.press_on(row, "space")
-        if desk.log.wait(lambda line: TICKED.search(line), ticked, 15) is None:
-            raise Failure(f"Space on {row!r} was never heard to tick it")
-    desk.tab_to("Move to Trash")
-    desk.press_on("Move to Trash")
-
-    def moved():
-        return not os.path.exists(copy)
-
-    def asked():
-        desk.log.read()
-        return desk.log.focus is not None and desk.log.focus[1] == "Cancel"
-
-    if not poll(lambda: moved() or asked(), 30):
-        raise Failure("pressing 'Move to Trash' neither asked nor moved anything")
-    if not moved():
-        # The alert opens on its cancel button; the one that goes ahead comes next.
-        desk.log.settle(30)
-        desk.tab_to("Move to Trash", limit=4)
-        desk.press_on("Move to Trash")
-        if not poll(moved, 30):
-            raise Failure("going ahead in the alert moved nothing to the Trash")
-    if not os.path.exists(kept):
-        raise Failure(f"the newest copy, {KEPT}, went to the Trash too")
-    # The list changes at once after the move; Orca has heard of it once it has been quiet.
-    desk.alive()
-    desk.log.settle(60, quiet=1.5)
 
 
 def scan_heard(desk, entry):
@@ -178,6 +139,7 @@ def main():
         home = os.path.join(root, "home")
         apps_root = os.path.join(root, "apps")
         make_home(home, apps_root)
+        make_results_home(home, apps_root)
         desk = Desktop(program, root)
         status = 0
         try:
@@ -192,7 +154,8 @@ def main():
                 status = 1
                 return status
             print(f"Orca is up ({time.monotonic() - started:.1f} s), its focus on {focus_text(desk.log.focus)}")
-            for check in [projects, apps, duplicates, overview_and_clean, screen_switch]:
+            for check in [projects, apps, duplicates, overview_and_clean, screen_switch, clean_all_tiers, large_files,
+                          ai_model, uninstall, project_output]:
                 print(f"== {check.__name__} ({time.monotonic() - started:.1f} s)")
                 try:
                     check(desk, home)

@@ -13,12 +13,22 @@ from reader import environment, poll
 # Orca would start speech-dispatcher, which can hang it where there is no sound; the debug file is
 # written line by line, so a line read whole is a line Orca has finished.
 CUSTOMIZATIONS = """\
+EVENT_SECONDS = {event_seconds}
 import orca.debug
 import orca.settings
 orca.settings.speechServerFactory = None
 orca.settings.speechFactoryModules = []
 orca.settings.enableSound = False
 orca.settings.enableBraille = False
+# As on a machine busy with a build, Orca takes a while over each event, so the program's events
+# pile up in its queue and Orca's own pruning of a long queue comes into play.
+import time
+import orca.event_manager
+_dequeue = orca.event_manager.EventManager._dequeue
+def _slow_dequeue(self):
+    time.sleep(EVENT_SECONDS)
+    return _dequeue(self)
+orca.event_manager.EventManager._dequeue = _slow_dequeue
 if orca.debug.debugFile is not None:
     name = orca.debug.debugFile.name
     orca.debug.debugFile.flush()
@@ -33,8 +43,20 @@ FOCUS = re.compile(r"ORCA: Changing locusOfFocus from .* to (?:\[(.*?) \| (.*)\]
 FLOOD = re.compile(r"FLOOD\?|DELUGE|due to flood|due to deluge")
 PRUNED = re.compile(r"EVENT MANAGER: \d+ events pruned\. New size: (\d+)")
 
+# How long Orca takes over each event; ORCA_CHECK_EVENT_MS=0 lets it go at its own pace.
+EVENT_MS = int(os.environ.get("ORCA_CHECK_EVENT_MS", "40"))
+
+# A row Orca reads unticked, and Orca saying a tick.
+NOT_CHECKED = re.compile(r"\bnot checked\b")
+TICKED = re.compile(r"SPEECH OUTPUT: '.*(?<!not )\bchecked\b")
+# A screen tells "Scan finished: …" once its scan has ended and its rows have changed. Orca logs
+# every event it is sent before deciding whether to drop it, so this line shows the scan's end even
+# where Orca then drops the words unsaid.
+SCAN_TOLD = re.compile(r"EVENT MANAGER: \S+ for \[[^]|]*\| Scan finished")
+
 WINDOW_CONTROLS = {"Close", "Minimise", "Minimize", "Zoom"}
-TOP_BAR = {"Overview", "Disk", "Clean", "Large Files", "Apps", "Projects", "AI", "Monitor", "Log", "Settings"}
+# The top bar's page tabs, from left to right.
+TOP_BAR = ["Overview", "Disk", "Clean", "Large Files", "Apps", "Projects", "AI", "Monitor", "Log", "Settings"]
 
 
 class Failure(Exception):
@@ -235,7 +257,7 @@ class Desktop:
         prefs = os.path.join(self.root, "orca-prefs")
         os.makedirs(prefs)
         with open(os.path.join(prefs, "orca-customizations.py"), "w") as f:
-            f.write(CUSTOMIZATIONS)
+            f.write(CUSTOMIZATIONS.format(event_seconds=EVENT_MS / 1000))
         here = os.path.dirname(os.path.abspath(__file__))
         orca = self.spawn([os.path.join(here, "orca-alone"), "-u", prefs, "--debug-file", self.log.path],
                           environment(home), "orca")
@@ -286,27 +308,42 @@ class Desktop:
         return self.key(key)
 
     def show(self, entry):
-        """Shows the screen of the top bar's `entry`, pressed as a person would; the index of the
-        line from which on Orca tells what followed the press."""
-        self.tab_to(entry, role=self.top_role)
+        """Shows the screen of the top bar's `entry`, pressed as a person would: Shift+Tab back to
+        the top bar, which is one stop, then the arrows along it; the index of the line from which
+        on Orca tells what followed the press."""
+        self.tab_to(lambda focus: focus[0] == self.top_role and focus[1] in TOP_BAR, key="shift+Tab")
+        steps = TOP_BAR.index(entry) - TOP_BAR.index(self.log.focus[1])
+        for _ in range(abs(steps)):
+            self.move("Right" if steps > 0 else "Left")
         mark = self.press_on(entry)
         self.log.settle(30, quiet=0.5)
         return mark
 
-    def tab_to(self, name, limit=60, role=None):
-        """Moves the focus with Tab until Orca's focus is on `name` (in `role`, when given); the
-        index of the line where it arrived, from which on Orca tells what it found there."""
+    def move(self, key):
+        """Presses `key` and waits until Orca's focus has moved and Orca has caught up."""
+        mark = self.key(key)
+        if self.log.wait(lambda line: FOCUS.search(line), mark, 15) is None:
+            raise Failure(f"{key} moved no focus that Orca saw, from {focus_text(self.log.focus)}")
+        self.log.settle(15)
+        return mark
+
+    def tab_to(self, name, limit=60, role=None, key="Tab"):
+        """Moves the focus with Tab (or `key`) until Orca's focus is on `name` (in `role`, when
+        given; `name` may also be a test of Orca's focus); the index of the line where it arrived,
+        from which on Orca tells what it found there."""
+        def there(focus):
+            if focus is None:
+                return False
+            if callable(name):
+                return name(focus)
+            return focus[1] == name and role in (None, focus[0])
+
         arrived = len(self.log.lines)
         for _ in range(limit):
-            focus = self.log.focus
-            if focus is not None and focus[1] == name and role in (None, focus[0]):
+            if there(self.log.focus):
                 return arrived
-            mark = self.key("Tab")
-            arrived = self.log.wait(lambda line: FOCUS.search(line), mark, 15)
-            if arrived is None:
-                raise Failure(f"Tab moved no focus that Orca saw, from {focus_text(self.log.focus)}")
-            self.log.settle(15)
-        raise Failure(f"{limit} presses of Tab never brought Orca's focus to {name!r}")
+            arrived = self.move(key)
+        raise Failure(f"{limit} presses of {key} never brought Orca's focus to {name!r}")
 
     def stop(self):
         for process in reversed(self.processes):

@@ -16,6 +16,19 @@ def put(root, rel, size):
         f.write(b"x" * size)
 
 
+# The places of the catalog the home fills: about twenty, each a row that changes as a scan or a
+# clean ends.
+CACHES = [".gradle/caches/modules-2", ".gradle/daemon/8.5", "Library/Developer/Xcode/DerivedData/App-abc/Build",
+          "Library/Caches/com.apple.dt.Xcode", "Library/Caches/CocoaPods/Pods", ".npm/_cacache/content-v2",
+          "Library/Caches/Homebrew/downloads", "Library/Caches/org.swift.swiftpm/repositories",
+          "Library/Caches/com.example.app.ShipIt", ".local/share/Trash/files/old-stuff",
+          "Library/Logs/DiagnosticReports", "Library/Caches/Google/Chrome/Default/Cache",
+          "Library/Application Support/Slack/Cache", "Library/Application Support/Code/CachedData",
+          "Library/Caches/JetBrains/IdeaIC", "Library/Application Support/SomeElectronApp/GPUCache",
+          "Library/Developer/Xcode/iOS DeviceSupport/17.0", "Library/Developer/Xcode/Archives/2025",
+          ".cache/codex-runtimes/r1", "Library/Android/sdk/ndk/25.2.9519653",
+          "Library/Android/sdk/ndk/27.0.12077973"]
+
 COPY = "Downloads/paper.pdf"
 KEPT = "Desktop/paper.pdf"
 
@@ -24,17 +37,7 @@ def make_home(home, apps_root):
     """A home with about twenty places the catalog cleans, a few projects, one pair of identical
     files and one application. The files are tiny: what matters is how many places a scan ends
     with, since each is a row that changes when the scan ends."""
-    caches = [".gradle/caches/modules-2", ".gradle/daemon/8.5", "Library/Developer/Xcode/DerivedData/App-abc/Build",
-              "Library/Caches/com.apple.dt.Xcode", "Library/Caches/CocoaPods/Pods", ".npm/_cacache/content-v2",
-              "Library/Caches/Homebrew/downloads", "Library/Caches/org.swift.swiftpm/repositories",
-              "Library/Caches/com.example.app.ShipIt", ".local/share/Trash/files/old-stuff",
-              "Library/Logs/DiagnosticReports", "Library/Caches/Google/Chrome/Default/Cache",
-              "Library/Application Support/Slack/Cache", "Library/Application Support/Code/CachedData",
-              "Library/Caches/JetBrains/IdeaIC", "Library/Application Support/SomeElectronApp/GPUCache",
-              "Library/Developer/Xcode/iOS DeviceSupport/17.0", "Library/Developer/Xcode/Archives/2025",
-              ".cache/codex-runtimes/r1", "Library/Android/sdk/ndk/25.2.9519653",
-              "Library/Android/sdk/ndk/27.0.12077973"]
-    for place in caches:
+    for place in CACHES:
         for i in range(3):
             put(home, f"{place}/f{i}.bin", 20_000)
     for name in ["alpha", "beta", "gamma"]:

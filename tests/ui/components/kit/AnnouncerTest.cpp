@@ -7,6 +7,8 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QApplication>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -59,4 +61,33 @@ TEST(Announcer, EachAnnouncementIsOneNotificationShown)
     EXPECT_EQ(heard()[1].role, QAccessible::Notification);
     EXPECT_EQ(heard()[1].name, QStringLiteral("Freed 8 MB"));
     EXPECT_EQ(window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 2);
+}
+
+// What follows a work waits while another window of the program (an alert) is the active one: a
+// reader hearing the window come back afterwards may drop it. It runs once the window is back.
+TEST(Announcer, WhatFollowsAnAlertWaitsForTheWindowToComeBack)
+{
+    QWidget window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    bool ran = false;
+    Kit::whenActive(&window, [&] { ran = true; });
+    EXPECT_TRUE(ran) << "the window is active: at once";
+
+    QWidget alert;
+    alert.show();
+    QApplication::setActiveWindow(&alert);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&alert));
+    ran = false;
+    Kit::whenActive(&window, [&] { ran = true; });
+    QApplication::processEvents();
+    EXPECT_FALSE(ran) << "the alert is active";
+
+    alert.hide();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(ran) << "the window is back";
 }

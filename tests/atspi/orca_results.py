@@ -178,9 +178,9 @@ def there(paths):
     return paths
 
 
-def tick(desk, row, role=None):
+def tick(desk, row):
     """Moves to `row` and ticks it with Space unless Orca hears it ticked already."""
-    if any(NOT_CHECKED.search(words) for words in desk.log.spoken(desk.tab_to(row, role=role))):
+    if any(NOT_CHECKED.search(words) for words in desk.log.spoken(desk.tab_to(row))):
         ticked = desk.press_on(row, "space")
         if desk.log.wait(lambda line: TICKED.search(line), ticked, 15) is None:
             raise Failure(f"Space on {row!r} was never heard to tick it")
@@ -235,34 +235,34 @@ def clean_all_tiers(desk, home):
         outcome.end(mark)
 
 
-def move_copy(desk, home):
-    """On the Duplicates screen after a search: moves the older copy of the pair to the Trash."""
-    gone = there([os.path.join(home, COPY)])
-    stays = there([os.path.join(home, KEPT)])
+def move_ticked(desk, after, row, button, gone, stays, start, words, prepare=lambda: None):
+    """Ticks `row` on the screen shown and presses `button`, going ahead if an alert asks: Orca
+    must say the result that holds `start` and `words`, its focus stay on the screen, and of the
+    paths only `gone` go."""
     mark = len(desk.log.lines)
-    outcome = Outcome(desk, "the move of a copy to the Trash")
+    outcome = Outcome(desk, after)
     try:
-        tick(desk, "~/" + COPY)
-        mark = press_and_confirm(desk, "Move to Trash", lambda: not os.path.lexists(gone[0]))
-        outcome.heard(mark, "1 copy, ", "moved to Trash")
+        prepare()
+        tick(desk, row)
+        mark = press_and_confirm(desk, button, lambda: not os.path.lexists(gone[0]))
+        outcome.heard(mark, start, words)
         outcome.on_disk(gone, stays)
     finally:
         outcome.end(mark)
+
+
+def move_copy(desk, home):
+    """On the Duplicates screen after a search: moves the older copy of the pair to the Trash."""
+    move_ticked(desk, "the move of a copy to the Trash", "~/" + COPY, "Move to Trash",
+                there([os.path.join(home, COPY)]), there([os.path.join(home, KEPT)]), "1 copy, ", "moved to Trash")
 
 
 def large_files(desk, home):
     gone = there([os.path.join(home, MOVED_FILE)])
     stays = there([os.path.join(home, KEPT_FILE)])
     desk.show("Large Files")
-    mark = len(desk.log.lines)
-    outcome = Outcome(desk, "the move of a large file to the Trash")
-    try:
-        tick(desk, os.path.basename(MOVED_FILE))
-        mark = press_and_confirm(desk, "Move to Trash", lambda: not os.path.lexists(gone[0]))
-        outcome.heard(mark, "", "moved to Trash; empty it to get the space back")
-        outcome.on_disk(gone, stays)
-    finally:
-        outcome.end(mark)
+    move_ticked(desk, "the move of a large file to the Trash", os.path.basename(MOVED_FILE), "Move to Trash", gone,
+                stays, "", "moved to Trash; empty it to get the space back")
 
 
 def ai_model(desk, home):
@@ -270,20 +270,16 @@ def ai_model(desk, home):
     stays = there([path for name in MODELS if name != MOVED_MODEL for path in model_files(home, name)]
                   + [blob_path(home, TEMPLATE)])
     desk.show("AI")
-    mark = len(desk.log.lines)
-    outcome = Outcome(desk, "the move of a model to the Trash")
-    try:
+
+    def expand():
         # The tools' rows open on their items; the button says whether they all are open.
         desk.tab_to(lambda focus: focus[1] in ("Expand all", "Collapse all"))
         if desk.log.focus[1] == "Expand all":
             desk.press_on("Expand all")
             desk.log.settle(30, quiet=0.5)
-        tick(desk, MOVED_MODEL + ":latest")
-        mark = press_and_confirm(desk, "Move to Trash", lambda: not os.path.lexists(gone[0]))
-        outcome.heard(mark, "1 item, ", "moved to Trash")
-        outcome.on_disk(gone, stays)
-    finally:
-        outcome.end(mark)
+
+    move_ticked(desk, "the move of a model to the Trash", MOVED_MODEL + ":latest", "Move to Trash", gone, stays,
+                "1 item, ", "moved to Trash", prepare=expand)
 
 
 def uninstall(desk, home):
@@ -291,15 +287,8 @@ def uninstall(desk, home):
     gone = there([os.path.join(apps_root, EDITOR)] + [os.path.join(home, entry) for entry in EDITOR_DATA])
     stays = there([os.path.join(apps_root, VIEWER)] + [os.path.join(home, entry) for entry in NOT_EDITOR])
     desk.show("Apps")
-    mark = len(desk.log.lines)
-    outcome = Outcome(desk, "the uninstall of Editor")
-    try:
-        tick(desk, "Editor")
-        mark = press_and_confirm(desk, "Uninstall", lambda: not os.path.lexists(gone[0]))
-        outcome.heard(mark, "Uninstalled Editor: ", "moved to Trash")
-        outcome.on_disk(gone, stays)
-    finally:
-        outcome.end(mark)
+    move_ticked(desk, "the uninstall of Editor", "Editor", "Uninstall", gone, stays, "Uninstalled Editor: ",
+                "moved to Trash")
 
 
 def project_output(desk, home):

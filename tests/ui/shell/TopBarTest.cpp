@@ -75,6 +75,15 @@ std::string describe(QWidget* widget)
         + QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name).toStdString() + "\"";
 }
 
+// Shows `view` as the active window; whether it became active.
+bool showActive(ContentView& view)
+{
+    view.resize(1180, 780);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    return QTest::qWaitForWindowActive(&view);
+}
+
 bool wearsRing(QWidget* widget)
 {
     const QList<QFocusFrame*> rings = widget->window()->findChildren<QFocusFrame*>();
@@ -225,10 +234,7 @@ TEST_F(TopBarTest, TheBarIsOneStopOfTheKeyboard)
         AppState state;
         state.setTab(AppTab::log);
         ContentView view(state);
-        view.resize(1180, 780);
-        view.show();
-        QApplication::setActiveWindow(&view);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        ASSERT_TRUE(showActive(view));
         QWidget* zoom = view.chrome()->controls()->button(WindowControlButton::Kind::zoom);
         zoom->setFocus(Qt::TabFocusReason);
         // The screen of the case is chosen while the focus is away from the bar, as a link does.
@@ -264,10 +270,7 @@ TEST_F(TopBarTest, AClickedEntryKeepsTheFocus)
     AppState state;
     state.setTab(AppTab::log);
     ContentView view(state);
-    view.resize(1180, 780);
-    view.show();
-    QApplication::setActiveWindow(&view);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    ASSERT_TRUE(showActive(view));
     QAbstractButton* disk = entry(*view.topBar(), AppTab::disk);
     ScreenProbe::click(disk);
     ScreenProbe::settle();

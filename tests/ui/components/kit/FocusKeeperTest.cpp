@@ -155,6 +155,15 @@ bool settlesOn(const QString& expected)
     return reached && focusName() == expected;
 }
 
+// Shows `window` with the one row "a" as the active window; whether it became active.
+bool showWithOneRow(Window& window)
+{
+    window.setRows({QStringLiteral("a")});
+    window.show();
+    QApplication::setActiveWindow(&window);
+    return QTest::qWaitForWindowActive(&window);
+}
+
 } // namespace
 
 // Whatever takes the focused control away, the focus comes back to the same row made again, else
@@ -238,10 +247,7 @@ TEST(FocusKeeper, TheFocusStaysInPlaceWhenWhatHeldItGoes)
 TEST(FocusKeeper, FocusMovedOnPurposeStays)
 {
     Window window;
-    window.setRows({QStringLiteral("a")});
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(showWithOneRow(window));
     window.row(QStringLiteral("a"))->setFocus(Qt::TabFocusReason);
     window.chrome->setFocus(Qt::BacktabFocusReason);
     QApplication::processEvents();
@@ -267,10 +273,7 @@ TEST(FocusKeeper, TheFocusRestsOnAResultOnlyWhereTheWorkLeftIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Window window;
-        window.setRows({QStringLiteral("a")});
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(showWithOneRow(window));
         window.start->setFocus(Qt::TabFocusReason);
         window.startWork(true);
         // The keeper gives it to the screen's first control left.
@@ -289,10 +292,7 @@ TEST(FocusKeeper, TheFocusRestsOnAResultOnlyWhereTheWorkLeftIt)
 TEST(FocusKeeper, AWindowBackFromAnAlertPutsTheFocusInPlace)
 {
     Window window;
-    window.setRows({QStringLiteral("a")});
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(showWithOneRow(window));
     window.start->setFocus(Qt::TabFocusReason);
 
     QWidget alert;

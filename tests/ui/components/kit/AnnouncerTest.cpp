@@ -65,7 +65,7 @@ TEST(Announcer, EachAnnouncementIsOneNotificationShown)
 
 // What follows a work waits while another window of the program (an alert) is the active one: a
 // reader hearing the window come back afterwards may drop it. It runs once the window is back.
-TEST(Announcer, WhatFollowsAnAlertWaitsForTheWindowToComeBack)
+TEST(WhenActive, WhatFollowsAnAlertWaitsForTheWindowToComeBack)
 {
     QWidget window;
     window.show();

@@ -4,9 +4,9 @@ after a scan or a move the focus stays on something of the screen (never the win
 buttons, the top bar or a nameless object), the end of a scan and the result of each clean, move
 and removal are spoken even when Orca is slow and they change many rows at once, and showing a
 screen from the top bar says which one is now selected. Orca takes 40 ms over each event, as on a
-busy machine (ORCA_CHECK_EVENT_MS sets another pace). Run inside a
-session bus and an X server (see run-orca-check). Exits 77 where Orca, Openbox or the
-accessibility bus cannot run; ORCA_CHECK_KEEP=DIR keeps Orca's debug file of a failing run."""
+busy machine (ORCA_CHECK_EVENT_MS sets another pace). Run inside a session bus and an X server
+(see run-orca-check). Exits 77 where Orca, Openbox or the accessibility bus cannot run;
+ORCA_CHECK_KEEP=DIR keeps Orca's debug file of a failing run."""
 import os
 import re
 import shutil
@@ -21,24 +21,12 @@ except ImportError:
     print("skip: pyatspi is not installed")
     sys.exit(77)
 
-from orca_reader import SCAN_TOLD, Desktop, Failure, Skip, focus_text
+from orca_reader import Desktop, Failure, Skip, focus_text
 from orca_results import (ai_model, clean_all_tiers, large_files, make_results_home, move_copy, project_output,
                           uninstall)
 from reader import SKIP, make_home
 
 SELECTED = re.compile(r"(?<!not )\bselected\b", re.IGNORECASE)
-
-
-def scan(desk, button):
-    """Presses the screen's `button` and waits until the scan has ended and Orca has caught up."""
-    desk.tab_to(button)
-    mark = desk.press_on(button)
-    if desk.log.wait(lambda line: SCAN_TOLD.search(line), mark, 45) is None:
-        report(desk, mark)
-        raise Failure(f"after {button!r}, the program never told Orca 'Scan finished'")
-    desk.alive()
-    desk.log.settle(60, quiet=1.0)
-    return mark
 
 
 def stays_in_screen(desk, after):
@@ -49,7 +37,7 @@ def stays_in_screen(desk, after):
 
 def focus_after_scan(desk, entry, button, after):
     desk.show(entry)
-    mark = scan(desk, button)
+    mark = desk.scan(button)
     try:
         stays_in_screen(desk, after)
     finally:
@@ -72,7 +60,7 @@ def duplicates(desk, home):
     desk.press_on("Duplicates")
     desk.log.settle(30, quiet=0.5)
     failures = []
-    mark = scan(desk, "Find duplicates")
+    mark = desk.scan("Find duplicates")
     try:
         stays_in_screen(desk, "the search for duplicates")
     except Failure as failure:
@@ -90,7 +78,7 @@ def duplicates(desk, home):
 
 def scan_heard(desk, entry):
     desk.show(entry)
-    mark = scan(desk, "Scan again")
+    mark = desk.scan("Scan again")
     # Settled, Orca has said the words or dropped them; the short wait only covers a slow write.
     said = desk.log.wait(lambda line: "SPEECH OUTPUT:" in line and "Scan finished" in line, mark, 2)
     report(desk, mark)

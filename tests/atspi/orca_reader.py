@@ -319,6 +319,19 @@ class Desktop:
         self.log.settle(30, quiet=0.5)
         return mark
 
+    def scan(self, button):
+        """Presses the screen's `button` (a name, or a test of Orca's focus) and waits until the
+        scan has ended and Orca has caught up; the index of the line from the press on."""
+        self.tab_to(button)
+        name = self.log.focus[1]
+        mark = self.press_on(name)
+        if self.log.wait(lambda line: SCAN_TOLD.search(line), mark, 45) is None:
+            print("\n".join(self.log.heard(mark)))
+            raise Failure(f"after {name!r}, the program never told Orca 'Scan finished'")
+        self.alive()
+        self.log.settle(60, quiet=1.0)
+        return mark
+
     def move(self, key):
         """Presses `key` and waits until Orca's focus has moved and Orca has caught up."""
         mark = self.key(key)

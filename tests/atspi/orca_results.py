@@ -8,7 +8,7 @@ import json
 import os
 import re
 
-from orca_reader import NOT_CHECKED, SCAN_TOLD, SPEECH, TICKED, Failure, focus_text
+from orca_reader import NOT_CHECKED, SPEECH, TICKED, Failure, focus_text
 from reader import CACHES, COPY, KEPT, poll, put
 
 # The alerts that ask before a move open on their cancel button; this one goes ahead.
@@ -305,12 +305,7 @@ def project_output(desk, home):
     mark = len(desk.log.lines)
     outcome = Outcome(desk, f"the clean of {name}'s build output")
     try:
-        desk.tab_to(lambda focus: focus[1] in ("Scan projects", "Scan again"))
-        scanned = desk.press_on(desk.log.focus[1])
-        if desk.log.wait(lambda line: SCAN_TOLD.search(line), scanned, 45) is None:
-            raise Failure("the scan of projects never told Orca 'Scan finished'")
-        desk.alive()
-        desk.log.settle(60, quiet=1.0)
+        desk.scan(lambda focus: focus[1] in ("Scan projects", "Scan again"))
         # A row's Clean button comes right after the row.
         desk.tab_to(name, role="list item")
         desk.tab_to("Clean", limit=2)

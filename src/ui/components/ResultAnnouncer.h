@@ -10,10 +10,10 @@
 class QWidget;
 
 // Tells a screen reader, in a screen's own words, the result of work the screen shows: a scan, a
-// clean, a move to the Trash. Where the screen shows the result in a place marked for it, the focus
-// goes there when the user's control went with the work. A result is told once, as its run ends while the screen is shown:
-// a store publishes many changes during one run, and a screen made again or shown again after
-// the run has nothing new to tell.
+// clean, a move to the Trash. Where the screen shows the result in a place marked for it, the
+// focus goes there when the user's control went with the work. A result is told once, as its run
+// ends while the screen is shown: a store publishes many changes during one run, and a screen
+// made again or shown again after the run has nothing new to tell.
 class ResultAnnouncer : public QObject {
     Q_OBJECT
 public:

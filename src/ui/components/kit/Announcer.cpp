@@ -65,7 +65,8 @@ protected:
     {
         if (event->type() == QEvent::WindowActivate)
             // The window's focus is given back as it activates: the work follows that.
-            QMetaObject::invokeMethod(this, [this] { run(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { run(); }, Qt::QueuedConnection);
         return false;
     }
 

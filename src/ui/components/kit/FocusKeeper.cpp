@@ -208,8 +208,8 @@ public:
         if (!place)
             return nullptr;
         QWidget* focus = place->window()->focusWidget();
-        const bool free = !focus || focus == placed_ || Kit::restingPlaceKind(focus) || !focus->isEnabled()
-            || !focus->isVisible();
+        const bool free
+            = !focus || focus == placed_ || Kit::restingPlaceKind(focus) || !focus->isEnabled() || !focus->isVisible();
         if (!free)
             return nullptr;
         give(place);
@@ -230,8 +230,8 @@ private:
             return;
         }
         const bool holderGone = !placeHolder_ || !placeHolder_->isVisible() || !placeHolder_->isEnabled();
-        const bool passedOn = old && (!old->isVisible() || !old->isEnabled())
-            && (old->window() == now->window() || holderGone);
+        const bool passedOn
+            = old && (!old->isVisible() || !old->isEnabled()) && (old->window() == now->window() || holderGone);
         // A window coming back from an alert whose control went meanwhile: Qt gives the focus to
         // the first control of its chain, the window's buttons or the top bar.
         const bool cameBack = !old && !giving_ && holderGone && now != placeHolder_;
